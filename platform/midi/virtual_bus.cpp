@@ -1,0 +1,389 @@
+// The virtual bus backend: endpoints, clients and ports in one process-wide registry, and one MIDI
+// thread that performs every delivery, send and completion in queue order.
+#include "platform/midi/virtual_bus.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "platform/runloop/clock.h"
+
+namespace platform::midi {
+namespace {
+
+struct Endpoint {
+    EndpointRef ref = 0;
+    bool isSource = false;
+    EndpointInfo info;
+    std::shared_ptr<bus::ReceiveHandler> onReceive;  // destinations only
+};
+
+struct Client {
+    std::string name;
+    std::shared_ptr<NotifyProc> notify;
+};
+
+struct Connection {
+    EndpointRef source;
+    void* refCon;
+};
+
+struct Port {
+    ClientRef client = 0;
+    bool input = false;
+    std::string name;
+    std::shared_ptr<ReadProc> read;
+    void* readRefCon = nullptr;
+    std::vector<Connection> connections;
+};
+
+class Bus {
+public:
+    static Bus& instance() {
+        // Lives as long as the process: the MIDI thread may still be running at exit.
+        static Bus* bus = new Bus;
+        return *bus;
+    }
+
+    // --- registry (any thread) ---
+
+    ObjectRef newRef() { return mNextRef++; }
+
+    std::mutex mState;
+    std::vector<Endpoint> mEndpoints;  // in the order they were added
+    std::map<ClientRef, Client> mClients;
+    std::map<PortRef, Port> mPorts;
+
+    // Held while any callback of a client runs, so disposal can wait for a running callback.
+    std::recursive_mutex mDelivery;
+
+    Endpoint* findEndpoint(EndpointRef ref) {
+        auto it = std::find_if(mEndpoints.begin(), mEndpoints.end(),
+                               [ref](const Endpoint& e) { return e.ref == ref; });
+        return it == mEndpoints.end() ? nullptr : &*it;
+    }
+
+    EndpointRef endpointAt(bool sources, std::size_t index) {
+        std::lock_guard lock(mState);
+        for (const Endpoint& e : mEndpoints) {
+            if (e.isSource != sources) continue;
+            if (index-- == 0) return e.ref;
+        }
+        return 0;
+    }
+
+    std::size_t countEndpoints(bool sources) {
+        std::lock_guard lock(mState);
+        return static_cast<std::size_t>(std::count_if(
+            mEndpoints.begin(), mEndpoints.end(),
+            [sources](const Endpoint& e) { return e.isSource == sources; }));
+    }
+
+    // Tells the clients that exist now (and still exist when the news is delivered); called with
+    // mState held.
+    void notifyClientsLocked() {
+        std::vector<ClientRef> clients;
+        for (auto& [ref, client] : mClients) {
+            if (client.notify && *client.notify) clients.push_back(ref);
+        }
+        if (clients.empty()) return;
+        enqueue([this, clients = std::move(clients)] {
+            std::lock_guard delivery(mDelivery);
+            std::vector<std::shared_ptr<NotifyProc>> procs;
+            {
+                std::lock_guard lock(mState);
+                for (ClientRef ref : clients) {
+                    auto it = mClients.find(ref);
+                    if (it != mClients.end()) procs.push_back(it->second.notify);
+                }
+            }
+            for (const auto& proc : procs) (*proc)();
+        });
+    }
+
+    void deliver(EndpointRef source, const PacketList& packets) {
+        struct Target {
+            std::shared_ptr<ReadProc> read;
+            void* readRefCon;
+            void* connRefCon;
+        };
+        std::lock_guard delivery(mDelivery);
+        std::vector<Target> targets;
+        {
+            std::lock_guard lock(mState);
+            for (auto& [ref, port] : mPorts) {
+                if (!port.input || !port.read) continue;
+                for (const Connection& c : port.connections) {
+                    if (c.source == source) targets.push_back({port.read, port.readRefCon, c.refCon});
+                }
+            }
+            ++mStats.packetListsDelivered;
+        }
+        for (Target& t : targets) {
+            if (*t.read) (*t.read)(packets, t.readRefCon, t.connRefCon);
+        }
+    }
+
+    // --- the MIDI thread ---
+
+    void enqueue(std::function<void()> work) {
+        {
+            std::lock_guard lock(mQueueMutex);
+            mQueue.push_back(std::move(work));
+            if (!mThreadStarted) {
+                mThreadStarted = true;
+                std::thread([this] { threadMain(); }).detach();
+            }
+        }
+        mQueueCv.notify_all();
+    }
+
+    bool waitUntilIdle(std::chrono::milliseconds timeout) {
+        std::unique_lock lock(mQueueMutex);
+        return mIdleCv.wait_for(lock, timeout, [this] { return mQueue.empty() && !mBusy; });
+    }
+
+    bus::Stats mStats;
+
+private:
+    void threadMain() {
+        std::unique_lock lock(mQueueMutex);
+        for (;;) {
+            mQueueCv.wait(lock, [this] { return !mQueue.empty(); });
+            std::function<void()> work = std::move(mQueue.front());
+            mQueue.pop_front();
+            mBusy = true;
+            lock.unlock();
+            work();
+            lock.lock();
+            mBusy = false;
+            if (mQueue.empty()) mIdleCv.notify_all();
+        }
+    }
+
+    std::atomic<ObjectRef> mNextRef{1};
+
+    std::mutex mQueueMutex;
+    std::condition_variable mQueueCv;
+    std::condition_variable mIdleCv;
+    std::deque<std::function<void()>> mQueue;
+    bool mBusy = false;
+    bool mThreadStarted = false;
+};
+
+}  // namespace
+
+const char* statusText(Status status) {
+    switch (status) {
+        case Status::ok: return "no error";
+        case Status::invalidClient: return "invalid client";
+        case Status::invalidPort: return "invalid port";
+        case Status::unknownEndpoint: return "unknown endpoint";
+        case Status::wrongEndpointType: return "wrong endpoint type";
+        case Status::notConnected: return "not connected";
+        case Status::invalidArgument: return "invalid argument";
+    }
+    return "unknown status";
+}
+
+Status createClient(std::string_view name, NotifyProc notify, ClientRef* client) {
+    if (!client) return Status::invalidArgument;
+    Bus& bus = Bus::instance();
+    std::lock_guard lock(bus.mState);
+    const ClientRef ref = bus.newRef();
+    bus.mClients.emplace(ref, Client{std::string(name), std::make_shared<NotifyProc>(std::move(notify))});
+    *client = ref;
+    return Status::ok;
+}
+
+Status disposeClient(ClientRef client) {
+    Bus& bus = Bus::instance();
+    std::lock_guard delivery(bus.mDelivery);
+    std::lock_guard lock(bus.mState);
+    if (bus.mClients.erase(client) == 0) return Status::invalidClient;
+    std::erase_if(bus.mPorts, [client](const auto& item) { return item.second.client == client; });
+    return Status::ok;
+}
+
+static Status createPort(ClientRef client, std::string_view name, bool input, ReadProc read,
+                         void* readRefCon, PortRef* port) {
+    if (!port) return Status::invalidArgument;
+    Bus& bus = Bus::instance();
+    std::lock_guard lock(bus.mState);
+    if (bus.mClients.count(client) == 0) return Status::invalidClient;
+    const PortRef ref = bus.newRef();
+    Port p;
+    p.client = client;
+    p.input = input;
+    p.name = std::string(name);
+    if (input) p.read = std::make_shared<ReadProc>(std::move(read));
+    p.readRefCon = readRefCon;
+    bus.mPorts.emplace(ref, std::move(p));
+    *port = ref;
+    return Status::ok;
+}
+
+Status createInputPort(ClientRef client, std::string_view name, ReadProc read, void* readRefCon,
+                       PortRef* port) {
+    return createPort(client, name, true, std::move(read), readRefCon, port);
+}
+
+Status createOutputPort(ClientRef client, std::string_view name, PortRef* port) {
+    return createPort(client, name, false, {}, nullptr, port);
+}
+
+Status disposePort(PortRef port) {
+    Bus& bus = Bus::instance();
+    std::lock_guard delivery(bus.mDelivery);
+    std::lock_guard lock(bus.mState);
+    return bus.mPorts.erase(port) > 0 ? Status::ok : Status::invalidPort;
+}
+
+Status connectSource(PortRef inputPort, EndpointRef source, void* connRefCon) {
+    Bus& bus = Bus::instance();
+    std::lock_guard lock(bus.mState);
+    auto it = bus.mPorts.find(inputPort);
+    if (it == bus.mPorts.end() || !it->second.input) return Status::invalidPort;
+    const Endpoint* e = bus.findEndpoint(source);
+    if (!e) return Status::unknownEndpoint;
+    if (!e->isSource) return Status::wrongEndpointType;
+    for (Connection& c : it->second.connections) {
+        if (c.source == source) {
+            c.refCon = connRefCon;
+            return Status::ok;
+        }
+    }
+    it->second.connections.push_back({source, connRefCon});
+    return Status::ok;
+}
+
+Status disconnectSource(PortRef inputPort, EndpointRef source) {
+    Bus& bus = Bus::instance();
+    std::lock_guard delivery(bus.mDelivery);
+    std::lock_guard lock(bus.mState);
+    auto it = bus.mPorts.find(inputPort);
+    if (it == bus.mPorts.end() || !it->second.input) return Status::invalidPort;
+    const auto removed = std::erase_if(it->second.connections,
+                                       [source](const Connection& c) { return c.source == source; });
+    return removed > 0 ? Status::ok : Status::notConnected;
+}
+
+std::size_t numberOfSources() { return Bus::instance().countEndpoints(true); }
+EndpointRef sourceAt(std::size_t index) { return Bus::instance().endpointAt(true, index); }
+std::size_t numberOfDestinations() { return Bus::instance().countEndpoints(false); }
+EndpointRef destinationAt(std::size_t index) { return Bus::instance().endpointAt(false, index); }
+
+std::optional<std::string> stringProperty(EndpointRef endpoint, Property property) {
+    Bus& bus = Bus::instance();
+    std::lock_guard lock(bus.mState);
+    const Endpoint* e = bus.findEndpoint(endpoint);
+    if (!e) return std::nullopt;
+    switch (property) {
+        case Property::name: return e->info.name;
+        case Property::manufacturer: return e->info.manufacturer;
+        case Property::model: return e->info.model;
+    }
+    return std::nullopt;
+}
+
+Status sendSysex(SysexSendRequest* request) {
+    if (!request || (request->bytesToSend > 0 && !request->data)) return Status::invalidArgument;
+    Bus& bus = Bus::instance();
+    Status status = Status::ok;
+    {
+        std::lock_guard lock(bus.mState);
+        const Endpoint* e = bus.findEndpoint(request->destination);
+        if (!e) status = Status::unknownEndpoint;
+        else if (e->isSource) status = Status::wrongEndpointType;
+        ++bus.mStats.sysexSends;
+    }
+    // Even a send that goes nowhere completes, so its owner can free the request.
+    bus.enqueue([&bus, request] {
+        std::lock_guard delivery(bus.mDelivery);
+        std::shared_ptr<bus::ReceiveHandler> handler;
+        {
+            std::lock_guard lock(bus.mState);
+            const Endpoint* e = bus.findEndpoint(request->destination);
+            if (e && !e->isSource) handler = e->onReceive;
+        }
+        if (handler && *handler) {
+            (*handler)(std::span<const std::uint8_t>(request->data, request->bytesToSend));
+        }
+        request->complete = true;
+        if (request->completionProc) request->completionProc(request);
+    });
+    return status;
+}
+
+namespace bus {
+
+EndpointRef addSource(EndpointInfo info) {
+    Bus& b = Bus::instance();
+    EndpointRef ref;
+    {
+        std::lock_guard lock(b.mState);
+        ref = b.newRef();
+        b.mEndpoints.push_back(Endpoint{ref, true, std::move(info), nullptr});
+        b.notifyClientsLocked();
+    }
+    return ref;
+}
+
+EndpointRef addDestination(EndpointInfo info, ReceiveHandler onReceive) {
+    Bus& b = Bus::instance();
+    EndpointRef ref;
+    {
+        std::lock_guard lock(b.mState);
+        ref = b.newRef();
+        b.mEndpoints.push_back(Endpoint{ref, false, std::move(info),
+                                        std::make_shared<ReceiveHandler>(std::move(onReceive))});
+        b.notifyClientsLocked();
+    }
+    return ref;
+}
+
+void removeEndpoint(EndpointRef endpoint) {
+    Bus& b = Bus::instance();
+    {
+        std::lock_guard delivery(b.mDelivery);
+        std::lock_guard lock(b.mState);
+        const auto removed = std::erase_if(
+            b.mEndpoints, [endpoint](const Endpoint& e) { return e.ref == endpoint; });
+        if (removed == 0) return;
+        for (auto& [ref, port] : b.mPorts) {
+            std::erase_if(port.connections,
+                          [endpoint](const Connection& c) { return c.source == endpoint; });
+        }
+        b.notifyClientsLocked();
+    }
+}
+
+void emit(EndpointRef source, PacketList packets) {
+    const std::uint64_t stamp = runloop::microseconds();
+    for (Packet& p : packets) {
+        if (p.timeStamp == 0) p.timeStamp = stamp;
+    }
+    Bus& b = Bus::instance();
+    b.enqueue([&b, source, packets = std::move(packets)] { b.deliver(source, packets); });
+}
+
+void emitBytes(EndpointRef source, std::span<const std::uint8_t> bytes) {
+    emit(source, PacketList{Packet{0, std::vector<std::uint8_t>(bytes.begin(), bytes.end())}});
+}
+
+bool waitUntilIdle(std::chrono::milliseconds timeout) {
+    return Bus::instance().waitUntilIdle(timeout);
+}
+
+Stats stats() {
+    Bus& b = Bus::instance();
+    std::lock_guard lock(b.mState);
+    return b.mStats;
+}
+
+}  // namespace bus
+}  // namespace platform::midi

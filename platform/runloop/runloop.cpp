@@ -1,0 +1,262 @@
+#include "platform/runloop/runloop.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace platform::runloop {
+namespace {
+
+struct TimerEntry {
+    Duration fireAt;
+    Duration interval;  // zero: one-shot
+    std::shared_ptr<Task> callback;
+};
+
+// The loop lives as long as the process: a thread may still post while statics are destroyed.
+class Loop {
+public:
+    static Loop& instance() {
+        static Loop* loop = new Loop;
+        return *loop;
+    }
+
+    TimerId addTimer(Duration firstDelay, Duration interval, Task callback) {
+        if (firstDelay < Duration::zero()) firstDelay = Duration::zero();
+        if (interval < Duration::zero()) interval = Duration::zero();
+        std::lock_guard lock(mTimerMutex);
+        const TimerId id = mNextTimerId++;
+        mTimers.emplace(id, TimerEntry{now() + firstDelay, interval,
+                                       std::make_shared<Task>(std::move(callback))});
+        wake();
+        return id;
+    }
+
+    bool removeTimer(TimerId id) {
+        std::lock_guard lock(mTimerMutex);
+        return mTimers.erase(id) > 0;
+    }
+
+    bool hasTimer(TimerId id) {
+        std::lock_guard lock(mTimerMutex);
+        return mTimers.count(id) > 0;
+    }
+
+    void post(Task task) {
+        {
+            std::lock_guard lock(mPostMutex);
+            mPosted.push_back(std::move(task));
+        }
+        mPostCv.notify_all();
+    }
+
+    bool drainPosted() {
+        bool ran = false;
+        for (;;) {
+            Task task;
+            {
+                std::lock_guard lock(mPostMutex);
+                if (mPosted.empty()) break;
+                task = std::move(mPosted.front());
+                mPosted.pop_front();
+            }
+            ran = true;
+            if (task) task();
+        }
+        return ran;
+    }
+
+    // One round: posted work, then every timer due now (each at most once), then posted work again.
+    bool runPending() {
+        bool ran = drainPosted();
+        const Duration cutoff = now();
+        std::vector<TimerId> fired;
+        for (;;) {
+            std::optional<Due> next = earliest(cutoff, fired);
+            if (!next) break;
+            fired.push_back(next->id);
+            fireById(next->id);
+            drainPosted();
+            ran = true;
+        }
+        return ran;
+    }
+
+    struct Due {
+        TimerId id;
+        Duration fireAt;
+    };
+
+    // The timer due first at `cutoff` (ties go to the older timer), leaving out `exclude`.
+    std::optional<Due> earliest(Duration cutoff, const std::vector<TimerId>& exclude = {}) {
+        std::lock_guard lock(mTimerMutex);
+        std::optional<Due> best;
+        for (const auto& [id, e] : mTimers) {
+            if (e.fireAt > cutoff) continue;
+            if (std::find(exclude.begin(), exclude.end(), id) != exclude.end()) continue;
+            if (!best || e.fireAt < best->fireAt) best = Due{id, e.fireAt};
+        }
+        return best;
+    }
+
+    // Fires a timer; it is rescheduled (or, one-shot, removed) before its callback runs, so the
+    // callback may remove it or add others.
+    void fireById(TimerId id) {
+        std::shared_ptr<Task> callback;
+        {
+            std::lock_guard lock(mTimerMutex);
+            auto it = mTimers.find(id);
+            if (it == mTimers.end()) return;
+            callback = it->second.callback;
+            if (it->second.interval == Duration::zero()) {
+                mTimers.erase(it);
+            } else {
+                TimerEntry& e = it->second;
+                // Fires missed while the loop was busy are skipped, as an event-loop timer does.
+                const Duration current = std::max(now(), e.fireAt);
+                const auto missed = (current - e.fireAt) / e.interval;
+                e.fireAt += e.interval * (missed + 1);
+            }
+        }
+        (*callback)();
+    }
+
+    // Waits for posted work, a quit request or the wall-clock deadline; with the real clock also
+    // wakes for the next timer.
+    void wait(std::chrono::steady_clock::time_point deadline) {
+        auto until = deadline;
+        if (!currentClock()->isManual()) {
+            if (auto next = earliest(Duration::max())) {
+                const Duration left = next->fireAt - now();
+                const auto timerWake = std::chrono::steady_clock::now() +
+                                       std::max(left, Duration::zero());
+                if (timerWake < until) until = timerWake;
+            }
+        }
+        std::unique_lock lock(mPostMutex);
+        mPostCv.wait_until(lock, until, [&] { return !mPosted.empty() || mWakeRequested; });
+        mWakeRequested = false;
+    }
+
+    void wake() {
+        {
+            std::lock_guard lock(mPostMutex);
+            mWakeRequested = true;
+        }
+        mPostCv.notify_all();
+    }
+
+    std::atomic<bool> mQuit{false};
+
+private:
+    std::mutex mTimerMutex;
+    std::map<TimerId, TimerEntry> mTimers;
+    TimerId mNextTimerId = 1;
+
+    std::mutex mPostMutex;
+    std::condition_variable mPostCv;
+    std::deque<Task> mPosted;
+    bool mWakeRequested = false;
+};
+
+}  // namespace
+
+TimerId addTimer(Duration firstDelay, Duration interval, Task callback) {
+    return Loop::instance().addTimer(firstDelay, interval, std::move(callback));
+}
+
+bool removeTimer(TimerId id) { return Loop::instance().removeTimer(id); }
+
+bool hasTimer(TimerId id) { return Loop::instance().hasTimer(id); }
+
+void post(Task task) { Loop::instance().post(std::move(task)); }
+
+bool runPending() { return Loop::instance().runPending(); }
+
+void run() {
+    Loop& loop = Loop::instance();
+    while (!loop.mQuit) {
+        loop.runPending();
+        if (loop.mQuit) break;
+        loop.wait(std::chrono::steady_clock::now() + std::chrono::seconds(1));
+    }
+    loop.mQuit = false;
+}
+
+void quit() {
+    Loop& loop = Loop::instance();
+    loop.mQuit = true;
+    loop.wake();
+}
+
+bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds realTimeout) {
+    Loop& loop = Loop::instance();
+    const auto deadline = std::chrono::steady_clock::now() + realTimeout;
+    for (;;) {
+        loop.runPending();
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        loop.wait(deadline);
+    }
+}
+
+void advance(Duration d) {
+    Loop& loop = Loop::instance();
+    std::shared_ptr<Clock> clock = currentClock();
+    if (!clock->isManual()) {
+        runUntil([] { return false; },
+                 std::chrono::duration_cast<std::chrono::milliseconds>(d));
+        return;
+    }
+    auto& manual = static_cast<ManualClock&>(*clock);
+    const Duration target = manual.now() + d;
+    loop.drainPosted();
+    for (;;) {
+        const auto next = loop.earliest(target);
+        if (!next) break;
+        manual.advanceTo(next->fireAt);
+        loop.fireById(next->id);
+        loop.drainPosted();
+    }
+    manual.advanceTo(target);
+    loop.drainPosted();
+}
+
+Timer::Timer(Duration firstDelay, Duration interval, Task callback)
+    : mId(addTimer(firstDelay, interval, std::move(callback))) {}
+
+Timer& Timer::operator=(Timer&& other) noexcept {
+    if (this != &other) {
+        reset();
+        mId = std::exchange(other.mId, 0);
+    }
+    return *this;
+}
+
+void Timer::reset() {
+    if (mId != 0) removeTimer(std::exchange(mId, 0));
+}
+
+struct Mailbox::Token {
+    std::atomic<bool> open{true};
+};
+
+Mailbox::Mailbox() : mToken(std::make_shared<Token>()) {}
+
+Mailbox::~Mailbox() { close(); }
+
+void Mailbox::post(Task task) const {
+    std::shared_ptr<Token> token = mToken;
+    runloop::post([token, task = std::move(task)] {
+        if (token->open.load() && task) task();
+    });
+}
+
+void Mailbox::close() { mToken->open = false; }
+
+}  // namespace platform::runloop

@@ -1,0 +1,84 @@
+// The process's main loop: timers, work posted from other threads, run/quit.
+//
+// Everything the system does runs on this loop. Other threads (the MIDI thread) hand work over
+// with post(); it runs on the loop in posting order. Timers fire on the loop according to the
+// installed clock (clock.h): with the manual clock they fire only when advance() moves time on.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include "platform/runloop/clock.h"
+
+namespace platform::runloop {
+
+using Task = std::function<void()>;
+using TimerId = std::uint64_t;  // 0 is never a timer
+
+// Adds a timer. It fires first after `firstDelay`, then every `interval`; a zero interval makes
+// it a one-shot timer that removes itself after firing. Main thread only.
+TimerId addTimer(Duration firstDelay, Duration interval, Task callback);
+// Removes a timer; safe from inside any callback, its own included. False if it was not there.
+bool removeTimer(TimerId id);
+bool hasTimer(TimerId id);
+
+// Hands work to the loop from any thread.
+void post(Task task);
+
+// Runs posted work and due timers once, without waiting. True when anything ran.
+bool runPending();
+// Runs the loop until quit() is called.
+void run();
+// Makes run() return (a quit made before run() starts ends its next call); any thread.
+void quit();
+// Runs the loop until `done` answers true (checked after every round of work) or `realTimeout`
+// of wall-clock time has passed. With the manual clock time does not move here: only posted work
+// (MIDI input) and timers already due run. Returns the final answer of `done`.
+bool runUntil(const std::function<bool()>& done,
+              std::chrono::milliseconds realTimeout = std::chrono::seconds(5));
+// Moves time forward by `d`, firing every timer that falls due on the way, in order, with posted
+// work drained between them. With the real clock it runs the loop for `d`.
+void advance(Duration d);
+
+// Main-loop timer owned by an object: removed when the object goes.
+class Timer {
+public:
+    Timer() = default;
+    Timer(Duration firstDelay, Duration interval, Task callback);
+    ~Timer() { reset(); }
+    Timer(Timer&& other) noexcept : mId(std::exchange(other.mId, 0)) {}
+    Timer& operator=(Timer&& other) noexcept;
+    Timer(const Timer&) = delete;
+    Timer& operator=(const Timer&) = delete;
+
+    void reset();
+    TimerId id() const { return mId; }
+    bool active() const { return mId != 0 && hasTimer(mId); }
+
+private:
+    TimerId mId = 0;
+};
+
+// Posts work that runs only while its mailbox exists. An object whose callbacks reach the loop from
+// another thread keeps one: work still queued when the object goes is dropped, never run against a
+// destroyed object. The mailbox itself must be destroyed on the main loop's thread.
+class Mailbox {
+public:
+    Mailbox();
+    ~Mailbox();
+    Mailbox(const Mailbox&) = delete;
+    Mailbox& operator=(const Mailbox&) = delete;
+
+    void post(Task task) const;  // any thread
+    // Drops everything posted so far and all later posts (used when the owner starts to go away).
+    void close();
+
+private:
+    struct Token;
+    std::shared_ptr<Token> mToken;
+};
+
+}  // namespace platform::runloop

@@ -1,0 +1,101 @@
+#include "platform/trace/trace.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace platform {
+namespace {
+
+std::mutex& sinkMutex() {
+    static std::mutex m;
+    return m;
+}
+
+TraceSink& currentSink() {
+    static TraceSink sink;
+    return sink;
+}
+
+void emit(std::string_view text) {
+    std::lock_guard lock(sinkMutex());
+    if (currentSink()) {
+        currentSink()(text);
+    } else {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fflush(stdout);
+    }
+}
+
+}  // namespace
+
+void trace(const char* format, ...) {
+    char small[512];
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    const int needed = std::vsnprintf(small, sizeof small, format, args);
+    va_end(args);
+    if (needed < 0) {
+        va_end(copy);
+        return;
+    }
+    if (static_cast<size_t>(needed) < sizeof small) {
+        va_end(copy);
+        emit(std::string_view(small, static_cast<size_t>(needed)));
+        return;
+    }
+    std::vector<char> big(static_cast<size_t>(needed) + 1);
+    std::vsnprintf(big.data(), big.size(), format, copy);
+    va_end(copy);
+    emit(std::string_view(big.data(), static_cast<size_t>(needed)));
+}
+
+void traceText(std::string_view text) { emit(text); }
+
+TraceSink setTraceSink(TraceSink sink) {
+    std::lock_guard lock(sinkMutex());
+    TraceSink previous = std::move(currentSink());
+    currentSink() = std::move(sink);
+    return previous;
+}
+
+struct ScopedTraceCapture::Buffer {
+    mutable std::mutex mutex;
+    std::string text;
+};
+
+ScopedTraceCapture::ScopedTraceCapture() : mBuffer(std::make_shared<Buffer>()) {
+    std::weak_ptr<Buffer> weak = mBuffer;
+    mPrevious = setTraceSink([weak](std::string_view text) {
+        if (auto buffer = weak.lock()) {
+            std::lock_guard lock(buffer->mutex);
+            buffer->text.append(text);
+        }
+    });
+}
+
+ScopedTraceCapture::ScopedTraceCapture(TraceSink sink) : mPrevious(setTraceSink(std::move(sink))) {}
+
+ScopedTraceCapture::~ScopedTraceCapture() { setTraceSink(std::move(mPrevious)); }
+
+std::string ScopedTraceCapture::text() const {
+    if (!mBuffer) return {};
+    std::lock_guard lock(mBuffer->mutex);
+    return mBuffer->text;
+}
+
+bool ScopedTraceCapture::contains(std::string_view needle) const {
+    return text().find(needle) != std::string::npos;
+}
+
+void ScopedTraceCapture::clear() {
+    if (!mBuffer) return;
+    std::lock_guard lock(mBuffer->mutex);
+    mBuffer->text.clear();
+}
+
+}  // namespace platform
