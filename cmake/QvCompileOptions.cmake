@@ -14,3 +14,16 @@ endif()
 function(qv_target_defaults target)
     target_link_libraries(${target} PRIVATE qv_warnings)
 endfunction()
+
+# qv_add_subdirectories(): adds every immediate subfolder that has a CMakeLists.txt, in name order.
+function(qv_add_subdirectories)
+    file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+         ${CMAKE_CURRENT_SOURCE_DIR}/*)
+    list(SORT children)
+    foreach(child IN LISTS children)
+        if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child}
+           AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+            add_subdirectory(${child})
+        endif()
+    endforeach()
+endfunction()

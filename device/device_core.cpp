@@ -1,0 +1,1 @@
+// Anchor of the device core library; the areas add their sources beside it.
