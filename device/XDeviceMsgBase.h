@@ -1,0 +1,155 @@
+// The protocol layer: reassembles System Exclusive frames from the unit's MIDI stream, parses them
+// and dispatches each by proc ID to a handler that decodes the payload and calls the device
+// library; and builds every request the editor sends.
+//
+// XDeviceMsgBase holds everything generic; the product class (XDeviceMsgVanta) sets the maker's
+// manufacturer ID and overrides dispatch and the product's own handlers.
+//
+// Threads: ProcessMIDIPacket and everything after it run on the main loop (the port posts the
+// packets there), in arrival order.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/midi/midi.h"
+
+class XDeviceLibBase;
+class XMidiPortVanta;
+class XMLPresetHelper;
+
+namespace qel {
+class CZizez7TxSysexMsg;
+class CZizez7RxSysexMsg;
+}  // namespace qel
+
+namespace platform::cf {
+class FileRef;
+}
+
+// Room for one reassembled frame.
+constexpr int kMIDIBufferSize = 3000;
+// Entries of the firmware sector tables.
+constexpr int kMaxSectors = 256;
+
+class XDeviceMsgBase {
+public:
+    XDeviceMsgBase(XDeviceLibBase* library, XMidiPortVanta* port);
+    virtual ~XDeviceMsgBase();
+    XDeviceMsgBase(const XDeviceMsgBase&) = delete;
+    XDeviceMsgBase& operator=(const XDeviceMsgBase&) = delete;
+
+    virtual void Initialize();
+    virtual void Idle() {}
+    virtual void SetMIDIEnableFlag(bool enable) { mMIDIEnableFlag = enable; }
+    bool GetMIDIEnableFlag() const { return mMIDIEnableFlag; }
+    virtual void ProcessMIDIPacket(const platform::midi::Packet& packet);
+    virtual void SetIDs(int device, int family, int product);
+
+    // --- senders (one frame each) ---
+    virtual void Send_ParameterAsValue(int id, int position, int value);
+    virtual void Send_ParameterAsType(int id, int position, int value);
+    virtual bool StartBulkDumpToFile(const platform::cf::FileRef& file);
+    // `name` null: "UserPreset".
+    virtual void Send_PresetStart(int bank, int index, const char* name, bool flag, int number);
+    // `entries`: `count` triples of (device parameter ID, position, value).
+    virtual void SendParamMessage(int count, const int* entries);
+    virtual void Send_PresetEnd();
+    virtual void AddParamToPresetMessage(qel::CZizez7TxSysexMsg* msg, int id, int position,
+                                         int value);
+    virtual void Send_Ack();
+    virtual void Send_RequestWhoAmI();
+    virtual void Send_EnableGUIMode(unsigned char on);
+    virtual void Send_RequestGUIMode();
+    virtual void Send_RequestWhoAmI_OSUpdate();
+    virtual void Send_RequestGlobalParameters();
+    virtual void Send_RequestBulkDump();
+    // `name` null: a single 00 byte.
+    virtual void Send_MovePreset(unsigned char srcBank, unsigned char srcIndex,
+                                 unsigned char dstBank, unsigned char dstIndex, const char* name,
+                                 unsigned char flag);
+    virtual void Send_RequestPreset(unsigned char bank, unsigned char index);
+    virtual void Send_RequestPresetNames(unsigned char bank);
+    virtual void Send_ReceivePresetName(unsigned char bank, unsigned char index,
+                                        const std::string& name);
+    virtual void Send_Parameter(int /*id*/, int /*value*/) {}
+    virtual void Send_RequestParam(int id, int position);
+    virtual void Send_RequestModifierLinkableList(int id);
+    virtual void Send_RequestConfig();
+    virtual void Send_StartOSDownload();
+    virtual void Send_RequestSectorOrder();
+    virtual void Send_FlashAddr(unsigned long /*address*/) {}
+    virtual void Send_SectorData(int version, int address, int count, const unsigned char* data);
+    virtual void Send_RequestParamByAUIndex(int /*index*/) {}
+    virtual void Send_RequestObjectNames(unsigned char a, unsigned char b);
+    virtual void Send_RequestObject(unsigned char a, unsigned char b, int c);
+    virtual void Send_MoveObject(unsigned char a, unsigned char b, int c, unsigned char d, int e,
+                                 const char* name);
+    virtual void Send_DeleteObject(unsigned char a, unsigned char b, int c);
+    virtual void Send_ReceivePresetParamsFromXML(XMLPresetHelper* helper);
+    virtual void Send_ReceiveUserPresetTable(const unsigned char* table, unsigned char n);
+    virtual void ProcessRecievePresetMessage_ToXMLPreset(qel::CZizez7RxSysexMsg* /*msg*/) {}
+    virtual void Send_PresetFromXML(XMLPresetHelper* helper);
+    virtual void SendParamsFromXML_Ind(XMLPresetHelper* /*helper*/) {}
+
+    // --- receivers (dispatched by ProcessNewMessage) ---
+    virtual void ProcessFLASHSTATUS();
+    virtual void ProcessNewMessage(qel::CZizez7RxSysexMsg* msg) = 0;
+    virtual void ProcessRecieveWHOAMI(qel::CZizez7RxSysexMsg* msg);
+    virtual void ProcessNACK(qel::CZizez7RxSysexMsg* msg);
+    virtual void ProcessACK(qel::CZizez7RxSysexMsg* msg);
+    virtual void ProcessRecieveParamValue(qel::CZizez7RxSysexMsg* msg);
+    virtual void ProcessRecievePresetStart(qel::CZizez7RxSysexMsg* msg);
+    virtual void ProcessRecievePresetEnd(qel::CZizez7RxSysexMsg* msg);
+    virtual void ProcessRecievePreset(qel::CZizez7RxSysexMsg* msg);
+    virtual void ProcessRecieveBulkStart(qel::CZizez7RxSysexMsg* msg);
+    virtual void ProcessRecieveBulkEnd(qel::CZizez7RxSysexMsg* msg);
+    virtual void ProcessRecieveGlobalParameters(qel::CZizez7RxSysexMsg* msg);
+    virtual void ProcessRecievePresetNames(qel::CZizez7RxSysexMsg* msg) = 0;
+    virtual void ProcessRecieveModifierList(qel::CZizez7RxSysexMsg* /*msg*/) {}
+    virtual void ProcessRecieveConfig(qel::CZizez7RxSysexMsg* msg);
+    virtual void ProcessDeviceNotification(qel::CZizez7RxSysexMsg* msg) = 0;
+    virtual void ProcessRecieveObjectNames(qel::CZizez7RxSysexMsg* /*msg*/) {}
+    virtual void ProcessRecieveObject(qel::CZizez7RxSysexMsg* msg);
+    virtual void ProcessDeviceNotification_ObjectMoved(qel::CZizez7RxSysexMsg* msg) = 0;
+    virtual void WritePresetDataToXMLFile(qel::CZizez7RxSysexMsg* /*msg*/) {}
+
+    virtual void Send_Sysex(qel::CZizez7TxSysexMsg* msg);
+    virtual void ProcessRecieveSectorOrder(qel::CZizez7RxSysexMsg* msg);
+    virtual void WriteBulkDumpToFile(unsigned char procID, qel::CZizez7RxSysexMsg* msg) = 0;
+
+    // --- shared readers for the handlers ---
+    // Reads one variable-length value; returns the form (1, 2 or 3), or 0 after an unknown form
+    // byte (value then 0).
+    int ReadMag7(qel::CZizez7RxSysexMsg* msg, int* value, unsigned char* extra);
+    // Reads a NUL-terminated string, keeping at most size - 1 characters.
+    void ReadString(qel::CZizez7RxSysexMsg* msg, char* buffer, unsigned long size);
+    static unsigned char CalcChecksum(const unsigned char* bytes, int length);
+
+    int GetBulkDumpCounter() const { return mBulkDumpCounter; }
+    int GetMessageLen() const { return mMessageLen; }
+    unsigned char GetManufacturerID() const { return mManufID; }
+    unsigned char GetDeviceID() const { return mDeviceID; }
+    unsigned char GetFamilyID() const { return mFamilyID; }
+    unsigned char GetProductID() const { return mProductID; }
+
+protected:
+    // Builds a frame with this unit's header (or 0x7F wildcards where a message asks for them).
+    qel::CZizez7TxSysexMsg* NewMessage(unsigned char proc, bool anyDevice = false,
+                                       bool anyProduct = false, bool extended = false);
+    // Terminates, sends and deletes a frame built with NewMessage.
+    void SendAndDelete(qel::CZizez7TxSysexMsg* msg);
+
+    int mBulkDumpCounter = 0;
+    XDeviceLibBase* mLibrary = nullptr;
+    XMidiPortVanta* mPort = nullptr;
+    unsigned char mManufID = 0;
+    unsigned char mDeviceID = 0;
+    unsigned char mProductID = 0;
+    unsigned char mFamilyID = 0;
+    unsigned char mMessageBuffer[kMIDIBufferSize + 1] = {};
+    int mMessageLen = 0;
+    bool mMIDIEnableFlag = false;
+    std::int32_t mSectorAddr[kMaxSectors] = {};
+    std::int32_t mSectorSize[kMaxSectors] = {};
+};

@@ -1,0 +1,62 @@
+// The editor's connection to one hardware unit: counts the MIDI endpoints of units of its model,
+// connects the n-th matching source, keeps the n-th matching destination for sending, hands every
+// received packet to the protocol layer and sends complete System Exclusive frames asynchronously.
+//
+// Each port object has its own client, ports and destination, so two editors in one process never
+// dispose or send through each other's MIDI objects.
+//
+// Threads: the read callback runs on the MIDI thread; it only copies the packet list and posts it
+// to the main loop, where ProcessMIDIPacket and everything after it run, in arrival order.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/midi/midi.h"
+#include "platform/runloop/runloop.h"
+
+class XDeviceMsgVanta;
+
+class XMidiPortVanta {
+public:
+    // `namePrefix`: what an endpoint's name or model must start with ("Norvane Pelko").
+    explicit XMidiPortVanta(std::string namePrefix = "Norvane Pelko");
+    ~XMidiPortVanta();
+    XMidiPortVanta(const XMidiPortVanta&) = delete;
+    XMidiPortVanta& operator=(const XMidiPortVanta&) = delete;
+
+    void SetMsgHandler(XDeviceMsgVanta* handler) { mMsgHandler = handler; }
+    int CountDevices();
+    void SetMIDIPortPosition(int position) { mPosition = position; }
+    int GetMIDIPortPosition() const { return mPosition; }
+    int GetDeviceCount() const { return mDeviceCount; }
+    bool InitMIDI();
+    bool IsDeviceConnected() const { return mConnected; }
+    void SetMIDIEnableFlag(bool enable) { mMIDIEnableFlag = enable; }
+    bool GetMIDIEnableFlag() const { return mMIDIEnableFlag; }
+    void Send_Sysex(const unsigned char* bytes, int length);
+    void ProcessMIDIPacket(const platform::midi::Packet& packet);
+    void Disconnect();
+
+    const std::string& GetNamePrefix() const { return mNamePrefix; }
+
+private:
+    bool Matches(platform::midi::EndpointRef endpoint) const;
+
+    int mMIDIPortNumber = 0;
+    int mPosition = 1;
+    int mDeviceCount = 0;
+    bool mConnected = false;
+    bool mMIDIEnableFlag = false;
+    XDeviceMsgVanta* mMsgHandler = nullptr;
+
+    std::string mNamePrefix;
+    platform::midi::ClientRef mMIDIClient = 0;
+    platform::midi::PortRef mMIDIInputPort = 0;
+    platform::midi::PortRef mMIDIOutPort = 0;
+    platform::midi::EndpointRef mMIDIDest = 0;
+    platform::midi::EndpointRef mConnectedSource = 0;
+
+    // Received packet lists reach the main loop through here; closed when the port goes.
+    std::unique_ptr<platform::runloop::Mailbox> mMailbox;
+};
