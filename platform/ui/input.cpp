@@ -1,0 +1,244 @@
+#include "platform/ui/input.h"
+
+#include <cmath>
+#include <exception>
+#include <map>
+#include <memory>
+
+#include "platform/trace/trace.h"
+#include "platform/ui/window.h"
+
+namespace platform::ui {
+
+namespace {
+
+DisplayBackend* gBackend = nullptr;
+PopupMenuResponder gPopupResponder;
+
+struct Tracking {
+    View* view = nullptr;
+    std::weak_ptr<void> alive;
+    MouseTracking state;
+};
+std::map<const Window*, Tracking> gTracking;
+
+Point toView(const View& v, Point windowPoint) {
+    return v.convertFromWindow(windowPoint);
+}
+
+// The end of a track in a part: the class hook, then the hit event, then the command.
+void deliverHit(View& view, ControlPartCode part, Modifiers modifiers) {
+    auto alive = view.lifetimeToken();
+    view.controlHit(part, modifiers);
+    if (alive.expired()) return;
+    Event hit = makeControlEvent(kEventControlHit, view, part, modifiers);
+    sendEventToEventTarget(hit, view);
+    if (alive.expired()) return;
+    if (view.commandID() != 0 && view.isActiveAndEnabled()) {
+        HICommand command;
+        command.attributes = kHICommandFromControl;
+        command.commandID = view.commandID();
+        command.control = &view;
+        Event e = makeCommandEvent(command);
+        e.setParameter<Modifiers>(kEventParamKeyModifiers, modifiers);
+        sendEventToEventTarget(e, view);
+    }
+}
+
+bool acceptsInput(const Window& window) {
+    // A window-modal sheet blocks its parent; hidden windows get nothing.
+    return window.isVisible() && window.attachedSheet() == nullptr;
+}
+
+Tracking* liveTracking(const Window& window) {
+    auto it = gTracking.find(&window);
+    if (it == gTracking.end()) return nullptr;
+    if (it->second.alive.expired()) {
+        gTracking.erase(it);
+        return nullptr;
+    }
+    return &it->second;
+}
+
+}  // namespace
+
+void setDisplayBackend(DisplayBackend* backend) {
+    gBackend = backend;
+}
+DisplayBackend* displayBackend() {
+    return gBackend;
+}
+
+ScopedPopupMenuResponder::ScopedPopupMenuResponder(PopupMenuResponder responder)
+    : mPrevious(std::exchange(gPopupResponder, std::move(responder))) {}
+
+ScopedPopupMenuResponder::~ScopedPopupMenuResponder() {
+    gPopupResponder = std::move(mPrevious);
+}
+
+namespace detail {
+
+MenuItemIndex respondToPopupMenu(const Menu& menu, MenuItemIndex current) {
+    if (!gPopupResponder) return 0;
+    MenuItemIndex chosen = 0;
+    try {
+        chosen = gPopupResponder(menu, current);
+    } catch (const std::exception& e) {
+        platform::trace("ERROR ui popup menu responder threw: %s\n", e.what());
+        return 0;
+    }
+    return menu.isItemEnabled(chosen) ? chosen : 0;
+}
+
+void forgetWindowInput(const Window& window) {
+    gTracking.erase(&window);
+}
+
+}  // namespace detail
+
+MenuItemIndex popUpMenuSelect(Menu& menu, Point, MenuItemIndex currentItem) {
+    return detail::respondToPopupMenu(menu, currentItem);
+}
+
+namespace input {
+
+bool mouseDown(Window& window, Point where, Modifiers modifiers) {
+    if (!acceptsInput(window)) return false;
+    gTracking.erase(&window);  // a press without a release before it ends that track
+    ControlPartCode part = kControlNoPart;
+    View* view = window.rootView().hitView(where, &part);
+    if (!view || !view->isActiveAndEnabled()) return false;
+    auto alive = view->lifetimeToken();
+    if (view->acceptsFocus()) window.setKeyboardFocus(view);
+    MouseTracking t;
+    t.where = t.start = t.lastPoint = toView(*view, where);
+    t.modifiers = modifiers;
+    const bool continues = view->trackMouseDown(t, part);
+    if (alive.expired()) return true;
+    if (!continues) {
+        if (part != kControlNoPart) deliverHit(*view, part, modifiers);
+        return true;
+    }
+    gTracking[&window] = Tracking{view, alive, t};
+    return true;
+}
+
+bool mouseDragged(Window& window, Point where, Modifiers modifiers) {
+    Tracking* tr = liveTracking(window);
+    if (!tr) return false;
+    tr->state.where = toView(*tr->view, where);
+    tr->state.modifiers = modifiers;
+    auto alive = tr->alive;
+    View* view = tr->view;
+    view->trackMouseDragged(tr->state);
+    if (alive.expired()) return true;
+    if (Tracking* again = liveTracking(window); again && again->state.autoAdvanceLastPoint)
+        again->state.lastPoint = again->state.where;
+    return true;
+}
+
+bool mouseUp(Window& window, Point where, Modifiers modifiers) {
+    Tracking* tr = liveTracking(window);
+    if (!tr) return false;
+    Tracking done = *tr;
+    gTracking.erase(&window);
+    done.state.where = toView(*done.view, where);
+    done.state.modifiers = modifiers;
+    const ControlPartCode part = done.view->trackMouseUp(done.state);
+    if (done.alive.expired()) return true;
+    if (part != kControlNoPart) deliverHit(*done.view, part, modifiers);
+    return true;
+}
+
+bool keyDown(Window& window, const KeyInput& key) {
+    if (!acceptsInput(window)) return false;
+    View* focus = window.keyboardFocus();
+    Event e(kEventClassKeyboard, kEventRawKeyDown);
+    e.setParameter<std::string>(kEventParamKeyText, key.text);
+    e.setParameter<std::uint32_t>(kEventParamKeyCode, key.code);
+    e.setParameter<Modifiers>(kEventParamKeyModifiers, key.modifiers);
+    if (!focus) return sendEventToEventTarget(e, window) == noErr;
+    auto alive = focus->lifetimeToken();
+    e.setParameter<View*>(kEventParamDirectObject, focus);
+    if (sendEventToEventTarget(e, *focus) == noErr) return true;
+    if (alive.expired()) return true;
+    if (focus->handleKey(key)) return true;
+    if (key.code == kKeyTab) {
+        window.advanceKeyboardFocus((key.modifiers & shiftKey) != 0);
+        return true;
+    }
+    return false;
+}
+
+bool click(Window& window, Point where, Modifiers modifiers) {
+    if (!mouseDown(window, where, modifiers)) return false;
+    mouseUp(window, where, modifiers);
+    return true;
+}
+
+bool clickView(View& view, Modifiers modifiers) {
+    Window* w = view.window();
+    if (!w || !view.isVisibleInWindow()) return false;
+    return click(*w, view.frameInWindow().center(), modifiers);
+}
+
+bool drag(Window& window, Point from, Point to, int steps, Modifiers modifiers) {
+    if (!mouseDown(window, from, modifiers)) return false;
+    steps = std::max(1, steps);
+    for (int i = 1; i <= steps; ++i) {
+        const double f = static_cast<double>(i) / steps;
+        mouseDragged(window, {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f},
+                     modifiers);
+    }
+    mouseUp(window, to, modifiers);
+    return true;
+}
+
+bool dragView(View& view, double dx, double dy, int steps, Modifiers modifiers) {
+    Window* w = view.window();
+    if (!w || !view.isVisibleInWindow()) return false;
+    const Point from = view.frameInWindow().center();
+    return drag(*w, from, {from.x + dx, from.y + dy}, steps, modifiers);
+}
+
+bool choosePopupItem(View& popup, MenuItemIndex item) {
+    ScopedPopupMenuResponder answer([item](const Menu&, MenuItemIndex) { return item; });
+    return clickView(popup);
+}
+
+bool typeText(Window& window, std::string_view text) {
+    bool any = false;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t len = 1;
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0xF0)
+            len = 4;
+        else if (c >= 0xE0)
+            len = 3;
+        else if (c >= 0xC0)
+            len = 2;
+        len = std::min(len, text.size() - i);
+        KeyInput k;
+        k.text = std::string(text.substr(i, len));
+        any = keyDown(window, k) || any;
+        i += len;
+    }
+    return any;
+}
+
+bool pressKey(Window& window, std::uint32_t keyCode, Modifiers modifiers) {
+    KeyInput k;
+    k.code = keyCode;
+    k.modifiers = modifiers;
+    return keyDown(window, k);
+}
+
+View* trackedView(const Window& window) {
+    Tracking* tr = liveTracking(window);
+    return tr ? tr->view : nullptr;
+}
+
+}  // namespace input
+
+}  // namespace platform::ui

@@ -1,0 +1,84 @@
+// Input and display: the headless input API and the seam for a display backend.
+//
+// Programs and tests feed mouse and key input through these functions; a display backend will
+// feed what the user does through the very same calls (window content coordinates). The toolkit
+// hit-tests the point, lets the control track the mouse (a knob or slider changes its value, a
+// button its hilite and state, a popup opens its menu), and on release sends the control-hit and
+// command events. Keys go to the window's focused view. Popup menus are answered by the popup-menu
+// responder, which a backend replaces with a real menu and a test with its choice.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "platform/ui/menu.h"
+#include "platform/ui/types.h"
+#include "platform/ui/view.h"
+
+namespace platform::ui {
+
+class Window;
+
+// What a display backend learns from the toolkit. Not owned; install nullptr to remove.
+class DisplayBackend {
+public:
+    virtual ~DisplayBackend() = default;
+    virtual void windowShown(Window&) {}
+    virtual void windowHidden(Window&) {}
+    virtual void windowMoved(Window&) {}
+    // Something in the window was invalidated or asked to be drawn now.
+    virtual void windowNeedsDisplay(Window&) {}
+    virtual void windowDestroyed(Window&) {}
+};
+void setDisplayBackend(DisplayBackend* backend);
+DisplayBackend* displayBackend();
+
+// Chooses an item of a popped-up menu: answers the item (1-based) or 0 for no choice.
+using PopupMenuResponder = std::function<MenuItemIndex(const Menu& menu, MenuItemIndex current)>;
+
+// Installs a popup-menu responder for its lifetime (without one, menus close without a choice).
+class ScopedPopupMenuResponder {
+public:
+    explicit ScopedPopupMenuResponder(PopupMenuResponder responder);
+    ~ScopedPopupMenuResponder();
+    ScopedPopupMenuResponder(const ScopedPopupMenuResponder&) = delete;
+    ScopedPopupMenuResponder& operator=(const ScopedPopupMenuResponder&) = delete;
+
+private:
+    PopupMenuResponder mPrevious;
+};
+
+namespace input {
+
+// The raw feed, in the window's content coordinates. Answers whether a view took the input.
+bool mouseDown(Window& window, Point where, Modifiers modifiers = 0);
+bool mouseDragged(Window& window, Point where, Modifiers modifiers = 0);
+bool mouseUp(Window& window, Point where, Modifiers modifiers = 0);
+bool keyDown(Window& window, const KeyInput& key);
+
+// Conveniences built on the feed.
+bool click(Window& window, Point where, Modifiers modifiers = 0);
+// Clicks the middle of a visible view of a shown window.
+bool clickView(View& view, Modifiers modifiers = 0);
+// Presses at `from`, drags in `steps` even steps to `to`, releases there.
+bool drag(Window& window, Point from, Point to, int steps = 4, Modifiers modifiers = 0);
+// Drags from the middle of the view by (dx, dy).
+bool dragView(View& view, double dx, double dy, int steps = 4, Modifiers modifiers = 0);
+// Clicks a popup control and chooses `item` (0: closes the menu without a choice).
+bool choosePopupItem(View& popup, MenuItemIndex item);
+// Types UTF-8 text into the focused view, one character at a time.
+bool typeText(Window& window, std::string_view text);
+bool pressKey(Window& window, std::uint32_t keyCode, Modifiers modifiers = 0);
+
+// The view being tracked in the window (between mouse down and up), or nullptr.
+View* trackedView(const Window& window);
+
+}  // namespace input
+
+namespace detail {
+// Answers a popped-up menu through the installed responder.
+MenuItemIndex respondToPopupMenu(const Menu& menu, MenuItemIndex current);
+void forgetWindowInput(const Window& window);
+}  // namespace detail
+
+}  // namespace platform::ui

@@ -1,0 +1,24 @@
+# The user-interface stand-in: windows, controls, events, menus, dialogs, nib files and drawing.
+if(NOT TARGET PkgConfig::QV_CAIRO)
+    pkg_check_modules(QV_CAIRO REQUIRED IMPORTED_TARGET cairo fontconfig)
+endif()
+find_package(pugixml REQUIRED)
+
+list(APPEND QV_PLATFORM_SOURCES
+    ui/types.cpp
+    ui/events.cpp
+    ui/menu.cpp
+    ui/graphics.cpp
+    ui/resources.cpp
+    ui/view.cpp
+    ui/buttons.cpp
+    ui/value_controls.cpp
+    ui/class_registry.cpp
+    ui/window.cpp
+    ui/input.cpp
+    ui/render.cpp
+    ui/dialogs.cpp
+    ui/nib_parse.cpp
+    ui/nib_build.cpp
+)
+list(APPEND QV_PLATFORM_LIBS PkgConfig::QV_CAIRO pugixml::pugixml)

@@ -1,0 +1,82 @@
+#include <cstdio>
+#include <type_traits>
+
+#include "platform/runloop/runloop.h"
+#include "platform/trace/trace.h"
+#include "platform/ui/control_data.h"
+#include "platform/ui/timer.h"
+#include "platform/ui/types.h"
+
+namespace platform::ui {
+
+std::string fourCharCodeText(FourCharCode code) {
+    std::string s(4, ' ');
+    for (int i = 0; i < 4; ++i) {
+        const auto c = static_cast<unsigned char>((code >> (24 - 8 * i)) & 0xff);
+        if (c < 0x20 || c > 0x7e) return std::to_string(code);
+        s[static_cast<std::size_t>(i)] = static_cast<char>(c);
+    }
+    return s;
+}
+
+std::string controlIDText(const ControlID& cid) {
+    std::string s = "'";
+    s += fourCharCodeText(cid.signature);
+    s += "'/";
+    s += std::to_string(cid.id);
+    return s;
+}
+
+namespace {
+
+template <class T>
+bool readIntegral(const ControlData& d, std::uint32_t& out) {
+    if (const T* v = d.get<T>()) {
+        out = static_cast<std::uint32_t>(*v);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> ControlData::asUInt32() const {
+    std::uint32_t v = 0;
+    if (readIntegral<std::uint32_t>(*this, v) || readIntegral<std::int32_t>(*this, v) ||
+        readIntegral<int>(*this, v) || readIntegral<unsigned>(*this, v) ||
+        readIntegral<long>(*this, v) || readIntegral<unsigned long>(*this, v) ||
+        readIntegral<long long>(*this, v) || readIntegral<unsigned long long>(*this, v) ||
+        readIntegral<std::int16_t>(*this, v) || readIntegral<std::uint16_t>(*this, v) ||
+        readIntegral<std::int8_t>(*this, v) || readIntegral<std::uint8_t>(*this, v) ||
+        readIntegral<bool>(*this, v) || readIntegral<char>(*this, v))
+        return v;
+    return std::nullopt;
+}
+
+std::optional<std::string> ControlData::asString() const {
+    if (const auto* s = get<std::string>()) return *s;
+    if (const auto* c = get<const char*>()) return *c ? std::string(*c) : std::string();
+    if (const auto* b = get<Bytes>()) return std::string(b->begin(), b->end());
+    return std::nullopt;
+}
+
+runloop::Duration secondsToDuration(double seconds) {
+    if (!(seconds > 0)) return runloop::Duration::zero();
+    if (seconds > 1e9) seconds = 1e9;
+    return std::chrono::duration_cast<runloop::Duration>(std::chrono::duration<double>(seconds));
+}
+
+EventLoopTimer installEventLoopTimer(runloop::Duration firstDelay, runloop::Duration interval,
+                                     std::function<void()> callback) {
+    return EventLoopTimer(firstDelay, interval, [cb = std::move(callback)] {
+        try {
+            if (cb) cb();
+        } catch (const std::exception& e) {
+            platform::trace("ERROR ui timer callback threw: %s\n", e.what());
+        } catch (...) {
+            platform::trace("ERROR ui timer callback threw\n");
+        }
+    });
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,380 @@
+// Text, value and container kinds: static and edit text, slider, knob, picture, progress bar and
+// the multi-pane container.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/ui/standard_controls.h"
+#include "platform/ui/window.h"
+
+namespace platform::ui {
+
+namespace {
+
+const Color kTrack{0.55, 0.56, 0.60, 1};
+const Color kThumb{0.92, 0.92, 0.94, 1};
+const Color kEdge{0.30, 0.30, 0.33, 1};
+const Color kText{0.08, 0.08, 0.08, 1};
+const Color kAccent{0.25, 0.50, 0.90, 1};
+
+double fractionOf(const View& v) {
+    const double range = double(v.maximum()) - double(v.minimum());
+    return range > 0 ? (double(v.value()) - v.minimum()) / range : 0.0;
+}
+
+std::int32_t clampToRange(const View& v, double x) {
+    if (!std::isfinite(x)) return v.value();
+    x = std::clamp(x, double(v.minimum()), double(v.maximum()));
+    return static_cast<std::int32_t>(std::lround(x));
+}
+
+// Drops the last UTF-8 character of `s`.
+void popCharacter(std::string& s) {
+    while (!s.empty()) {
+        const auto c = static_cast<unsigned char>(s.back());
+        s.pop_back();
+        if ((c & 0xC0) != 0x80) break;
+    }
+}
+
+}  // namespace
+
+// ---- StaticText
+
+void StaticText::setText(std::string text) {
+    mText = std::move(text);
+    invalidate();
+}
+
+void StaticText::draw(GraphicsContext& g) {
+    g.setFillColor(effectiveTextColor(*this, kText));
+    TextOptions o;
+    o.justification = effectiveJustification(*this, TextJustification::left);
+    o.wrap = true;
+    g.drawText(mText, effectiveFont(*this, kThemeSmallSystemFont), bounds(), o);
+}
+
+Status StaticText::setControlData(ControlDataTag tag, const ControlData& data) {
+    if (tag == kControlStaticTextCFStringTag) {
+        const auto* s = data.get<std::string>();
+        if (!s) return errDataSizeMismatch;
+        setText(*s);
+        return noErr;
+    }
+    if (tag == kControlStaticTextTextTag) {
+        const auto* b = data.get<Bytes>();
+        if (!b) return errDataSizeMismatch;
+        setText(std::string(b->begin(), b->end()));
+        return noErr;
+    }
+    return View::setControlData(tag, data);
+}
+
+Status StaticText::getControlData(ControlDataTag tag, ControlData& out) const {
+    if (tag == kControlStaticTextCFStringTag) {
+        out = mText;
+        return noErr;
+    }
+    if (tag == kControlStaticTextTextTag) {
+        out = Bytes(mText.begin(), mText.end());
+        return noErr;
+    }
+    return View::getControlData(tag, out);
+}
+
+// ---- EditText
+
+void EditText::setText(std::string text) {
+    text = sanitizeUtf8(text);
+    if (mMaxLength && text.size() > mMaxLength) {
+        // Cut at a character boundary, never inside one.
+        std::size_t cut = mMaxLength;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+            --cut;
+        text.resize(cut);
+    }
+    mText = std::move(text);
+    invalidate();
+}
+
+ControlPartCode EditText::hitTest(Point local) const {
+    return bounds().contains(local) ? kControlEditTextPart : kControlNoPart;
+}
+
+bool EditText::trackMouseDown(MouseTracking&, ControlPartCode& part) {
+    part = kControlEditTextPart;
+    return false;
+}
+
+bool EditText::handleKey(const KeyInput& key) {
+    if (key.code == kKeyBackspace || key.code == kKeyDelete) {
+        if (mText.empty()) return true;
+        popCharacter(mText);
+        invalidate();
+        return true;
+    }
+    if (key.text.empty() || key.text == "\t" || key.text == "\r" || key.text == "\n") return false;
+    if (static_cast<unsigned char>(key.text[0]) < 0x20) return false;
+    if (mMaxLength && mText.size() + key.text.size() > mMaxLength) return true;  // full
+    mText += sanitizeUtf8(key.text);
+    invalidate();
+    return true;
+}
+
+void EditText::draw(GraphicsContext& g) {
+    const Rect b = bounds();
+    g.setFillColor({1, 1, 1, 1});
+    g.fillRect(b);
+    const Window* w = window();
+    const bool focused = w && w->keyboardFocus() == this;
+    g.setStrokeColor(focused ? kAccent : kEdge);
+    g.setLineWidth(focused ? 2 : 1);
+    g.strokeRect(b);
+    g.setFillColor(effectiveTextColor(*this, kText));
+    TextOptions o;
+    o.justification = effectiveJustification(*this, TextJustification::left);
+    o.centerVertically = true;
+    const Font font = effectiveFont(*this, kThemeSmallSystemFont);
+    g.drawText(mText, font, b.inset(4, 1), o);
+    if (focused) {
+        const double x = std::min(b.right() - 3, 4 + g.measureText(mText, font).width + 1);
+        g.setStrokeColor(kText);
+        g.setLineWidth(1);
+        g.strokeLine({x, 3}, {x, b.height() - 3});
+    }
+}
+
+Status EditText::setControlData(ControlDataTag tag, const ControlData& data) {
+    if (tag == kControlEditTextCFStringTag) {
+        const auto* s = data.get<std::string>();
+        if (!s) return errDataSizeMismatch;
+        setText(*s);
+        return noErr;
+    }
+    if (tag == kControlEditTextTextTag) {
+        const auto* b = data.get<Bytes>();
+        if (!b) return errDataSizeMismatch;
+        setText(std::string(b->begin(), b->end()));
+        return noErr;
+    }
+    return View::setControlData(tag, data);
+}
+
+Status EditText::getControlData(ControlDataTag tag, ControlData& out) const {
+    if (tag == kControlEditTextCFStringTag) {
+        out = mText;
+        return noErr;
+    }
+    if (tag == kControlEditTextTextTag) {
+        out = Bytes(mText.begin(), mText.end());
+        return noErr;
+    }
+    return View::getControlData(tag, out);
+}
+
+// ---- Slider
+
+ControlPartCode Slider::hitTest(Point local) const {
+    return bounds().contains(local) ? kControlIndicatorPart : kControlNoPart;
+}
+
+std::int32_t Slider::valueAt(Point local) const {
+    const Rect b = bounds();
+    double f;
+    if (isVertical())
+        f = b.height() > 12 ? 1.0 - (local.y - 6) / (b.height() - 12) : 0.0;  // top is maximum
+    else
+        f = b.width() > 12 ? (local.x - 6) / (b.width() - 12) : 0.0;
+    f = std::clamp(f, 0.0, 1.0);
+    return clampToRange(*this, minimum() + f * (double(maximum()) - double(minimum())));
+}
+
+void Slider::follow(Point local) {
+    setValue(valueAt(local));
+}
+
+bool Slider::trackMouseDown(MouseTracking& t, ControlPartCode&) {
+    setHilite(kControlIndicatorPart);
+    follow(t.where);
+    return true;
+}
+
+void Slider::trackMouseDragged(MouseTracking& t) {
+    follow(t.where);
+}
+
+ControlPartCode Slider::trackMouseUp(MouseTracking& t) {
+    follow(t.where);
+    setHilite(kControlNoPart);
+    return kControlIndicatorPart;
+}
+
+void Slider::draw(GraphicsContext& g) {
+    const Rect b = bounds();
+    const double f = fractionOf(*this);
+    g.setFillColor(kTrack);
+    Rect thumb;
+    if (isVertical()) {
+        g.fillRoundedRect(Rect::make(b.width() / 2 - 2, 6, 4, b.height() - 12), 2);
+        const double y = 6 + (1 - f) * (b.height() - 12);
+        thumb = Rect::make(1, y - 5, b.width() - 2, 10);
+    } else {
+        g.fillRoundedRect(Rect::make(6, b.height() / 2 - 2, b.width() - 12, 4), 2);
+        const double x = 6 + f * (b.width() - 12);
+        thumb = Rect::make(x - 5, 1, 10, b.height() - 2);
+    }
+    g.setFillColor(hilite() ? Color{0.8, 0.8, 0.85, 1} : kThumb);
+    g.fillRoundedRect(thumb, 3);
+    g.setStrokeColor(kEdge);
+    g.strokeRoundedRect(thumb, 3);
+}
+
+// ---- Knob
+
+ControlPartCode Knob::hitTest(Point local) const {
+    return bounds().contains(local) ? kControlIndicatorPart : kControlNoPart;
+}
+
+bool Knob::trackMouseDown(MouseTracking&, ControlPartCode&) {
+    mStartValue = value();
+    setHilite(kControlIndicatorPart);
+    return true;
+}
+
+void Knob::trackMouseDragged(MouseTracking& t) {
+    // Measured from the press, so rounding never drifts.
+    const double moved = (t.where.x - t.start.x) - (t.where.y - t.start.y);
+    const double points = (t.modifiers & optionKey) ? kKnobDragPoints * 10 : kKnobDragPoints;
+    const double range = double(maximum()) - double(minimum());
+    setValue(clampToRange(*this, mStartValue + moved * range / points));
+}
+
+ControlPartCode Knob::trackMouseUp(MouseTracking& t) {
+    trackMouseDragged(t);
+    setHilite(kControlNoPart);
+    return kControlIndicatorPart;
+}
+
+void Knob::draw(GraphicsContext& g) {
+    const Rect b = bounds();
+    const double d = std::min(b.width(), b.height()) - 2;
+    if (d <= 0) return;
+    const Rect face = Rect::make((b.width() - d) / 2, (b.height() - d) / 2, d, d);
+    g.setFillColor({0.22, 0.22, 0.25, 1});
+    g.fillEllipse(face);
+    g.setStrokeColor({0.6, 0.6, 0.65, 1});
+    g.strokeEllipse(face);
+    // 270 degrees of travel, from lower left to lower right.
+    const double pi = std::numbers::pi;
+    const double angle = pi * 0.75 + fractionOf(*this) * pi * 1.5;
+    const Point c = face.center();
+    const double r = d / 2 - 3;
+    g.setStrokeColor(isActiveAndEnabled() ? Color{1, 1, 1, 1} : Color{0.5, 0.5, 0.5, 1});
+    g.setLineWidth(2);
+    g.strokeLine({c.x + std::cos(angle) * r * 0.3, c.y + std::sin(angle) * r * 0.3},
+                 {c.x + std::cos(angle) * r, c.y + std::sin(angle) * r});
+}
+
+// ---- Picture
+
+std::string Picture::currentImageName() const {
+    if (mImageName.empty()) return {};
+    if (!mPerValue) return mImageName;
+    std::string base = mImageName;
+    if (base.size() > 4 && base.compare(base.size() - 4, 4, ".png") == 0)
+        base.resize(base.size() - 4);
+    return base + std::to_string(value()) + ".png";
+}
+
+ControlPartCode Picture::hitTest(Point local) const {
+    return commandID() != 0 && bounds().contains(local) ? kControlLabelPart : kControlNoPart;
+}
+
+void Picture::draw(GraphicsContext& g) {
+    const std::string name = currentImageName();
+    if (name.empty()) return;
+    ImageCache* cache = imageCache();
+    if (!cache) return;
+    if (auto img = cache->image(name)) g.drawImage(*img, bounds());
+}
+
+// ---- ProgressBar
+
+void ProgressBar::draw(GraphicsContext& g) {
+    const Rect b = bounds();
+    g.setFillColor({0.85, 0.85, 0.87, 1});
+    g.fillRoundedRect(b, 3);
+    g.setFillColor(kAccent);
+    g.fillRoundedRect(Rect::make(0, 0, b.width() * fractionOf(*this), b.height()), 3);
+    g.setStrokeColor(kEdge);
+    g.strokeRoundedRect(b, 3);
+}
+
+// ---- MultiPane
+
+MultiPane::MultiPane() : View(kControlKindMultiPane) {
+    setRange(1, 1);
+}
+
+void MultiPane::setShowsTabs(bool on) {
+    mTabs = on;
+    invalidate();
+}
+
+Rect MultiPane::paneArea() const {
+    const Rect b = bounds();
+    return mTabs ? Rect::make(0, kTabHeight, b.width(), b.height() - kTabHeight) : b;
+}
+
+void MultiPane::subviewAdded(View& pane) {
+    setMaximum(static_cast<std::int32_t>(subviewCount()));
+    pane.setVisible(static_cast<std::int32_t>(subviewCount()) == value());
+}
+
+void MultiPane::showSelectedPane() {
+    for (std::size_t i = 0; i < subviewCount(); ++i)
+        subviewAt(i)->setVisible(static_cast<std::int32_t>(i + 1) == value());
+}
+
+int MultiPane::tabAt(Point local) const {
+    if (!mTabs || subviewCount() == 0 || local.y < 0 || local.y >= kTabHeight) return 0;
+    const double w = bounds().width() / static_cast<double>(subviewCount());
+    if (w <= 0 || local.x < 0) return 0;
+    const int tab = static_cast<int>(local.x / w) + 1;
+    return tab <= static_cast<int>(subviewCount()) ? tab : 0;
+}
+
+ControlPartCode MultiPane::hitTest(Point local) const {
+    return tabAt(local) > 0 ? static_cast<ControlPartCode>(tabAt(local)) : kControlNoPart;
+}
+
+bool MultiPane::trackMouseDown(MouseTracking& t, ControlPartCode& part) {
+    const int tab = tabAt(t.where);
+    part = static_cast<ControlPartCode>(tab);
+    if (tab > 0) setValue(tab);
+    return false;
+}
+
+void MultiPane::draw(GraphicsContext& g) {
+    if (!mTabs) return;
+    const Rect b = bounds();
+    g.setStrokeColor(kEdge);
+    g.strokeRect(paneArea());
+    const std::size_t n = subviewCount();
+    if (n == 0) return;
+    const double w = b.width() / static_cast<double>(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Rect tab = Rect::make(i * w + 1, 1, w - 2, kTabHeight - 1);
+        const bool selected = static_cast<std::int32_t>(i + 1) == value();
+        g.setFillColor(selected ? Color{1, 1, 1, 1} : Color{0.80, 0.80, 0.83, 1});
+        g.fillRoundedRect(tab, 4);
+        g.strokeRoundedRect(tab, 4);
+        g.setFillColor(kText);
+        TextOptions o;
+        o.justification = TextJustification::center;
+        o.centerVertically = true;
+        g.drawText(subviewAt(i)->title(), Font::theme(kThemeSmallSystemFont), tab, o);
+    }
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,166 @@
+// Drawing and offscreen rendering: a window rendered to PNG matches the committed reference within
+// a tolerance; hidden views are not drawn; images load only from inside their resources folder;
+// text survives bad UTF-8 and wraps in its box.
+//
+// The reference is regenerated on purpose only: QV_UPDATE_UI_REFERENCE=1 writes it anew.
+#include <cmath>
+#include <cstdlib>
+
+#include "tests/platform/ui/ui_test_support.h"
+
+namespace ui_test {
+namespace {
+
+class RenderTest : public UiTest {};
+
+double distance(const ui::Color& a, const ui::Color& b) {
+    return std::max({std::abs(a.red * a.alpha - b.red * b.alpha),
+                     std::abs(a.green * a.alpha - b.green * b.alpha),
+                     std::abs(a.blue * a.alpha - b.blue * b.alpha), std::abs(a.alpha - b.alpha)});
+}
+
+TEST_F(RenderTest, AWindowRendersAsTheReferenceImage) {
+    auto w = window("render", "window");
+    ASSERT_TRUE(w);
+    const auto reference = dataDir() / "render_reference.png";
+    const auto out = std::filesystem::path(testing::TempDir()) / "render_window.png";
+    std::string error;
+    ASSERT_TRUE(ui::renderWindowToPng(*w, out, &error)) << error;
+    if (const char* update = std::getenv("QV_UPDATE_UI_REFERENCE"); update && *update == '1') {
+        std::filesystem::copy_file(out, reference,
+                                   std::filesystem::copy_options::overwrite_existing);
+        GTEST_SKIP() << "reference image written to " << reference;
+    }
+    auto expected = ui::Image::loadPng(reference, &error);
+    ASSERT_TRUE(expected) << "no reference image (" << error
+                          << "); run once with QV_UPDATE_UI_REFERENCE=1";
+    auto actual = ui::Image::loadPng(out, &error);
+    ASSERT_TRUE(actual) << error;
+    ASSERT_EQ(actual->width(), expected->width());
+    ASSERT_EQ(actual->height(), expected->height());
+    // Small per-pixel differences (anti-aliasing, font hinting) are allowed; a few pixels may
+    // differ more (the little text), no more than 2 % of the image.
+    int differing = 0;
+    for (int y = 0; y < actual->height(); ++y)
+        for (int x = 0; x < actual->width(); ++x)
+            if (distance(actual->pixel(x, y), expected->pixel(x, y)) > 0.12) ++differing;
+    EXPECT_LE(differing, actual->width() * actual->height() / 50)
+        << differing << " pixels differ; the rendering is in " << out;
+}
+
+TEST_F(RenderTest, PicturesDrawTheirImageAndHiddenViewsDrawNothing) {
+    auto w = window("render", "window");
+    ASSERT_TRUE(w);
+    auto img = ui::renderWindow(*w);
+    EXPECT_FALSE(w->needsDisplay());
+    // The checker picture at (4,4) 32x32: yellow top-left quarter, blue next to it.
+    const ui::Color yellow = img->pixel(8, 8);
+    EXPECT_NEAR(yellow.red, 1, 0.05);
+    EXPECT_NEAR(yellow.blue, 0, 0.05);
+    EXPECT_NEAR(img->pixel(24, 8).blue, 1, 0.05);
+    // The red picture inside the pane at window (8,68); the hidden one at (124,68) shows the pane.
+    EXPECT_NEAR(img->pixel(16, 76).red, 1, 0.05);
+    const ui::Color underHidden = img->pixel(136, 80);
+    EXPECT_NEAR(underHidden.red, 0x60 / 255.0, 0.02);
+    EXPECT_NEAR(underHidden.green, 0x6a / 255.0, 0.02);
+
+    // Showing it draws it; moving the pane moves everything in it.
+    w->findByID({"pict"_4cc, 2})->show();
+    EXPECT_TRUE(w->needsDisplay());
+    img = ui::renderWindow(*w);
+    EXPECT_NEAR(img->pixel(136, 80).red, 1, 0.05);
+    EXPECT_NEAR(img->pixel(136, 80).green, 0, 0.05);
+}
+
+TEST_F(RenderTest, ValuePicturesFollowTheValue) {
+    auto w = window("every_kind", "window");
+    ASSERT_TRUE(w);
+    auto* note = dynamic_cast<ui::Picture*>(w->findByID({"Note"_4cc, 0}));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->currentImageName(), "images/lamp1.png");
+    const ui::Point at = note->frameInWindow().center();
+    EXPECT_NEAR(ui::renderWindow(*w)->pixel(int(at.x), int(at.y)).green, 1, 0.05);
+    note->setValue(0);
+    EXPECT_NEAR(ui::renderWindow(*w)->pixel(int(at.x), int(at.y)).green, 128 / 255.0, 0.05);
+}
+
+TEST_F(RenderTest, ImagesLoadOnlyFromInsideTheirFolder) {
+    ui::ImageCache cache(dataDir());
+    EXPECT_TRUE(cache.image("images/red.png"));
+    EXPECT_TRUE(cache.image("images/red", "png"));
+    EXPECT_EQ(cache.image("images/red.png"), cache.image("images/red.png"));  // cached
+    for (const char* name : {"../data/images/red.png", "/etc/hostname", "images/../images/red.png",
+                             "images//red.png", "images\\red.png", "", "./images/red.png"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(cache.image(name));
+    }
+    EXPECT_TRUE(traces.contains("resource name refused"));
+    EXPECT_FALSE(cache.image("images/missing.png"));
+    EXPECT_FALSE(cache.image("images/broken.png"));
+    EXPECT_TRUE(traces.contains("not a readable PNG"));
+
+    // A link inside the folder may not lead out of it.
+    const auto dir = std::filesystem::path(testing::TempDir()) / "ui_res";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::filesystem::create_symlink(dataDir() / "images" / "red.png", dir / "escape.png");
+    ui::ImageCache linked(dir);
+    EXPECT_FALSE(linked.image("escape.png"));
+    EXPECT_TRUE(traces.contains("leads outside its folder"));
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(RenderTest, TextIsRepairedMeasuredAndWrapped) {
+    EXPECT_EQ(ui::sanitizeUtf8("ok \xC3\xA9"), "ok \xC3\xA9");
+    EXPECT_EQ(ui::sanitizeUtf8("a\xFF"
+                               "b"),
+              "a\xEF\xBF\xBD"
+              "b");
+    EXPECT_EQ(ui::sanitizeUtf8("\xC3"), "\xEF\xBF\xBD");  // cut short
+    EXPECT_EQ(ui::sanitizeUtf8("\xED\xA0\x80"),
+              "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");  // surrogate
+    EXPECT_EQ(ui::sanitizeUtf8(std::string("a\0b", 3)),
+              "a\xEF\xBF\xBD"
+              "b");
+
+    auto img = ui::Image::create(100, 40);
+    ui::GraphicsContext g(*img);
+    const ui::Font font = ui::Font::theme(ui::kThemeSmallSystemFont);
+    const ui::Size one = g.measureText("Delay", font);
+    EXPECT_GT(one.width, 10);
+    EXPECT_GT(one.height, 8);
+    EXPECT_GT(g.measureText("Delay Delay", font).width, one.width * 1.8);
+    EXPECT_EQ(g.wrapText("one two three four", font, g.measureText("three four", font).width + 1),
+              (std::vector<std::string>{"one two", "three four"}));
+    EXPECT_EQ(g.wrapText("a\nb", font, 500), (std::vector<std::string>{"a", "b"}));
+
+    // Bad text does not break the context: drawing afterwards still works.
+    g.setFillColor({1, 1, 1, 1});
+    g.drawText("bad \xFF\xFE text", font, ui::Rect::make(0, 0, 100, 20));
+    EXPECT_EQ(cairo_status(g.native()), CAIRO_STATUS_SUCCESS);
+    g.setFillColor({0, 0, 1, 1});
+    g.fillRect(ui::Rect::make(90, 30, 10, 10));
+    EXPECT_NEAR(img->pixel(95, 35).blue, 1, 0.01);
+    // Save and restore bring the colours back; an extra restore is ignored.
+    g.save();
+    g.setFillColor({1, 0, 0, 1});
+    g.restore();
+    EXPECT_EQ(g.fillColor(), (ui::Color{0, 0, 1, 1}));
+    g.restore();
+    EXPECT_EQ(cairo_status(g.native()), CAIRO_STATUS_SUCCESS);
+}
+
+TEST_F(RenderTest, AThrowingClassDoesNotStopTheWindowFromDrawing) {
+    struct Faulty : ui::View {
+        void draw(ui::GraphicsContext&) override { throw std::runtime_error("no pictures"); }
+    };
+    ui::Window w(ui::WindowClass::document, 0, ui::Rect::make(0, 0, 20, 20));
+    w.setBackgroundColor({0, 1, 0, 1});
+    w.rootView().emplaceSubview<Faulty>().setFrame(ui::Rect::make(0, 0, 10, 10));
+    auto img = ui::renderWindow(w);
+    EXPECT_NEAR(img->pixel(15, 15).green, 1, 0.01);
+    EXPECT_TRUE(traces.contains("no pictures"));
+}
+
+}  // namespace
+}  // namespace ui_test
