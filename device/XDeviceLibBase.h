@@ -100,6 +100,10 @@ public:
     virtual bool GetFactoryNames(std::vector<std::string>* /*out*/) { return false; }
     virtual int GetCombinedNamesCount() { return 0; }
     virtual void UpdatePresetNames() {}
+    // Received preset names (the protocol layer's names handler): the count of a bank, then each
+    // name. Banks other than 0 and 1 are never stored.
+    virtual void SetPresetNameCount(int /*bank*/, int /*count*/) {}
+    virtual void SetPresetName(int /*bank*/, int /*index*/, std::string /*name*/) {}
     virtual void CreateCombinedPresetNames() {}
     virtual void DoRenamePreset(int /*userIndex*/, const std::string& /*name*/) {}
     virtual void DoStore(int /*userIndex*/, const std::string& /*name*/) {}

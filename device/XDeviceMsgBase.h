@@ -7,9 +7,18 @@
 //
 // Threads: ProcessMIDIPacket and everything after it run on the main loop (the port posts the
 // packets there), in arrival order.
+//
+// Strings: names given to the senders are UTF-8 (the program's own strings); they travel to the
+// unit as Mac Roman. Names from the unit are decoded from Mac Roman to UTF-8.
+//
+// Frames from the unit are outside input: a frame that does not parse, that belongs to another
+// maker, or whose payload ends before its fields do is dropped (or, for a list, cut at the last
+// complete entry) with an ERROR line, and nothing is read past the payload.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/midi/midi.h"
@@ -43,6 +52,7 @@ public:
     virtual void Idle() {}
     virtual void SetMIDIEnableFlag(bool enable) { mMIDIEnableFlag = enable; }
     bool GetMIDIEnableFlag() const { return mMIDIEnableFlag; }
+    // Reassembles frames from one packet and dispatches every complete one.
     virtual void ProcessMIDIPacket(const platform::midi::Packet& packet);
     virtual void SetIDs(int device, int family, int product);
 
@@ -55,6 +65,7 @@ public:
     // `entries`: `count` triples of (device parameter ID, position, value).
     virtual void SendParamMessage(int count, const int* entries);
     virtual void Send_PresetEnd();
+    // Appends one parameter entry in the list encoding.
     virtual void AddParamToPresetMessage(qel::CZizez7TxSysexMsg* msg, int id, int position,
                                          int value);
     virtual void Send_Ack();
@@ -114,16 +125,19 @@ public:
     virtual void ProcessDeviceNotification_ObjectMoved(qel::CZizez7RxSysexMsg* msg) = 0;
     virtual void WritePresetDataToXMLFile(qel::CZizez7RxSysexMsg* /*msg*/) {}
 
+    // Sends a finished (terminated) frame through the port.
     virtual void Send_Sysex(qel::CZizez7TxSysexMsg* msg);
     virtual void ProcessRecieveSectorOrder(qel::CZizez7RxSysexMsg* msg);
     virtual void WriteBulkDumpToFile(unsigned char procID, qel::CZizez7RxSysexMsg* msg) = 0;
 
     // --- shared readers for the handlers ---
-    // Reads one variable-length value; returns the form (1, 2 or 3), or 0 after an unknown form
-    // byte (value then 0).
+    // Reads one variable-length value. Returns the form (1, 2 or 3), or 0 when no value could be
+    // read (an unknown form byte, or the payload ended); value and extra are then 0.
     int ReadMag7(qel::CZizez7RxSysexMsg* msg, int* value, unsigned char* extra);
-    // Reads a NUL-terminated string, keeping at most size - 1 characters.
-    void ReadString(qel::CZizez7RxSysexMsg* msg, char* buffer, unsigned long size);
+    // Reads a NUL-terminated string, keeping at most size - 1 bytes (always NUL-terminated when
+    // size > 0); the read position ends after the string's NUL. False when the payload had ended
+    // before the string began.
+    bool ReadString(qel::CZizez7RxSysexMsg* msg, char* buffer, unsigned long size);
     static unsigned char CalcChecksum(const unsigned char* bytes, int length);
 
     int GetBulkDumpCounter() const { return mBulkDumpCounter; }
@@ -134,11 +148,29 @@ public:
     unsigned char GetProductID() const { return mProductID; }
 
 protected:
-    // Builds a frame with this unit's header (or 0x7F wildcards where a message asks for them).
-    qel::CZizez7TxSysexMsg* NewMessage(unsigned char proc, bool anyDevice = false,
-                                       bool anyProduct = false, bool extended = false);
-    // Terminates, sends and deletes a frame built with NewMessage.
-    void SendAndDelete(qel::CZizez7TxSysexMsg* msg);
+    // Header IDs of an outgoing frame: this unit's own, or the 0x7F wildcard.
+    enum class Address {
+        own,        // device / family / product
+        anyDevice,  // 0x7F / family / 0x7F
+        anyUnit,    // 0x7F / 0x7F / 0x7F
+    };
+    using FrameFiller = std::function<void(qel::CZizez7TxSysexMsg& msg)>;
+    // Builds one frame (manufacturer ID, the addressed header IDs and the proc ID, then `fill`
+    // appends the payload), terminates it and sends it through the port. A frame that cannot be
+    // built is reported and not sent. `extended`: the three-byte manufacturer form.
+    void SendFrame(unsigned char proc, Address address, const FrameFiller& fill = {},
+                   bool extended = false);
+    // Appends a name as Mac Roman, cut to `maxBytes` and to what converts.
+    static void AddName(qel::CZizez7TxSysexMsg& msg, const std::string& utf8, std::size_t maxBytes);
+
+    // Payload readers that note when the payload ran out (see PayloadShort).
+    unsigned char ReadU8(qel::CZizez7RxSysexMsg* msg);
+    int ReadI16(qel::CZizez7RxSysexMsg* msg);
+    int ReadI32(qel::CZizez7RxSysexMsg* msg);
+    void BeginPayload() { mPayloadShort = false; }
+    bool PayloadShort() const { return mPayloadShort; }
+    // Reads the parameter entries of a list message and passes each complete one to the library.
+    void ReadParamList(qel::CZizez7RxSysexMsg* msg, const char* what);
 
     int mBulkDumpCounter = 0;
     XDeviceLibBase* mLibrary = nullptr;
@@ -152,4 +184,11 @@ protected:
     bool mMIDIEnableFlag = false;
     std::int32_t mSectorAddr[kMaxSectors] = {};
     std::int32_t mSectorSize[kMaxSectors] = {};
+
+private:
+    // A frame completed by an F7: checked, parsed and dispatched.
+    void HandleCompleteFrame();
+    bool IsOurFrame() const;
+
+    bool mPayloadShort = false;
 };

@@ -1,0 +1,322 @@
+// Parameter traffic: the parameter objects, values from the host, the unit and preset files, the
+// routing maps, the delay/tempo mirror and the whole program sent after a host program load.
+#include <cmath>
+#include <vector>
+
+#include "device/XDeviceLibVanta.h"
+#include "device/XDeviceMsgVanta.h"
+#include "device/XParamInfoVanta.h"
+#include "device/XParamVanta.h"
+#include "device/tables/control_maps.h"
+#include "platform/trace/trace.h"
+
+namespace {
+
+enum : int {
+    kSlotRouting = 1,
+    kSlotType1 = 2,
+    kSlotType2 = 3,
+    kSlotMix1 = 4,
+    kSlotMix2 = 5,
+    kSlotControl1_1 = 6,
+    kSlotTempo1 = 18,
+    kSlotBypass1 = 19,
+    kSlotControl1_2 = 20,
+    kSlotTempo2 = 32,
+    kSlotBypass2 = 33,
+};
+
+enum : int { kPosGlobal = 1, kPosProc1 = 2, kPosProc2 = 3 };
+
+constexpr int kRoutingWhole = 4;
+constexpr int kRoutingWholeTypeID = 0x604;
+
+constexpr int kDelayTapTime_5s = 0x74C;
+constexpr int kDelayTapTime_2500ms = 0x753;
+bool IsDelayTapTime(int id) { return id == kDelayTapTime_5s || id == kDelayTapTime_2500ms; }
+
+bool IsReverbSize(int id) {
+    switch (id) {
+        case 0x79D: case 0x79E: case 0x79F: case 0x7A0: case 0x7A1: case 0x7A3: return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+void XDeviceLibVanta::CreateParamObjects() {
+    auto make = [this](int slot, int id, int position, std::uint32_t kind, ParamMap map) {
+        mParams[slot] = std::make_unique<XParamVanta>(this, slot, id, position, kind, 0, map);
+    };
+    // Creation order: the type selectors first; the controls they re-point are looked up through
+    // GetParamObj whenever a type changes, so they need not exist yet.
+    make(kSlotType1, 0xC40, kPosProc1, kParamKind_TypeSelector, s_Eng1Type_Dependents_PMap);
+    make(kSlotType2, 0xC40, kPosProc2, kParamKind_TypeSelector, s_Eng2Type_Dependents_PMap);
+    make(kSlotRouting, 0xC44, kPosGlobal, kParamKind_TypeSelector, {});
+    make(kSlotMix1, 0xC42, kPosProc1, kParamKind_Plain, {});
+    make(kSlotMix2, 0xC42, kPosProc2, kParamKind_Plain, {});
+    for (int c = 0; c < 12; ++c) {
+        make(kSlotControl1_1 + c, 0, kPosProc1, kParamKind_Mapped, s_EngParamMaps_HalfDNA[c]);
+    }
+    make(kSlotTempo1, 0, kPosProc1, kParamKind_Mapped, s_EngMapTapTempo);
+    make(kSlotBypass1, 0xC41, kPosProc1, kParamKind_Plain, {});
+    for (int c = 0; c < 12; ++c) {
+        make(kSlotControl1_2 + c, 0, kPosProc2, kParamKind_Mapped, s_EngParamMaps_HalfDNA[c]);
+    }
+    make(kSlotTempo2, 0, kPosProc2, kParamKind_Mapped, s_EngMapTapTempo);
+    make(kSlotBypass2, 0xC41, kPosProc2, kParamKind_Plain, {});
+}
+
+void XDeviceLibVanta::Notify(int index) {
+    if (mOwner) mOwner->NotifyParamChangeFromDevice(index);
+}
+
+XParamVanta* XDeviceLibVanta::GetParamObj(int index) {
+    if (index < 0 || index >= kMaxParamSlots) return nullptr;
+    return mParams[index].get();
+}
+
+bool XDeviceLibVanta::IsValidParamIndex(int index) { return GetParamObj(index) != nullptr; }
+
+float XDeviceLibVanta::GetParamValue(unsigned long index) {
+    XParamVanta* p = index < kMaxParamSlots ? mParams[index].get() : nullptr;
+    return p ? p->GetValue() : 0.0f;
+}
+
+bool XDeviceLibVanta::GetParamValue(int index, float* value) {
+    XParamVanta* p = GetParamObj(index);
+    if (!p || !value) return false;
+    *value = p->GetValue();
+    return true;
+}
+
+bool XDeviceLibVanta::GetScaledParamValue(int index, float* value, float maximum) {
+    XParamVanta* p = GetParamObj(index);
+    if (!p || !value) return false;
+    p->GetScaledParamValue(value, maximum);
+    return true;
+}
+
+bool XDeviceLibVanta::GetScaledParamValueFromIDPosition(int id, int position, float* value,
+                                                        float maximum) {
+    int index = 0;
+    if (!FindXParamFromIDPos_FromStartPT(static_cast<unsigned short>(id), position, &index, 0)) {
+        return false;
+    }
+    return GetScaledParamValue(index, value, maximum);
+}
+
+bool XDeviceLibVanta::FindXParamFromIDPos(unsigned short id, int position, int* index) {
+    if (FindXParamFromIDPos_FromStartPT(id, position, index, 0)) return true;
+    if (index) *index = 0;
+    platform::trace(">>>>>> ERROR XDeviceLibVanta::FindXParamFromIDPos id=%x, position=%d    \n",
+                    id, position);
+    return false;
+}
+
+bool XDeviceLibVanta::FindXParamFromIDPos_FromStartPT(unsigned short id, int position, int* index,
+                                                      int start) {
+    if (start < 0) start = 0;
+    for (int i = start; i < kMaxParamSlots; ++i) {
+        if (mParams[i] && mParams[i]->IsModPosition(id, position)) {
+            if (index) *index = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+void XDeviceLibVanta::GetParamValueString(int index, std::string& text) {
+    if (XParamVanta* p = GetParamObj(index)) p->GetParamValueString(text);
+}
+
+void XDeviceLibVanta::GetParamLabelString(int index, std::string& text) {
+    if (XParamVanta* p = GetParamObj(index)) p->GetParamLabelString(text);
+}
+
+bool XDeviceLibVanta::GetRequestUpdateFlag() {
+    const bool flag = mRequestUpdateFlag;
+    mRequestUpdateFlag = false;
+    return flag;
+}
+
+bool XDeviceLibVanta::GetNewParamStringFlag() {
+    const bool flag = mNewParamStringFlag;
+    mNewParamStringFlag = false;
+    return flag;
+}
+
+bool XDeviceLibVanta::IsRoutingWholeDNA() {
+    XParamVanta* routing = GetParamObj(kSlotRouting);
+    return routing && routing->GetValue() == static_cast<float>(kRoutingWhole);
+}
+
+void XDeviceLibVanta::ForAllParams_NotiyAllDependentsOfTypeChange() {
+    for (auto& p : mParams) {
+        if (p) p->NotiyAllDependentsOfTypeChange();
+    }
+    SetRequestUpdateFlag(true);
+}
+
+void XDeviceLibVanta::UpdateHalfAndWholeDNACrap() {
+    XParamVanta* routing = GetParamObj(kSlotRouting);
+    if (!routing) return;
+    const float value = routing->GetValue();
+    if (value == mRoutingCache) return;
+    mRoutingCache = value;
+    const bool whole = value == static_cast<float>(kRoutingWhole);
+    const auto& controlMaps = whole ? s_EngParamMaps_WholeDNA : s_EngParamMaps_HalfDNA;
+    for (int c = 0; c < 12; ++c) {
+        if (XParamVanta* p = GetParamObj(kSlotControl1_1 + c)) p->SetMapArray(controlMaps[c]);
+        if (XParamVanta* p = GetParamObj(kSlotControl1_2 + c)) p->SetMapArray(controlMaps[c]);
+    }
+    if (XParamVanta* p = GetParamObj(kSlotTempo1)) {
+        p->SetMapArray(whole ? ParamMap(s_EngMapTapTempoWholeDNA) : ParamMap(s_EngMapTapTempo));
+    }
+    ForAllParams_NotiyAllDependentsOfTypeChange();
+}
+
+void XDeviceLibVanta::MirrorDelayToTempo(int controlSlot, int tempoSlot, bool fromDevice,
+                                         float value) {
+    XParamVanta* control = GetParamObj(controlSlot);
+    XParamVanta* tempo = GetParamObj(tempoSlot);
+    if (!control || !tempo) return;
+    if (fromDevice) {
+        tempo->SetValueFromPlugin(value, false, 0.0f);
+        Notify(tempoSlot);
+        return;
+    }
+    const int id = tempo->GetQELParamID();
+    if (IsDelayTapTime(id) && id == control->GetQELParamID()) {
+        tempo->SetValue(control->GetValue());
+        Notify(tempoSlot);
+        SetRequestUpdateFlag(true);
+    }
+}
+
+void XDeviceLibVanta::SetParamFromPlugin(int index, float value) {
+    XParamVanta* p = GetParamObj(index);
+    float max = 0.0f;
+    if (p) {
+        float min = 0.0f;
+        p->GetCurrentMinMax(&min, &max);
+    }
+    SetParamFromPlugin(index, value, max);
+}
+
+void XDeviceLibVanta::SetParamFromPlugin(int index, float value, float maximum) {
+    if (!std::isfinite(value) || !std::isfinite(maximum)) {
+        platform::trace("ERROR XDeviceLibVanta::SetParamFromPlugin  index=%d  value is not a number \n",
+                        index);
+        return;
+    }
+    XParamVanta* p = GetParamObj(index);
+    if (p) p->SetValueFromPlugin(value, !mInProgramLoad, maximum);
+    UpdateHalfAndWholeDNACrap();
+    if (index == kSlotControl1_1) MirrorDelayToTempo(kSlotControl1_1, kSlotTempo1, false, 0.0f);
+    if (index == kSlotControl1_2) MirrorDelayToTempo(kSlotControl1_2, kSlotTempo2, false, 0.0f);
+    if (p && IsReverbSize(p->GetQELParamID())) SetRequestUpdateFlag(true);
+    Notify(index);
+}
+
+void XDeviceLibVanta::SetParamFromDevice(int id, int position, int value, int extra) {
+    if (id == kParamID_MSorBPM) {
+        mMSorBPMFlag = value;
+        SetRequestUpdateFlag(true);
+        return;
+    }
+    if (id == 0x2142) {
+        mGlobal2142 = value;
+        return;
+    }
+    if (id == 0x2143 || id == 0x2144) {
+        mGlobal2143 = value;
+        return;
+    }
+    platform::trace("XDeviceLibVanta::SetParamFromDevice  id=%x, pos=%d, val=%d \n", id, position,
+                    value);
+    UpdateHalfAndWholeDNACrap();
+    if (!mEnableProcessMIDIFlag) {
+        platform::trace("XDeviceLibVanta::SetParamFromDevice ***mEnableProcessMIDIFlag=false \n");
+        return;
+    }
+    if (id == kParamID_EnableGUI) {
+        if (!mGUIModeAnswerSeen) {
+            mGUIModeAnswerSeen = true;
+            if (value == 1) mMIDIConnState = kMIDIConnState_GUIMode;
+        }
+    }
+    int k = 0;
+    if (!FindXParamFromIDPos(static_cast<unsigned short>(id), position, &k)) return;
+    mParams[k]->SetValueFromDevice(value, extra);
+    // A routing report must switch the maps now that it is stored, or the next knob move would be
+    // sent with the device parameter of the old routing.
+    if (k == kSlotRouting) UpdateHalfAndWholeDNACrap();
+    if (IsDelayTapTime(id)) {
+        if (k == kSlotControl1_1) MirrorDelayToTempo(kSlotControl1_1, kSlotTempo1, true, value);
+        if (k == kSlotControl1_2) MirrorDelayToTempo(kSlotControl1_2, kSlotTempo2, true, value);
+    }
+    Notify(k);
+    SetRequestUpdateFlag(true);
+}
+
+void XDeviceLibVanta::SetParamFromPreset(int id, int position, int value) {
+    int k = 0;
+    if (!FindXParamFromIDPos_FromStartPT(static_cast<unsigned short>(id), position, &k, 0)) return;
+    mParams[k]->SetValue(value, false);
+}
+
+void XDeviceLibVanta::SetParamMinMax(int id, int min, int max) {
+    if (mXParamInfoVanta) mXParamInfoVanta->SetParamMinMax(id, min, max);
+}
+
+void XDeviceLibVanta::PIPrgramLoadStart(void* /*unused*/) {
+    mInProgramLoad = true;
+    mProgramLoadSeen = true;
+}
+
+void XDeviceLibVanta::PIPrgramLoadEnd(void* /*unused*/) {
+    mInProgramLoad = false;
+    mSendProgramPending = true;
+}
+
+void XDeviceLibVanta::SendProgramToVanta() {
+    mSendProgramPending = false;
+    mDevMsg->Send_PresetStart(4, 0, nullptr, false, 2);
+
+    std::vector<int> entries;
+    auto add = [this, &entries](int slot) {
+        XParamVanta* p = GetParamObj(slot);
+        if (!p) return;
+        int id = 0, position = 0, value = 0;
+        // A type selector with no type behind its position has nothing to send.
+        if (p->GetPresetMsgData(&id, &position, &value)) {
+            entries.insert(entries.end(), {id, position, value});
+        }
+    };
+    auto addIfMapped = [this, &add](int slot) {
+        XParamVanta* p = GetParamObj(slot);
+        if (p && p->GetQELParamID() != 0) add(slot);
+    };
+
+    XParamVanta* routing = GetParamObj(kSlotRouting);
+    const bool wholeRouting = routing && routing->GetTypeID() == kRoutingWholeTypeID;
+    add(kSlotRouting);
+    add(kSlotType1);
+    if (GetTempoFlag(0)) add(kSlotTempo1);
+    for (int slot = kSlotControl1_1; slot < kSlotControl1_1 + 12; ++slot) addIfMapped(slot);
+    add(kSlotBypass1);
+    add(kSlotMix1);
+    if (!wholeRouting) {
+        add(kSlotType2);
+        if (GetTempoFlag(1)) add(kSlotTempo2);
+        add(kSlotControl1_2);
+        add(kSlotControl1_2 + 1);
+        add(kSlotControl1_2 + 2);
+        addIfMapped(kSlotControl1_2 + 3);
+        add(kSlotBypass2);
+        add(kSlotMix2);
+    }
+    mDevMsg->SendParamMessage(static_cast<int>(entries.size() / 3), entries.data());
+    mDevMsg->Send_PresetEnd();
+}

@@ -1,0 +1,146 @@
+#include "platform/cf/mac_roman.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace platform::cf {
+namespace {
+
+// Code points of the bytes 0x80-0xFF, in byte order (the current mapping, with the euro sign at
+// 0xDB and the maker's logo at 0xF0 in the private use area).
+constexpr std::array<char32_t, 128> kHighHalf = {
+    0x00C4, 0x00C5, 0x00C7, 0x00C9, 0x00D1, 0x00D6, 0x00DC, 0x00E1,  // 0x80
+    0x00E0, 0x00E2, 0x00E4, 0x00E3, 0x00E5, 0x00E7, 0x00E9, 0x00E8,  // 0x88
+    0x00EA, 0x00EB, 0x00ED, 0x00EC, 0x00EE, 0x00EF, 0x00F1, 0x00F3,  // 0x90
+    0x00F2, 0x00F4, 0x00F6, 0x00F5, 0x00FA, 0x00F9, 0x00FB, 0x00FC,  // 0x98
+    0x2020, 0x00B0, 0x00A2, 0x00A3, 0x00A7, 0x2022, 0x00B6, 0x00DF,  // 0xA0
+    0x00AE, 0x00A9, 0x2122, 0x00B4, 0x00A8, 0x2260, 0x00C6, 0x00D8,  // 0xA8
+    0x221E, 0x00B1, 0x2264, 0x2265, 0x00A5, 0x00B5, 0x2202, 0x2211,  // 0xB0
+    0x220F, 0x03C0, 0x222B, 0x00AA, 0x00BA, 0x03A9, 0x00E6, 0x00F8,  // 0xB8
+    0x00BF, 0x00A1, 0x00AC, 0x221A, 0x0192, 0x2248, 0x2206, 0x00AB,  // 0xC0
+    0x00BB, 0x2026, 0x00A0, 0x00C0, 0x00C3, 0x00D5, 0x0152, 0x0153,  // 0xC8
+    0x2013, 0x2014, 0x201C, 0x201D, 0x2018, 0x2019, 0x00F7, 0x25CA,  // 0xD0
+    0x00FF, 0x0178, 0x2044, 0x20AC, 0x2039, 0x203A, 0xFB01, 0xFB02,  // 0xD8
+    0x2021, 0x00B7, 0x201A, 0x201E, 0x2030, 0x00C2, 0x00CA, 0x00C1,  // 0xE0
+    0x00CB, 0x00C8, 0x00CD, 0x00CE, 0x00CF, 0x00CC, 0x00D3, 0x00D4,  // 0xE8
+    0xF8FF, 0x00D2, 0x00DA, 0x00DB, 0x00D9, 0x0131, 0x02C6, 0x02DC,  // 0xF0
+    0x00AF, 0x02D8, 0x02D9, 0x02DA, 0x00B8, 0x02DD, 0x02DB, 0x02C7,  // 0xF8
+};
+
+struct ReverseEntry {
+    char32_t codePoint;
+    std::uint8_t byte;
+};
+
+// The high half sorted by code point, for the way back.
+constexpr std::array<ReverseEntry, 128> makeReverse() {
+    std::array<ReverseEntry, 128> table{};
+    for (std::size_t i = 0; i < kHighHalf.size(); ++i) {
+        table[i] = {kHighHalf[i], static_cast<std::uint8_t>(0x80 + i)};
+    }
+    // Insertion sort: constexpr-friendly and run once at compile time.
+    for (std::size_t i = 1; i < table.size(); ++i) {
+        for (std::size_t j = i; j > 0 && table[j - 1].codePoint > table[j].codePoint; --j) {
+            std::swap(table[j - 1], table[j]);
+        }
+    }
+    return table;
+}
+
+constexpr std::array<ReverseEntry, 128> kReverse = makeReverse();
+
+void appendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Decodes one UTF-8 character at `pos`; nothing for a malformed, overlong or surrogate sequence.
+std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& pos) {
+    const auto lead = static_cast<std::uint8_t>(text[pos]);
+    int extra = 0;
+    char32_t cp = 0;
+    char32_t minimum = 0;
+    if (lead < 0x80) {
+        ++pos;
+        return lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+        extra = 1, cp = lead & 0x1F, minimum = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        extra = 2, cp = lead & 0x0F, minimum = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        extra = 3, cp = lead & 0x07, minimum = 0x10000;
+    } else {
+        return std::nullopt;
+    }
+    if (text.size() - pos <= static_cast<std::size_t>(extra)) return std::nullopt;
+    for (int i = 1; i <= extra; ++i) {
+        const auto b = static_cast<std::uint8_t>(text[pos + i]);
+        if ((b & 0xC0) != 0x80) return std::nullopt;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+    pos += extra + 1;
+    return cp;
+}
+
+}  // namespace
+
+char32_t macRomanToUnicode(std::uint8_t byte) {
+    return byte < 0x80 ? char32_t{byte} : kHighHalf[byte - 0x80];
+}
+
+std::optional<std::uint8_t> unicodeToMacRoman(char32_t codePoint) {
+    if (codePoint < 0x80) return static_cast<std::uint8_t>(codePoint);
+    const auto it =
+        std::lower_bound(kReverse.begin(), kReverse.end(), codePoint,
+                         [](const ReverseEntry& e, char32_t cp) { return e.codePoint < cp; });
+    if (it == kReverse.end() || it->codePoint != codePoint) return std::nullopt;
+    return it->byte;
+}
+
+std::string macRomanToUtf8(std::string_view macRoman) {
+    std::string out;
+    out.reserve(macRoman.size());
+    for (char c : macRoman)
+        appendUtf8(out, macRomanToUnicode(static_cast<std::uint8_t>(c)));
+    return out;
+}
+
+MacRomanText utf8ToMacRoman(std::string_view utf8, std::size_t maxBytes) {
+    MacRomanText result;
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        if (result.bytes.size() >= maxBytes) {
+            result.complete = false;
+            break;
+        }
+        const std::optional<char32_t> cp = decodeUtf8(utf8, pos);
+        if (cp && *cp == 0) {  // a C string ends here: what follows is lost
+            result.complete = false;
+            break;
+        }
+        const std::optional<std::uint8_t> byte = cp ? unicodeToMacRoman(*cp) : std::nullopt;
+        if (!byte) {
+            result.complete = false;
+            break;
+        }
+        result.bytes += static_cast<char>(*byte);
+    }
+    return result;
+}
+
+}  // namespace platform::cf

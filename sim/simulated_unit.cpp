@@ -1,0 +1,353 @@
+// The simulated unit's life on the bus, its state as tests see it, its test behaviour, its front
+// panel and its output. The answers to requests are in unit_requests.cpp.
+#include "sim/simulated_unit.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/midi/virtual_bus.h"
+#include "sysex/QelManufacturer.h"
+
+namespace sim {
+
+namespace midi = platform::midi;
+
+SimulatedUnit::SimulatedUnit(Personality personality, EndpointNames names)
+    : mPersonality(std::move(personality)) {
+    mSystem = mPersonality.systemParams;
+    for (int i = 0; i < mPersonality.factoryCount; ++i) {
+        Preset p;
+        if (i < static_cast<int>(mPersonality.factoryNames.size())) {
+            p.name = mPersonality.factoryNames[i];
+        }
+        p.params = mPersonality.defaultEditBuffer;
+        // Each preset a little different, so a load shows which one arrived.
+        p.params[{0xC42, 2}] = i % 100;
+        mFactory.push_back(std::move(p));
+    }
+    for (int i = 0; i < mPersonality.userCount; ++i) {
+        Preset p;
+        if (i < static_cast<int>(mPersonality.userNames.size())) p.name = mPersonality.userNames[i];
+        p.params = mPersonality.defaultEditBuffer;
+        p.params[{0xC42, 3}] = (3 * i) % 100;
+        mUser.push_back(std::move(p));
+    }
+    if (!mFactory.empty()) {
+        mEditBuffer = mFactory[0].params;
+        mEditName = mFactory[0].name;
+    } else {
+        mEditBuffer = mPersonality.defaultEditBuffer;
+    }
+    mSectors.reserve(8);
+    for (int i = 0; i < 8; ++i)
+        mSectors.push_back({i * 0x10000, 0x10000});
+
+    // The endpoints come last: from here on the MIDI thread may call in.
+    midi::EndpointInfo info;
+    if (!names.withoutName) info.name = names.name.value_or(mPersonality.endpointPrefix);
+    info.manufacturer = names.manufacturer;
+    if (!names.withoutModel) info.model = names.model.value_or(mPersonality.endpointPrefix);
+    mSource = midi::bus::addSource(info);
+    mDestination = midi::bus::addDestination(
+        info, [this](std::span<const std::uint8_t> bytes) { onReceive(bytes); });
+}
+
+SimulatedUnit::~SimulatedUnit() {
+    // Once removed, the receive handler is not running and never runs again.
+    midi::bus::removeEndpoint(mDestination);
+    midi::bus::removeEndpoint(mSource);
+}
+
+FrameHeader SimulatedUnit::header(std::uint8_t proc) const {
+    const Identity own = mPersonality.identities.empty() ? Identity{} : mPersonality.identities[0];
+    return FrameHeader{own.device, mPersonality.family, own.product, proc};
+}
+
+// --- what the unit received ---
+
+std::vector<ReceivedFrame> SimulatedUnit::received() const {
+    std::lock_guard lock(mMutex);
+    return mReceived;
+}
+
+std::vector<ReceivedFrame> SimulatedUnit::received(std::uint8_t proc) const {
+    std::lock_guard lock(mMutex);
+    std::vector<ReceivedFrame> frames;
+    for (const ReceivedFrame& f : mReceived) {
+        if (f.valid && f.proc == proc) frames.push_back(f);
+    }
+    return frames;
+}
+
+void SimulatedUnit::clearReceived() {
+    std::lock_guard lock(mMutex);
+    mReceived.clear();
+}
+
+void SimulatedUnit::setRecording(bool on) {
+    std::lock_guard lock(mMutex);
+    mRecording = on;
+}
+
+// --- state ---
+
+ParamMap SimulatedUnit::editBuffer() const {
+    std::lock_guard lock(mMutex);
+    return mEditBuffer;
+}
+
+std::string SimulatedUnit::editBufferName() const {
+    std::lock_guard lock(mMutex);
+    return mEditName;
+}
+
+std::optional<int> SimulatedUnit::parameter(ParamKey key) const {
+    std::lock_guard lock(mMutex);
+    const ParamMap& map = key.position == 0 ? mSystem : mEditBuffer;
+    const auto it = map.find(key);
+    if (it == map.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<Preset> SimulatedUnit::preset(int bankNumber, int index) const {
+    std::lock_guard lock(mMutex);
+    const Preset* p = findPreset(bankNumber, index);
+    if (!p) return std::nullopt;
+    return *p;
+}
+
+int SimulatedUnit::currentBank() const {
+    std::lock_guard lock(mMutex);
+    return mCurrentBank;
+}
+
+int SimulatedUnit::currentPreset() const {
+    std::lock_guard lock(mMutex);
+    return mCurrentPreset;
+}
+
+bool SimulatedUnit::guiMode() const {
+    std::lock_guard lock(mMutex);
+    const auto it = mSystem.find({kParamGuiMode, 0});
+    return it != mSystem.end() && it->second != 0;
+}
+
+bool SimulatedUnit::downloadMode() const {
+    std::lock_guard lock(mMutex);
+    return mDownloadMode;
+}
+
+std::map<int, Bytes> SimulatedUnit::firmwareChunks() const {
+    std::lock_guard lock(mMutex);
+    return mFirmware;
+}
+
+std::vector<Preset>* SimulatedUnit::bank(int number) {
+    if (number == kBankFactory) return &mFactory;
+    if (number == kBankUser) return &mUser;
+    return nullptr;
+}
+
+const std::vector<Preset>* SimulatedUnit::bank(int number) const {
+    return const_cast<SimulatedUnit*>(this)->bank(number);
+}
+
+const Preset* SimulatedUnit::findPreset(int bankNumber, int index) const {
+    const std::vector<Preset>* presets = bank(bankNumber);
+    if (!presets || index < 0 || index >= static_cast<int>(presets->size())) return nullptr;
+    return &(*presets)[static_cast<std::size_t>(index)];
+}
+
+// --- set-up and test behaviour ---
+
+void SimulatedUnit::setGuiMode(bool on) {
+    setParameter({kParamGuiMode, 0}, on ? 1 : 0);
+}
+
+void SimulatedUnit::setDownloadMode(bool on) {
+    std::lock_guard lock(mMutex);
+    mDownloadMode = on;
+}
+
+void SimulatedUnit::setParameter(ParamKey key, int value) {
+    std::lock_guard lock(mMutex);
+    (key.position == 0 ? mSystem : mEditBuffer)[key] = value;
+}
+
+void SimulatedUnit::setPresetName(int bankNumber, int index, const std::string& macRomanName) {
+    std::lock_guard lock(mMutex);
+    std::vector<Preset>* presets = bank(bankNumber);
+    if (!presets || index < 0 || index >= static_cast<int>(presets->size())) return;
+    (*presets)[static_cast<std::size_t>(index)].name = macRomanName;
+}
+
+void SimulatedUnit::setSilentTo(std::uint8_t proc, int times) {
+    std::lock_guard lock(mMutex);
+    if (times == 0) {
+        mSilentTo.erase(proc);
+    } else {
+        mSilentTo[proc] = times;
+    }
+}
+
+void SimulatedUnit::setSilent(bool silent) {
+    std::lock_guard lock(mMutex);
+    mSilentAll = silent;
+}
+
+void SimulatedUnit::answerNack(std::uint8_t proc, int times, std::uint8_t error) {
+    std::lock_guard lock(mMutex);
+    if (times == 0) {
+        mNack.erase(proc);
+    } else {
+        mNack[proc] = NackRule{times, error};
+    }
+}
+
+void SimulatedUnit::setOutputSplit(int packets, bool realTimeBytes) {
+    std::lock_guard lock(mMutex);
+    mSplitPackets = std::max(1, packets);
+    mSplitRealTime = realTimeBytes;
+}
+
+void SimulatedUnit::setSectorLayout(int maxDataSize, std::vector<Sector> sectors) {
+    std::lock_guard lock(mMutex);
+    mMaxDataSize = maxDataSize;
+    mSectors = std::move(sectors);
+}
+
+bool SimulatedUnit::consumeSilence(std::uint8_t proc) {
+    if (mSilentAll) return true;
+    const auto it = mSilentTo.find(proc);
+    if (it == mSilentTo.end()) return false;
+    if (it->second > 0 && --it->second == 0) mSilentTo.erase(it);
+    return true;
+}
+
+std::optional<std::uint8_t> SimulatedUnit::consumeNack(std::uint8_t proc) {
+    const auto it = mNack.find(proc);
+    if (it == mNack.end()) return std::nullopt;
+    const std::uint8_t error = it->second.error;
+    if (it->second.times > 0 && --it->second.times == 0) mNack.erase(it);
+    return error;
+}
+
+// --- front panel ---
+
+void SimulatedUnit::frontPanelLoadPreset(int bankNumber, int index) {
+    Bytes frame;
+    {
+        std::lock_guard lock(mMutex);
+        const Preset* p = findPreset(bankNumber, index);
+        if (!p) return;
+        mEditBuffer = p->params;
+        mEditName = p->name;
+        mCurrentBank = bankNumber;
+        mCurrentPreset = index;
+        frame = ownFrame(proc::kNotification,
+                         PayloadWriter().u8(notification::kPresetLoaded).u8(bankNumber).u8(index));
+    }
+    emitFrames({frame});
+}
+
+void SimulatedUnit::frontPanelSetParameter(ParamKey key, int value) {
+    Bytes frame;
+    {
+        std::lock_guard lock(mMutex);
+        (key.position == 0 ? mSystem : mEditBuffer)[key] = value;
+        frame = ownFrame(proc::kParamValue, PayloadWriter().entry(key, value));
+    }
+    emitFrames({frame});
+}
+
+void SimulatedUnit::sendFlashStatus() {
+    emitFrames({ownFrame(proc::kFlashStatus, PayloadWriter().u8(0))});
+}
+
+// --- output ---
+
+Bytes SimulatedUnit::ownFrame(std::uint8_t procID, const PayloadWriter& payload) const {
+    return buildFrame(header(procID), payload.data());
+}
+
+Bytes SimulatedUnit::nackFrame(std::uint8_t refusedProc, std::uint8_t error) const {
+    return ownFrame(proc::kNack, PayloadWriter().u8(refusedProc).u8(error));
+}
+
+void SimulatedUnit::emitFrames(const std::vector<Bytes>& frames) {
+    int pieces;
+    bool realTime;
+    {
+        std::lock_guard lock(mMutex);
+        pieces = mSplitPackets;
+        realTime = mSplitRealTime;
+    }
+    for (const Bytes& frame : frames) {
+        if (pieces <= 1 && !realTime) {
+            midi::bus::emitBytes(mSource, frame);
+            continue;
+        }
+        midi::PacketList list;
+        const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(pieces), frame.size());
+        const std::size_t step = (frame.size() + n - 1) / n;
+        for (std::size_t start = 0; start < frame.size(); start += step) {
+            midi::Packet packet;
+            if (realTime && start > 0) packet.data.push_back(0xF8);  // timing clock
+            const std::size_t end = std::min(frame.size(), start + step);
+            packet.data.insert(packet.data.end(), frame.begin() + static_cast<long>(start),
+                               frame.begin() + static_cast<long>(end));
+            list.push_back(std::move(packet));
+        }
+        if (realTime) list.push_back(midi::Packet{0, {0xFE}});  // active sensing
+        midi::bus::emit(mSource, std::move(list));
+    }
+}
+
+void SimulatedUnit::emitFrame(std::uint8_t procID, const Bytes& payload) {
+    emitFrames({buildFrame(header(procID), payload)});
+}
+
+void SimulatedUnit::emitRaw(const Bytes& bytes) {
+    midi::bus::emitBytes(mSource, bytes);
+}
+
+void SimulatedUnit::emitPackets(const std::vector<Bytes>& packets) {
+    midi::PacketList list;
+    for (const Bytes& p : packets)
+        list.push_back(midi::Packet{0, p});
+    midi::bus::emit(mSource, std::move(list));
+}
+
+void SimulatedUnit::emitCorruptFrame() {
+    Bytes frame =
+        buildFrame(header(proc::kParamValue), PayloadWriter().entry({0xC42, 2}, 77).data());
+    frame[frame.size() - 2] ^= 0x01;  // the checksum
+    emitRaw(frame);
+}
+
+void SimulatedUnit::emitShortFrame() {
+    const FrameHeader h = header(proc::kParamValue);
+    emitRaw({0xF0, kQelManufacturerID, h.device, h.family, h.product, h.proc, 0xF7});
+}
+
+void SimulatedUnit::emitOversizeFrame() {
+    const FrameHeader h = header(proc::kParamList);
+    Bytes frame = {0xF0, kQelManufacturerID, h.device, h.family, h.product, h.proc};
+    frame.resize(3099, 0x01);
+    frame.push_back(0xF7);
+    emitRaw(frame);
+}
+
+void SimulatedUnit::emitForeignFrame() {
+    // Another maker's (0x43) frame that would otherwise look like a parameter value of ours.
+    const FrameHeader h = header(proc::kParamValue);
+    Bytes frame = buildFrame(h, PayloadWriter().entry({0xC42, 2}, 11).data());
+    frame[1] = 0x43;
+    std::uint8_t sum = 0;
+    for (std::size_t i = 1; i + 2 < frame.size(); ++i)
+        sum ^= frame[i];
+    frame[frame.size() - 2] = sum & 0x7F;
+    emitRaw(frame);
+}
+
+}  // namespace sim

@@ -1,0 +1,181 @@
+// A simulated unit of the QV family on the virtual MIDI bus: one source (what it sends) and one
+// destination (what it receives), named like the real unit's endpoints. It keeps the state a unit
+// keeps (edit buffer, preset banks with names, unit-wide settings, the current preset) and answers
+// every request of the family's protocol as the unit does. Tests can also act on its front
+// panel, make it misbehave in the ways a cable or a busy unit can, and read back every frame it
+// received.
+//
+// Threads: requests are answered on the MIDI thread, from the destination's receive handler.
+// Every public operation may be called from any thread; the state is locked inside.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/midi/midi.h"
+#include "sim/frame_codec.h"
+#include "sim/personality.h"
+#include "sim/sim_types.h"
+
+namespace sim {
+
+// How the unit's endpoints present themselves. An unset name or model is the personality's
+// endpoint prefix, unless the endpoints are to have no such property at all.
+struct EndpointNames {
+    std::optional<std::string> name;
+    std::optional<std::string> manufacturer = std::string("Norvane");
+    std::optional<std::string> model;
+    bool withoutName = false;   // the endpoints have no name property at all
+    bool withoutModel = false;  // ... no model property
+
+    // Endpoints called `name`, with the model and manufacturer of the defaults.
+    static EndpointNames named(std::string name) {
+        EndpointNames names;
+        names.name = std::move(name);
+        return names;
+    }
+};
+
+struct Sector {
+    int address = 0;
+    int size = 0;
+};
+
+class SimulatedUnit {
+public:
+    explicit SimulatedUnit(Personality personality = pelkoPersonality(), EndpointNames names = {});
+    ~SimulatedUnit();
+    SimulatedUnit(const SimulatedUnit&) = delete;
+    SimulatedUnit& operator=(const SimulatedUnit&) = delete;
+
+    platform::midi::EndpointRef source() const { return mSource; }
+    platform::midi::EndpointRef destination() const { return mDestination; }
+    const Personality& personality() const { return mPersonality; }
+    // The header IDs of the unit's own messages.
+    FrameHeader header(std::uint8_t proc) const;
+
+    // --- what the unit received ---
+    std::vector<ReceivedFrame> received() const;
+    std::vector<ReceivedFrame> received(std::uint8_t proc) const;
+    void clearReceived();
+    // Stops (or resumes) keeping received frames; long runs need not keep them.
+    void setRecording(bool on);
+
+    // --- its state ---
+    ParamMap editBuffer() const;
+    std::string editBufferName() const;
+    // A value of the edit buffer, or at position 0 a unit-wide setting.
+    std::optional<int> parameter(ParamKey key) const;
+    std::optional<Preset> preset(int bank, int index) const;
+    int currentBank() const;
+    int currentPreset() const;
+    bool guiMode() const;
+    bool downloadMode() const;
+    // Firmware chunks received, by address.
+    std::map<int, Bytes> firmwareChunks() const;
+
+    // --- set-up and test behaviour ---
+    void setGuiMode(bool on);       // e.g. another editor left the unit in GUI mode
+    void setDownloadMode(bool on);  // who-am-I then answers with a nonzero download byte
+    void setParameter(ParamKey key, int value);  // quietly, as if set long ago
+    void setPresetName(int bank, int index, const std::string& macRomanName);
+    // Ignores requests with this proc ID: `times` of them, or all (-1). 0 ends it.
+    void setSilentTo(std::uint8_t proc, int times = -1);
+    void setSilent(bool silent);  // ignores every request
+    // Refuses requests with this proc ID with a NACK carrying `error`: `times` of them or all.
+    void answerNack(std::uint8_t proc, int times = -1, std::uint8_t error = nack::kRefused);
+    // Sends each frame as `packets` packets of one packet list; with `realTimeBytes` a clock byte
+    // starts every packet after the first (inside the frame) and an active-sensing byte ends the
+    // list.
+    void setOutputSplit(int packets, bool realTimeBytes);
+    // The sector table of the sector-order answer.
+    void setSectorLayout(int maxDataSize, std::vector<Sector> sectors);
+
+    // --- the front panel ---
+    // Loads a preset into the edit buffer and reports it (notification code 0).
+    void frontPanelLoadPreset(int bank, int index);
+    // Turns a knob: the value changes and is reported (0x41).
+    void frontPanelSetParameter(ParamKey key, int value);
+    // Reports the flash status (0x7B).
+    void sendFlashStatus();
+
+    // --- raw output for tests ---
+    void emitFrame(std::uint8_t proc, const Bytes& payload);
+    void emitRaw(const Bytes& bytes);                     // one packet
+    void emitPackets(const std::vector<Bytes>& packets);  // one packet list
+    void emitCorruptFrame();   // a parameter-value frame whose checksum is wrong
+    void emitShortFrame();     // F0, manufacturer, IDs, proc, F7: 7 bytes
+    void emitOversizeFrame();  // a frame of 3100 bytes
+    void emitForeignFrame();   // another maker's System Exclusive
+
+private:
+    void onReceive(std::span<const std::uint8_t> bytes);  // MIDI thread
+    // Handles one frame with the lock held; what the unit answers goes to `out`.
+    void handleFrame(const ReceivedFrame& frame, std::vector<Bytes>& out);
+    bool addressedToMe(const ReceivedFrame& frame) const;
+    bool consumeSilence(std::uint8_t proc);
+    std::optional<std::uint8_t> consumeNack(std::uint8_t proc);
+    Bytes ownFrame(std::uint8_t proc, const PayloadWriter& payload) const;
+    Bytes nackFrame(std::uint8_t proc, std::uint8_t error) const;
+    // Sends frames in order, split as set; never called with the lock held.
+    void emitFrames(const std::vector<Bytes>& frames);
+
+    // The requests, each with the lock held.
+    void answerWhoAmI(std::vector<Bytes>& out) const;
+    void answerConfig(std::vector<Bytes>& out) const;
+    void answerGlobals(std::vector<Bytes>& out) const;
+    void answerBulkDump(std::vector<Bytes>& out) const;
+    void answerNames(PayloadReader& in, std::vector<Bytes>& out) const;
+    void answerPreset(PayloadReader& in, std::vector<Bytes>& out) const;
+    void answerParam(PayloadReader& in, std::vector<Bytes>& out) const;
+    void applyParam(PayloadReader& in, std::vector<Bytes>& out);
+    void applyParamList(PayloadReader& in, std::vector<Bytes>& out);
+    void applyRename(PayloadReader& in, std::vector<Bytes>& out);
+    void applyMove(PayloadReader& in, std::vector<Bytes>& out);
+    void applyBulkData(PayloadReader& in);
+    void answerSectorOrder(std::vector<Bytes>& out) const;
+    void applySectorData(PayloadReader& in, std::vector<Bytes>& out);
+
+    std::vector<Preset>* bank(int bank);
+    const std::vector<Preset>* bank(int bank) const;
+    const Preset* findPreset(int bank, int index) const;
+    Bytes presetListPayload(const ParamMap& params) const;
+
+    const Personality mPersonality;
+
+    mutable std::mutex mMutex;
+    ParamMap mEditBuffer;
+    std::string mEditName;
+    ParamMap mSystem;
+    std::vector<Preset> mFactory;
+    std::vector<Preset> mUser;
+    int mCurrentBank = kBankFactory;
+    int mCurrentPreset = 0;
+    bool mDownloadMode = false;
+    std::map<int, Bytes> mFirmware;
+    int mMaxDataSize = 256;
+    std::vector<Sector> mSectors;
+
+    std::vector<ReceivedFrame> mReceived;
+    bool mRecording = true;
+    FrameSplitter mSplitter;
+    std::map<std::uint8_t, int> mSilentTo;
+    bool mSilentAll = false;
+    struct NackRule {
+        int times = -1;
+        std::uint8_t error = nack::kRefused;
+    };
+    std::map<std::uint8_t, NackRule> mNack;
+    int mSplitPackets = 1;
+    bool mSplitRealTime = false;
+
+    platform::midi::EndpointRef mSource = 0;
+    platform::midi::EndpointRef mDestination = 0;
+};
+
+}  // namespace sim

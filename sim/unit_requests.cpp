@@ -1,0 +1,321 @@
+// How the simulated unit answers: one handler per request of the family's protocol.
+#include <algorithm>
+#include <exception>
+
+#include "sim/simulated_unit.h"
+#include "sysex/QelSysexException.h"
+
+namespace sim {
+namespace {
+
+// The unit keeps 16 characters of a name.
+constexpr std::size_t kNameLength = 16;
+constexpr std::uint8_t kAnyID = 0x7F;
+
+std::string cutName(std::string name) {
+    if (name.size() > kNameLength) name.resize(kNameLength);
+    return name;
+}
+
+}  // namespace
+
+void SimulatedUnit::onReceive(std::span<const std::uint8_t> bytes) {
+    // Runs on the MIDI thread: nothing may escape from here.
+    try {
+        std::vector<Bytes> out;
+        {
+            std::lock_guard lock(mMutex);
+            for (const Bytes& raw : mSplitter.feed(bytes)) {
+                ReceivedFrame frame = parseFrame(raw);
+                if (mRecording) mReceived.push_back(frame);
+                if (frame.valid && addressedToMe(frame)) handleFrame(frame, out);
+            }
+        }
+        emitFrames(out);
+    } catch (const std::exception&) {
+        // Out of memory: the unit drops what it was doing, as a busy unit would.
+    } catch (const qel::IMidiException&) {
+    }
+}
+
+bool SimulatedUnit::addressedToMe(const ReceivedFrame& frame) const {
+    if (frame.family != mPersonality.family && frame.family != kAnyID) return false;
+    return std::any_of(mPersonality.identities.begin(), mPersonality.identities.end(),
+                       [&](const Identity& id) {
+                           return (frame.device == id.device || frame.device == kAnyID) &&
+                                  (frame.product == id.product || frame.product == kAnyID);
+                       });
+}
+
+void SimulatedUnit::handleFrame(const ReceivedFrame& frame, std::vector<Bytes>& out) {
+    // What the editor sends unasked needs no answer and is never refused.
+    if (frame.proc == proc::kAck) return;
+    if (consumeSilence(frame.proc)) return;
+    if (const auto error = consumeNack(frame.proc)) {
+        out.push_back(nackFrame(frame.proc, *error));
+        return;
+    }
+    PayloadReader in(frame.payload);
+    switch (frame.proc) {
+        case proc::kWhoAmIRequest:
+            answerWhoAmI(out);
+            break;
+        case proc::kConfigRequest:
+            answerConfig(out);
+            break;
+        case proc::kGlobalsRequest:
+            answerGlobals(out);
+            break;
+        case proc::kBulkDumpRequest:
+            answerBulkDump(out);
+            break;
+        case proc::kBulkStart:
+        case proc::kBulkEnd:
+            break;  // a restore begins or ends; the records carry the data
+        case proc::kBulkData:
+            applyBulkData(in);
+            break;
+        case proc::kNamesRequest:
+            answerNames(in, out);
+            break;
+        case proc::kRename:
+            applyRename(in, out);
+            break;
+        case proc::kPresetRequest:
+            answerPreset(in, out);
+            break;
+        case proc::kPresetStart:
+        case proc::kPresetEnd:
+            break;  // the program's list goes to the edit buffer
+        case proc::kParamList:
+            applyParamList(in, out);
+            break;
+        case proc::kMovePreset:
+            applyMove(in, out);
+            break;
+        case proc::kParamRequest:
+            answerParam(in, out);
+            break;
+        case proc::kParamValue:
+            applyParam(in, out);
+            break;
+        case proc::kSectorOrderRequest:
+            answerSectorOrder(out);
+            break;
+        case proc::kSectorData:
+            applySectorData(in, out);
+            break;
+        case proc::kStartDownload:
+            mDownloadMode = true;
+            out.push_back(ownFrame(proc::kAck, PayloadWriter().u8(frame.proc).u8(0)));
+            break;
+        default:
+            break;  // object and modifier messages, the user-preset table: not kept
+    }
+}
+
+void SimulatedUnit::answerWhoAmI(std::vector<Bytes>& out) const {
+    for (const Identity& id : mPersonality.identities) {
+        PayloadWriter w;
+        w.u8(id.device).u8(mPersonality.family).u8(id.product).u8(mDownloadMode ? 1 : 0);
+        // The extended part: a version string, the unit's name, 16 bytes, one more string.
+        w.u8(4).str("1.03").str(mPersonality.model);
+        const Bytes serial(16, 0);
+        w.bytes(serial).str("");
+        out.push_back(
+            buildFrame(FrameHeader{id.device, mPersonality.family, id.product, proc::kWhoAmIAnswer},
+                       w.data()));
+    }
+}
+
+void SimulatedUnit::answerConfig(std::vector<Bytes>& out) const {
+    PayloadWriter w;
+    w.i16(mPersonality.osVersion).i16(mPersonality.processorVersion);
+    w.u8(mPersonality.protocolVersion).u8(mCurrentBank).u8(mCurrentPreset).u8(0);
+    out.push_back(ownFrame(proc::kConfigAnswer, w));
+}
+
+Bytes SimulatedUnit::presetListPayload(const ParamMap& params) const {
+    PayloadWriter w;
+    w.i16(static_cast<int>(params.size()));
+    for (const auto& [key, value] : params)
+        w.entry(key, value);
+    return w.data();
+}
+
+void SimulatedUnit::answerGlobals(std::vector<Bytes>& out) const {
+    out.push_back(buildFrame(header(proc::kGlobalsAnswer), presetListPayload(mSystem)));
+}
+
+void SimulatedUnit::answerBulkDump(std::vector<Bytes>& out) const {
+    out.push_back(ownFrame(proc::kBulkStart, PayloadWriter()));
+    // One record per user preset: bank, index, name, then its parameter list.
+    for (std::size_t i = 0; i < mUser.size(); ++i) {
+        PayloadWriter w;
+        w.u8(kBankUser).u8(static_cast<int>(i)).str(mUser[i].name);
+        w.bytes(presetListPayload(mUser[i].params));
+        out.push_back(ownFrame(proc::kBulkData, w));
+    }
+    out.push_back(ownFrame(proc::kBulkEnd, PayloadWriter()));
+}
+
+void SimulatedUnit::applyBulkData(PayloadReader& in) {
+    const int bankNumber = in.u8();
+    const int index = in.u8();
+    std::string name = in.str();
+    const int count = in.i16();
+    ParamMap params;
+    for (int i = 0; i < count && in.ok(); ++i) {
+        const ParamKey key{static_cast<std::uint16_t>(in.u16()),
+                           static_cast<std::uint8_t>(in.u8())};
+        const std::optional<int> value = in.value();
+        if (!value) return;
+        params[key] = *value;
+    }
+    if (!in.ok()) return;
+    std::vector<Preset>* presets = bank(bankNumber);
+    if (!presets || index >= static_cast<int>(presets->size())) return;
+    (*presets)[static_cast<std::size_t>(index)] =
+        Preset{cutName(std::move(name)), std::move(params)};
+}
+
+void SimulatedUnit::answerNames(PayloadReader& in, std::vector<Bytes>& out) const {
+    const int bankNumber = in.u8();
+    if (!in.ok()) {
+        out.push_back(nackFrame(proc::kNamesRequest, nack::kBadRequest));
+        return;
+    }
+    PayloadWriter w;
+    w.u8(bankNumber);
+    const std::vector<Preset>* presets = bank(bankNumber);
+    if (!presets) {
+        w.u8(0);  // the third bank and the others hold no names
+    } else {
+        w.u8(static_cast<int>(presets->size()));
+        for (const Preset& p : *presets)
+            w.str(p.name);
+    }
+    out.push_back(ownFrame(proc::kNamesAnswer, w));
+}
+
+void SimulatedUnit::applyRename(PayloadReader& in, std::vector<Bytes>& out) {
+    const int bankNumber = in.u8();
+    const int index = in.u8();
+    std::string name = in.str();
+    if (!in.ok() || bankNumber != kBankUser || index >= static_cast<int>(mUser.size())) {
+        out.push_back(nackFrame(proc::kRename, nack::kBadRequest));
+        return;
+    }
+    mUser[static_cast<std::size_t>(index)].name = cutName(std::move(name));
+}
+
+void SimulatedUnit::answerPreset(PayloadReader& in, std::vector<Bytes>& out) const {
+    const int bankNumber = in.u8();
+    const int index = in.u8();
+    if (in.ok() && bankNumber == kBankEditBuffer && index == 0) {
+        out.push_back(buildFrame(header(proc::kParamList), presetListPayload(mEditBuffer)));
+        return;
+    }
+    const Preset* p = in.ok() ? findPreset(bankNumber, index) : nullptr;
+    if (!p) {
+        out.push_back(nackFrame(proc::kPresetRequest, nack::kBadRequest));
+        return;
+    }
+    out.push_back(buildFrame(header(proc::kParamList), presetListPayload(p->params)));
+}
+
+void SimulatedUnit::answerParam(PayloadReader& in, std::vector<Bytes>& out) const {
+    const ParamKey key{static_cast<std::uint16_t>(in.u16()), static_cast<std::uint8_t>(in.u8())};
+    const ParamMap& map = key.position == 0 ? mSystem : mEditBuffer;
+    const auto it = map.find(key);
+    if (!in.ok() || it == map.end()) {
+        out.push_back(nackFrame(proc::kParamRequest, nack::kUnknownParameter));
+        return;
+    }
+    out.push_back(ownFrame(proc::kParamValue, PayloadWriter().entry(key, it->second)));
+}
+
+void SimulatedUnit::applyParam(PayloadReader& in, std::vector<Bytes>& out) {
+    const ParamKey key{static_cast<std::uint16_t>(in.u16()), static_cast<std::uint8_t>(in.u8())};
+    const std::optional<int> value = in.value();
+    if (!in.ok() || !value) {
+        out.push_back(nackFrame(proc::kParamValue, nack::kBadValue));
+        return;
+    }
+    (key.position == 0 ? mSystem : mEditBuffer)[key] = *value;
+}
+
+void SimulatedUnit::applyParamList(PayloadReader& in, std::vector<Bytes>& out) {
+    // A program sent to the unit: its entries land in the edit buffer as they are read.
+    const int count = in.i16();
+    for (int i = 0; i < count; ++i) {
+        const ParamKey key{static_cast<std::uint16_t>(in.u16()),
+                           static_cast<std::uint8_t>(in.u8())};
+        const std::optional<int> value = in.value();
+        if (!in.ok() || !value) {
+            out.push_back(nackFrame(proc::kParamList, nack::kBadValue));
+            return;
+        }
+        mEditBuffer[key] = *value;
+    }
+}
+
+void SimulatedUnit::applyMove(PayloadReader& in, std::vector<Bytes>& out) {
+    const int srcBank = in.u8();
+    const int srcIndex = in.u8();
+    const int dstBank = in.u8();
+    const int dstIndex = in.u8();
+    std::string name = in.str();
+    in.u8();  // flag
+    const bool fromEditBuffer = srcBank == kBankEditBuffer && srcIndex == 0;
+    const Preset* source = fromEditBuffer ? nullptr : findPreset(srcBank, srcIndex);
+    const bool toEditBuffer = dstBank == kBankEditBuffer && dstIndex == 0;
+    const bool toUser = dstBank == kBankUser && dstIndex < static_cast<int>(mUser.size());
+    if (!in.ok() || (!fromEditBuffer && !source) || (!toEditBuffer && !toUser) ||
+        (fromEditBuffer && toEditBuffer)) {
+        out.push_back(nackFrame(proc::kMovePreset, nack::kBadRequest));
+        return;
+    }
+    const Preset moved = fromEditBuffer ? Preset{mEditName, mEditBuffer} : *source;
+    if (toEditBuffer) {
+        mEditBuffer = moved.params;
+        mEditName = moved.name;
+        mCurrentBank = srcBank;
+        mCurrentPreset = srcIndex;
+    } else {
+        Preset& target = mUser[static_cast<std::size_t>(dstIndex)];
+        target.params = moved.params;
+        target.name = name.empty() ? moved.name : cutName(std::move(name));
+    }
+    out.push_back(ownFrame(proc::kNotification, PayloadWriter()
+                                                    .u8(notification::kObjectMoved)
+                                                    .u8(srcBank)
+                                                    .u8(srcIndex)
+                                                    .u8(dstBank)
+                                                    .u8(dstIndex)));
+}
+
+void SimulatedUnit::answerSectorOrder(std::vector<Bytes>& out) const {
+    PayloadWriter w;
+    w.u8(1).i16(mMaxDataSize).u8(static_cast<int>(mSectors.size()));
+    for (const Sector& s : mSectors)
+        w.i32(s.address).i32(s.size);
+    out.push_back(ownFrame(proc::kSectorOrderAnswer, w));
+}
+
+void SimulatedUnit::applySectorData(PayloadReader& in, std::vector<Bytes>& out) {
+    const int address = in.i32();
+    const int count = in.u16();
+    Bytes data;
+    data.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        data.push_back(static_cast<std::uint8_t>(in.u8()));
+    if (!in.ok() || count > mMaxDataSize) {
+        out.push_back(nackFrame(proc::kSectorData, nack::kBadRequest));
+        return;
+    }
+    mFirmware[address] = std::move(data);
+    out.push_back(ownFrame(proc::kAck, PayloadWriter().u8(proc::kSectorData).u8(0)));
+}
+
+}  // namespace sim

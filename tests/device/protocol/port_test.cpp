@@ -1,0 +1,287 @@
+// The MIDI port on the virtual bus: which endpoints it takes for a unit, connecting and
+// reconnecting, the enable flag, packets reaching the protocol layer on the main loop in order,
+// and two ports that each talk only to their own unit.
+#include <memory>
+
+#include "device/XMidiPortVanta.h"
+#include "platform/midi/virtual_bus.h"
+#include "platform/runloop/runloop.h"
+#include "platform/trace/trace.h"
+#include "protocol_test_support.h"
+#include "sim/simulated_unit.h"
+
+namespace {
+
+using namespace protocol_test;
+using namespace std::chrono_literals;
+namespace bus = platform::midi::bus;
+namespace runloop = platform::runloop;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// A protocol object that only records the packets the port hands it.
+class PacketRecorder : public XDeviceMsgVanta {
+public:
+    PacketRecorder() : XDeviceMsgVanta(nullptr, nullptr) {}
+    std::vector<Bytes> packets;
+    void ProcessMIDIPacket(const platform::midi::Packet& packet) override {
+        packets.push_back(packet.data);
+    }
+};
+
+// An endpoint pair that is not a Pelko unit.
+struct OtherDevice {
+    platform::midi::EndpointRef source;
+    platform::midi::EndpointRef destination;
+    explicit OtherDevice(platform::midi::EndpointInfo info) {
+        source = bus::addSource(info);
+        destination = bus::addDestination(info, [](auto) {});
+    }
+    ~OtherDevice() {
+        bus::removeEndpoint(source);
+        bus::removeEndpoint(destination);
+    }
+};
+
+class Port : public ::testing::Test {
+protected:
+    platform::ScopedTraceCapture quiet;
+    runloop::ScopedManualClock clock;
+
+    // Delivers everything in flight: the MIDI thread, then the main loop.
+    static void Settle() {
+        ASSERT_TRUE(bus::waitUntilIdle());
+        runloop::runPending();
+    }
+
+    static void Send(XMidiPortVanta& port, const Bytes& frame) {
+        port.Send_Sysex(frame.data(), static_cast<int>(frame.size()));
+    }
+
+    // A parameter set: the unit takes it without answering.
+    const Bytes request = Wire({0x7D, 0x00, 0x1A, 0x05, 0x41, 0x00, 0x0C, 0x42, 0x02, 0x05});
+};
+
+sim::EndpointNames Names(std::optional<std::string> name, std::optional<std::string> model,
+                         std::string manufacturer = "Norvane") {
+    sim::EndpointNames names;
+    names.name = name;
+    names.withoutName = !name;
+    names.model = model;
+    names.withoutModel = !model;
+    names.manufacturer = std::move(manufacturer);
+    return names;
+}
+
+TEST_F(Port, MatchesByNameOrByModel) {
+    struct Case {
+        const char* what;
+        sim::EndpointNames names;
+        int count;
+    };
+    const Case cases[] = {
+        {"name", Names("Norvane Pelko 1", "X"), 1},
+        {"model_only", Names("USB MIDI", "Norvane Pelko"), 1},
+        {"no_name_model", Names(std::nullopt, "Norvane Pelko"), 1},
+        {"name_no_model", Names("Norvane Pelko", std::nullopt), 1},
+        {"neither", Names("Norvane Vanta", "Norvane Tarno"), 0},
+        {"case_matters", Names("norvane pelko", "NORVANE PELKO"), 0},
+        {"manufacturer_is_not_matched", Names("Synth", "Synth", "Norvane Pelko"), 0},
+        {"nothing_at_all", Names(std::nullopt, std::nullopt), 0},
+    };
+    for (const Case& c : cases) {
+        sim::SimulatedUnit unit(sim::pelkoPersonality(), c.names);
+        XMidiPortVanta port;
+        EXPECT_EQ(port.GetDeviceCount(), c.count) << c.what;
+        EXPECT_EQ(port.InitMIDI(), c.count == 1) << c.what;
+    }
+}
+
+TEST_F(Port, NoUnitCountsZeroAndCannotConnect) {
+    XMidiPortVanta port;
+    EXPECT_EQ(port.GetDeviceCount(), 0);
+    EXPECT_EQ(port.GetMIDIPortPosition(), 1);
+    EXPECT_FALSE(port.InitMIDI());
+    EXPECT_FALSE(port.IsDeviceConnected());
+}
+
+TEST_F(Port, TwoUnitsLeaveThePositionToBeChosen) {
+    sim::SimulatedUnit a(sim::pelkoPersonality(), sim::EndpointNames::named("Norvane Pelko A"));
+    sim::SimulatedUnit b(sim::pelkoPersonality(), sim::EndpointNames::named("Norvane Pelko B"));
+    XMidiPortVanta port;
+    EXPECT_EQ(port.GetDeviceCount(), 2);
+    EXPECT_EQ(port.GetMIDIPortPosition(), -1);
+    EXPECT_FALSE(port.InitMIDI());
+    port.SetMIDIPortPosition(2);
+    EXPECT_TRUE(port.InitMIDI());
+}
+
+TEST_F(Port, PositionCountsOnlyMatchingEndpointsAmongOthers) {
+    OtherDevice first({std::string("Other Synth"), std::string("Maker"), std::string("S1")});
+    sim::SimulatedUnit a(sim::pelkoPersonality(), sim::EndpointNames::named("Norvane Pelko A"));
+    OtherDevice middle({std::string("IAC Bus 1"), std::nullopt, std::nullopt});
+    sim::SimulatedUnit b(sim::pelkoPersonality(), sim::EndpointNames::named("Norvane Pelko B"));
+    OtherDevice last({std::nullopt, std::nullopt, std::nullopt});
+
+    XMidiPortVanta port;
+    PacketRecorder recorder;
+    port.SetMsgHandler(&recorder);
+    port.SetMIDIPortPosition(2);
+    ASSERT_TRUE(port.InitMIDI());
+    port.SetMIDIEnableFlag(true);
+
+    Send(port, request);
+    a.emitRaw({0xF0, 0x01, 0xF7});
+    b.emitRaw({0xF0, 0x02, 0xF7});
+    Settle();
+    EXPECT_EQ(a.received().size(), 0u);
+    ASSERT_EQ(b.received().size(), 1u);
+    EXPECT_EQ(b.received()[0].raw, request);
+    EXPECT_THAT(recorder.packets, ElementsAre(Bytes{0xF0, 0x02, 0xF7}));
+}
+
+TEST_F(Port, EnableFlagGatesBothDirections) {
+    sim::SimulatedUnit unit;
+    XMidiPortVanta port;
+    PacketRecorder recorder;
+    port.SetMsgHandler(&recorder);
+    ASSERT_TRUE(port.InitMIDI());
+
+    Send(port, request);
+    unit.emitRaw({0xF0, 0x01, 0xF7});
+    Settle();
+    EXPECT_THAT(unit.received(), IsEmpty());
+    EXPECT_THAT(recorder.packets, IsEmpty());
+
+    port.SetMIDIEnableFlag(true);
+    Send(port, request);
+    unit.emitRaw({0xF0, 0x03, 0xF7});
+    Settle();
+    EXPECT_EQ(unit.received().size(), 1u);
+    EXPECT_THAT(recorder.packets, ElementsAre(Bytes{0xF0, 0x03, 0xF7}));
+}
+
+TEST_F(Port, PacketsOfAListArriveOnTheMainLoopOneByOneInOrder) {
+    sim::SimulatedUnit unit;
+    XMidiPortVanta port;
+    PacketRecorder recorder;
+    port.SetMsgHandler(&recorder);
+    ASSERT_TRUE(port.InitMIDI());
+    port.SetMIDIEnableFlag(true);
+
+    unit.emitPackets({{0xF0, 0x7D}, {0x00}, {0x1A, 0x05}});
+    unit.emitRaw({0x7B});
+    ASSERT_TRUE(bus::waitUntilIdle());
+    // Nothing runs on the MIDI thread: the packets wait for the main loop.
+    EXPECT_THAT(recorder.packets, IsEmpty());
+    runloop::runPending();
+    EXPECT_THAT(recorder.packets,
+                ElementsAre(Bytes{0xF0, 0x7D}, Bytes{0x00}, Bytes{0x1A, 0x05}, Bytes{0x7B}));
+}
+
+TEST_F(Port, SendCopiesTheFrameSoTheCallerMayDropItAtOnce) {
+    sim::SimulatedUnit unit;
+    XMidiPortVanta port;
+    ASSERT_TRUE(port.InitMIDI());
+    port.SetMIDIEnableFlag(true);
+    {
+        auto frame = std::make_unique<Bytes>(request);
+        Send(port, *frame);
+    }  // gone before the MIDI thread sends it
+    Settle();
+    ASSERT_EQ(unit.received().size(), 1u);
+    EXPECT_EQ(unit.received()[0].raw, request);
+}
+
+TEST_F(Port, DisconnectDropsPacketsStillOnTheirWay) {
+    sim::SimulatedUnit unit;
+    XMidiPortVanta port;
+    PacketRecorder recorder;
+    port.SetMsgHandler(&recorder);
+    ASSERT_TRUE(port.InitMIDI());
+    port.SetMIDIEnableFlag(true);
+
+    unit.emitRaw({0xF0, 0x01, 0xF7});
+    ASSERT_TRUE(bus::waitUntilIdle());  // posted to the main loop, not yet run
+    port.Disconnect();
+    runloop::runPending();
+    EXPECT_THAT(recorder.packets, IsEmpty());
+    EXPECT_FALSE(port.IsDeviceConnected());
+
+    // After a reconnect packets flow again.
+    ASSERT_TRUE(port.InitMIDI());
+    unit.emitRaw({0xF0, 0x02, 0xF7});
+    Settle();
+    EXPECT_THAT(recorder.packets, ElementsAre(Bytes{0xF0, 0x02, 0xF7}));
+}
+
+TEST_F(Port, APortThatGoesAwayNeverSeesItsQueuedPackets) {
+    sim::SimulatedUnit unit;
+    PacketRecorder recorder;
+    {
+        XMidiPortVanta port;
+        port.SetMsgHandler(&recorder);
+        ASSERT_TRUE(port.InitMIDI());
+        port.SetMIDIEnableFlag(true);
+        unit.emitRaw({0xF0, 0x01, 0xF7});
+        ASSERT_TRUE(bus::waitUntilIdle());
+    }
+    runloop::runPending();
+    EXPECT_THAT(recorder.packets, IsEmpty());
+}
+
+TEST_F(Port, ReconnectWithoutAUnitReportsFailureAndSendsNothing) {
+    auto unit = std::make_unique<sim::SimulatedUnit>();
+    XMidiPortVanta port;
+    ASSERT_TRUE(port.InitMIDI());
+    port.SetMIDIEnableFlag(true);
+    port.Disconnect();
+    unit.reset();
+    sim::SimulatedUnit other(sim::pelkoPersonality(), Names("Other Synth", "Other", "Maker"));
+    EXPECT_FALSE(port.InitMIDI());
+    EXPECT_FALSE(port.IsDeviceConnected());
+    Send(port, request);
+    Settle();
+    EXPECT_THAT(other.received(), IsEmpty());
+}
+
+TEST_F(Port, TwoPortsEachTalkOnlyToTheirOwnUnit) {
+    sim::SimulatedUnit a(sim::pelkoPersonality(), sim::EndpointNames::named("Norvane Pelko A"));
+    sim::SimulatedUnit b(sim::pelkoPersonality(), sim::EndpointNames::named("Norvane Pelko B"));
+    XMidiPortVanta portA;
+    XMidiPortVanta portB;
+    PacketRecorder recorderA;
+    PacketRecorder recorderB;
+    portA.SetMsgHandler(&recorderA);
+    portB.SetMsgHandler(&recorderB);
+    portA.SetMIDIPortPosition(1);
+    portB.SetMIDIPortPosition(2);
+    ASSERT_TRUE(portA.InitMIDI());
+    ASSERT_TRUE(portB.InitMIDI());
+    portA.SetMIDIEnableFlag(true);
+    portB.SetMIDIEnableFlag(true);
+
+    const Bytes toA = Wire({0x7D, 0x00, 0x1A, 0x05, 0x41, 0x00, 0x0C, 0x42, 0x02, 0x0A});
+    const Bytes toB = Wire({0x7D, 0x00, 0x1A, 0x05, 0x41, 0x00, 0x0C, 0x42, 0x02, 0x0B});
+    Send(portA, toA);
+    Send(portB, toB);
+    a.emitRaw({0xF0, 0x0A, 0xF7});
+    b.emitRaw({0xF0, 0x0B, 0xF7});
+    Settle();
+    ASSERT_EQ(a.received().size(), 1u);
+    ASSERT_EQ(b.received().size(), 1u);
+    EXPECT_EQ(a.received()[0].raw, toA);
+    EXPECT_EQ(b.received()[0].raw, toB);
+    EXPECT_THAT(recorderA.packets, ElementsAre(Bytes{0xF0, 0x0A, 0xF7}));
+    EXPECT_THAT(recorderB.packets, ElementsAre(Bytes{0xF0, 0x0B, 0xF7}));
+
+    // One port's disconnect leaves the other working.
+    portA.Disconnect();
+    Send(portB, toB);
+    b.emitRaw({0xF0, 0x0C, 0xF7});
+    Settle();
+    EXPECT_EQ(b.received().size(), 2u);
+    EXPECT_EQ(recorderB.packets.size(), 2u);
+}
+
+}  // namespace
