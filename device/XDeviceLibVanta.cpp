@@ -172,6 +172,7 @@ bool XDeviceLibVanta::ConnectMIDIDeviceIndex(int position) {
     // The connection state follows the new unit: the start-up exchange runs again for it, and a
     // unit that reports GUI mode already on is told apart from this one.
     mMIDIConnState = connected ? kMIDIConnState_Connected : kMIDIConnState_Failed;
+    if (connected) mConnectAttemptsLeft = 1;  // a failed first attempt no longer decides the state
     mGUIModeAnswerSeen = false;
 
     mWhoAmIState = kWhoAmISate_Unknown;

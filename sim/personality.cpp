@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "sim/pelko_tables.h"
 #include "sysex/QelManufacturer.h"
 
 namespace sim {
@@ -26,12 +27,18 @@ Personality pelkoPersonality() {
     p.protocolVersion = 1;
     p.factoryCount = 99;
     p.userCount = 99;
-    // Routing, the two processors' types, mixes and bypasses; a later stage fills in every
-    // control of the parameter tables.
-    p.defaultEditBuffer = {
-        {{0xC44, 1}, 0x600}, {{0xC40, 2}, 0}, {{0xC40, 3}, 0}, {{0xC42, 2}, 50},
-        {{0xC42, 3}, 50},    {{0xC41, 2}, 1}, {{0xC41, 3}, 1},
-    };
+    // Every program is a real one: the routing, both processors' effect types and all their
+    // controls. Every fifth preset runs one effect on both processors.
+    p.defaultEditBuffer = pelkoProgram(0, 0, 1, 0);
+    for (int i = 0; i < p.factoryCount; ++i) {
+        const int routing = i % 5 == 4 ? 4 : i % 4;
+        p.factoryPrograms.push_back(
+            pelkoProgram(routing, i % 31, (i * 7 + 3) % 32, static_cast<unsigned>(i)));
+    }
+    for (int i = 0; i < p.userCount; ++i) {
+        p.userPrograms.push_back(
+            pelkoProgram(i % 4, (i * 3) % 32, (i * 5 + 1) % 32, static_cast<unsigned>(1000 + i)));
+    }
     p.systemParams = {{{kParamGuiMode, 0}, 0}, {{kParamMsBpm, 0}, 0}};
     for (int i = 0; i < p.factoryCount; ++i) {
         p.factoryNames.push_back(std::string(kFactoryStems[i % kFactoryStems.size()]) + " " +

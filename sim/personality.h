@@ -24,6 +24,9 @@ struct Personality {
     int factoryCount = 0;
     int userCount = 0;
     ParamMap defaultEditBuffer;  // positions 1 to 3
+    // The programs of the presets, by index; a preset without one gets the default edit buffer.
+    std::vector<ParamMap> factoryPrograms;
+    std::vector<ParamMap> userPrograms;
     ParamMap systemParams;       // position 0: unit-wide settings (GUI mode, MS/BPM, ...)
     std::vector<std::string> factoryNames;  // factoryCount names, at most 16 bytes each
     std::vector<std::string> userNames;     // userCount names

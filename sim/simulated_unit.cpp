@@ -20,16 +20,24 @@ SimulatedUnit::SimulatedUnit(Personality personality, EndpointNames names)
         if (i < static_cast<int>(mPersonality.factoryNames.size())) {
             p.name = mPersonality.factoryNames[i];
         }
-        p.params = mPersonality.defaultEditBuffer;
-        // Each preset a little different, so a load shows which one arrived.
-        p.params[{0xC42, 2}] = i % 100;
+        if (i < static_cast<int>(mPersonality.factoryPrograms.size())) {
+            p.params = mPersonality.factoryPrograms[i];
+        } else {
+            p.params = mPersonality.defaultEditBuffer;
+            // Each preset a little different, so a load shows which one arrived.
+            p.params[{0xC42, 2}] = i % 100;
+        }
         mFactory.push_back(std::move(p));
     }
     for (int i = 0; i < mPersonality.userCount; ++i) {
         Preset p;
         if (i < static_cast<int>(mPersonality.userNames.size())) p.name = mPersonality.userNames[i];
-        p.params = mPersonality.defaultEditBuffer;
-        p.params[{0xC42, 3}] = (3 * i) % 100;
+        if (i < static_cast<int>(mPersonality.userPrograms.size())) {
+            p.params = mPersonality.userPrograms[i];
+        } else {
+            p.params = mPersonality.defaultEditBuffer;
+            p.params[{0xC42, 3}] = (3 * i) % 100;
+        }
         mUser.push_back(std::move(p));
     }
     if (!mFactory.empty()) {

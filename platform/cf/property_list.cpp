@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <sstream>
 
 #include "platform/cf/file_ref.h"
@@ -49,29 +50,41 @@ bool elementText(const pugi::xml_node& node, std::string& out) {
     return true;
 }
 
+std::string joined(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (const std::string_view part : parts)
+        text.append(part);
+    return text;
+}
+
 class Reader {
 public:
-    std::optional<Value> read(const pugi::xml_node& node, int depth) {
+    // Reads one value element into `out`; false (and `error` set) when it is not valid.
+    bool read(const pugi::xml_node& node, int depth, Value& out) {
         if (depth > kMaxPropertyListDepth) return fail("nesting deeper than the limit");
         const std::string_view name = node.name();
-        std::string text;
-        if (name == "dict") return readDict(node, depth);
+        if (name == "dict") return readDict(node, depth, out);
         if (name == "array") {
             Array items;
             for (const pugi::xml_node child : node.children()) {
                 if (child.type() != pugi::node_element) continue;
-                auto item = read(child, depth + 1);
-                if (!item) return std::nullopt;
-                items.push_back(std::move(*item));
+                items.emplace_back();
+                if (!read(child, depth + 1, items.back())) return false;
             }
-            return Value(std::move(items));
+            out = Value(std::move(items));
+            return true;
         }
         if (name == "true" || name == "false") {
-            if (node.first_child()) return fail("<" + std::string(name) + "> must be empty");
-            return Value(name == "true");
+            if (node.first_child()) return fail(joined({"<", name, "> must be empty"}));
+            out = Value(name == "true");
+            return true;
         }
-        if (!elementText(node, text)) return fail("<" + std::string(name) + "> may hold text only");
-        if (name == "string") return Value(std::move(text));
+        std::string text;
+        if (!elementText(node, text)) return fail(joined({"<", name, "> may hold text only"}));
+        if (name == "string") {
+            out = Value(std::move(text));
+            return true;
+        }
         if (name == "integer") {
             const std::string_view t = trim(text);
             std::int64_t v = 0;
@@ -80,54 +93,59 @@ public:
             if (!t.empty() && *first == '+') ++first;
             const auto [ptr, ec] = std::from_chars(first, last, v);
             if (t.empty() || ec != std::errc{} || ptr != last)
-                return fail("bad integer \"" + std::string(t) + "\"");
-            return Value(v);
+                return fail(joined({"bad integer \"", t, "\""}));
+            out = Value(v);
+            return true;
         }
         if (name == "real") {
             const std::string_view t = trim(text);
             double v = 0;
             const auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
             if (t.empty() || ec != std::errc{} || ptr != t.data() + t.size())
-                return fail("bad real \"" + std::string(t) + "\"");
-            return Value(v);
+                return fail(joined({"bad real \"", t, "\""}));
+            out = Value(v);
+            return true;
         }
         if (name == "data") {
             auto bytes = decodeBase64(text);
             if (!bytes) return fail("bad base64 in <data>");
-            return Value(std::move(*bytes));
+            out = Value(std::move(*bytes));
+            return true;
         }
-        return fail("unknown element <" + std::string(name) + ">");
+        return fail(joined({"unknown element <", name, ">"}));
     }
 
     std::string error;
 
 private:
-    std::optional<Value> fail(std::string message) {
+    bool fail(std::string message) {
         if (error.empty()) error = std::move(message);
-        return std::nullopt;
+        return false;
     }
 
-    std::optional<Value> readDict(const pugi::xml_node& node, int depth) {
+    bool readDict(const pugi::xml_node& node, int depth, Value& out) {
         Dictionary entries;
-        std::optional<std::string> key;
+        std::string key;
+        bool haveKey = false;
         for (const pugi::xml_node child : node.children()) {
             if (child.type() != pugi::node_element) continue;
             if (std::string_view(child.name()) == "key") {
-                if (key) return fail("<key> \"" + *key + "\" has no value");
-                std::string text;
-                if (!elementText(child, text)) return fail("<key> may hold text only");
-                if (entries.count(text)) return fail("duplicate key \"" + text + "\"");
-                key = std::move(text);
+                if (haveKey) return fail(joined({"<key> \"", key, "\" has no value"}));
+                if (!elementText(child, key)) return fail("<key> may hold text only");
+                if (entries.count(key)) return fail(joined({"duplicate key \"", key, "\""}));
+                haveKey = true;
                 continue;
             }
-            if (!key) return fail("value without <key> in <dict>");
-            auto item = read(child, depth + 1);
-            if (!item) return std::nullopt;
-            entries.emplace(std::move(*key), std::move(*item));
-            key.reset();
+            if (!haveKey) return fail("value without <key> in <dict>");
+            Value item;
+            if (!read(child, depth + 1, item)) return false;
+            entries.emplace(std::move(key), std::move(item));
+            key.clear();
+            haveKey = false;
         }
-        if (key) return fail("<key> \"" + *key + "\" has no value");
-        return Value(std::move(entries));
+        if (haveKey) return fail(joined({"<key> \"", key, "\" has no value"}));
+        out = Value(std::move(entries));
+        return true;
     }
 };
 
@@ -255,8 +273,11 @@ PropertyListResult parsePropertyList(std::string_view xml) {
         return result;
     }
     Reader reader;
-    result.value = reader.read(top, 1);
-    if (!result.value) result.error = reader.error;
+    Value value;
+    if (reader.read(top, 1, value))
+        result.value = std::move(value);
+    else
+        result.error = reader.error;
     return result;
 }
 
@@ -270,7 +291,7 @@ PropertyListResult readPropertyListFile(const std::filesystem::path& path) {
     }
     PropertyListResult result = parsePropertyList(
         std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
-    if (!result) result.error = path.string() + ": " + result.error;
+    if (!result) result.error = joined({path.string(), ": ", result.error});
     return result;
 }
 

@@ -1,0 +1,74 @@
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "editor/EditorAUProperties.h"
+#include "platform/au/audio_unit.h"
+#include "platform/au/registry.h"
+#include "platform/runloop/clock.h"
+#include "platform/trace/trace.h"
+
+namespace au = platform::au;
+
+namespace {
+
+const au::ComponentDescription kPelkoEditor{au::fourCC("aufx"), au::fourCC("PkoD"),
+                                            au::fourCC("Nrvn"), 0, 0};
+
+// Scanning the search path, loading the bundle's library and opening the Audio Unit: the first
+// open in a process (the library stays loaded afterwards, so this runs once).
+void BM_FirstOpenFromRegistry(benchmark::State& state) {
+    platform::ScopedTraceCapture quiet;
+    platform::runloop::ScopedManualClock clock;
+    for (auto _ : state) {
+        au::rescanComponents();
+        au::ComponentInstance unit = nullptr;
+        if (au::openComponent(au::findComponentByName("NORVANE: Pelko"), &unit) != au::noErr ||
+            au::initialize(unit) != au::noErr) {
+            state.SkipWithError("cannot open NORVANE: Pelko");
+            break;
+        }
+        au::closeComponent(unit);
+    }
+}
+BENCHMARK(BM_FirstOpenFromRegistry)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A later open: rescan, find by name, open, initialise, close.
+void BM_OpenFromRegistry(benchmark::State& state) {
+    platform::ScopedTraceCapture quiet;
+    platform::runloop::ScopedManualClock clock;
+    for (auto _ : state) {
+        au::rescanComponents();
+        au::ComponentInstance unit = nullptr;
+        if (au::openComponent(au::findComponentByName("NORVANE: Pelko"), &unit) != au::noErr ||
+            au::initialize(unit) != au::noErr) {
+            state.SkipWithError("cannot open NORVANE: Pelko");
+            break;
+        }
+        au::closeComponent(unit);
+    }
+}
+BENCHMARK(BM_OpenFromRegistry)->Unit(benchmark::kMillisecond);
+
+void BM_ParameterValueText(benchmark::State& state) {
+    platform::ScopedTraceCapture quiet;
+    platform::runloop::ScopedManualClock clock;
+    au::ScopedInstance unit;
+    au::ComponentInstance raw = nullptr;
+    if (au::openComponent(kPelkoEditor, &raw) != au::noErr) {
+        state.SkipWithError("cannot open the Audio Unit");
+        return;
+    }
+    unit.reset(raw);
+    au::setParameter(raw, 65004, au::kScopeGlobal, 0, 50.0f);
+    std::string text;
+    const au::PropertyId id =
+        kQovProperty_ParamValueTextBase + static_cast<au::PropertyId>(state.range(0));
+    for (auto _ : state) {
+        au::getTextProperty(raw, id, text);
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+BENCHMARK(BM_ParameterValueText)->Arg(4)->Arg(6)->Arg(18);
+
+}  // namespace

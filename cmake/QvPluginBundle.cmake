@@ -1,0 +1,55 @@
+# Plug-in bundles: a folder holding the plug-in's shared library, its manifest and its resources,
+# laid out under the build's plug-in folder so the component registry finds it:
+#
+#   <plugins>/<name>/manifest.plist     (configured from MANIFEST; @QV_BUNDLE_LIBRARY@ is the
+#                                        library's file name)
+#   <plugins>/<name>/<name>.so
+#   <plugins>/<name>/Resources/...      (copied from RESOURCES after each build)
+#
+# The library is built with hidden visibility and a version script that exports only the ENTRY
+# symbols; the system's static libraries linked into it stay private to the plug-in.
+#
+# qv_add_plugin_bundle(name ENTRY sym... MANIFEST file [RESOURCES dir] [OUTPUT_ROOT dir]
+#                      SOURCES ... LIBS ...)
+
+set(QV_PLUGIN_DIR ${CMAKE_BINARY_DIR}/plugins CACHE INTERNAL "Where plug-in bundles are laid out")
+
+function(qv_add_plugin_bundle name)
+    cmake_parse_arguments(ARG "" "MANIFEST;RESOURCES;OUTPUT_ROOT" "ENTRY;SOURCES;LIBS" ${ARGN})
+    if(NOT ARG_ENTRY OR NOT ARG_MANIFEST)
+        message(FATAL_ERROR "qv_add_plugin_bundle(${name}): ENTRY and MANIFEST are required")
+    endif()
+    if(ARG_OUTPUT_ROOT)
+        set(bundle_dir ${ARG_OUTPUT_ROOT}/${name})
+    else()
+        set(bundle_dir ${QV_PLUGIN_DIR}/${name})
+    endif()
+
+    add_library(${name} MODULE ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE platform ${ARG_LIBS})
+    qv_target_defaults(${name})
+    set_target_properties(${name} PROPERTIES
+        PREFIX ""
+        SUFFIX ".so"
+        LIBRARY_OUTPUT_DIRECTORY ${bundle_dir}
+        CXX_VISIBILITY_PRESET hidden
+        C_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON)
+
+    set(exports ${CMAKE_CURRENT_BINARY_DIR}/${name}.exports)
+    list(JOIN ARG_ENTRY ";\n        " global_symbols)
+    file(CONFIGURE OUTPUT ${exports}
+         CONTENT "{\n    global:\n        ${global_symbols};\n    local: *;\n};\n")
+    target_link_options(${name} PRIVATE "LINKER:--version-script=${exports}")
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${exports})
+
+    set(QV_BUNDLE_LIBRARY ${name}.so)
+    configure_file(${ARG_MANIFEST} ${bundle_dir}/manifest.plist @ONLY)
+
+    if(ARG_RESOURCES AND IS_DIRECTORY ${ARG_RESOURCES})
+        add_custom_command(TARGET ${name} POST_BUILD
+            COMMAND ${CMAKE_COMMAND} -E copy_directory ${ARG_RESOURCES} ${bundle_dir}/Resources
+            VERBATIM)
+    endif()
+    set_target_properties(${name} PROPERTIES QV_BUNDLE_DIR ${bundle_dir})
+endfunction()

@@ -1,0 +1,243 @@
+#include "editor/EditorAUVanta.h"
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "device/XDeviceLibVanta.h"
+#include "device/XParamInfoVanta.h"
+#include "editor/builds/EditorBuildSettings.h"
+#include "platform/runloop/runloop.h"
+#include "platform/trace/trace.h"
+
+namespace au = platform::au;
+namespace cf = platform::cf;
+
+namespace {
+
+constexpr au::ParameterId kPublishedIdBase = 65000;
+
+}  // namespace
+
+EditorAUVanta::EditorAUVanta(au::ComponentInstance inComponentInstance)
+    : AUEffectBase(inComponentInstance, true) {
+    clearBuffers();
+    mDevLib = new XDeviceLibVanta(this, CurrentEditorBuild().library);
+    mDevLib->Initialize();
+    mViewCommand = 0;
+    mParamsChangedFlag = 0;
+    mModeWord = 0;
+    mParamInfo = mDevLib->GetXParamInfoVanta();
+    mAUParamInfoArray = mParamInfo->getParamInfoArray();
+    mNumParams = static_cast<std::uint32_t>(mParamInfo->getNumberOfPIParams());
+    if (mNumParams > kEditorNumParams) mNumParams = kEditorNumParams;
+    std::memset(mHWInsertBlock, 0, sizeof mHWInsertBlock);
+    for (std::size_t i = 0; i < mFactoryPresets.size(); ++i) {
+        mFactoryPresets[i] = asEZ_preset[i];
+        mPresetList[i].presetNumber = static_cast<std::int32_t>(i + 1);
+        mPresetList[i].presetName = mFactoryPresets[i].name;
+    }
+    std::memset(&mStateBlock, 0, sizeof mStateBlock);
+    std::strcpy(mStateBlock.name, "default");
+    mValues = mStateBlock.values;
+    mLatency = 0.0;
+    // The base keeps both id forms so its store, listeners and saved state know them; any other
+    // id is answered with its invalid-parameter error.
+    for (std::uint32_t i = 0; i < mNumParams; ++i) {
+        Globals().declare(i, 0.0f);
+        Globals().declare(kPublishedIdBase + i, 0.0f);
+    }
+}
+
+EditorAUVanta::~EditorAUVanta() {
+    // Calls arriving while the library goes away find no library.
+    XDeviceLibVanta* library = mDevLib;
+    mDevLib = nullptr;
+    platform::runloop::sleepFor(platform::runloop::Duration{0});
+    delete library;
+}
+
+void EditorAUVanta::MultitapKernel::Process(const float* inSourceP, float* inDestP,
+                                            std::uint32_t inFramesToProcess, std::uint32_t, bool&) {
+    for (std::uint32_t i = 0; i < inFramesToProcess; ++i)
+        inDestP[i] = inSourceP[i] * 2.0f;
+}
+
+void EditorAUVanta::GetUIComponentDescs(au::ComponentDescription* inDescArray) {
+    if (!inDescArray) return;
+    inDescArray[0] = {au::kTypeView, CurrentEditorBuild().viewSubtype, au::fourCC("Nrvn"), 0, 0};
+}
+
+int EditorAUVanta::ParameterIndex(ParameterId id) {
+    const std::int64_t i = id >= kPublishedIdBase ? std::int64_t{id} - kPublishedIdBase : id;
+    return i >= 0 && i < kEditorNumParams ? static_cast<int>(i) : -1;
+}
+
+float EditorAUVanta::MaxValueOf(int index) const {
+    return mAUParamInfoArray && index >= 0 && index < static_cast<int>(mNumParams)
+               ? mAUParamInfoArray[index].maxValue
+               : 0.0f;
+}
+
+au::OSStatus EditorAUVanta::GetParameterList(Scope scope, ParameterId* outList,
+                                             std::uint32_t& outNumParameters) {
+    if (scope != au::kScopeGlobal)
+        return AUEffectBase::GetParameterList(scope, outList, outNumParameters);
+    outNumParameters = mNumParams;
+    if (outList)
+        for (std::uint32_t i = 0; i < mNumParams; ++i)
+            outList[i] = kPublishedIdBase + i;
+    return au::noErr;
+}
+
+au::OSStatus EditorAUVanta::GetParameterInfo(Scope scope, ParameterId id,
+                                             au::ParameterInfo& outInfo) {
+    if (scope == au::kScopeGlobal && id >= kPublishedIdBase && id < kPublishedIdBase + mNumParams) {
+        const AudioUnitParameterInfo& entry = mAUParamInfoArray[id - kPublishedIdBase];
+        outInfo = {};
+        outInfo.name = entry.name;
+        outInfo.unitName = entry.unitName ? entry.unitName : "";
+        outInfo.clumpID = entry.clumpID;
+        outInfo.cfNameString = entry.cfNameString ? entry.cfNameString : "";
+        outInfo.unit = entry.unit == kAudioUnitParameterUnit_Indexed ? au::ParameterUnit::indexed
+                                                                     : au::ParameterUnit::generic;
+        outInfo.minValue = entry.minValue;
+        outInfo.maxValue = entry.maxValue;
+        outInfo.defaultValue = entry.defaultValue;
+        outInfo.flags = 0;
+        if (entry.flags & kAudioUnitParameterFlag_IsReadable)
+            outInfo.flags |= au::parameterFlag::isReadable;
+        if (entry.flags & kAudioUnitParameterFlag_IsWritable)
+            outInfo.flags |= au::parameterFlag::isWritable;
+        if (entry.flags & kAudioUnitParameterFlag_HasCFNameString)
+            outInfo.flags |= au::parameterFlag::hasNameString;
+        return au::noErr;
+    }
+    return AUEffectBase::GetParameterInfo(scope, id, outInfo);
+}
+
+au::OSStatus EditorAUVanta::GetParameter(ParameterId id, Scope scope, Element element,
+                                         float& outValue) {
+    const int i = ParameterIndex(id);
+    if (scope == au::kScopeGlobal && element == 0 && i >= 0) {
+        outValue = mValues[i];
+        return au::noErr;
+    }
+    return AUEffectBase::GetParameter(id, scope, element, outValue);
+}
+
+au::OSStatus EditorAUVanta::SetParameter(ParameterId id, Scope scope, Element element, float value,
+                                         std::uint32_t bufferOffsetInFrames) {
+    // A value that is not a number never reaches the library or the unit.
+    if (!std::isfinite(value)) {
+        platform::trace("ERROR EditorAUVanta::SetParameter   id=%u value is not finite\n", id);
+        return au::kAudioUnitErr_InvalidPropertyValue;
+    }
+    const int i = ParameterIndex(id);
+    if (scope == au::kScopeGlobal && element == 0 && i >= 0) {
+        mValues[i] = value;
+        if (mDevLib) mDevLib->SetParamFromPlugin(i, value, MaxValueOf(i));
+    }
+    return AUEffectBase::SetParameter(id, scope, element, value, bufferOffsetInFrames);
+}
+
+std::vector<std::string> EditorAUVanta::EffectNames() const {
+    return mParamInfo->GetParameterValueStrings_VantaEffectsList(mValues[1] == 4.0f);
+}
+
+au::OSStatus EditorAUVanta::GetParameterValueStrings(Scope scope, ParameterId id,
+                                                     std::vector<std::string>* outStrings) {
+    if (!outStrings) return au::noErr;
+    if (id == 2 || id == 3) {
+        *outStrings = EffectNames();
+        return au::noErr;
+    }
+    if (scope != au::kScopeGlobal)
+        return AUEffectBase::GetParameterValueStrings(scope, id, outStrings);
+    if (auto strings = mParamInfo->GetParameterValueStrings(id)) *outStrings = std::move(*strings);
+    return au::noErr;
+}
+
+void EditorAUVanta::NotifyParamChangeFromDevice(int index) {
+    // The library is cleared before it stops; nothing reaches it afterwards.
+    if (!mDevLib) return;
+    if (index >= 0 && index < static_cast<int>(mNumParams)) {
+        float v = 0.0f;
+        if (mDevLib->GetScaledParamValue(index, &v, MaxValueOf(index)) && std::isfinite(v)) {
+            mValues[index] = v;
+            mParamsChangedFlag = 1;
+            AUEffectBase::SetParameter(static_cast<ParameterId>(index), au::kScopeGlobal, 0, v, 0);
+        }
+    }
+    mValues[0] = static_cast<float>(mDevLib->GetPresetIndex_Combined());
+}
+
+au::OSStatus EditorAUVanta::SaveState(cf::Dictionary* outData) {
+    const au::OSStatus status = AUEffectBase::SaveState(outData);
+    if (status != au::noErr) return status;
+    const EditorBuildSettings& build = CurrentEditorBuild();
+    const auto bytes = EncodeStateBlock(mStateBlock);
+    (*outData)[build.DataKey()] = cf::Value(cf::Data(bytes.begin(), bytes.end()));
+    const int index = mDevLib ? mDevLib->GetConnectMIDIDeviceIndex() : -1;
+    (*outData)[build.DeviceIndexKey()] = cf::Value(static_cast<std::int32_t>(index));
+    platform::trace("EditorAUVanta::SaveState    GetConnectMIDIDeviceIndex= %d \n", index);
+    return au::noErr;
+}
+
+au::OSStatus EditorAUVanta::RestoreState(const cf::Dictionary& inData) {
+    const EditorBuildSettings& build = CurrentEditorBuild();
+    // The block is checked before anything changes: exactly 168 bytes, every value a number.
+    const cf::Data* bytes = cf::findData(inData, build.DataKey());
+    if (!bytes) {
+        platform::trace("ERROR EditorAUVanta::RestoreState   no %s\n", build.DataKey().c_str());
+        return au::kAudioUnitErr_InvalidPropertyValue;
+    }
+    const auto block = DecodeStateBlock(*bytes);
+    if (!block) {
+        platform::trace("ERROR EditorAUVanta::RestoreState   block of %zu bytes refused\n",
+                        bytes->size());
+        return au::kAudioUnitErr_InvalidPropertyValue;
+    }
+    const au::OSStatus status = AUEffectBase::RestoreState(inData);
+    if (status != au::noErr) return status;
+
+    mSavedDeviceIndex = -1;
+    if (const cf::Value* saved = cf::find(inData, build.DeviceIndexKey())) {
+        const auto index = saved->int32();
+        const int count = mDevLib ? mDevLib->GetDeviceCount() : 0;
+        if (index && *index >= 1 && *index <= count) {
+            mSavedDeviceIndex = *index;
+        } else if (!index || *index != -1) {
+            platform::trace("EditorAUVanta::RestoreState    saved device index names no unit\n");
+        }
+    }
+
+    mStateBlock = *block;
+    if (mDevLib) mDevLib->PIPrgramLoadStart(nullptr);
+    for (std::uint32_t i = 0; i < mNumParams; ++i)
+        SetParameter(i, au::kScopeGlobal, 0, mValues[i], 0);
+    if (mDevLib) mDevLib->PIPrgramLoadEnd(nullptr);
+    return au::noErr;
+}
+
+au::OSStatus EditorAUVanta::GetPresets(std::vector<au::Preset>** outData) const {
+    if (!outData) return au::noErr;
+    *outData = nullptr;
+    return au::kAudioUnitErr_InvalidProperty;
+}
+
+au::OSStatus EditorAUVanta::NewFactoryPresetSet(const au::Preset& inNewFactoryPreset) {
+    const std::int32_t n = inNewFactoryPreset.presetNumber;
+    if (n < 0 || n >= static_cast<std::int32_t>(mFactoryPresets.size()))
+        return au::kAudioUnitErr_InvalidPropertyValue;
+    mPresetList[n].presetName = inNewFactoryPreset.presetName;
+    mStateBlock = mFactoryPresets[n];
+    for (std::uint32_t i = 0; i < mNumParams; ++i)
+        SetParameter(i, au::kScopeGlobal, 0, mValues[i], 0);
+    return au::noErr;
+}
+
+au::OSStatus EditorAUVanta::ProcessBufferLists(std::uint32_t&, std::span<const float* const>,
+                                               std::span<float* const>, std::uint32_t) {
+    return au::noErr;
+}

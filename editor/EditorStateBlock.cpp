@@ -1,0 +1,52 @@
+#include "editor/EditorStateBlock.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr EZPresetRecord MakeRecord(const char* name) {
+    EZPresetRecord record{};
+    for (std::size_t i = 0; name[i] != '\0' && i + 1 < sizeof record.name; ++i)
+        record.name[i] = name[i];
+    record.values[0] = 1.0f;
+    record.values[1] = 1.0f;
+    return record;
+}
+
+}  // namespace
+
+const std::array<EZPresetRecord, 10> asEZ_preset = {
+    MakeRecord("Preset 1"), MakeRecord("Preset 2"),  MakeRecord("Preset 3"), MakeRecord("Preset 4"),
+    MakeRecord("Preset 5"), MakeRecord("Preset 6"),  MakeRecord("Preset 7"), MakeRecord("Preset 8"),
+    MakeRecord("Preset 9"), MakeRecord("Preset 10"),
+};
+
+std::array<std::uint8_t, kEditorStateBlockSize> EncodeStateBlock(const EditorStateBlock& block) {
+    std::array<std::uint8_t, kEditorStateBlockSize> bytes{};
+    std::memcpy(bytes.data(), block.name, sizeof block.name);
+    for (int i = 0; i < kEditorNumParams; ++i) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &block.values[i], sizeof bits);
+        for (int b = 0; b < 4; ++b)
+            bytes[sizeof block.name + 4 * i + b] = static_cast<std::uint8_t>(bits >> (8 * b));
+    }
+    return bytes;
+}
+
+std::optional<EditorStateBlock> DecodeStateBlock(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() != kEditorStateBlockSize) return std::nullopt;
+    EditorStateBlock block{};
+    std::memcpy(block.name, bytes.data(), sizeof block.name);
+    block.name[sizeof block.name - 1] = '\0';
+    for (int i = 0; i < kEditorNumParams; ++i) {
+        std::uint32_t bits = 0;
+        for (int b = 0; b < 4; ++b)
+            bits |= static_cast<std::uint32_t>(bytes[sizeof block.name + 4 * i + b]) << (8 * b);
+        float v = 0;
+        std::memcpy(&v, &bits, sizeof v);
+        if (!std::isfinite(v)) return std::nullopt;
+        block.values[i] = v;
+    }
+    return block;
+}

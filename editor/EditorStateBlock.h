@@ -1,0 +1,30 @@
+// The editor Audio Unit's saved data: a 32-byte name and the 34 parameter values. In the saved
+// state it travels as 168 bytes: the name, then each value as a little-endian IEEE-754 float.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+constexpr int kEditorNumParams = 34;
+constexpr std::size_t kEditorStateBlockSize = 168;
+
+struct EditorStateBlock {
+    char name[32];
+    float values[kEditorNumParams];
+};
+static_assert(sizeof(EditorStateBlock) == kEditorStateBlockSize);
+
+// A factory preset record has the state block's layout.
+using EZPresetRecord = EditorStateBlock;
+
+// "Preset 1" .. "Preset 10": values 1.0, 1.0, then 32 zeros.
+extern const std::array<EZPresetRecord, 10> asEZ_preset;
+
+// The 168 saved bytes of a block.
+std::array<std::uint8_t, kEditorStateBlockSize> EncodeStateBlock(const EditorStateBlock& block);
+// A block from saved bytes: nothing unless there are exactly 168 bytes and every value is finite.
+// The name is always NUL-terminated.
+std::optional<EditorStateBlock> DecodeStateBlock(std::span<const std::uint8_t> bytes);

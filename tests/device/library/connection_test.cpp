@@ -1,0 +1,196 @@
+// Connection, identification and the start-up exchange against the simulated unit.
+#include "tests/device/library/library_test_support.h"
+
+#include "device/XDeviceMsgVanta.h"
+#include "device/XMidiPortVanta.h"
+
+namespace library_test {
+namespace {
+
+namespace proc = sim::proc;
+
+struct Request {
+    std::uint8_t proc;
+    std::vector<std::uint8_t> payload;
+    bool operator==(const Request&) const = default;
+};
+
+std::vector<Request> Requests(const sim::SimulatedUnit& unit) {
+    std::vector<Request> requests;
+    for (const auto& f : unit.received()) requests.push_back({f.proc, f.payload});
+    return requests;
+}
+
+TEST_F(LibraryTest, StartUpExchangeRunsOnceInItsOrderThenLoadsTheEditBuffer) {
+    sim::SimulatedUnit unit;
+    auto lib = NewLibrary();
+    EXPECT_EQ(lib->GetMIDIConnState(), kMIDIConnState_Connected);
+    EXPECT_EQ(lib->GetWhoAmIState(), kWhoAmISate_Answered);
+
+    Tick(5);
+    const std::vector<Request> expected{
+        {proc::kWhoAmIRequest, {0x7F, 0x7F, 0x7F}},
+        {proc::kConfigRequest, {}},
+        {proc::kParamRequest, {0x30, 0x0A, 0x00}},
+        {proc::kWhoAmIRequest, {0x7F, 0x7F, 0x7F}},
+        {proc::kParamValue, {0x30, 0x0A, 0x00, 0x01}},
+        {proc::kNamesRequest, {0x00}},
+        {proc::kNamesRequest, {0x01}},
+        {proc::kParamRequest, {0x30, 0x31, 0x00}},
+        {proc::kPresetRequest, {0x04, 0x00}},  // after the configuration answer
+    };
+    EXPECT_EQ(Requests(unit), expected);
+    EXPECT_TRUE(unit.guiMode());
+    EXPECT_EQ(lib->GetMIDIConnState(), kMIDIConnState_Connected);
+    EXPECT_FALSE(lib->GetConfigFlag());
+    EXPECT_EQ(lib->GetCombinedNamesCount(), 198);
+    EXPECT_TRUE(lib->GetNamesLoadedFlag());
+    // The edit buffer arrived: the unit's mix of processor 1 is the editor's.
+    EXPECT_EQ(lib->GetParamValue(4ul), static_cast<float>(*unit.parameter({0xC42, 2})));
+    EXPECT_TRUE(owner.WasNotified(4));
+}
+
+TEST_F(LibraryTest, ConnectionStateFollowsWhatTheUnitSays) {
+    struct Case {
+        const char* name;
+        bool attach;
+        bool guiAlreadyOn;
+        bool downloadMode;
+        int state;
+        int whoAmI;
+        bool exchange;
+    };
+    const Case cases[] = {
+        {"no unit", false, false, false, kMIDIConnState_Failed, kWhoAmISate_Unknown, false},
+        {"one unit", true, false, false, kMIDIConnState_Connected, kWhoAmISate_Answered, true},
+        {"GUI mode already on", true, true, false, kMIDIConnState_GUIMode, kWhoAmISate_Answered,
+         true},
+        {"waiting for firmware", true, false, true, kMIDIConnState_Connected,
+         kWhoAmISate_OSUpdateMode, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<sim::SimulatedUnit> unit;
+        if (c.attach) {
+            unit = std::make_unique<sim::SimulatedUnit>();
+            unit->setGuiMode(c.guiAlreadyOn);
+            unit->setDownloadMode(c.downloadMode);
+        }
+        auto lib = NewLibrary();
+        Tick(4);
+        EXPECT_EQ(lib->GetMIDIConnState(), c.state);
+        EXPECT_EQ(lib->GetWhoAmIState(), c.whoAmI);
+        if (unit) {
+            EXPECT_EQ(Count(*unit, proc::kConfigRequest), c.exchange ? 1 : 0);
+            EXPECT_EQ(Count(*unit, proc::kWhoAmIRequest), c.exchange ? 2 : 1);
+        }
+    }
+}
+
+TEST_F(LibraryTest, WhoAmIIsAskedAgainWhileUnanswered) {
+    sim::SimulatedUnit unit;
+    unit.setSilentTo(proc::kWhoAmIRequest, 1);  // the first request is lost
+    auto lib = NewLibrary();
+    Tick(20);  // one second
+    EXPECT_EQ(lib->GetWhoAmIState(), kWhoAmISate_ReqSent);
+    EXPECT_EQ(Count(unit, proc::kWhoAmIRequest), 1);
+    Tick(21);  // past two seconds: asked again, answered, the exchange runs
+    EXPECT_EQ(lib->GetWhoAmIState(), kWhoAmISate_Answered);
+    EXPECT_EQ(Count(unit, proc::kConfigRequest), 1);
+    EXPECT_EQ(lib->GetCombinedNamesCount(), 198);
+}
+
+TEST_F(LibraryTest, WithTwoUnitsTheUsersChoiceConnectsAndRunsTheExchange) {
+    sim::SimulatedUnit first;
+    sim::SimulatedUnit second(sim::pelkoPersonality(), sim::EndpointNames::named("Norvane Pelko 2"));
+    auto lib = NewLibrary();
+    Tick(2);
+    EXPECT_EQ(lib->GetDeviceCount(), 2);
+    EXPECT_EQ(lib->GetMIDIConnState(), kMIDIConnState_Failed);  // no unit chosen yet
+    FakeMenu menu;
+    menu.items = {"stale"};
+    menu.maximum = 1;
+    lib->PopulateADeviceMenu(&menu);
+    EXPECT_EQ(menu.items, (std::vector<std::string>{" Device 0 ", " Device 1 "}));
+    EXPECT_EQ(menu.maximum, 2);
+
+    EXPECT_TRUE(lib->ConnectMIDIDeviceIndex(2));
+    Settle();
+    Tick(4);
+    EXPECT_EQ(lib->GetConnectMIDIDeviceIndex(), 2);
+    EXPECT_EQ(lib->GetMIDIConnState(), kMIDIConnState_Connected);
+    EXPECT_EQ(Count(second, proc::kConfigRequest), 1);
+    EXPECT_EQ(Count(second, proc::kPresetRequest), 1);
+    EXPECT_TRUE(first.received().empty());
+    EXPECT_EQ(lib->GetCombinedNamesCount(), 198);
+
+    // The same choice again does nothing at all, not even the GUI-mode-off message.
+    second.clearReceived();
+    EXPECT_FALSE(lib->ConnectMIDIDeviceIndex(2));
+    Settle();
+    EXPECT_TRUE(second.received().empty());
+}
+
+TEST_F(LibraryTest, ReconnectingRunsTheExchangeForTheNewUnitAndForgetsTheOldGuiAnswer) {
+    sim::SimulatedUnit first;
+    first.setGuiMode(true);
+    sim::SimulatedUnit second(sim::pelkoPersonality(), sim::EndpointNames::named("Norvane Pelko 2"));
+    auto lib = NewLibrary();
+    lib->ConnectMIDIDeviceIndex(1);
+    Tick(4);
+    EXPECT_EQ(lib->GetMIDIConnState(), kMIDIConnState_GUIMode);
+
+    lib->ConnectMIDIDeviceIndex(2);
+    Tick(4);
+    EXPECT_EQ(lib->GetMIDIConnState(), kMIDIConnState_Connected);
+    EXPECT_EQ(Count(second, proc::kConfigRequest), 1);
+    EXPECT_FALSE(first.guiMode());  // the first unit was taken out of GUI mode
+    EXPECT_TRUE(second.guiMode());
+}
+
+TEST_F(LibraryTest, DestroyingOneLibraryLeavesAnotherWorking) {
+    sim::SimulatedUnit first;
+    sim::SimulatedUnit second(sim::pelkoPersonality(), sim::EndpointNames::named("Norvane Pelko 2"));
+    auto a = NewLibrary();
+    auto b = NewLibrary();
+    a->ConnectMIDIDeviceIndex(1);
+    b->ConnectMIDIDeviceIndex(2);
+    Tick(4);
+    ASSERT_EQ(Count(first, proc::kConfigRequest), 1);
+    ASSERT_EQ(Count(second, proc::kConfigRequest), 1);
+
+    // Input for `a` is still on its way when it goes.
+    first.frontPanelSetParameter({0xC42, 2}, 7);
+    a.reset();
+    Settle();
+    EXPECT_FALSE(first.guiMode());
+
+    // `b` still ticks: a program loaded by the host goes out on its next tick.
+    second.clearReceived();
+    b->PIPrgramLoadStart(nullptr);
+    b->SetParamFromPlugin(4, 10.0f, 99.0f);
+    b->PIPrgramLoadEnd(nullptr);
+    Settle();
+    EXPECT_EQ(Count(second, proc::kPresetStart), 0);
+    Tick();
+    EXPECT_EQ(Count(second, proc::kPresetStart), 1);
+    EXPECT_EQ(Count(second, proc::kParamList), 1);
+    EXPECT_EQ(Count(second, proc::kPresetEnd), 1);
+    EXPECT_TRUE(first.received(proc::kPresetStart).empty());
+}
+
+TEST_F(LibraryTest, DestructionTakesTheUnitOutOfGuiModeAndStopsEverything) {
+    sim::SimulatedUnit unit;
+    auto lib = NewLibrary();
+    Tick(3);
+    ASSERT_TRUE(unit.guiMode());
+    unit.frontPanelLoadPreset(1, 4);  // its notification is in flight
+    lib.reset();
+    Settle();
+    Tick(3);
+    EXPECT_FALSE(unit.guiMode());
+    EXPECT_EQ(Count(unit, proc::kPresetRequest), 1);  // only the start-up one
+}
+
+}  // namespace
+}  // namespace library_test

@@ -1,0 +1,94 @@
+// A device library driven by the manual clock against simulated units on the virtual bus.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "device/DeviceTargets.h"
+#include "device/XDeviceLibVanta.h"
+#include "device/XParamVanta.h"
+#include "platform/midi/virtual_bus.h"
+#include "platform/runloop/runloop.h"
+#include "platform/trace/trace.h"
+#include "sim/simulated_unit.h"
+
+namespace library_test {
+
+using namespace std::chrono_literals;
+namespace runloop = platform::runloop;
+namespace bus = platform::midi::bus;
+
+// The Audio Unit side: remembers every index it was told about.
+struct RecordingOwner : device::LibraryOwner {
+    std::vector<int> notified;
+    void NotifyParamChangeFromDevice(int index) override { notified.push_back(index); }
+    bool WasNotified(int index) const {
+        return std::find(notified.begin(), notified.end(), index) != notified.end();
+    }
+};
+
+// A popup menu as the library fills it.
+struct FakeMenu : device::MenuTarget {
+    std::vector<std::string> items;
+    int maximum = 0;
+    bool hasMenu = true;
+    bool HasMenu() const override { return hasMenu; }
+    int GetMaximum() const override { return maximum; }
+    void SetMaximum(int m) override { maximum = m; }
+    void DeleteItems(int first, int last) override {
+        for (int i = last; i >= first; --i) {
+            if (i >= 1 && i <= static_cast<int>(items.size())) items.erase(items.begin() + i - 1);
+        }
+    }
+    void InsertItem(const std::string& text, int after) override {
+        after = std::clamp(after, 0, static_cast<int>(items.size()));
+        items.insert(items.begin() + after, text);
+    }
+};
+
+// Runs everything in flight: MIDI deliveries, the unit's answers, posted input on the loop.
+inline void Settle() {
+    for (int round = 0; round < 1000; ++round) {
+        ASSERT_TRUE(bus::waitUntilIdle());
+        if (!runloop::runPending()) {
+            ASSERT_TRUE(bus::waitUntilIdle());
+            if (!runloop::runPending()) return;
+        }
+    }
+    FAIL() << "the bus and the loop never settled";
+}
+
+class LibraryTest : public ::testing::Test {
+protected:
+    runloop::ScopedManualClock clock;
+    platform::ScopedTraceCapture traces;
+    RecordingOwner owner;
+
+    std::unique_ptr<XDeviceLibVanta> NewLibrary() {
+        auto lib = std::make_unique<XDeviceLibVanta>(&owner);
+        lib->Initialize();
+        Settle();  // the timer's first tick is due at once
+        return lib;
+    }
+    // One tick of the library's 50 ms timer, and everything it caused.
+    static void Tick(int ticks = 1) {
+        for (int i = 0; i < ticks; ++i) {
+            runloop::advance(50ms);
+            Settle();
+        }
+    }
+    static std::vector<std::uint8_t> Procs(const sim::SimulatedUnit& unit) {
+        std::vector<std::uint8_t> procs;
+        for (const auto& frame : unit.received()) procs.push_back(frame.proc);
+        return procs;
+    }
+    static int Count(const sim::SimulatedUnit& unit, std::uint8_t proc) {
+        return static_cast<int>(unit.received(proc).size());
+    }
+};
+
+}  // namespace library_test

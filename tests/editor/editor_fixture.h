@@ -1,0 +1,98 @@
+// Opens PelkoEditor through the registry, as any host does, against simulated Pelko units on the
+// virtual MIDI bus, with a manual clock.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/EditorAUProperties.h"
+#include "platform/au/audio_unit.h"
+#include "platform/au/registry.h"
+#include "platform/runloop/clock.h"
+#include "platform/runloop/runloop.h"
+#include "platform/trace/trace.h"
+#include "sim/simulated_unit.h"
+
+namespace editor_test {
+
+namespace au = platform::au;
+
+inline constexpr au::ComponentDescription kPelkoEditor{au::fourCC("aufx"), au::fourCC("PkoD"),
+                                                       au::fourCC("Nrvn"), 0, 0};
+
+class EditorFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv(au::kPluginPathVariable, QV_PLUGIN_DIR_FOR_TESTS, 1);
+        au::rescanComponents();
+    }
+    void TearDown() override {
+        mInstances.clear();
+        platform::runloop::runPending();
+        mUnits.clear();
+    }
+
+    sim::SimulatedUnit& addUnit() {
+        mUnits.push_back(std::make_unique<sim::SimulatedUnit>());
+        return *mUnits.back();
+    }
+
+    au::ComponentInstance open() {
+        au::ComponentInstance raw = nullptr;
+        const au::Component c = au::findComponentByName("NORVANE: Pelko");
+        EXPECT_TRUE(c);
+        EXPECT_EQ(au::openComponent(c, &raw), au::noErr);
+        EXPECT_EQ(au::initialize(raw), au::noErr);
+        mInstances.emplace_back(raw);
+        return raw;
+    }
+
+    static std::int32_t word(au::ComponentInstance unit, au::PropertyId id) {
+        return au::getPropertyValue<std::int32_t>(unit, id).value_or(-999);
+    }
+
+    static bool connected(au::ComponentInstance unit) {
+        const std::int32_t state = word(unit, kQovProperty_MIDIConnState);
+        return state == 3 || state == 5;
+    }
+
+    // Runs the loop, in 10 ms steps of the manual clock, until `done` or `steps` run out.
+    template <class F>
+    bool runUntil(F&& done, int steps = 3000) {
+        for (int i = 0; i < steps; ++i) {
+            if (done()) return true;
+            platform::runloop::advance(std::chrono::milliseconds(10));
+            platform::runloop::runUntil([&] { return done(); }, std::chrono::milliseconds(2));
+        }
+        return done();
+    }
+
+    // Connected, the preset names are in and the unit's current program has arrived (the first
+    // values from the unit raise the changed flag; nothing raises it before them).
+    bool ready(au::ComponentInstance unit) {
+        bool valuesSeen = false;
+        return runUntil([&] {
+            if (word(unit, kQovProperty_ParamsChangedFlag) == 1) valuesSeen = true;
+            return valuesSeen && connected(unit) && word(unit, kQovProperty_NamesLoadedFlag) == 1;
+        });
+    }
+
+    // Lets the loop settle (answers to the last requests) without waiting for a condition.
+    void settle(int steps = 50) {
+        for (int i = 0; i < steps; ++i) {
+            platform::runloop::advance(std::chrono::milliseconds(10));
+            platform::runloop::runUntil([] { return false; }, std::chrono::milliseconds(1));
+        }
+    }
+
+    platform::runloop::ScopedManualClock mClock;
+    platform::ScopedTraceCapture mTrace;
+    std::vector<std::unique_ptr<sim::SimulatedUnit>> mUnits;
+    std::vector<au::ScopedInstance> mInstances;
+};
+
+}  // namespace editor_test

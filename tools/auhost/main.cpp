@@ -1,0 +1,270 @@
+// qv-auhost: a command-line Audio Unit host. Lists the installed components, opens one by name or
+// description, can attach simulated units, runs the main loop, shows the connection, the presets
+// and every parameter with its value and label texts, sets parameters, selects a preset, and saves
+// and restores the state through property-list files.
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/EditorAUProperties.h"
+#include "platform/au/audio_unit.h"
+#include "platform/au/registry.h"
+#include "platform/cf/property_list.h"
+#include "platform/runloop/clock.h"
+#include "platform/runloop/runloop.h"
+#include "platform/trace/trace.h"
+#include "sim/simulated_unit.h"
+#include "tools/auhost/options.h"
+
+namespace au = platform::au;
+namespace cf = platform::cf;
+namespace runloop = platform::runloop;
+
+namespace {
+
+const char* connectionText(int state) {
+    switch (state) {
+        case 1:
+            return "idle";
+        case 2:
+            return "connect requested";
+        case 3:
+            return "connected";
+        case 4:
+            return "failed";
+        case 5:
+            return "connected (unit was in GUI mode)";
+        default:
+            return "unknown";
+    }
+}
+
+class Host {
+public:
+    explicit Host(const auhost::Options& options) : mOptions(options) {
+        if (options.virtualTime) mClock = std::make_unique<runloop::ScopedManualClock>();
+    }
+
+    // Runs the loop until `done` answers true or `seconds` (of the host's clock) have passed.
+    template <class F>
+    bool runUntil(F&& done, double seconds) {
+        if (!mOptions.virtualTime)
+            return runloop::runUntil(
+                done, std::chrono::milliseconds(static_cast<long long>(seconds * 1000.0)));
+        const auto step = std::chrono::milliseconds(10);
+        const auto steps = static_cast<long long>(seconds * 100.0);
+        for (long long i = 0; i <= steps; ++i) {
+            if (done()) return true;
+            runloop::advance(step);
+            // MIDI input arrives on its own thread; give it a moment to be posted.
+            runloop::runUntil(done, std::chrono::milliseconds(2));
+        }
+        return done();
+    }
+
+    std::optional<std::int32_t> word(au::PropertyId id) const {
+        return au::getPropertyValue<std::int32_t>(mUnit.get(), id);
+    }
+
+    // Connected, the preset names are in and the unit's current program has arrived: the start-up
+    // exchange ends with the edit buffer, whose values raise the changed flag (read and cleared
+    // here; nothing else in this host reads it).
+    bool ready() {
+        if (word(kQovProperty_ParamsChangedFlag).value_or(0) == 1) mValuesSeen = true;
+        const int state = word(kQovProperty_MIDIConnState).value_or(0);
+        return mValuesSeen && (state == 3 || state == 5) &&
+               word(kQovProperty_NamesLoadedFlag).value_or(0) == 1;
+    }
+
+    int run() {
+        if (mOptions.list) listComponents();
+        for (const std::string& model : mOptions.simulate) {
+            if (model != "pelko") {
+                std::fprintf(stderr, "qv-auhost: no simulated unit of model \"%s\"\n",
+                             model.c_str());
+                return 1;
+            }
+            mUnits.push_back(std::make_unique<sim::SimulatedUnit>(sim::pelkoPersonality()));
+            std::printf("simulated unit %zu: Pelko\n", mUnits.size());
+        }
+        const bool wantsUnit = mOptions.componentCodes || mOptions.show || mOptions.waitSeconds ||
+                               !mOptions.sets.empty() || mOptions.preset || mOptions.saveFile ||
+                               mOptions.restoreFile || mOptions.runMilliseconds > 0 ||
+                               mOptions.deviceIndex;
+        if (!wantsUnit) return 0;
+        if (!openUnit()) return 1;
+        int status = 0;
+        if (mOptions.deviceIndex &&
+            au::setPropertyValue<std::int32_t>(mUnit.get(), kQovProperty_MIDIDeviceIndex,
+                                               *mOptions.deviceIndex) != au::noErr) {
+            std::fprintf(stderr, "qv-auhost: device %d refused\n", *mOptions.deviceIndex);
+            status = 1;
+        }
+        if (mOptions.waitSeconds) {
+            if (runUntil([&] { return ready(); }, *mOptions.waitSeconds)) {
+                std::printf("ready: connected, preset names and current program loaded\n");
+            } else {
+                std::fprintf(stderr, "qv-auhost: not ready after %.1f s\n", *mOptions.waitSeconds);
+                status = 2;
+            }
+        }
+        if (mOptions.restoreFile && !restore(*mOptions.restoreFile)) status = 1;
+        for (const auto& [id, value] : mOptions.sets) {
+            const au::OSStatus s = au::setParameter(mUnit.get(), id, au::kScopeGlobal, 0, value);
+            std::printf("set %u = %g: %s\n", id, value, s == au::noErr ? "ok" : "refused");
+            if (s != au::noErr) status = 1;
+        }
+        if (mOptions.preset) selectPreset(*mOptions.preset);
+        if (mOptions.runMilliseconds > 0)
+            runUntil([] { return false; }, mOptions.runMilliseconds / 1000.0);
+        else
+            runUntil([] { return false; }, 0.2);  // let the last messages go out and answers in
+        if (mOptions.show) show();
+        if (mOptions.saveFile && !save(*mOptions.saveFile)) status = 1;
+        mUnit.reset();
+        runloop::runPending();
+        return status;
+    }
+
+private:
+    void listComponents() {
+        for (const au::Component c : au::findComponents({})) {
+            const auto record = au::componentRecord(c);
+            if (!record) continue;
+            std::printf("%s  %s\n", au::describe(record->description).c_str(),
+                        record->name.c_str());
+        }
+    }
+
+    bool openUnit() {
+        au::Component component;
+        if (mOptions.componentCodes) {
+            const std::string& t = *mOptions.componentCodes;
+            au::ComponentDescription d;
+            au::parseFourCC(t.substr(0, 4), &d.componentType);
+            au::parseFourCC(t.substr(5, 4), &d.componentSubType);
+            au::parseFourCC(t.substr(10, 4), &d.componentManufacturer);
+            component = au::findNextComponent({}, d);
+        } else {
+            component = au::findComponentByName(mOptions.componentName);
+        }
+        if (!component) {
+            std::fprintf(stderr, "qv-auhost: no component \"%s\"\n",
+                         mOptions.componentCodes ? mOptions.componentCodes->c_str()
+                                                 : mOptions.componentName.c_str());
+            return false;
+        }
+        au::ComponentInstance raw = nullptr;
+        au::OSStatus s = au::openComponent(component, &raw);
+        if (s == au::noErr) {
+            mUnit.reset(raw);
+            s = au::initialize(raw);
+        }
+        const auto record = au::componentRecord(component);
+        if (s != au::noErr) {
+            std::fprintf(stderr, "qv-auhost: cannot open %s (%d)\n", record->name.c_str(), s);
+            return false;
+        }
+        std::printf("opened: %s (%s)\n", record->name.c_str(),
+                    au::describe(record->description).c_str());
+        return true;
+    }
+
+    void selectPreset(int n) {
+        const au::OSStatus s =
+            au::setPropertyValue<std::int32_t>(mUnit.get(), kQovProperty_LoadPreset, n);
+        std::printf("preset %d: %s\n", n, s == au::noErr ? "requested" : "refused");
+        if (s == au::noErr)
+            runUntil([&] { return word(kQovProperty_PresetNum).value_or(-1) == n; },
+                     mOptions.waitSeconds.value_or(2.0));
+    }
+
+    void show() {
+        const int state = word(kQovProperty_MIDIConnState).value_or(0);
+        std::printf("connection state: %d (%s)\n", state, connectionText(state));
+        std::printf("device index: %d\n", word(kQovProperty_MIDIDeviceIndex).value_or(-1));
+        const auto names = au::getNameArrayProperty(mUnit.get(), kQovProperty_CombinedPresetNames);
+        std::printf("presets: %zu\n", names ? names->size() : 0);
+        if (names)
+            for (std::size_t i = 0; i < names->size(); ++i)
+                std::printf("  %3zu  %s\n", i, (*names)[i].c_str());
+        std::printf("current preset: %d\n", word(kQovProperty_PresetNum).value_or(-1));
+        std::printf("parameters:\n");
+        for (const au::ParameterId id : au::getParameterList(mUnit.get())) {
+            const auto info = au::getParameterInfo(mUnit.get(), id);
+            float value = 0;
+            au::getParameter(mUnit.get(), id, au::kScopeGlobal, 0, &value);
+            const unsigned p = id >= 65000 ? id - 65000 : id;
+            std::string text, label;
+            au::getTextProperty(mUnit.get(), kQovProperty_ParamValueTextBase + p, text);
+            au::getTextProperty(mUnit.get(), kQovProperty_ParamLabelTextBase + p, label);
+            std::printf("  %5u  %-22s = %-8g  text \"%s\"  label \"%s\"\n", id,
+                        info ? info->name.c_str() : "?", value, text.c_str(), label.c_str());
+        }
+    }
+
+    bool save(const std::string& file) {
+        au::OSStatus s = au::noErr;
+        const auto state = au::saveState(mUnit.get(), &s);
+        std::string error;
+        if (!state || !cf::writePropertyListFile(cf::Value(*state), file, &error)) {
+            std::fprintf(stderr, "qv-auhost: cannot save the state to %s (%d %s)\n", file.c_str(),
+                         s, error.c_str());
+            return false;
+        }
+        std::printf("saved state: %s\n", file.c_str());
+        return true;
+    }
+
+    bool restore(const std::string& file) {
+        const auto read = cf::readPropertyListFile(file);
+        if (!read || !read.value->dictionary()) {
+            std::fprintf(stderr, "qv-auhost: %s\n",
+                         read ? "the file holds no dictionary" : read.error.c_str());
+            return false;
+        }
+        const au::OSStatus s = au::restoreState(mUnit.get(), *read.value->dictionary());
+        std::printf("restored state from %s: %s (%d)\n", file.c_str(),
+                    s == au::noErr ? "ok" : "refused", s);
+        return s == au::noErr;
+    }
+
+    const auhost::Options& mOptions;
+    std::unique_ptr<runloop::ScopedManualClock> mClock;
+    std::vector<std::unique_ptr<sim::SimulatedUnit>> mUnits;
+    au::ScopedInstance mUnit;
+    bool mValuesSeen = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    const auto options =
+        auhost::parseOptions(std::vector<std::string>(argv + 1, argv + argc), &error);
+    if (!options) {
+        std::fprintf(stderr, "qv-auhost: %s\n%s", error.c_str(), auhost::usageText());
+        return 64;
+    }
+    if (options->help) {
+        std::printf("%s", auhost::usageText());
+        return 0;
+    }
+    if (!options->trace) {
+        // Diagnostics stay out of the report; errors still show, on standard error.
+        platform::setTraceSink([](std::string_view line) {
+            if (line.substr(0, 5) == "ERROR")
+                std::fprintf(stderr, "%.*s", int(line.size()), line.data());
+        });
+    }
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    try {
+        Host host(*options);
+        return host.run();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "qv-auhost: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,113 @@
+#include "tools/auhost/options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace auhost {
+namespace {
+
+bool parseInt(const std::string& text, int* out) {
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), *out);
+    return ec == std::errc{} && ptr == text.data() + text.size();
+}
+
+bool parseDouble(const std::string& text, double* out) {
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), *out);
+    return ec == std::errc{} && ptr == text.data() + text.size() && std::isfinite(*out);
+}
+
+}  // namespace
+
+const char* usageText() {
+    return "usage: qv-auhost [options]\n"
+           "  --list                 list the installed components\n"
+           "  --open NAME            open the component with this name (default \"NORVANE: "
+           "Pelko\")\n"
+           "  --component T:S:M      open the first component of type, subtype and maker\n"
+           "  --simulate MODEL       attach a simulated unit (pelko); repeatable\n"
+           "  --device N             talk to the N-th unit of the model (property 95014)\n"
+           "  --wait SECONDS         run the main loop until the unit is connected and its\n"
+           "                         preset names are loaded, at most SECONDS\n"
+           "  --run MS               run the main loop MS milliseconds more\n"
+           "  --set ID=VALUE         set a parameter (65000 + index or the index); repeatable\n"
+           "  --preset N             select combined preset N (property 70005)\n"
+           "  --restore FILE         restore the saved state from a property-list file\n"
+           "  --save FILE            save the state to a property-list file\n"
+           "  --show                 print the connection, the presets and every parameter\n"
+           "  --virtual-time         run timers on a virtual clock (no waiting on the wall clock)\n"
+           "  --trace                print the system's diagnostic lines\n";
+}
+
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string* error) {
+    Options o;
+    auto fail = [&](const std::string& text) -> std::optional<Options> {
+        if (error) *error = text;
+        return std::nullopt;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string* out) {
+            if (i + 1 >= args.size()) return false;
+            *out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--list") {
+            o.list = true;
+        } else if (a == "--show") {
+            o.show = true;
+        } else if (a == "--virtual-time") {
+            o.virtualTime = true;
+        } else if (a == "--trace") {
+            o.trace = true;
+        } else if (a == "--open") {
+            if (!value(&o.componentName)) return fail("--open needs a name");
+        } else if (a == "--component") {
+            if (!value(&v) || v.size() != 14 || v[4] != ':' || v[9] != ':')
+                return fail("--component needs TYPE:SUBT:MANU");
+            o.componentCodes = v;
+        } else if (a == "--simulate") {
+            if (!value(&v)) return fail("--simulate needs a model");
+            o.simulate.push_back(v);
+        } else if (a == "--device") {
+            int n = 0;
+            if (!value(&v) || !parseInt(v, &n)) return fail("--device needs a number");
+            o.deviceIndex = n;
+        } else if (a == "--wait") {
+            double s = 0;
+            if (!value(&v) || !parseDouble(v, &s) || s < 0 || s > 3600)
+                return fail("--wait needs seconds (0 to 3600)");
+            o.waitSeconds = s;
+        } else if (a == "--run") {
+            int ms = 0;
+            if (!value(&v) || !parseInt(v, &ms) || ms < 0 || ms > 3600000)
+                return fail("--run needs milliseconds");
+            o.runMilliseconds = ms;
+        } else if (a == "--set") {
+            const auto eq = value(&v) ? v.find('=') : std::string::npos;
+            int id = 0;
+            double x = 0;
+            if (eq == std::string::npos || !parseInt(v.substr(0, eq), &id) || id < 0 ||
+                !parseDouble(v.substr(eq + 1), &x))
+                return fail("--set needs ID=VALUE");
+            o.sets.emplace_back(static_cast<unsigned>(id), static_cast<float>(x));
+        } else if (a == "--preset") {
+            int n = 0;
+            if (!value(&v) || !parseInt(v, &n)) return fail("--preset needs a number");
+            o.preset = n;
+        } else if (a == "--restore") {
+            if (!value(&v)) return fail("--restore needs a file");
+            o.restoreFile = v;
+        } else if (a == "--save") {
+            if (!value(&v)) return fail("--save needs a file");
+            o.saveFile = v;
+        } else {
+            return fail("unknown option " + a);
+        }
+    }
+    return o;
+}
+
+}  // namespace auhost
