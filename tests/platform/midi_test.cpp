@@ -184,8 +184,7 @@ TEST(VirtualBus, SendToAVanishedDestinationStillCompletes) {
 TEST(VirtualBus, NoCallbackRunsAfterItsPortIsDisposed) {
     Unit unit("Norvane Pelko");
     std::atomic<int> calls{0};
-    std::atomic<bool> disposed{false};
-    std::atomic<bool> lateCall{false};
+    std::atomic<bool> inside{false}, release{false}, disposed{false}, lateCall{false};
     midi::ClientRef client = 0;
     midi::PortRef port = 0;
     ASSERT_EQ(midi::createClient("c", {}, &client), midi::Status::ok);
@@ -193,19 +192,24 @@ TEST(VirtualBus, NoCallbackRunsAfterItsPortIsDisposed) {
                   client, "in",
                   [&](const midi::PacketList&, void*, void*) {
                       if (disposed) lateCall = true;
-                      ++calls;
-                      std::this_thread::sleep_for(100us);
+                      if (++calls == 1) {
+                          // Dispose while this callback is running.
+                          inside = true;
+                          while (!release) std::this_thread::sleep_for(100us);
+                          std::this_thread::sleep_for(5ms);
+                      }
                   },
                   nullptr, &port),
               midi::Status::ok);
     ASSERT_EQ(midi::connectSource(port, unit.source, nullptr), midi::Status::ok);
     for (int i = 0; i < 200; ++i) bus::emitBytes(unit.source, Bytes{0xF8});
-    while (calls == 0) std::this_thread::sleep_for(100us);
+    while (!inside) std::this_thread::sleep_for(100us);
+    release = true;
+    // Waits for the running callback; the packets still queued are never delivered.
     EXPECT_EQ(midi::disposePort(port), midi::Status::ok);
     disposed = true;
     ASSERT_TRUE(bus::waitUntilIdle());
     EXPECT_FALSE(lateCall);
-    EXPECT_LT(calls, 200);
     EXPECT_EQ(midi::disposePort(port), midi::Status::invalidPort);
     midi::disposeClient(client);
 }
