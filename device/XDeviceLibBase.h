@@ -72,7 +72,8 @@ public:
     virtual bool GetConfigFlag() { return mConfigFlag; }
     int GetConnectMIDIDeviceIndex() const { return mSelectedDeviceIndex; }
 
-    // The view's request flag (property kQovProperty_HideControlMenu), read and cleared by the view.
+    // The view's request flag (property kQovProperty_HideControlMenu), read and cleared by the
+    // view.
     void SetViewRequestFlag(int flag) { mViewRequestFlag = flag; }
     int GetViewRequestFlag() {
         const int flag = mViewRequestFlag;

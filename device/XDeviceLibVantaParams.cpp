@@ -33,12 +33,21 @@ constexpr int kRoutingWholeTypeID = 0x604;
 
 constexpr int kDelayTapTime_5s = 0x74C;
 constexpr int kDelayTapTime_2500ms = 0x753;
-bool IsDelayTapTime(int id) { return id == kDelayTapTime_5s || id == kDelayTapTime_2500ms; }
+bool IsDelayTapTime(int id) {
+    return id == kDelayTapTime_5s || id == kDelayTapTime_2500ms;
+}
 
 bool IsReverbSize(int id) {
     switch (id) {
-        case 0x79D: case 0x79E: case 0x79F: case 0x7A0: case 0x7A1: case 0x7A3: return true;
-        default: return false;
+        case 0x79D:
+        case 0x79E:
+        case 0x79F:
+        case 0x7A0:
+        case 0x7A1:
+        case 0x7A3:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -76,7 +85,9 @@ XParamVanta* XDeviceLibVanta::GetParamObj(int index) {
     return mParams[index].get();
 }
 
-bool XDeviceLibVanta::IsValidParamIndex(int index) { return GetParamObj(index) != nullptr; }
+bool XDeviceLibVanta::IsValidParamIndex(int index) {
+    return GetParamObj(index) != nullptr;
+}
 
 float XDeviceLibVanta::GetParamValue(unsigned long index) {
     XParamVanta* p = index < kMaxParamSlots ? mParams[index].get() : nullptr;
@@ -206,8 +217,8 @@ void XDeviceLibVanta::SetParamFromPlugin(int index, float value) {
 
 void XDeviceLibVanta::SetParamFromPlugin(int index, float value, float maximum) {
     if (!std::isfinite(value) || !std::isfinite(maximum)) {
-        platform::trace("ERROR XDeviceLibVanta::SetParamFromPlugin  index=%d  value is not a number \n",
-                        index);
+        platform::trace(
+            "ERROR XDeviceLibVanta::SetParamFromPlugin  index=%d  value is not a number \n", index);
         return;
     }
     XParamVanta* p = GetParamObj(index);
@@ -304,7 +315,8 @@ void XDeviceLibVanta::SendProgramToVanta() {
     add(kSlotRouting);
     add(kSlotType1);
     if (GetTempoFlag(0)) add(kSlotTempo1);
-    for (int slot = kSlotControl1_1; slot < kSlotControl1_1 + 12; ++slot) addIfMapped(slot);
+    for (int slot = kSlotControl1_1; slot < kSlotControl1_1 + 12; ++slot)
+        addIfMapped(slot);
     add(kSlotBypass1);
     add(kSlotMix1);
     if (!wholeRouting) {

@@ -155,7 +155,8 @@ bool XDeviceLibVanta::GetUserNames(std::vector<std::string>* out) {
     if (!out) return false;
     out->clear();
     const int count = static_cast<int>(mUserMenuNames.size());
-    for (int i = 0; i < count; ++i) out->push_back(mPresetNames[kBankUser][i].value_or(""));
+    for (int i = 0; i < count; ++i)
+        out->push_back(mPresetNames[kBankUser][i].value_or(""));
     return true;
 }
 
@@ -194,8 +195,9 @@ void XDeviceLibVanta::PopulateAPresetMenu_UserNames(device::MenuTarget* popup) {
 
 void XDeviceLibVanta::HandleMsg_RecieveConfig(int os, int processor, int protocol, int bank,
                                               int preset, int /*last*/) {
-    platform::trace("XDeviceLibVanta::HandleMsg_RecieveConfig  os=%d, proc=%d, prot=%d, bank=%d, preset=%d \n",
-                    os, processor, protocol, bank, preset);
+    platform::trace(
+        "XDeviceLibVanta::HandleMsg_RecieveConfig  os=%d, proc=%d, prot=%d, bank=%d, preset=%d \n",
+        os, processor, protocol, bank, preset);
     // After a host program load the editor keeps the program the host pushed.
     if (mProgramLoadSeen) return;
     mCurrentBank = bank;

@@ -10,7 +10,9 @@ namespace {
 constexpr int kTempoSlot[2] = {18, 32};
 constexpr int kControl1Slot[2] = {6, 20};
 
-bool ValidProcessor(int p) { return p == 0 || p == 1; }
+bool ValidProcessor(int p) {
+    return p == 0 || p == 1;
+}
 
 }  // namespace
 

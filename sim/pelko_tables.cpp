@@ -22,9 +22,9 @@ int spread(int max, unsigned seed, unsigned salt) {
 
 void addProcessor(ParamMap& program, std::uint8_t position, bool whole, int typePosition,
                   unsigned seed) {
-    const ParamMap::mapped_type typeID = static_cast<int>(
-        whole ? ParamMapEntry(s_EngMapType_WholeDNA, typePosition)
-              : ParamMapEntry(s_EngMapType_HalfDNA, typePosition));
+    const ParamMap::mapped_type typeID =
+        static_cast<int>(whole ? ParamMapEntry(s_EngMapType_WholeDNA, typePosition)
+                               : ParamMapEntry(s_EngMapType_HalfDNA, typePosition));
     program[{kEffectType, position}] = typeID;
     program[{kEffectMix, position}] = spread(99, seed, position);
     program[{kEffectEnable, position}] = 1;

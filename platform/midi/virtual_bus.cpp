@@ -78,9 +78,9 @@ public:
 
     std::size_t countEndpoints(bool sources) {
         std::lock_guard lock(mState);
-        return static_cast<std::size_t>(std::count_if(
-            mEndpoints.begin(), mEndpoints.end(),
-            [sources](const Endpoint& e) { return e.isSource == sources; }));
+        return static_cast<std::size_t>(
+            std::count_if(mEndpoints.begin(), mEndpoints.end(),
+                          [sources](const Endpoint& e) { return e.isSource == sources; }));
     }
 
     // Tells the clients that exist now (and still exist when the news is delivered); called with
@@ -101,7 +101,8 @@ public:
                     if (it != mClients.end()) procs.push_back(it->second.notify);
                 }
             }
-            for (const auto& proc : procs) (*proc)();
+            for (const auto& proc : procs)
+                (*proc)();
         });
     }
 
@@ -118,7 +119,8 @@ public:
             for (auto& [ref, port] : mPorts) {
                 if (!port.input || !port.read) continue;
                 for (const Connection& c : port.connections) {
-                    if (c.source == source) targets.push_back({port.read, port.readRefCon, c.refCon});
+                    if (c.source == source)
+                        targets.push_back({port.read, port.readRefCon, c.refCon});
                 }
             }
             ++mStats.packetListsDelivered;
@@ -179,13 +181,20 @@ private:
 
 const char* statusText(Status status) {
     switch (status) {
-        case Status::ok: return "no error";
-        case Status::invalidClient: return "invalid client";
-        case Status::invalidPort: return "invalid port";
-        case Status::unknownEndpoint: return "unknown endpoint";
-        case Status::wrongEndpointType: return "wrong endpoint type";
-        case Status::notConnected: return "not connected";
-        case Status::invalidArgument: return "invalid argument";
+        case Status::ok:
+            return "no error";
+        case Status::invalidClient:
+            return "invalid client";
+        case Status::invalidPort:
+            return "invalid port";
+        case Status::unknownEndpoint:
+            return "unknown endpoint";
+        case Status::wrongEndpointType:
+            return "wrong endpoint type";
+        case Status::notConnected:
+            return "not connected";
+        case Status::invalidArgument:
+            return "invalid argument";
     }
     return "unknown status";
 }
@@ -195,7 +204,8 @@ Status createClient(std::string_view name, NotifyProc notify, ClientRef* client)
     Bus& bus = Bus::instance();
     std::lock_guard lock(bus.mState);
     const ClientRef ref = bus.newRef();
-    bus.mClients.emplace(ref, Client{std::string(name), std::make_shared<NotifyProc>(std::move(notify))});
+    bus.mClients.emplace(
+        ref, Client{std::string(name), std::make_shared<NotifyProc>(std::move(notify))});
     *client = ref;
     return Status::ok;
 }
@@ -267,15 +277,23 @@ Status disconnectSource(PortRef inputPort, EndpointRef source) {
     std::lock_guard lock(bus.mState);
     auto it = bus.mPorts.find(inputPort);
     if (it == bus.mPorts.end() || !it->second.input) return Status::invalidPort;
-    const auto removed = std::erase_if(it->second.connections,
-                                       [source](const Connection& c) { return c.source == source; });
+    const auto removed = std::erase_if(
+        it->second.connections, [source](const Connection& c) { return c.source == source; });
     return removed > 0 ? Status::ok : Status::notConnected;
 }
 
-std::size_t numberOfSources() { return Bus::instance().countEndpoints(true); }
-EndpointRef sourceAt(std::size_t index) { return Bus::instance().endpointAt(true, index); }
-std::size_t numberOfDestinations() { return Bus::instance().countEndpoints(false); }
-EndpointRef destinationAt(std::size_t index) { return Bus::instance().endpointAt(false, index); }
+std::size_t numberOfSources() {
+    return Bus::instance().countEndpoints(true);
+}
+EndpointRef sourceAt(std::size_t index) {
+    return Bus::instance().endpointAt(true, index);
+}
+std::size_t numberOfDestinations() {
+    return Bus::instance().countEndpoints(false);
+}
+EndpointRef destinationAt(std::size_t index) {
+    return Bus::instance().endpointAt(false, index);
+}
 
 std::optional<std::string> stringProperty(EndpointRef endpoint, Property property) {
     Bus& bus = Bus::instance();
@@ -283,9 +301,12 @@ std::optional<std::string> stringProperty(EndpointRef endpoint, Property propert
     const Endpoint* e = bus.findEndpoint(endpoint);
     if (!e) return std::nullopt;
     switch (property) {
-        case Property::name: return e->info.name;
-        case Property::manufacturer: return e->info.manufacturer;
-        case Property::model: return e->info.model;
+        case Property::name:
+            return e->info.name;
+        case Property::manufacturer:
+            return e->info.manufacturer;
+        case Property::model:
+            return e->info.model;
     }
     return std::nullopt;
 }
@@ -297,8 +318,10 @@ Status sendSysex(SysexSendRequest* request) {
     {
         std::lock_guard lock(bus.mState);
         const Endpoint* e = bus.findEndpoint(request->destination);
-        if (!e) status = Status::unknownEndpoint;
-        else if (e->isSource) status = Status::wrongEndpointType;
+        if (!e)
+            status = Status::unknownEndpoint;
+        else if (e->isSource)
+            status = Status::wrongEndpointType;
         ++bus.mStats.sysexSends;
     }
     // Even a send that goes nowhere completes, so its owner can free the request.

@@ -51,16 +51,23 @@ std::shared_ptr<Clock> currentClock() {
     return installed();
 }
 
-Duration now() { return currentClock()->now(); }
+Duration now() {
+    return currentClock()->now();
+}
 
-std::uint64_t microseconds() { return static_cast<std::uint64_t>(now().count()); }
+std::uint64_t microseconds() {
+    return static_cast<std::uint64_t>(now().count());
+}
 
-void sleepFor(Duration d) { currentClock()->sleepFor(d); }
+void sleepFor(Duration d) {
+    currentClock()->sleepFor(d);
+}
 
 ScopedManualClock::ScopedManualClock()
-    : mClock(std::make_shared<ManualClock>(Duration{1'000'000})),
-      mPrevious(installClock(mClock)) {}
+    : mClock(std::make_shared<ManualClock>(Duration{1'000'000})), mPrevious(installClock(mClock)) {}
 
-ScopedManualClock::~ScopedManualClock() { installClock(std::move(mPrevious)); }
+ScopedManualClock::~ScopedManualClock() {
+    installClock(std::move(mPrevious));
+}
 
 }  // namespace platform::runloop

@@ -1,8 +1,8 @@
 #include "platform/runloop/runloop.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <algorithm>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -133,8 +133,8 @@ public:
         if (!currentClock()->isManual()) {
             if (auto next = earliest(Duration::max())) {
                 const Duration left = next->fireAt - now();
-                const auto timerWake = std::chrono::steady_clock::now() +
-                                       std::max(left, Duration::zero());
+                const auto timerWake =
+                    std::chrono::steady_clock::now() + std::max(left, Duration::zero());
                 if (timerWake < until) until = timerWake;
             }
         }
@@ -170,13 +170,21 @@ TimerId addTimer(Duration firstDelay, Duration interval, Task callback) {
     return Loop::instance().addTimer(firstDelay, interval, std::move(callback));
 }
 
-bool removeTimer(TimerId id) { return Loop::instance().removeTimer(id); }
+bool removeTimer(TimerId id) {
+    return Loop::instance().removeTimer(id);
+}
 
-bool hasTimer(TimerId id) { return Loop::instance().hasTimer(id); }
+bool hasTimer(TimerId id) {
+    return Loop::instance().hasTimer(id);
+}
 
-void post(Task task) { Loop::instance().post(std::move(task)); }
+void post(Task task) {
+    Loop::instance().post(std::move(task));
+}
 
-bool runPending() { return Loop::instance().runPending(); }
+bool runPending() {
+    return Loop::instance().runPending();
+}
 
 void run() {
     Loop& loop = Loop::instance();
@@ -209,8 +217,7 @@ void advance(Duration d) {
     Loop& loop = Loop::instance();
     std::shared_ptr<Clock> clock = currentClock();
     if (!clock->isManual()) {
-        runUntil([] { return false; },
-                 std::chrono::duration_cast<std::chrono::milliseconds>(d));
+        runUntil([] { return false; }, std::chrono::duration_cast<std::chrono::milliseconds>(d));
         return;
     }
     auto& manual = static_cast<ManualClock&>(*clock);
@@ -248,7 +255,9 @@ struct Mailbox::Token {
 
 Mailbox::Mailbox() : mToken(std::make_shared<Token>()) {}
 
-Mailbox::~Mailbox() { close(); }
+Mailbox::~Mailbox() {
+    close();
+}
 
 void Mailbox::post(Task task) const {
     std::shared_ptr<Token> token = mToken;
@@ -257,6 +266,8 @@ void Mailbox::post(Task task) const {
     });
 }
 
-void Mailbox::close() { mToken->open = false; }
+void Mailbox::close() {
+    mToken->open = false;
+}
 
 }  // namespace platform::runloop

@@ -54,7 +54,9 @@ void trace(const char* format, ...) {
     emit(std::string_view(big.data(), static_cast<size_t>(needed)));
 }
 
-void traceText(std::string_view text) { emit(text); }
+void traceText(std::string_view text) {
+    emit(text);
+}
 
 TraceSink setTraceSink(TraceSink sink) {
     std::lock_guard lock(sinkMutex());
@@ -80,7 +82,9 @@ ScopedTraceCapture::ScopedTraceCapture() : mBuffer(std::make_shared<Buffer>()) {
 
 ScopedTraceCapture::ScopedTraceCapture(TraceSink sink) : mPrevious(setTraceSink(std::move(sink))) {}
 
-ScopedTraceCapture::~ScopedTraceCapture() { setTraceSink(std::move(mPrevious)); }
+ScopedTraceCapture::~ScopedTraceCapture() {
+    setTraceSink(std::move(mPrevious));
+}
 
 std::string ScopedTraceCapture::text() const {
     if (!mBuffer) return {};

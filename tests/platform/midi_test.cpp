@@ -101,7 +101,8 @@ TEST(VirtualBus, TwoClientsOnOneSourceBothReceiveEveryPacketInOrderOnTheMidiThre
     const std::vector<Bytes> expected{{0xF0, 0x01}, {0xF8}, {0x02, 0xF7}, {0xFE}};
     EXPECT_EQ(first.received(), expected);
     EXPECT_EQ(second.received(), expected);
-    for (auto id : first.threads) EXPECT_NE(id, std::this_thread::get_id());
+    for (auto id : first.threads)
+        EXPECT_NE(id, std::this_thread::get_id());
     EXPECT_EQ(first.connRefCons.front(), &marker);
 
     // Disconnected ports hear nothing more.
@@ -136,7 +137,8 @@ TEST(VirtualBus, SysexSendReturnsAtOnceAndCompletesOnceOnTheMidiThread) {
     ASSERT_EQ(midi::createInputPort(
                   slowClient, "in",
                   [&](const midi::PacketList&, void*, void*) {
-                      while (!release) std::this_thread::sleep_for(1ms);
+                      while (!release)
+                          std::this_thread::sleep_for(1ms);
                   },
                   nullptr, &slowPort),
               midi::Status::ok);
@@ -195,15 +197,18 @@ TEST(VirtualBus, NoCallbackRunsAfterItsPortIsDisposed) {
                       if (++calls == 1) {
                           // Dispose while this callback is running.
                           inside = true;
-                          while (!release) std::this_thread::sleep_for(100us);
+                          while (!release)
+                              std::this_thread::sleep_for(100us);
                           std::this_thread::sleep_for(5ms);
                       }
                   },
                   nullptr, &port),
               midi::Status::ok);
     ASSERT_EQ(midi::connectSource(port, unit.source, nullptr), midi::Status::ok);
-    for (int i = 0; i < 200; ++i) bus::emitBytes(unit.source, Bytes{0xF8});
-    while (!inside) std::this_thread::sleep_for(100us);
+    for (int i = 0; i < 200; ++i)
+        bus::emitBytes(unit.source, Bytes{0xF8});
+    while (!inside)
+        std::this_thread::sleep_for(100us);
     release = true;
     // Waits for the running callback; the packets still queued are never delivered.
     EXPECT_EQ(midi::disposePort(port), midi::Status::ok);
@@ -217,7 +222,9 @@ TEST(VirtualBus, NoCallbackRunsAfterItsPortIsDisposed) {
 TEST(VirtualBus, ClientsAreToldWhenEndpointsComeAndGo) {
     std::atomic<int> changes{0};
     midi::ClientRef client = 0;
-    ASSERT_EQ(midi::createClient("watcher", [&] { ++changes; }, &client), midi::Status::ok);
+    ASSERT_EQ(midi::createClient(
+                  "watcher", [&] { ++changes; }, &client),
+              midi::Status::ok);
     { Unit unit("Norvane Tarno"); }
     ASSERT_TRUE(bus::waitUntilIdle());
     EXPECT_EQ(changes, 4);  // two endpoints added, two removed
@@ -234,8 +241,7 @@ TEST(VirtualBus, PortsOfAnUnknownClientOrEndpointAreRefused) {
     EXPECT_EQ(midi::connectSource(port, unit.source, nullptr), midi::Status::invalidPort);
     midi::PortRef in = 0;
     ASSERT_EQ(midi::createInputPort(client, "in", {}, nullptr, &in), midi::Status::ok);
-    EXPECT_EQ(midi::connectSource(in, unit.destination, nullptr),
-              midi::Status::wrongEndpointType);
+    EXPECT_EQ(midi::connectSource(in, unit.destination, nullptr), midi::Status::wrongEndpointType);
     EXPECT_EQ(midi::connectSource(in, 0, nullptr), midi::Status::unknownEndpoint);
     EXPECT_EQ(midi::disposeClient(client), midi::Status::ok);
     EXPECT_EQ(midi::disposePort(in), midi::Status::invalidPort);  // went with its client

@@ -20,7 +20,8 @@ protected:
 
 TEST_F(RunloopTest, TimersFireInTimeOrderOnTheManualClock) {
     rl::Timer fast(0ms, 50ms, [&] { log.push_back("50ms@" + std::to_string(rl::microseconds())); });
-    rl::Timer slow(100ms, 250ms, [&] { log.push_back("250ms@" + std::to_string(rl::microseconds())); });
+    rl::Timer slow(100ms, 250ms,
+                   [&] { log.push_back("250ms@" + std::to_string(rl::microseconds())); });
     rl::Timer once(75ms, 0ms, [&] { log.push_back("once@" + std::to_string(rl::microseconds())); });
     const auto t0 = rl::microseconds();
     auto at = [t0](int ms) { return std::to_string(t0 + ms * 1000); };
@@ -113,11 +114,13 @@ TEST_F(RunloopTest, PostedWorkFromManyThreadsArrivesInOrderPerThread) {
             }
         });
     }
-    for (auto& th : threads) th.join();
+    for (auto& th : threads)
+        th.join();
     ASSERT_TRUE(rl::runUntil([&] { return total == kThreads * kPerThread; }, 5s));
     for (int t = 0; t < kThreads; ++t) {
         ASSERT_EQ(seen[t].size(), static_cast<size_t>(kPerThread));
-        for (int i = 0; i < kPerThread; ++i) EXPECT_EQ(seen[t][i], i);
+        for (int i = 0; i < kPerThread; ++i)
+            EXPECT_EQ(seen[t][i], i);
     }
 }
 

@@ -18,7 +18,8 @@ namespace {
 
 void printBytes(const char* label, const unsigned char* bytes, size_t size) {
     std::printf("%s", label);
-    for (size_t i = 0; i < size; ++i) std::printf(" %02X", bytes[i]);
+    for (size_t i = 0; i < size; ++i)
+        std::printf(" %02X", bytes[i]);
     std::printf("\n");
 }
 
@@ -44,10 +45,10 @@ int main() {
         client, "Input port",
         [&received](const midi::PacketList& list, void*, void*) {
             std::vector<unsigned char> copy;
-            for (const auto& p : list) copy.insert(copy.end(), p.data.begin(), p.data.end());
-            runloop::post([&received, copy] {
-                received.insert(received.end(), copy.begin(), copy.end());
-            });
+            for (const auto& p : list)
+                copy.insert(copy.end(), p.data.begin(), p.data.end());
+            runloop::post(
+                [&received, copy] { received.insert(received.end(), copy.begin(), copy.end()); });
         },
         nullptr, &in);
     midi::connectSource(in, source, nullptr);
@@ -60,11 +61,11 @@ int main() {
     request.Terminate();
     printBytes("sent:    ", request.GetData(), request.GetLength());
 
-    auto* copy = new std::vector<unsigned char>(request.GetData(),
-                                                request.GetData() + request.GetLength());
-    auto* send = new midi::SysexSendRequest{destination, copy->data(),
-                                            static_cast<std::uint32_t>(copy->size()), false,
-                                            freeRequest, copy};
+    auto* copy =
+        new std::vector<unsigned char>(request.GetData(), request.GetData() + request.GetLength());
+    auto* send = new midi::SysexSendRequest{
+        destination, copy->data(), static_cast<std::uint32_t>(copy->size()),
+        false,       freeRequest,  copy};
     midi::sendSysex(send);
 
     if (!runloop::runUntil([&] { return !received.empty() && received.back() == 0xF7; })) {

@@ -17,7 +17,8 @@ struct Request {
 
 std::vector<Request> Requests(const sim::SimulatedUnit& unit) {
     std::vector<Request> requests;
-    for (const auto& f : unit.received()) requests.push_back({f.proc, f.payload});
+    for (const auto& f : unit.received())
+        requests.push_back({f.proc, f.payload});
     return requests;
 }
 
@@ -102,7 +103,8 @@ TEST_F(LibraryTest, WhoAmIIsAskedAgainWhileUnanswered) {
 
 TEST_F(LibraryTest, WithTwoUnitsTheUsersChoiceConnectsAndRunsTheExchange) {
     sim::SimulatedUnit first;
-    sim::SimulatedUnit second(sim::pelkoPersonality(), sim::EndpointNames::named("Norvane Pelko 2"));
+    sim::SimulatedUnit second(sim::pelkoPersonality(),
+                              sim::EndpointNames::named("Norvane Pelko 2"));
     auto lib = NewLibrary();
     Tick(2);
     EXPECT_EQ(lib->GetDeviceCount(), 2);
@@ -134,7 +136,8 @@ TEST_F(LibraryTest, WithTwoUnitsTheUsersChoiceConnectsAndRunsTheExchange) {
 TEST_F(LibraryTest, ReconnectingRunsTheExchangeForTheNewUnitAndForgetsTheOldGuiAnswer) {
     sim::SimulatedUnit first;
     first.setGuiMode(true);
-    sim::SimulatedUnit second(sim::pelkoPersonality(), sim::EndpointNames::named("Norvane Pelko 2"));
+    sim::SimulatedUnit second(sim::pelkoPersonality(),
+                              sim::EndpointNames::named("Norvane Pelko 2"));
     auto lib = NewLibrary();
     lib->ConnectMIDIDeviceIndex(1);
     Tick(4);
@@ -150,7 +153,8 @@ TEST_F(LibraryTest, ReconnectingRunsTheExchangeForTheNewUnitAndForgetsTheOldGuiA
 
 TEST_F(LibraryTest, DestroyingOneLibraryLeavesAnotherWorking) {
     sim::SimulatedUnit first;
-    sim::SimulatedUnit second(sim::pelkoPersonality(), sim::EndpointNames::named("Norvane Pelko 2"));
+    sim::SimulatedUnit second(sim::pelkoPersonality(),
+                              sim::EndpointNames::named("Norvane Pelko 2"));
     auto a = NewLibrary();
     auto b = NewLibrary();
     a->ConnectMIDIDeviceIndex(1);

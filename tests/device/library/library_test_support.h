@@ -83,7 +83,8 @@ protected:
     }
     static std::vector<std::uint8_t> Procs(const sim::SimulatedUnit& unit) {
         std::vector<std::uint8_t> procs;
-        for (const auto& frame : unit.received()) procs.push_back(frame.proc);
+        for (const auto& frame : unit.received())
+            procs.push_back(frame.proc);
         return procs;
     }
     static int Count(const sim::SimulatedUnit& unit, std::uint8_t proc) {

@@ -42,7 +42,8 @@ std::optional<Entry> LastValueSent(const sim::SimulatedUnit& unit) {
 int DelayTypePosition() {
     for (int t = 0; t < static_cast<int>(kControlMapSize); ++t) {
         const auto tempo = ParamMapEntry(s_EngMapTapTempo, t);
-        if ((tempo == 0x753 || tempo == 0x74C) && ParamMapEntry(s_EngParamMaps_HalfDNA[0], t) == tempo) {
+        if ((tempo == 0x753 || tempo == 0x74C) &&
+            ParamMapEntry(s_EngParamMaps_HalfDNA[0], t) == tempo) {
             return t;
         }
     }
@@ -187,7 +188,8 @@ TEST_F(ParamsTest, AProgramLoadedBeforeTheUnitIsConnectedIsSentOnceAfterTheExcha
     lib->Initialize();
     lib->PIPrgramLoadStart(nullptr);
     const float values[34] = {1, 0, 3, 5, 40, 60};  // routing 0, types 3 and 5, mixes 40 and 60
-    for (int i = 0; i < 34; ++i) lib->SetParamFromPlugin(i, values[i], i == 2 || i == 3 ? 31 : 99);
+    for (int i = 0; i < 34; ++i)
+        lib->SetParamFromPlugin(i, values[i], i == 2 || i == 3 ? 31 : 99);
     lib->PIPrgramLoadEnd(nullptr);
     Settle();
     Tick(4);
@@ -208,7 +210,8 @@ TEST_F(ParamsTest, AProgramLoadedBeforeTheUnitIsConnectedIsSentOnceAfterTheExcha
     EXPECT_EQ(entries[0], (Entry{0xC44, 1, static_cast<int>(s_Routing[0])}));
     EXPECT_EQ(entries[1], (Entry{0xC40, 2, static_cast<int>(s_EngMapType_HalfDNA[3])}));
     std::vector<std::pair<int, int>> keys;
-    for (const auto& [id, position, value] : entries) keys.emplace_back(id, position);
+    for (const auto& [id, position, value] : entries)
+        keys.emplace_back(id, position);
     auto at = [&](int id, int position) {
         return std::find(keys.begin(), keys.end(), std::pair{id, position}) - keys.begin();
     };
@@ -241,7 +244,8 @@ TEST_F(ParamsTest, WithWholeRoutingTheProgramHoldsOnlyProcessorOne) {
     const auto entries = ListEntries(unit.received(proc::kParamList).at(0).payload);
     ASSERT_FALSE(entries.empty());
     EXPECT_EQ(entries[0], (Entry{0xC44, 1, static_cast<int>(s_Routing[4])}));
-    for (const auto& [id, position, value] : entries) EXPECT_NE(position, 3) << std::hex << id;
+    for (const auto& [id, position, value] : entries)
+        EXPECT_NE(position, 3) << std::hex << id;
 }
 
 TEST_F(ParamsTest, TapTempoTakesTheIntervalBetweenTwoTaps) {
@@ -260,10 +264,10 @@ TEST_F(ParamsTest, TapTempoTakesTheIntervalBetweenTwoTaps) {
         int sent;   // tempo messages so far
     };
     const Tap taps[] = {
-        {max + 1000, -1, 0}, // the first tap only starts the measurement
-        {500, 500, 1},       // 500 ms
-        {8, 500, 1},         // a bounce: ignored
-        {max + 500, 500, 1}, // a pause longer than the maximum: restarts
+        {max + 1000, -1, 0},  // the first tap only starts the measurement
+        {500, 500, 1},        // 500 ms
+        {8, 500, 1},          // a bounce: ignored
+        {max + 500, 500, 1},  // a pause longer than the maximum: restarts
         {400, 400, 2},
     };
     int first = static_cast<int>(lib->GetParamValue(18ul));
@@ -277,8 +281,9 @@ TEST_F(ParamsTest, TapTempoTakesTheIntervalBetweenTwoTaps) {
         EXPECT_TRUE(lib->GetRequestUpdateFlag());
     }
     EXPECT_EQ(lib->GetParamValue(6ul), 400.0f);  // control 1 shows it too
-    EXPECT_EQ(unit.parameter({static_cast<std::uint16_t>(lib->GetParamObj(18)->GetQELParamID()), 2}),
-              400);
+    EXPECT_EQ(
+        unit.parameter({static_cast<std::uint16_t>(lib->GetParamObj(18)->GetQELParamID()), 2}),
+        400);
 
     unit.clearReceived();
     lib->TempoClicked(2);

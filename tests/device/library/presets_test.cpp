@@ -160,8 +160,8 @@ TEST(LibraryNames, MissingNamesAreToleratedEverywhere) {
     lib.SetPresetNameCount(1, 2);
     lib.CreateCombinedPresetNames();
     ASSERT_TRUE(lib.GetCombinedPresetNames(&names));
-    EXPECT_EQ(names, (std::vector<std::string>{"User 1:  ", "User 2:  ", "Fact 1:  ",
-                                               "Fact 2:  Only", "Fact 3:  "}));
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "User 1:  ", "User 2:  ", "Fact 1:  ", "Fact 2:  Only", "Fact 3:  "}));
     ASSERT_TRUE(lib.GetFactoryNames(&names));
     EXPECT_EQ(names, std::vector<std::string>{"Only"});
     EXPECT_FALSE(lib.GetNamesLoadedFlag());
