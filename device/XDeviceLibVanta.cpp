@@ -7,7 +7,6 @@
 #include "device/XMidiPortVanta.h"
 #include "device/XParamInfoVanta.h"
 #include "device/XParamVanta.h"
-#include "device/XMLPresetHelper.h"
 #include "platform/trace/trace.h"
 #include "sysex/QelManufacturer.h"
 
@@ -30,8 +29,6 @@ XDeviceLibVanta::XDeviceLibVanta(device::LibraryOwner* owner, BuildSettings sett
 
     mPortObj = std::make_unique<XMidiPortVanta>(mSettings.namePrefix);
     mXParamInfoVanta = std::make_unique<XParamInfoVanta>(this);
-    mXMLPresetHelper = std::make_unique<XMLPresetHelper>(
-        this, XMLPresetHelper::FileFormat{mSettings.presetRootElement, mSettings.presetSchemaVersion});
     mDevMsgVanta = std::make_unique<XDeviceMsgVanta>(this, mPortObj.get());
     mPortObj->SetMsgHandler(mDevMsgVanta.get());
     mMIDIPort = mPortObj.get();
@@ -65,7 +62,6 @@ XDeviceLibVanta::~XDeviceLibVanta() {
     mXParamInfo = nullptr;
     mDevMsg = nullptr;
     mMIDIPort = nullptr;
-    mXMLPresetHelper.reset();
     mXParamInfoVanta.reset();
     mDevMsgVanta.reset();
     mPortObj.reset();
