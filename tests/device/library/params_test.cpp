@@ -85,20 +85,19 @@ protected:
 
 TEST_F(ParamsTest, HostValuesAreScaledToTheDeviceRangeAndSentOnce) {
     Connect();
-    SetType1(22);  // whole routing is not in force: the half list
+    lib->SetParamFromPlugin(1, 4.0f, 4.0f);  // both processors run one effect
+    SetType1(22);                            // the flanger of the whole-routing list
     XParamVanta* control5 = lib->GetParamObj(10);
     ASSERT_NE(control5, nullptr);
-    const int id = control5->GetQELParamID();
-    if (id == 0) GTEST_SKIP() << "type 22 has no fifth control in half routing";
-    const float max = RowMax(id);
+    ASSERT_EQ(control5->GetQELParamID(), 0x38D);  // pre-delay, 0..200
     unit.clearReceived();
     lib->SetParamFromPlugin(10, 49.5f, 99.0f);
     lib->SetParamFromPlugin(10, 49.5f, 99.0f);  // no change: nothing more is sent
     Settle();
+    EXPECT_EQ(control5->GetValue(), 100.0f);
     ASSERT_EQ(Count(unit, proc::kParamValue), 1);
-    EXPECT_EQ(LastValueSent(unit), (Entry{id, 2, static_cast<int>(max * 0.5f + 0.5f)}));
-    EXPECT_EQ(unit.parameter({static_cast<std::uint16_t>(id), 2}),
-              static_cast<int>(max * 0.5f + 0.5f));
+    EXPECT_EQ(LastValueSent(unit), (Entry{0x38D, 2, 100}));
+    EXPECT_EQ(unit.parameter({0x38D, 2}), 100);
     EXPECT_TRUE(owner.WasNotified(10));
 }
 
