@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "device/XDeviceMsgVanta.h"
+#include "device/XMLPresetHelper.h"
 #include "device/XMidiPortVanta.h"
 #include "device/XParamInfoVanta.h"
 #include "device/XParamVanta.h"
@@ -29,6 +30,9 @@ XDeviceLibVanta::XDeviceLibVanta(device::LibraryOwner* owner, BuildSettings sett
 
     mPortObj = std::make_unique<XMidiPortVanta>(mSettings.namePrefix);
     mXParamInfoVanta = std::make_unique<XParamInfoVanta>(this);
+    mXMLPresetHelper = std::make_unique<XMLPresetHelper>(
+        this,
+        XMLPresetHelper::FileFormat{mSettings.presetRootElement, mSettings.presetSchemaVersion});
     mDevMsgVanta = std::make_unique<XDeviceMsgVanta>(this, mPortObj.get());
     mPortObj->SetMsgHandler(mDevMsgVanta.get());
     mMIDIPort = mPortObj.get();
@@ -62,6 +66,7 @@ XDeviceLibVanta::~XDeviceLibVanta() {
     mXParamInfo = nullptr;
     mDevMsg = nullptr;
     mMIDIPort = nullptr;
+    mXMLPresetHelper.reset();
     mXParamInfoVanta.reset();
     mDevMsgVanta.reset();
     mPortObj.reset();
@@ -101,6 +106,7 @@ void XDeviceLibVanta::ConnectionManager() {
             }
             break;
         case kWhoAmISate_OSUpdateMode:
+            OSUpdate_Idle();
             break;
         case kWhoAmISate_Answered:
             if (!mEnableProcessMIDIFlag && mMIDIConnState != kMIDIConnState_GUIMode && mMIDIPort &&
@@ -149,7 +155,8 @@ void XDeviceLibVanta::HandleMsg_WHOAMI(unsigned char device, unsigned char famil
                     device, family, product, download);
     if (download != 0) {
         mWhoAmIState = kWhoAmISate_OSUpdateMode;
-        mOSUpdateState = 1;  // the unit waits for a firmware download
+        // The unit waits for a firmware download; an update already under way goes on.
+        if (mOSUpdateState == 0) mOSUpdateState = 1;
     } else {
         mWhoAmIState = kWhoAmISate_Answered;
     }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ struct DeviceBuildSettings {
     unsigned char deviceID = 0x00;
     unsigned char productID = 0x05;
     platform::runloop::Duration timerInterval = std::chrono::milliseconds(50);
+    // files and firmware: what the build's preset files call themselves.
+    std::string presetRootElement = "PelkoPreset";
+    std::string presetSchemaVersion = "1.2";
 };
 
 class XDeviceLibVanta : public XDeviceLibBase {
@@ -130,6 +134,46 @@ public:
     // --- firmware update ---
     int GetOSUpdateState() override { return mOSUpdateState; }
 
+    // --- files and firmware ---
+    // Preset file (XML) and bulk dump (backup and restore of the unit's memory).
+    bool SavePresetFile(const platform::cf::FileRef& file) override;
+    bool OpenPresetFile(const platform::cf::FileRef& file) override;
+    void SaveBulkDumpFile(const platform::cf::FileRef& file) override;
+    void OpenBulkDumpFile(const platform::cf::FileRef& file) override;
+    int InBulkDumpMode() override;
+    XMLPresetHelper* GetXMLPresetHelper() { return mXMLPresetHelper.get(); }
+    // A restore file must be complete System Exclusive frames of the family (sound checksums),
+    // back to back, and nothing else; `reason` says what is wrong otherwise.
+    static bool IsBulkDumpData(std::span<const std::uint8_t> bytes, std::string* reason = nullptr);
+    static constexpr std::size_t kMaxBulkDumpFileSize = std::size_t{4} << 20;
+
+    // Firmware update: the image file, the download exchange, progress.
+    static constexpr std::size_t kOSImageSize = 600000;
+    static constexpr int kOSImageRecords = 6;
+    static constexpr int kOSMaxResends = 5;
+    static constexpr platform::runloop::Duration kOSAnswerTimeout = std::chrono::seconds(10);
+    // Reads a firmware file (4-byte header, six address-size-data records, little-endian) into an
+    // image of kOSImageSize bytes; nothing when a record is short or falls outside the image.
+    static std::optional<std::vector<std::uint8_t>> ReadOSImage(std::span<const std::uint8_t> file,
+                                                                std::string* reason = nullptr);
+    void OSUpdate(const platform::cf::FileRef& file) override;
+    float OSUpdate_GetPercentComplete();
+    void HandleMsg_RecieveSectorOrder(int version, int maxDataSize, int numSectors,
+                                      const std::int32_t* addresses,
+                                      const std::int32_t* sizes) override;
+    void HandleMsg_ACK(unsigned char first, unsigned char second) override;
+    void HandleMsg_NACK(unsigned char procID, unsigned char error) override;
+    void HandleMsg_FLASHSTATUS() override;
+    void OSUpdate_SendCurrentSectorData();
+    void OSUpdate_SendNextSectorData();
+    void OSUpdate_HandleACK();
+    void OSUpdate_HandleNACK();
+    void OSUpdate_FinishCleanup(bool success);
+    void OSUpdate_Idle() {}
+    // 0 while running, 1 success, -1 failure.
+    int GetOSUpdateSuccessFlag() const { return mOSUpdateSuccess; }
+    bool HasOSImage() const { return !mOSImage.empty(); }
+
     // --- for tests and diagnostics ---
     const BuildSettings& GetBuildSettings() const { return mSettings; }
     XDeviceMsgVanta* GetDevMsgVanta() { return mDevMsgVanta.get(); }
@@ -181,6 +225,29 @@ protected:
 
     // Who-am-I requests are repeated while unanswered.
     platform::runloop::Duration mWhoAmISentAt{};
+
+    // --- files and firmware ---
+    void OSUpdate_ArmWatchdog();
+    void OSUpdate_Timeout();
+
+    std::unique_ptr<XMLPresetHelper> mXMLPresetHelper;
+    // Firmware update: the image exists only while an update needs it.
+    struct OSSector {
+        int address = 0;
+        int size = 0;
+    };
+    std::vector<std::uint8_t> mOSImage;
+    std::vector<OSSector> mOSSectors;
+    int mOS_DownloadVersion = 0;
+    int mOS_MaxDataSize = 0;
+    int mOS_NumSectors = 0;
+    int mOS_AttemptsCount = 0;
+    int mOS_CurrentSectorIndex = 0;
+    int mOS_CurrentSectorLength = 0;
+    int mOS_CurrentSectorDataOffset = 0;
+    int mOSUpdateSuccess = 0;
+    // Fires when the unit has not answered the last firmware message in time.
+    platform::runloop::Timer mOSUpdateWatchdog;
 
     platform::runloop::Timer mTimer;
 };

@@ -3,6 +3,9 @@
 // send and the bulk dump to a file.
 #pragma once
 
+#include <chrono>
+#include <memory>
+
 #include "device/XDeviceMsgBase.h"
 
 class XDeviceMsgVanta : public XDeviceMsgBase {
@@ -26,4 +29,22 @@ public:
     void ProcessRecieveObject(qel::CZizez7RxSysexMsg* msg) override;
     void ProcessDeviceNotification_ObjectMoved(qel::CZizez7RxSysexMsg* msg) override;
     void WriteBulkDumpToFile(unsigned char procID, qel::CZizez7RxSysexMsg* msg) override;
+
+    // --- files and firmware ---
+    // A dump ends as a failure after this long without a frame from the unit.
+    static constexpr std::chrono::seconds kBulkDumpTimeout{5};
+    bool IsBulkDumpFileOpen() const { return mBulkDumpFile != nullptr; }
+
+private:
+    // The bulk dump being written: a temporary file beside the chosen one, renamed over it when
+    // the dump completes.
+    struct BulkDumpFile;
+    struct BulkDumpFileDeleter {
+        void operator()(BulkDumpFile* file) const;
+    };
+    // Ends the dump; the chosen file is replaced only when `completed`.
+    void EndBulkDumpToFile(bool completed);
+    void ArmBulkDumpTimeout();
+
+    std::unique_ptr<BulkDumpFile, BulkDumpFileDeleter> mBulkDumpFile;
 };

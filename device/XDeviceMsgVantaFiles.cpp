@@ -1,40 +1,217 @@
 // The protocol layer's file work: the bulk dump written to a file and the XML preset sent to the
-// unit. Until files exist the dump cannot start, but a running diversion still ends properly.
+// unit as one program.
+//
+// A backup goes to a temporary file beside the chosen one; only a dump that reaches its bulk-end
+// frame replaces the chosen file, so a refused, broken-off or timed-out dump never leaves half a
+// backup behind (nor damages an earlier one).
+#include <unistd.h>
+
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "device/XDeviceLibBase.h"
 #include "device/XDeviceMsgVanta.h"
+#include "device/XMLPresetHelper.h"
+#include "platform/cf/file_ref.h"
+#include "platform/runloop/runloop.h"
+#include "platform/trace/trace.h"
 #include "sysex/QelSysex.h"
 
 namespace {
 
+namespace cf = platform::cf;
+namespace runloop = platform::runloop;
+
 constexpr unsigned char kProcBulkStart = 0x19;
 constexpr unsigned char kProcBulkEnd = 0x1B;
+constexpr unsigned char kProcParamList = 0x2D;
 constexpr unsigned char kProcAck = 0x7E;
 constexpr unsigned char kProcNack = 0x7F;
+constexpr int kBankEditBuffer = 4;
+// The value the preset start of every program carries.
+constexpr int kProgramNumber = 2;
+
+// Temporary files of dumps still running in this process are told apart by a counter.
+int gDumpSerial = 0;
 
 }  // namespace
 
-// The file task completes this: open the file, then request the dump.
-bool XDeviceMsgVanta::StartBulkDumpToFile(const platform::cf::FileRef& /*file*/) {
-    return false;
+struct XDeviceMsgVanta::BulkDumpFile {
+    cf::FileRef target;
+    cf::FileRef temporary;
+    std::optional<cf::OpenFile> file;
+    runloop::Timer timeout;
+};
+
+void XDeviceMsgVanta::BulkDumpFileDeleter::operator()(BulkDumpFile* dump) const {
+    if (!dump) return;
+    dump->timeout.reset();
+    if (dump->file) dump->file->close();
+    // Gone already when the dump completed (renamed over the chosen file).
+    std::error_code ec;
+    std::filesystem::remove(dump->temporary.path(), ec);
+    delete dump;
 }
 
-// The file task completes this: the frames are written to the file.
+// --- bulk dump to a file ---
+
+bool XDeviceMsgVanta::StartBulkDumpToFile(const platform::cf::FileRef& file) {
+    if (mBulkDumpCounter != 0 || mBulkDumpFile) {
+        platform::trace("ERROR XDeviceMsgVanta::StartBulkDumpToFile   a bulk dump is running \n");
+        return false;
+    }
+    if (file.empty()) {
+        platform::trace("ERROR XDeviceMsgVanta::StartBulkDumpToFile   no file \n");
+        return false;
+    }
+    std::unique_ptr<BulkDumpFile, BulkDumpFileDeleter> dump(new BulkDumpFile);
+    dump->target = file;
+    std::filesystem::path temporary = file.path();
+    temporary += ".part-" + std::to_string(::getpid()) + "-" + std::to_string(++gDumpSerial);
+    dump->temporary = cf::FileRef(std::move(temporary));
+    std::string error;
+    dump->file = cf::OpenFile::open(dump->temporary, cf::OpenFile::Mode::write, &error);
+    if (!dump->file) {
+        platform::trace("ERROR XDeviceMsgVanta::StartBulkDumpToFile   %s \n", error.c_str());
+        return false;
+    }
+    mBulkDumpFile = std::move(dump);
+    platform::trace("XDeviceMsgVanta::StartBulkDumpToFile   %s \n", file.path().c_str());
+    mBulkDumpCounter = 1;
+    ArmBulkDumpTimeout();
+    Send_RequestBulkDump();
+    return true;
+}
+
+void XDeviceMsgVanta::ArmBulkDumpTimeout() {
+    if (!mBulkDumpFile) return;
+    mBulkDumpFile->timeout = runloop::Timer(kBulkDumpTimeout, runloop::Duration::zero(), [this] {
+        try {
+            platform::trace(
+                "ERROR XDeviceMsgVanta::WriteBulkDumpToFile   no frame from the unit for %d s: "
+                "the bulk dump failed \n",
+                static_cast<int>(kBulkDumpTimeout.count()));
+            EndBulkDumpToFile(false);
+        } catch (const std::exception& e) {
+            platform::trace("ERROR XDeviceMsgVanta::WriteBulkDumpToFile   %s \n", e.what());
+        }
+    });
+}
+
+void XDeviceMsgVanta::EndBulkDumpToFile(bool completed) {
+    mBulkDumpCounter = 0;
+    if (!mBulkDumpFile) return;
+    // The diversion ends here whatever happens below.
+    std::unique_ptr<BulkDumpFile, BulkDumpFileDeleter> dump = std::move(mBulkDumpFile);
+    const bool written = dump->file && dump->file->close();
+    if (!completed) {
+        platform::trace(
+            "XDeviceMsgVanta::WriteBulkDumpToFile   bulk dump ended without its end: "
+            "%s left as it was \n",
+            dump->target.path().c_str());
+        return;
+    }
+    if (!written) {
+        platform::trace("ERROR XDeviceMsgVanta::WriteBulkDumpToFile   cannot write %s \n",
+                        dump->temporary.path().c_str());
+        return;
+    }
+    std::error_code ec;
+    std::filesystem::rename(dump->temporary.path(), dump->target.path(), ec);
+    if (ec) {
+        platform::trace("ERROR XDeviceMsgVanta::WriteBulkDumpToFile   cannot replace %s (%s) \n",
+                        dump->target.path().c_str(), ec.message().c_str());
+        return;
+    }
+    platform::trace("XDeviceMsgVanta::WriteBulkDumpToFile   bulk dump complete \n");
+}
+
 void XDeviceMsgVanta::WriteBulkDumpToFile(unsigned char procID, qel::CZizez7RxSysexMsg* /*msg*/) {
+    // The unit is still talking: the time-out starts again.
+    ArmBulkDumpTimeout();
+
+    // The frame exactly as it arrived, F0 to F7 (real-time bytes never enter the buffer).
+    const bool haveFrame =
+        mMessageLen >= 2 && mMessageBuffer[0] == 0xF0 && mMessageBuffer[mMessageLen - 1] == 0xF7;
+    auto write = [&]() -> bool {
+        if (!mBulkDumpFile) return true;  // counting only: there is no file to write
+        if (!haveFrame) {
+            platform::trace("ERROR XDeviceMsgVanta::WriteBulkDumpToFile   no frame bytes \n");
+            return true;
+        }
+        if (mBulkDumpFile->file->write(mMessageBuffer, static_cast<std::size_t>(mMessageLen))) {
+            return true;
+        }
+        platform::trace("ERROR XDeviceMsgVanta::WriteBulkDumpToFile   write failed: %s \n",
+                        mBulkDumpFile->temporary.path().c_str());
+        EndBulkDumpToFile(false);
+        return false;
+    };
+
     switch (procID) {
         case kProcNack:
-        case kProcBulkEnd:
-            mBulkDumpCounter = 0;
+            // The unit refused (or broke off) the dump; the NACK itself is not part of it.
+            platform::trace(
+                "ERROR XDeviceMsgVanta::WriteBulkDumpToFile   the unit refused the "
+                "bulk dump \n");
+            EndBulkDumpToFile(false);
             break;
         case kProcAck:
+            break;
         case kProcBulkStart:
+            // The dump begins at the start of the file; a second start begins it anew.
+            if (mBulkDumpFile) {
+                mBulkDumpFile->file->close();
+                std::string error;
+                mBulkDumpFile->file =
+                    cf::OpenFile::open(mBulkDumpFile->temporary, cf::OpenFile::Mode::write, &error);
+                if (!mBulkDumpFile->file) {
+                    platform::trace("ERROR XDeviceMsgVanta::WriteBulkDumpToFile   %s \n",
+                                    error.c_str());
+                    EndBulkDumpToFile(false);
+                    break;
+                }
+            }
+            mBulkDumpCounter = 1;
+            write();
+            break;
+        case kProcBulkEnd:
+            if (write()) EndBulkDumpToFile(true);
             break;
         default:
-            ++mBulkDumpCounter;
+            if (write() && mBulkDumpCounter != 0) ++mBulkDumpCounter;
             break;
     }
 }
 
-// The file task completes this: the XML preset's parameter list as one 0x2D frame.
-void XDeviceMsgVanta::Send_ReceivePresetParamsFromXML(XMLPresetHelper* /*helper*/) {}
+// --- the XML preset as one program ---
 
-// The file task completes this: 0x2B, the parameter list, 0x2C.
-void XDeviceMsgVanta::Send_PresetFromXML(XMLPresetHelper* /*helper*/) {}
+void XDeviceMsgVanta::Send_ReceivePresetParamsFromXML(XMLPresetHelper* helper) {
+    if (!helper) return;
+    const auto& params = helper->GetParams();
+    const int count = static_cast<int>(params.size());
+    platform::trace("---------- Start Send_ReceivePresetParamsFromXML count=%d     \n", count);
+    SendFrame(kProcParamList, Address::own, [&](qel::CZizez7TxSysexMsg& m) {
+        m.AddInt16(static_cast<short>(count));
+        for (const XMLPresetHelper::ParamTriple& p : params) {
+            const std::string name = mLibrary ? mLibrary->GetParamQELName(p.id) : std::string();
+            platform::trace("Add Param QEL_Name = %s,  val=%d  valhex=%x  id =%x,  pos=%d,   \n",
+                            name.c_str(), p.value, static_cast<unsigned>(p.value),
+                            static_cast<unsigned>(p.id), p.position);
+            AddParamToPresetMessage(&m, p.id, p.position, p.value);
+        }
+    });
+    platform::trace("---------- Finished Send_ReceivePresetParamsFromXML \n");
+}
+
+void XDeviceMsgVanta::Send_PresetFromXML(XMLPresetHelper* helper) {
+    if (!helper) return;
+    const std::string& name = helper->GetPresetName();
+    Send_PresetStart(kBankEditBuffer, 0, name.empty() ? nullptr : name.c_str(), false,
+                     kProgramNumber);
+    Send_ReceivePresetParamsFromXML(helper);
+    Send_PresetEnd();
+}

@@ -46,6 +46,14 @@ struct Sector {
     int size = 0;
 };
 
+// How the unit misbehaves during a bulk dump (tests): once `n` records have gone out (-1: never)
+// it falls silent, refuses the rest with a NACK, or slips in a knob report from its front panel.
+struct BulkDumpFaults {
+    int silentAfter = -1;
+    int nackAfter = -1;
+    int knobAfter = -1;
+};
+
 class SimulatedUnit {
 public:
     explicit SimulatedUnit(Personality personality = pelkoPersonality(), EndpointNames names = {});
@@ -95,6 +103,13 @@ public:
     void setOutputSplit(int packets, bool realTimeBytes);
     // The sector table of the sector-order answer.
     void setSectorLayout(int maxDataSize, std::vector<Sector> sectors);
+    // Bulk dumps and firmware downloads (unit_files.cpp).
+    void setBulkDumpFaults(BulkDumpFaults faults);
+    // The frames of a complete dump of the unit's memory, as the unit sends them: bulk start, the
+    // unit-wide settings, every user preset, bulk end.
+    std::vector<Bytes> bulkDumpFrames() const;
+    // Whether the unit confirms a complete firmware image with one more ACK (it does by default).
+    void setFirmwareFinalAck(bool on);
 
     // --- the front panel ---
     // Loads a preset into the edit buffer and reports it (notification code 0).
@@ -141,6 +156,8 @@ private:
     void answerSectorOrder(std::vector<Bytes>& out) const;
     void applySectorData(PayloadReader& in, std::vector<Bytes>& out);
 
+    std::vector<Bytes> dumpFrames() const;
+
     std::vector<Preset>* bank(int bank);
     const std::vector<Preset>* bank(int bank) const;
     const Preset* findPreset(int bank, int index) const;
@@ -160,6 +177,8 @@ private:
     std::map<int, Bytes> mFirmware;
     int mMaxDataSize = 256;
     std::vector<Sector> mSectors;
+    BulkDumpFaults mBulkDumpFaults;
+    bool mFirmwareFinalAck = true;
 
     std::vector<ReceivedFrame> mReceived;
     bool mRecording = true;

@@ -136,47 +136,22 @@ void SimulatedUnit::answerConfig(std::vector<Bytes>& out) const {
 }
 
 Bytes SimulatedUnit::presetListPayload(const ParamMap& params) const {
+    // A program is listed structure first, as the unit describes it: the routing and the
+    // processors' effect types, then every other value (which depends on them).
+    auto structural = [](const ParamKey& key) { return key.id == 0xC44 || key.id == 0xC40; };
     PayloadWriter w;
     w.i16(static_cast<int>(params.size()));
-    for (const auto& [key, value] : params)
-        w.entry(key, value);
+    for (const auto& [key, value] : params) {
+        if (structural(key)) w.entry(key, value);
+    }
+    for (const auto& [key, value] : params) {
+        if (!structural(key)) w.entry(key, value);
+    }
     return w.data();
 }
 
 void SimulatedUnit::answerGlobals(std::vector<Bytes>& out) const {
     out.push_back(buildFrame(header(proc::kGlobalsAnswer), presetListPayload(mSystem)));
-}
-
-void SimulatedUnit::answerBulkDump(std::vector<Bytes>& out) const {
-    out.push_back(ownFrame(proc::kBulkStart, PayloadWriter()));
-    // One record per user preset: bank, index, name, then its parameter list.
-    for (std::size_t i = 0; i < mUser.size(); ++i) {
-        PayloadWriter w;
-        w.u8(kBankUser).u8(static_cast<int>(i)).str(mUser[i].name);
-        w.bytes(presetListPayload(mUser[i].params));
-        out.push_back(ownFrame(proc::kBulkData, w));
-    }
-    out.push_back(ownFrame(proc::kBulkEnd, PayloadWriter()));
-}
-
-void SimulatedUnit::applyBulkData(PayloadReader& in) {
-    const int bankNumber = in.u8();
-    const int index = in.u8();
-    std::string name = in.str();
-    const int count = in.i16();
-    ParamMap params;
-    for (int i = 0; i < count && in.ok(); ++i) {
-        const ParamKey key{static_cast<std::uint16_t>(in.u16()),
-                           static_cast<std::uint8_t>(in.u8())};
-        const std::optional<int> value = in.value();
-        if (!value) return;
-        params[key] = *value;
-    }
-    if (!in.ok()) return;
-    std::vector<Preset>* presets = bank(bankNumber);
-    if (!presets || index >= static_cast<int>(presets->size())) return;
-    (*presets)[static_cast<std::size_t>(index)] =
-        Preset{cutName(std::move(name)), std::move(params)};
 }
 
 void SimulatedUnit::answerNames(PayloadReader& in, std::vector<Bytes>& out) const {
@@ -301,21 +276,6 @@ void SimulatedUnit::answerSectorOrder(std::vector<Bytes>& out) const {
     for (const Sector& s : mSectors)
         w.i32(s.address).i32(s.size);
     out.push_back(ownFrame(proc::kSectorOrderAnswer, w));
-}
-
-void SimulatedUnit::applySectorData(PayloadReader& in, std::vector<Bytes>& out) {
-    const int address = in.i32();
-    const int count = in.u16();
-    Bytes data;
-    data.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        data.push_back(static_cast<std::uint8_t>(in.u8()));
-    if (!in.ok() || count > mMaxDataSize) {
-        out.push_back(nackFrame(proc::kSectorData, nack::kBadRequest));
-        return;
-    }
-    mFirmware[address] = std::move(data);
-    out.push_back(ownFrame(proc::kAck, PayloadWriter().u8(proc::kSectorData).u8(0)));
 }
 
 }  // namespace sim

@@ -7,8 +7,8 @@
 
 namespace {
 // The two type selectors' maps.
-constinit const ParamMap kRoutingDependentTypeMap{s_EngMapType_RoutingDependent_WholeHalfDNA};
-constinit const ParamMap kRoutingTypeMap{s_Routing};
+constexpr ParamMap kRoutingDependentTypeMap{s_EngMapType_RoutingDependent_WholeHalfDNA};
+constexpr ParamMap kRoutingTypeMap{s_Routing};
 }  // namespace
 
 // clang-format off

@@ -62,9 +62,13 @@ inline constexpr std::uint32_t kKeyLeft = 0x1C;
 inline constexpr std::uint32_t kKeyRight = 0x1D;
 inline constexpr std::uint32_t kKeyDelete = 0x7F;
 
+// A plain view is a user pane. (A constant, not a literal in the default argument: older clang
+// rejects a consteval call there.)
+inline constexpr ControlKind kPlainViewKind{kStandardControlSignature, "upan"_4cc};
+
 class View : public EventTarget {
 public:
-    explicit View(ControlKind kind = {kStandardControlSignature, "upan"_4cc});
+    explicit View(ControlKind kind = kPlainViewKind);
     ~View() override;
 
     // ---- identity

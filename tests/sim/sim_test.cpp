@@ -170,7 +170,7 @@ TEST_F(Unit, BulkDumpRestoresIntoAnotherUnit) {
     unit.setPresetName(1, 2, "Mine");
     probe.Send(0x18, {0x00});
     const auto frames = probe.Frames();
-    ASSERT_EQ(frames.size(), 2u + 99u);
+    ASSERT_EQ(frames.size(), 3u + 99u);  // start, settings, 99 user presets, end
     EXPECT_EQ(frames.front().proc, 0x19);
     EXPECT_EQ(frames.back().proc, 0x1B);
 

@@ -49,6 +49,15 @@ TEST_F(LibraryTest, StartUpExchangeRunsOnceInItsOrderThenLoadsTheEditBuffer) {
     // The edit buffer arrived: the unit's mix of processor 1 is the editor's.
     EXPECT_EQ(lib->GetParamValue(4ul), static_cast<float>(*unit.parameter({0xC42, 2})));
     EXPECT_TRUE(owner.WasNotified(4));
+    // Every control of both processors holds the unit's value for the effect type in force.
+    for (int slot : {6, 7, 8, 9, 18, 20, 21, 22, 23, 32}) {
+        XParamVanta* p = lib->GetParamObj(slot);
+        if (p->GetQELParamID() == 0) continue;
+        const auto key = sim::ParamKey{static_cast<std::uint16_t>(p->GetQELParamID()),
+                                       static_cast<std::uint8_t>(p->GetPosition())};
+        EXPECT_EQ(p->GetValue(), static_cast<float>(unit.parameter(key).value_or(-1)))
+            << "slot " << slot;
+    }
 }
 
 TEST_F(LibraryTest, ConnectionStateFollowsWhatTheUnitSays) {

@@ -173,8 +173,9 @@ TEST_F(Dispatch, NackEndsTheBulkDumpDiversion) {
     EXPECT_THAT(library.events, IsEmpty());
 }
 
-TEST_F(Dispatch, BulkDumpToAFileCannotStartYet) {
-    EXPECT_FALSE(msg.StartBulkDumpToFile(platform::cf::FileRef("/tmp/untitled.syx")));
+TEST_F(Dispatch, BulkDumpToAFileThatCannotBeWrittenDoesNotStart) {
+    EXPECT_FALSE(
+        msg.StartBulkDumpToFile(platform::cf::FileRef("/nonexistent-folder/untitled.syx")));
     EXPECT_EQ(msg.GetBulkDumpCounter(), 0);
     EXPECT_THAT(msg.sent, IsEmpty());
 }

@@ -1,0 +1,133 @@
+// Files: the XML preset file (save the edit buffer, open a file and send it as the unit's edit
+// buffer) and the bulk dump (backup of the unit's memory into a file, restore from one).
+#include <string>
+
+#include "device/XDeviceLibVanta.h"
+#include "device/XDeviceMsgVanta.h"
+#include "device/XMLPresetHelper.h"
+#include "device/XMidiPortVanta.h"
+#include "platform/cf/file_ref.h"
+#include "platform/runloop/runloop.h"
+#include "platform/trace/trace.h"
+#include "sysex/QelManufacturer.h"
+
+using namespace std::chrono_literals;
+namespace runloop = platform::runloop;
+
+namespace {
+
+constexpr int kBankUser = 1;
+constexpr int kBankEditBuffer = 4;
+
+constexpr std::uint8_t kStartOfExclusive = 0xF0;
+constexpr std::uint8_t kEndOfExclusive = 0xF7;
+// F0, manufacturer, device, family, product, proc, checksum, F7.
+constexpr std::size_t kMinFrameLength = 8;
+
+bool Refuse(std::string* reason, std::string text) {
+    if (reason) *reason = std::move(text);
+    return false;
+}
+
+}  // namespace
+
+// --- preset file ---
+
+bool XDeviceLibVanta::SavePresetFile(const platform::cf::FileRef& file) {
+    if (!mEnableProcessMIDIFlag || !mXMLPresetHelper) return false;
+    return mXMLPresetHelper->WritePresetFileXML(file);
+}
+
+bool XDeviceLibVanta::OpenPresetFile(const platform::cf::FileRef& file) {
+    if (!mEnableProcessMIDIFlag || !mXMLPresetHelper || !mDevMsg) return false;
+    if (!mXMLPresetHelper->OpenPresetFileXML(file)) return false;
+    mDevMsg->Send_PresetFromXML(mXMLPresetHelper.get());
+    runloop::sleepFor(2ms);
+    // The unit answers with its new edit buffer; that, not the file, updates the editor.
+    mDevMsg->Send_RequestPreset(kBankEditBuffer, 0);
+    return true;
+}
+
+// --- bulk dump ---
+
+void XDeviceLibVanta::SaveBulkDumpFile(const platform::cf::FileRef& file) {
+    if (!mEnableProcessMIDIFlag || !mDevMsgVanta) return;
+    mDevMsgVanta->StartBulkDumpToFile(file);
+}
+
+int XDeviceLibVanta::InBulkDumpMode() {
+    return mDevMsg ? mDevMsg->GetBulkDumpCounter() : 0;
+}
+
+bool XDeviceLibVanta::IsBulkDumpData(std::span<const std::uint8_t> bytes, std::string* reason) {
+    if (bytes.empty()) return Refuse(reason, "the file is empty");
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const std::size_t start = i;
+        if (bytes[i] != kStartOfExclusive) {
+            return Refuse(reason, "byte " + std::to_string(i) + " does not start a frame");
+        }
+        std::uint8_t sum = 0;
+        for (++i; i < bytes.size() && bytes[i] != kEndOfExclusive; ++i) {
+            if (bytes[i] & 0x80) {
+                return Refuse(reason, "byte " + std::to_string(i) + " is not a data byte");
+            }
+            sum ^= bytes[i];
+        }
+        if (i == bytes.size()) {
+            return Refuse(reason, "the frame at " + std::to_string(start) + " has no end");
+        }
+        ++i;  // past the F7
+        const std::size_t length = i - start;
+        if (length < kMinFrameLength) {
+            return Refuse(reason, "the frame at " + std::to_string(start) + " is too short");
+        }
+        // The one-byte manufacturer form, or the three-byte form 00 00 id.
+        std::size_t familyAt = 0;
+        if (bytes[start + 1] == kQelManufacturerID) {
+            familyAt = start + 3;
+        } else if (bytes[start + 1] == 0x00 && bytes[start + 2] == 0x00 &&
+                   bytes[start + 3] == kQelManufacturerID && length >= kMinFrameLength + 2) {
+            familyAt = start + 5;
+        } else {
+            return Refuse(reason, "the frame at " + std::to_string(start) + " is another maker's");
+        }
+        if (bytes[familyAt] != kQelFamilyID) {
+            return Refuse(reason, "the frame at " + std::to_string(start) + " is not the family's");
+        }
+        // Everything after the F0, the checksum included, cancels out in a sound frame.
+        if (sum != 0) {
+            return Refuse(reason, "the frame at " + std::to_string(start) + " is damaged");
+        }
+    }
+    return true;
+}
+
+void XDeviceLibVanta::OpenBulkDumpFile(const platform::cf::FileRef& file) {
+    if (!mEnableProcessMIDIFlag || !mDevMsg) return;
+    if (InBulkDumpMode() != 0) {
+        platform::trace("ERROR XDeviceLibVanta::OpenBulkDumpFile   a backup is running \n");
+        return;
+    }
+    std::string error;
+    const auto data = file.readData(&error, kMaxBulkDumpFileSize);
+    if (!data) {
+        platform::trace("ERROR XDeviceLibVanta::OpenBulkDumpFile   %s \n", error.c_str());
+        return;
+    }
+    // Only a dump of this family's units goes to the unit, never an arbitrary file.
+    std::string reason;
+    if (!IsBulkDumpData(*data, &reason)) {
+        platform::trace("ERROR XDeviceLibVanta::OpenBulkDumpFile   not a bulk dump: %s \n",
+                        reason.c_str());
+        return;
+    }
+    platform::trace("XDeviceLibVanta::OpenBulkDumpFile   %d bytes \n",
+                    static_cast<int>(data->size()));
+    if (mMIDIPort) mMIDIPort->Send_Sysex(data->data(), static_cast<int>(data->size()));
+    runloop::sleepFor(0ms);
+    DoLoadPreset(kBankUser, 0);
+    runloop::sleepFor(0ms);
+    UpdatePresetNames();
+    mDevMsg->Send_RequestPreset(kBankEditBuffer, 0);
+}

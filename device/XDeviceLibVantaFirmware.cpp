@@ -1,0 +1,303 @@
+// Firmware update: the image file is read into a buffer, the unit's download mode is started and
+// the image goes out sector by sector in chunks, each acknowledged by the unit.
+//
+// Nothing in the editor starts an update; the library offers it complete. Everything that comes
+// from outside is checked before a byte is sent: the file's records must be complete and lie
+// inside the image, and the unit's sector order is taken only when it was asked for and only when
+// every sector it names lies inside the image. A unit that stops answering ends the update after
+// kOSAnswerTimeout (a chunk in flight is first sent again, like after a NACK).
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "device/XDeviceLibVanta.h"
+#include "device/XDeviceMsgVanta.h"
+#include "platform/cf/file_ref.h"
+#include "platform/runloop/runloop.h"
+#include "platform/trace/trace.h"
+
+using namespace std::chrono_literals;
+namespace runloop = platform::runloop;
+
+namespace {
+
+enum : int {
+    kOSUpdateState_Off = 0,
+    kOSUpdateState_DownloadMode = 1,
+    kOSUpdateState_Refused = 2,
+    kOSUpdateState_SectorOrderRequested = 3,
+    kOSUpdateState_SentSectorData = 4,
+    kOSUpdateState_Succeeded = 5,
+    kOSUpdateState_Failed = 6,
+};
+
+constexpr std::size_t kOSHeaderSize = 4;
+// Sectors 5 and 6 are never sent.
+constexpr int kFirstSkippedSector = 5;
+constexpr int kSectorAfterSkipped = 7;
+// Progress counts every sector as 64 kB of an image of eight.
+constexpr double kProgressSectorBytes = 65536.0;
+constexpr double kProgressImageBytes = 524288.0;
+// A firmware file holds at most six full images' worth of records.
+constexpr std::size_t kMaxOSFileSize =
+    kOSHeaderSize + XDeviceLibVanta::kOSImageRecords * (8 + XDeviceLibVanta::kOSImageSize);
+
+bool IsSentSector(int index) {
+    return index < kFirstSkippedSector || index >= kSectorAfterSkipped;
+}
+
+std::int32_t ReadLE32(const std::uint8_t* p) {
+    return static_cast<std::int32_t>(std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) |
+                                     (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24));
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> XDeviceLibVanta::ReadOSImage(
+    std::span<const std::uint8_t> file, std::string* reason) {
+    auto refuse = [reason](std::string text) -> std::optional<std::vector<std::uint8_t>> {
+        if (reason) *reason = std::move(text);
+        return std::nullopt;
+    };
+    if (file.size() < kOSHeaderSize) return refuse("the file has no header");
+    std::vector<std::uint8_t> image(kOSImageSize, 0);
+    std::size_t pos = kOSHeaderSize;
+    for (int r = 0; r < kOSImageRecords; ++r) {
+        if (file.size() - pos < 8) {
+            return refuse("record " + std::to_string(r) + " is cut short");
+        }
+        const std::int32_t address = ReadLE32(&file[pos]);
+        const std::int32_t size = ReadLE32(&file[pos + 4]);
+        pos += 8;
+        platform::trace("FSReadFork dataADDR=%d,  dataSIZE=%d   \n", address, size);
+        // In 64 bits: neither the sum nor a negative field can wrap around.
+        if (address < 0 || size < 0 ||
+            static_cast<std::int64_t>(address) + size > static_cast<std::int64_t>(kOSImageSize)) {
+            return refuse("record " + std::to_string(r) + " falls outside the image");
+        }
+        if (file.size() - pos < static_cast<std::size_t>(size)) {
+            return refuse("record " + std::to_string(r) + " is cut short");
+        }
+        if (size > 0) {
+            std::memcpy(image.data() + address, file.data() + pos, static_cast<std::size_t>(size));
+        }
+        pos += static_cast<std::size_t>(size);
+    }
+    if (pos != file.size()) {
+        platform::trace("XDeviceLibVanta::OSUpdate   %d bytes after the last record ignored \n",
+                        static_cast<int>(file.size() - pos));
+    }
+    return image;
+}
+
+void XDeviceLibVanta::OSUpdate(const platform::cf::FileRef& file) {
+    platform::trace("XDeviceLibVanta::OSUpdate   \n");
+    if (GetMIDIConnState() != kMIDIConnState_Connected) {
+        platform::trace(
+            "XDeviceLibVanta::OSUpdate        GetMIDIConnState() != kMIDIConnState_Connected  \n");
+        return;
+    }
+    if (mOSUpdateState == kOSUpdateState_SectorOrderRequested ||
+        mOSUpdateState == kOSUpdateState_SentSectorData) {
+        platform::trace("ERROR XDeviceLibVanta::OSUpdate   an update is running \n");
+        return;
+    }
+    if (!mDevMsg) return;
+    mOSUpdateSuccess = 0;
+    std::string error;
+    const auto bytes = file.readData(&error, kMaxOSFileSize);
+    if (!bytes) {
+        platform::trace("ERROR XDeviceLibVanta::OSUpdate   %s \n", error.c_str());
+        return;
+    }
+    platform::trace("XDeviceLibVanta::OSUpdate   file size=%d \n", static_cast<int>(bytes->size()));
+    std::string reason;
+    auto image = ReadOSImage(*bytes, &reason);
+    if (!image) {
+        platform::trace("ERROR XDeviceLibVanta::OSUpdate   not a firmware file: %s \n",
+                        reason.c_str());
+        return;
+    }
+    mOSImage = std::move(*image);
+    mOSSectors.clear();
+    mOS_NumSectors = 0;
+    mOS_CurrentSectorIndex = 0;
+    mOS_CurrentSectorDataOffset = 0;
+    mOS_CurrentSectorLength = 0;
+    mOS_AttemptsCount = 0;
+
+    mDevMsg->Send_StartOSDownload();
+    runloop::sleepFor(0ms);
+    mOSUpdateState = kOSUpdateState_SectorOrderRequested;
+    mDevMsg->Send_RequestSectorOrder();
+    OSUpdate_ArmWatchdog();
+}
+
+float XDeviceLibVanta::OSUpdate_GetPercentComplete() {
+    const double done = mOS_CurrentSectorIndex * kProgressSectorBytes + mOS_CurrentSectorDataOffset;
+    return static_cast<float>(std::clamp(done / kProgressImageBytes, 0.0, 1.0));
+}
+
+void XDeviceLibVanta::HandleMsg_RecieveSectorOrder(int version, int maxDataSize, int numSectors,
+                                                   const std::int32_t* addresses,
+                                                   const std::int32_t* sizes) {
+    if (mOSUpdateState != kOSUpdateState_SectorOrderRequested) {
+        platform::trace(
+            "XDeviceLibVanta::HandleMsg_RecieveSectorOrder   not asked for: ignored \n");
+        return;
+    }
+    auto fail = [this](const char* why, int sector) {
+        platform::trace("ERROR XDeviceLibVanta::HandleMsg_RecieveSectorOrder   %s (sector %d) \n",
+                        why, sector);
+        OSUpdate_FinishCleanup(false);
+    };
+    if (maxDataSize <= 0) return fail("no chunk size", -1);
+    if (numSectors <= 0 || numSectors > kMaxSectors || !addresses || !sizes) {
+        return fail("no sectors", numSectors);
+    }
+    std::vector<OSSector> sectors(static_cast<std::size_t>(numSectors));
+    for (int i = 0; i < numSectors; ++i) {
+        sectors[i] = OSSector{addresses[i], sizes[i]};
+        if (!IsSentSector(i)) continue;
+        if (sizes[i] <= 0) return fail("sector without size", i);
+        if (addresses[i] < 0 || static_cast<std::int64_t>(addresses[i]) + sizes[i] >
+                                    static_cast<std::int64_t>(mOSImage.size())) {
+            return fail("sector outside the image", i);
+        }
+    }
+    mOSSectors = std::move(sectors);
+    mOS_DownloadVersion = version;
+    mOS_MaxDataSize = maxDataSize;
+    mOS_NumSectors = numSectors;
+    mOS_CurrentSectorIndex = 0;
+    mOS_CurrentSectorDataOffset = 0;
+    mOS_AttemptsCount = 0;
+    mOS_CurrentSectorLength = std::min(mOSSectors[0].size, mOS_MaxDataSize);
+    OSUpdate_SendCurrentSectorData();
+}
+
+void XDeviceLibVanta::OSUpdate_SendCurrentSectorData() {
+    mOSUpdateState = kOSUpdateState_SentSectorData;
+    OSUpdate_ArmWatchdog();
+    // Past the last sector: only the unit's final acknowledgement is still to come.
+    if (mOS_CurrentSectorIndex >= mOS_NumSectors) return;
+    const int address = mOSSectors[mOS_CurrentSectorIndex].address + mOS_CurrentSectorDataOffset;
+    mDevMsg->Send_SectorData(mOS_DownloadVersion, address, mOS_CurrentSectorLength,
+                             mOSImage.data() + address);
+}
+
+void XDeviceLibVanta::OSUpdate_SendNextSectorData() {
+    const bool inSector = mOS_CurrentSectorIndex < mOS_NumSectors;
+    if (inSector && mOS_CurrentSectorDataOffset + mOS_CurrentSectorLength <
+                        mOSSectors[mOS_CurrentSectorIndex].size) {
+        mOS_AttemptsCount = 0;
+        mOS_CurrentSectorDataOffset += mOS_CurrentSectorLength;
+        mOS_CurrentSectorLength = std::min(
+            mOS_MaxDataSize, mOSSectors[mOS_CurrentSectorIndex].size - mOS_CurrentSectorDataOffset);
+        OSUpdate_SendCurrentSectorData();
+        return;
+    }
+    if (!inSector) {
+        OSUpdate_FinishCleanup(true);
+        return;
+    }
+    ++mOS_CurrentSectorIndex;
+    if (mOS_CurrentSectorIndex == kFirstSkippedSector) mOS_CurrentSectorIndex = kSectorAfterSkipped;
+    mOS_AttemptsCount = 0;
+    mOS_CurrentSectorDataOffset = 0;
+    mOS_CurrentSectorLength =
+        mOS_CurrentSectorIndex < mOS_NumSectors
+            ? std::min(mOSSectors[mOS_CurrentSectorIndex].size, mOS_MaxDataSize)
+            : 0;
+    OSUpdate_SendCurrentSectorData();
+}
+
+void XDeviceLibVanta::HandleMsg_ACK(unsigned char /*first*/, unsigned char /*second*/) {
+    if (mOSUpdateState != kOSUpdateState_Off) OSUpdate_HandleACK();
+}
+
+void XDeviceLibVanta::HandleMsg_NACK(unsigned char /*procID*/, unsigned char /*error*/) {
+    if (mOSUpdateState != kOSUpdateState_Off) OSUpdate_HandleNACK();
+}
+
+void XDeviceLibVanta::HandleMsg_FLASHSTATUS() {
+    platform::trace("XDeviceLibVanta::HandleMsg_FLASHSTATUS   \n");
+}
+
+void XDeviceLibVanta::OSUpdate_HandleACK() {
+    switch (mOSUpdateState) {
+        case kOSUpdateState_SentSectorData:
+            OSUpdate_SendNextSectorData();
+            break;
+        case kOSUpdateState_Failed:
+        case kOSUpdateState_Off:
+            platform::trace("XDeviceLibVanta::OSUpdate_HandleACK   state=%d \n", mOSUpdateState);
+            break;
+        default:
+            break;
+    }
+}
+
+void XDeviceLibVanta::OSUpdate_HandleNACK() {
+    switch (mOSUpdateState) {
+        case kOSUpdateState_SentSectorData:
+            platform::trace("XDeviceLibVanta::OSUpdate_HandleNACK   attempts=%d \n",
+                            mOS_AttemptsCount);
+            if (mOS_AttemptsCount >= kOSMaxResends) {
+                OSUpdate_FinishCleanup(false);
+            } else {
+                ++mOS_AttemptsCount;
+                OSUpdate_SendCurrentSectorData();
+            }
+            break;
+        case kOSUpdateState_Refused:
+        case kOSUpdateState_SectorOrderRequested:
+            // The unit refused the download or the sector-order request.
+            OSUpdate_FinishCleanup(false);
+            break;
+        case kOSUpdateState_Off:
+            platform::trace("XDeviceLibVanta::OSUpdate_HandleNACK   no update \n");
+            break;
+        default:
+            break;
+    }
+}
+
+void XDeviceLibVanta::OSUpdate_FinishCleanup(bool success) {
+    platform::trace("XDeviceLibVanta::OSUpdate_FinishCleanup   success=%d \n", success ? 1 : 0);
+    mOSUpdateState = success ? kOSUpdateState_Succeeded : kOSUpdateState_Failed;
+    mOSUpdateSuccess = success ? 1 : -1;
+    mOSUpdateWatchdog.reset();
+    // The image is needed only while it is being sent.
+    std::vector<std::uint8_t>().swap(mOSImage);
+}
+
+void XDeviceLibVanta::OSUpdate_ArmWatchdog() {
+    mOSUpdateWatchdog = runloop::Timer(kOSAnswerTimeout, runloop::Duration::zero(), [this] {
+        try {
+            OSUpdate_Timeout();
+        } catch (const std::exception& e) {
+            platform::trace("ERROR XDeviceLibVanta::OSUpdate   %s \n", e.what());
+        }
+    });
+}
+
+void XDeviceLibVanta::OSUpdate_Timeout() {
+    if (mOSUpdateState == kOSUpdateState_SectorOrderRequested) {
+        platform::trace("ERROR XDeviceLibVanta::OSUpdate   the unit sent no sector order \n");
+        OSUpdate_FinishCleanup(false);
+    } else if (mOSUpdateState == kOSUpdateState_SentSectorData) {
+        if (mOS_CurrentSectorIndex < mOS_NumSectors) {
+            // A lost chunk or answer: send it again, as after a NACK.
+            platform::trace(
+                "ERROR XDeviceLibVanta::OSUpdate   no answer to the chunk at %d \n",
+                mOSSectors[mOS_CurrentSectorIndex].address + mOS_CurrentSectorDataOffset);
+            OSUpdate_HandleNACK();
+        } else {
+            platform::trace(
+                "ERROR XDeviceLibVanta::OSUpdate   the unit never confirmed the update \n");
+            OSUpdate_FinishCleanup(false);
+        }
+    }
+}

@@ -1,0 +1,308 @@
+// Bulk dump: the backup written frame by frame by the protocol layer, the whole exchange against
+// the simulated unit (with its faults), and the restore that sends a file back.
+#include <gmock/gmock.h>
+
+#include "device/XDeviceMsgVanta.h"
+#include "files_test_support.h"
+#include "sim/frame_codec.h"
+#include "sysex/QelManufacturer.h"
+
+namespace files_test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+Bytes UnitFrame(std::uint8_t proc, const Bytes& payload = {}) {
+    return sim::buildFrame(sim::FrameHeader{0x00, kQelFamilyID, 0x05, proc}, payload);
+}
+
+// --- the protocol layer writing a dump ---
+
+class DumpWriter : public FilesTest {
+protected:
+    DumpWriter() {
+        msg.SetIDs(0x00, kQelFamilyID, 0x05);
+        msg.SetMIDIEnableFlag(true);
+    }
+    void Receive(const Bytes& frame) { msg.ProcessMIDIPacket(platform::midi::Packet{0, frame}); }
+
+    XDeviceLibBase library;
+    XDeviceMsgVanta msg{&library, nullptr};
+    fs::path file = folder / "backup.syx";
+};
+
+TEST_F(DumpWriter, FramesGoToTheFileBackToBackAndTheCounterFollows) {
+    ASSERT_TRUE(msg.StartBulkDumpToFile(platform::cf::FileRef(file)));
+    const std::vector<Bytes> frames = {UnitFrame(0x19), UnitFrame(0x1A, {1, 0, 'A', 0}),
+                                       UnitFrame(0x41, {0x0C, 0x42, 0x02, 0x05}),
+                                       UnitFrame(0x1A, {1, 1, 'B', 0}), UnitFrame(0x1B)};
+    std::vector<int> counter = {msg.GetBulkDumpCounter()};
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        Receive(frames[i]);
+        if (i == 2) Receive(UnitFrame(0x7E, {0x18, 0x00}));  // an ACK is not part of the dump
+        counter.push_back(msg.GetBulkDumpCounter());
+    }
+    EXPECT_THAT(counter, ElementsAre(1, 1, 2, 3, 4, 0));
+    EXPECT_EQ(ReadFile(file), Concat(frames));
+    EXPECT_THAT(folder.Files(), ElementsAre("backup.syx"));
+}
+
+TEST_F(DumpWriter, AnUnfinishedDumpLeavesTheChosenFileAsItWas) {
+    struct Case {
+        const char* name;
+        std::vector<Bytes> frames;
+        runloop::Duration wait;
+    };
+    const Case cases[] = {
+        {"refused at once", {UnitFrame(0x7F, {0x18, 0x01})}, {}},
+        {"refused midway",
+         {UnitFrame(0x19), UnitFrame(0x1A, {1, 0, 0}), UnitFrame(0x7F, {0x18, 0x01})},
+         {}},
+        {"the unit falls silent", {UnitFrame(0x19), UnitFrame(0x1A, {1, 0, 0})}, 5s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(file, std::string("an earlier backup"));
+        ASSERT_TRUE(msg.StartBulkDumpToFile(platform::cf::FileRef(file)));
+        for (const Bytes& f : c.frames)
+            Receive(f);
+        runloop::advance(c.wait);
+        EXPECT_EQ(msg.GetBulkDumpCounter(), 0);
+        EXPECT_FALSE(msg.IsBulkDumpFileOpen());
+        EXPECT_EQ(Text(ReadFile(file)), "an earlier backup");
+        EXPECT_THAT(folder.Files(), ElementsAre("backup.syx"));  // no temporary file left
+    }
+}
+
+TEST_F(DumpWriter, EveryFrameRestartsTheTimeOut) {
+    ASSERT_TRUE(msg.StartBulkDumpToFile(platform::cf::FileRef(file)));
+    runloop::advance(4900ms);
+    Receive(UnitFrame(0x19));
+    runloop::advance(4900ms);
+    Receive(UnitFrame(0x1A, {1, 0, 0}));
+    runloop::advance(4900ms);
+    EXPECT_EQ(msg.GetBulkDumpCounter(), 2);
+    runloop::advance(100ms);
+    EXPECT_EQ(msg.GetBulkDumpCounter(), 0);
+    EXPECT_FALSE(fs::exists(file));
+    // The diversion has stopped: frames are the library's again and a new dump may start.
+    EXPECT_TRUE(msg.StartBulkDumpToFile(platform::cf::FileRef(file)));
+}
+
+TEST_F(DumpWriter, ASecondBulkStartBeginsTheFileAnew) {
+    ASSERT_TRUE(msg.StartBulkDumpToFile(platform::cf::FileRef(file)));
+    Receive(UnitFrame(0x19));
+    Receive(UnitFrame(0x1A, {1, 0, 'A', 0}));
+    Receive(UnitFrame(0x19));
+    EXPECT_EQ(msg.GetBulkDumpCounter(), 1);
+    Receive(UnitFrame(0x1A, {1, 0, 'B', 0}));
+    Receive(UnitFrame(0x1B));
+    EXPECT_EQ(ReadFile(file),
+              Concat({UnitFrame(0x19), UnitFrame(0x1A, {1, 0, 'B', 0}), UnitFrame(0x1B)}));
+}
+
+TEST_F(DumpWriter, OneDumpAtATimeAndOnlyIntoAWritableFolder) {
+    EXPECT_FALSE(msg.StartBulkDumpToFile(platform::cf::FileRef(folder / "no" / "such.syx")));
+    EXPECT_EQ(msg.GetBulkDumpCounter(), 0);
+    ASSERT_TRUE(msg.StartBulkDumpToFile(platform::cf::FileRef(file)));
+    EXPECT_FALSE(msg.StartBulkDumpToFile(platform::cf::FileRef(folder / "second.syx")));
+    EXPECT_EQ(msg.GetBulkDumpCounter(), 1);
+}
+
+TEST_F(DumpWriter, GoingAwayMidDumpLeavesNoTemporaryFile) {
+    {
+        XDeviceMsgVanta other(&library, nullptr);
+        ASSERT_TRUE(other.StartBulkDumpToFile(platform::cf::FileRef(folder / "gone.syx")));
+        EXPECT_EQ(folder.Files().size(), 1u);
+    }
+    EXPECT_THAT(folder.Files(), IsEmpty());
+    runloop::advance(10s);  // its time-out went with it
+}
+
+// --- backup against the unit ---
+
+class Backup : public FilesTest {
+protected:
+    fs::path file = folder / "untitled.syx";
+};
+
+TEST_F(Backup, TheFileHoldsEveryFrameOfTheDump) {
+    sim::SimulatedUnit unit;
+    unit.frontPanelSetParameter({0x3031, 0}, 1);
+    auto lib = ConnectedLibrary(unit);
+    WriteFile(file, Bytes{});  // the view creates the file first
+    lib->SaveBulkDumpFile(platform::cf::FileRef(file));
+    EXPECT_EQ(lib->InBulkDumpMode(), 1);
+    Settle();
+    EXPECT_EQ(lib->InBulkDumpMode(), 0);
+    EXPECT_THAT(Procs(unit), ElementsAre(0x18));
+    const std::vector<Bytes> dump = unit.bulkDumpFrames();
+    ASSERT_EQ(dump.size(), 1u + 1u + 99u + 1u);
+    EXPECT_EQ(ReadFile(file), Concat(dump));
+    EXPECT_THAT(owner.notified, IsEmpty());
+}
+
+TEST_F(Backup, AKnobTurnedDuringTheDumpGoesIntoTheFile) {
+    sim::SimulatedUnit unit;
+    unit.setBulkDumpFaults({.knobAfter = 2});
+    auto lib = ConnectedLibrary(unit);
+    lib->SaveBulkDumpFile(platform::cf::FileRef(file));
+    Settle();
+    std::vector<Bytes> expected = unit.bulkDumpFrames();
+    const Bytes knob =
+        UnitFrame(0x41, sim::PayloadWriter().entry({0xC42, 2}, *unit.parameter({0xC42, 2})).data());
+    expected.insert(expected.begin() + 3, knob);
+    EXPECT_EQ(ReadFile(file), Concat(expected));
+    // The library did not see it.
+    EXPECT_THAT(owner.notified, IsEmpty());
+}
+
+TEST_F(Backup, ARefusedDumpEndsAndTheFileIsLeftAlone) {
+    sim::SimulatedUnit unit;
+    unit.setBulkDumpFaults({.nackAfter = 10});
+    auto lib = ConnectedLibrary(unit);
+    WriteFile(file, std::string("before"));
+    lib->SaveBulkDumpFile(platform::cf::FileRef(file));
+    Settle();
+    EXPECT_EQ(lib->InBulkDumpMode(), 0);
+    EXPECT_EQ(Text(ReadFile(file)), "before");
+    EXPECT_THAT(folder.Files(), ElementsAre("untitled.syx"));
+}
+
+TEST_F(Backup, AUnitThatFallsSilentTimesOutAndTheEditorGoesOn) {
+    sim::SimulatedUnit unit;
+    unit.setBulkDumpFaults({.silentAfter = 3});
+    auto lib = ConnectedLibrary(unit);
+    lib->SaveBulkDumpFile(platform::cf::FileRef(file));
+    Settle();
+    EXPECT_EQ(lib->InBulkDumpMode(), 4);  // the start, then three records
+    Advance(4900ms);
+    EXPECT_EQ(lib->InBulkDumpMode(), 4);
+    Advance(100ms);
+    EXPECT_EQ(lib->InBulkDumpMode(), 0);
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_THAT(folder.Files(), IsEmpty());
+    // Frames reach the library again.
+    unit.frontPanelSetParameter({0xC42, 2}, 11);
+    Settle();
+    EXPECT_EQ(lib->GetParamValue(4ul), 11.0f);
+}
+
+TEST_F(Backup, NothingHappensWhileMidiIsOff) {
+    sim::SimulatedUnit unit;
+    auto lib = NewLibrary();  // not connected yet
+    lib->SaveBulkDumpFile(platform::cf::FileRef(file));
+    EXPECT_EQ(lib->InBulkDumpMode(), 0);
+    EXPECT_FALSE(fs::exists(file));
+}
+
+// --- restore ---
+
+TEST(BulkDumpData, OnlyCompleteFramesOfTheFamilyPass) {
+    const Bytes good = UnitFrame(0x1A, {1, 2, 3});
+    Bytes badSum = good;
+    badSum[badSum.size() - 2] ^= 0x01;
+    Bytes highByte = good;
+    highByte[7] = 0x90;
+    Bytes foreign = good;
+    foreign[1] = 0x43;
+    Bytes otherFamily = good;
+    otherFamily[3] = 0x1B;
+    otherFamily[otherFamily.size() - 2] ^= 0x1B ^ 0x1A;  // checksum still sound
+    // The three-byte manufacturer form of the family (00 00 id).
+    Bytes extended = {0xF0, 0x00, 0x00, kQelManufacturerID, 0x00, kQelFamilyID, 0x05, 0x20};
+    std::uint8_t sum = 0;
+    for (std::size_t i = 1; i < extended.size(); ++i)
+        sum ^= extended[i];
+    extended.push_back(sum & 0x7F);
+    extended.push_back(0xF7);
+
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"frames back to back", Concat({UnitFrame(0x19), good, UnitFrame(0x1B)}), true},
+        {"three-byte manufacturer form", extended, true},
+        {"empty", {}, false},
+        {"text", Bytes{'h', 'e', 'l', 'l', 'o'}, false},
+        {"no end", Bytes(good.begin(), good.end() - 1), false},
+        {"junk after the frames", Concat({good, Bytes{0x00}}), false},
+        {"junk between the frames", Concat({good, Bytes{0x7F}, good}), false},
+        {"too short", Bytes{0xF0, kQelManufacturerID, 0x00, kQelFamilyID, 0x05, 0xF7}, false},
+        {"another maker", foreign, false},
+        {"another family", otherFamily, false},
+        {"a byte with bit 7 inside", highByte, false},
+        {"damaged checksum", badSum, false},
+        {"frame inside a frame", Concat({Bytes(good.begin(), good.end() - 3), good}), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string reason;
+        EXPECT_EQ(XDeviceLibVanta::IsBulkDumpData(c.bytes, &reason), c.ok) << reason;
+        EXPECT_EQ(reason.empty(), c.ok);
+    }
+}
+
+class Restore : public FilesTest {};
+
+TEST_F(Restore, SendsTheFileAsItIsThenRefreshes) {
+    // A dump of one unit, with changes, restored into another.
+    sim::Bytes dump;
+    {
+        sim::SimulatedUnit source;
+        source.setPresetName(1, 4, "Restored");
+        source.setParameter({0x3031, 0}, 1);
+        dump = Concat(source.bulkDumpFrames());
+    }
+    WriteFile(folder / "restore.syx", dump);
+
+    sim::SimulatedUnit unit;
+    auto lib = ConnectedLibrary(unit);
+    lib->OpenBulkDumpFile(platform::cf::FileRef(folder / "restore.syx"));
+    Settle();
+
+    // What the unit's answers set off comes later; the restore's own frames come first.
+    const auto received = unit.received();
+    ASSERT_GE(received.size(), 102u + 5u);
+    Bytes onTheWire;
+    for (std::size_t i = 0; i < 102; ++i) {
+        onTheWire.insert(onTheWire.end(), received[i].raw.begin(), received[i].raw.end());
+    }
+    EXPECT_EQ(onTheWire, dump);
+    // Then user preset 1 is loaded, the names and the edit buffer are asked for again.
+    std::vector<std::pair<int, Bytes>> followUps;
+    for (std::size_t i = 102; i < 102 + 5; ++i) {
+        followUps.emplace_back(received[i].proc, received[i].payload);
+    }
+    EXPECT_THAT(followUps,
+                ElementsAre(std::pair<int, Bytes>{0x39, {1, 0, 4, 0, 0, 1}},
+                            std::pair<int, Bytes>{0x2A, {4, 0}}, std::pair<int, Bytes>{0x21, {0}},
+                            std::pair<int, Bytes>{0x21, {1}}, std::pair<int, Bytes>{0x2A, {4, 0}}));
+    EXPECT_EQ(unit.preset(1, 4)->name, "Restored");
+    EXPECT_EQ(unit.parameter({0x3031, 0}), 1);
+    EXPECT_EQ(lib->GetPresetName(1, 4), "Restored");
+}
+
+TEST_F(Restore, AFileThatIsNotADumpNeverReachesTheUnit) {
+    sim::SimulatedUnit unit;
+    auto lib = ConnectedLibrary(unit);
+    Bytes damaged = Concat(unit.bulkDumpFrames());
+    damaged[damaged.size() / 2] = 0xFF;
+    WriteFile(folder / "text.syx", std::string("SYSTEM EXCLUSIVE?"));
+    WriteFile(folder / "damaged.syx", damaged);
+    WriteFile(folder / "empty.syx", Bytes{});
+    for (const char* name : {"text.syx", "damaged.syx", "empty.syx", "missing.syx"}) {
+        SCOPED_TRACE(name);
+        traces.clear();
+        lib->OpenBulkDumpFile(platform::cf::FileRef(folder / name));
+        Settle();
+        EXPECT_THAT(unit.received(), IsEmpty());
+        EXPECT_TRUE(traces.contains("ERROR XDeviceLibVanta::OpenBulkDumpFile"));
+    }
+}
+
+}  // namespace
+}  // namespace files_test
