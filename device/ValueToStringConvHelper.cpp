@@ -58,6 +58,22 @@ void assignLookup(const std::array<const char*, N>& table, int n, std::string& t
     setText(text, table[static_cast<std::size_t>(n)]);
 }
 
+// Entry n of a short list whose last entry stands for every other value (negative ones too).
+template <std::size_t N>
+void assignChoice(const std::array<const char*, N>& choices, int n, std::string& text) {
+    const bool listed = n >= 0 && static_cast<std::size_t>(n) < N - 1;
+    setText(text, choices[listed ? static_cast<std::size_t>(n) : N - 1]);
+}
+
+constexpr std::array<const char*, 2> kSoftHard = {{"Soft", "Hard"}};
+constexpr std::array<const char*, 2> kTriangleSine = {{"Triangle", "Sine"}};
+constexpr std::array<const char*, 2> kSlowFast = {{"Slow", "Fast"}};
+constexpr std::array<const char*, 2> kTapSwap = {{"L>R", "R>L"}};
+constexpr std::array<const char*, 2> kTapSubtype = {{"Digital", "Tape"}};
+constexpr std::array<const char*, 2> kDownUp = {{"Down", "Up"}};
+constexpr std::array<const char*, 4> kWaveforms_STSR = {{"Sine", "Triangle", "Step", "Random"}};
+constexpr std::array<const char*, 4> kWaveforms_TSSR = {{"Triangle", "Sine", "Step", "Random"}};
+
 void assignSpeedHz(float value, std::string& text) {
     if (value < 95) {
         assignFormatted(text, "%2.2fHz", 0.05 + 0.01 * value);
@@ -260,61 +276,35 @@ void ValueToStringConvHelper::Conv_DelayTimeCoef_p25_2(float value, std::string&
 // --- two states and short lists ---
 
 void ValueToStringConvHelper::Knee_S_H(float value, std::string& text) const {
-    setText(text, GetIntValue(value) == 0 ? "Soft" : "Hard");
+    assignChoice(kSoftHard, GetIntValue(value), text);
 }
 
 void ValueToStringConvHelper::Conv_WaveformTS(float value, std::string& text) const {
-    setText(text, GetIntValue(value) == 0 ? "Triangle" : "Sine");
+    assignChoice(kTriangleSine, GetIntValue(value), text);
 }
 
 void ValueToStringConvHelper::Conv_Waveform_TS(float value, std::string& text) const {
-    setText(text, GetIntValue(value) == 0 ? "Triangle" : "Sine");
+    assignChoice(kTriangleSine, GetIntValue(value), text);
 }
 
 void ValueToStringConvHelper::Conv_Speed_S_F(float value, std::string& text) const {
-    setText(text, GetIntValue(value) == 0 ? "Slow" : "Fast");
+    assignChoice(kSlowFast, GetIntValue(value), text);
 }
 
 void ValueToStringConvHelper::Conv_TapSwap_LR_RL(float value, std::string& text) const {
-    setText(text, GetIntValue(value) == 0 ? "L>R" : "R>L");
+    assignChoice(kTapSwap, GetIntValue(value), text);
 }
 
 void ValueToStringConvHelper::Conv_TapSubtype_Dig_Tape(float value, std::string& text) const {
-    setText(text, GetIntValue(value) == 0 ? "Digital" : "Tape");
+    assignChoice(kTapSubtype, GetIntValue(value), text);
 }
 
 void ValueToStringConvHelper::Conv_Waveform_STSR(float value, std::string& text) const {
-    switch (GetIntValue(value)) {
-        case 0:
-            setText(text, "Sine");
-            break;
-        case 1:
-            setText(text, "Triangle");
-            break;
-        case 2:
-            setText(text, "Step");
-            break;
-        default:
-            setText(text, "Random");
-            break;
-    }
+    assignChoice(kWaveforms_STSR, GetIntValue(value), text);
 }
 
 void ValueToStringConvHelper::Conv_Waveform_TSSR(float value, std::string& text) const {
-    switch (GetIntValue(value)) {
-        case 0:
-            setText(text, "Triangle");
-            break;
-        case 1:
-            setText(text, "Sine");
-            break;
-        case 2:
-            setText(text, "Step");
-            break;
-        default:
-            setText(text, "Random");
-            break;
-    }
+    assignChoice(kWaveforms_TSSR, GetIntValue(value), text);
 }
 
 // --- placeholders ---
@@ -421,23 +411,93 @@ void ValueToStringConvHelper::Conv_DeEsserRatio(float value, std::string& text) 
 
 // --- display formats ---
 
+namespace {
+
+using Converter = void (ValueToStringConvHelper::*)(float, std::string&) const;
+
+// The display formats a converter of the value alone serves, by code; the formats that read the
+// context or compute their text in place are handled in FormatDisplayValue.
+constexpr std::size_t kDisplayFormatCodes = 80;
+constexpr std::array<Converter, kDisplayFormatCodes> kConverters = [] {
+    using H = ValueToStringConvHelper;
+    std::array<Converter, kDisplayFormatCodes> table{};
+    table[13] = &H::Conv_HPFreq;
+    table[14] = &H::PreDelay200;
+    table[15] = &H::Predelay_0_20ms;
+    table[17] = &H::NumVoices1to8;
+    table[18] = &H::Conv_Voices0to99;
+    table[22] = &H::Conv_DeEsserRatio;
+    table[23] = &H::Conv_DeEsserFreq;
+    table[24] = &H::Conv_DeEsserBW;
+    table[25] = &H::Conv_n70_0dB;
+    table[28] = &H::Conv_DecayLin_200_800ms;
+    table[29] = &H::Conv_PongTapRatio;
+    table[30] = &H::Conv_DecayExp_700ms_700s;
+    table[31] = &H::Conv_DelayFeedback_0_RHold;
+    table[32] = &H::Conv_Speed_p05_16h;
+    table[33] = &H::Conv_HpfFreq_Off_20h_20k;
+    table[34] = &H::Conv_Waveform_TS;
+    table[36] = &H::Conv_Stages_4_12;
+    table[37] = &H::Conv_Waveform_STSR;
+    table[38] = &H::Conv_Waveform_TSSR;
+    table[39] = &H::Conv_Regen_n99_99;
+    table[40] = &H::Conv_Phase_0_180d;
+    table[41] = &H::Conv_Speed_S_F;
+    table[42] = &H::Conv_Speed_p05_8h;
+    table[43] = &H::Conv_Speed_p05_8h_Stop;
+    table[45] = &H::Conv_Pan_L99_R99;
+    table[46] = &H::Conv_FeedbackV_0_99;
+    table[47] = &H::Conv_AmountV_n100_100c;
+    table[48] = &H::Conv_AmountV_n24_24;
+    table[49] = &H::Conv_DelayV_0_1000ms;
+    table[50] = &H::Conv_LpfFreq_Off_20h_20k;
+    table[51] = &H::Conv_DuckLevel_n18_0db;
+    table[52] = &H::Conv_TapSwap_LR_RL;
+    table[53] = &H::Conv_TapSubtype_Dig_Tape;
+    table[54] = &H::Conv_TapLevel_0_99;
+    table[55] = &H::Conv_TapPos_0_100p;
+    table[56] = &H::Conv_Pan_L99_R99;
+    table[57] = &H::Conv_Predly_0_200ms_lin;
+    table[58] = &H::Conv_Shape_1_64;
+    table[59] = &H::Conv_Spread_0_99;
+    table[60] = &H::Conv_HiCut_1k_20K;
+    table[61] = &H::Conv_Width_0_Wendel;
+    table[62] = &H::Conv_BassBoost_p2_4;
+    table[63] = &H::Conv_BassFreq_100h_2k;
+    table[64] = &H::Conv_ERTime_15_150ms;
+    table[65] = &H::Conv_ERTime_1_100ms;
+    table[67] = &H::Conv_WaveformTS;
+    table[69] = &H::Attack_1_500ms;
+    table[70] = &H::Release_5_500ms;
+    table[71] = &H::Knee_S_H;
+    table[72] = &H::Conv_Size_16_36m;
+    table[73] = &H::Conv_Size_10_24m;
+    table[74] = &H::Conv_Size_4_20m;
+    table[75] = &H::Conv_Size_4_16m;
+    table[76] = &H::Conv_Size_8_20m;
+    table[77] = &H::Conv_Size__4_40m;
+    table[78] = &H::Conv_Size_RtHiCut_1k_20k;
+    table[79] = &H::Conv_Level_n99_99;
+    return table;
+}();
+
+}  // namespace
+
 void ValueToStringConvHelper::FormatDisplayValue(std::uint32_t code, float value,
                                                  const DisplayContext& context,
                                                  std::string& text) const {
     // The parameter's own rounding (float arithmetic) for the plain numeric formats.
     const int rounded = device::truncateToInt(value + 0.5f, kDisplayIntLimit);
-    const float v = value;
     switch (code) {
         case 0:
             setText(text, " ");
-            break;
-        case 1: {
+            return;
+        case 1:
             setText(text, context.prefix ? context.prefix : "");
             text += std::to_string(rounded);
             if (context.unitSuffix) text += context.unitSuffix;
-            break;
-        }
-        case 6: {
+            return;
+        case 6:
             if (rounded == 99) {
                 setText(text, "Center ");
             } else if (rounded < 99) {
@@ -445,28 +505,26 @@ void ValueToStringConvHelper::FormatDisplayValue(std::uint32_t code, float value
             } else {
                 setText(text, "Right " + std::to_string(rounded - 99));
             }
-            break;
-        }
-        case 8: {
-            if (v > 999) {
+            return;
+        case 8:
+            if (value > 999) {
                 // Whole seconds and hundredths, both truncated.
                 float whole = 0;
-                const float fraction = std::modf(v / 1000, &whole);
+                const float fraction = std::modf(value / 1000, &whole);
                 assignFormatted(text, "%d.%02dsec", device::truncateToInt(whole, kDisplayIntLimit),
                                 device::truncateToInt(fraction * 100, kDisplayIntLimit));
             } else {
                 setText(text, std::to_string(rounded) + "ms");
             }
-            break;
-        }
+            return;
         case 9:
-            Conv_DelayTimeBPMms(v, text, context.timeAsBPM);
-            break;
+            Conv_DelayTimeBPMms(value, text, context.timeAsBPM);
+            return;
         case 10:
             setText(text, std::to_string(rounded));
-            break;
+            return;
         case 11:
-        case 12: {
+        case 12:
             if (!context.reverbTime) {
                 setText(text, kNoResultText);
             } else if (*context.reverbTime > 1.0f) {
@@ -475,187 +533,20 @@ void ValueToStringConvHelper::FormatDisplayValue(std::uint32_t code, float value
                 const double ms = *context.reverbTime * 1000.0 + 0.5;
                 setText(text, std::to_string(device::truncateToInt(ms, kDisplayIntLimit)) + "ms");
             }
-            break;
-        }
-        case 13:
-            Conv_HPFreq(v, text);
-            break;
-        case 14:
-            PreDelay200(v, text);
-            break;
-        case 15:
-            Predelay_0_20ms(v, text);
-            break;
+            return;
         case 16:
-            setText(text, rounded == 0 ? "Down" : "Up");
-            break;
-        case 17:
-            NumVoices1to8(v, text);
-            break;
-        case 18:
-            Conv_Voices0to99(v, text);
-            break;
+            assignChoice(kDownUp, rounded, text);
+            return;
         case 19:
-            Shiftm24to24cents(v, text, 0);
-            break;
-        case 22:
-            Conv_DeEsserRatio(v, text);
-            break;
-        case 23:
-            Conv_DeEsserFreq(v, text);
-            break;
-        case 24:
-            Conv_DeEsserBW(v, text);
-            break;
-        case 25:
-            Conv_n70_0dB(v, text);
-            break;
+            Shiftm24to24cents(value, text, 0);
+            return;
         case 27:
-            Conv_DelayTimeCoef_p25_2(v, text, context.tempo, context.tempoMax);
-            break;
-        case 28:
-            Conv_DecayLin_200_800ms(v, text);
-            break;
-        case 29:
-            Conv_PongTapRatio(v, text);
-            break;
-        case 30:
-            Conv_DecayExp_700ms_700s(v, text);
-            break;
-        case 31:
-            Conv_DelayFeedback_0_RHold(v, text);
-            break;
-        case 32:
-            Conv_Speed_p05_16h(v, text);
-            break;
-        case 33:
-            Conv_HpfFreq_Off_20h_20k(v, text);
-            break;
-        case 34:
-            Conv_Waveform_TS(v, text);
-            break;
-        case 36:
-            Conv_Stages_4_12(v, text);
-            break;
-        case 37:
-            Conv_Waveform_STSR(v, text);
-            break;
-        case 38:
-            Conv_Waveform_TSSR(v, text);
-            break;
-        case 39:
-            Conv_Regen_n99_99(v, text);
-            break;
-        case 40:
-            Conv_Phase_0_180d(v, text);
-            break;
-        case 41:
-            Conv_Speed_S_F(v, text);
-            break;
-        case 42:
-            Conv_Speed_p05_8h(v, text);
-            break;
-        case 43:
-            Conv_Speed_p05_8h_Stop(v, text);
-            break;
-        case 45:
-        case 56:
-            Conv_Pan_L99_R99(v, text);
-            break;
-        case 46:
-            Conv_FeedbackV_0_99(v, text);
-            break;
-        case 47:
-            Conv_AmountV_n100_100c(v, text);
-            break;
-        case 48:
-            Conv_AmountV_n24_24(v, text);
-            break;
-        case 49:
-            Conv_DelayV_0_1000ms(v, text);
-            break;
-        case 50:
-            Conv_LpfFreq_Off_20h_20k(v, text);
-            break;
-        case 51:
-            Conv_DuckLevel_n18_0db(v, text);
-            break;
-        case 52:
-            Conv_TapSwap_LR_RL(v, text);
-            break;
-        case 53:
-            Conv_TapSubtype_Dig_Tape(v, text);
-            break;
-        case 54:
-            Conv_TapLevel_0_99(v, text);
-            break;
-        case 55:
-            Conv_TapPos_0_100p(v, text);
-            break;
-        case 57:
-            Conv_Predly_0_200ms_lin(v, text);
-            break;
-        case 58:
-            Conv_Shape_1_64(v, text);
-            break;
-        case 59:
-            Conv_Spread_0_99(v, text);
-            break;
-        case 60:
-            Conv_HiCut_1k_20K(v, text);
-            break;
-        case 61:
-            Conv_Width_0_Wendel(v, text);
-            break;
-        case 62:
-            Conv_BassBoost_p2_4(v, text);
-            break;
-        case 63:
-            Conv_BassFreq_100h_2k(v, text);
-            break;
-        case 64:
-            Conv_ERTime_15_150ms(v, text);
-            break;
-        case 65:
-            Conv_ERTime_1_100ms(v, text);
-            break;
-        case 67:
-            Conv_WaveformTS(v, text);
-            break;
-        case 69:
-            Attack_1_500ms(v, text);
-            break;
-        case 70:
-            Release_5_500ms(v, text);
-            break;
-        case 71:
-            Knee_S_H(v, text);
-            break;
-        case 72:
-            Conv_Size_16_36m(v, text);
-            break;
-        case 73:
-            Conv_Size_10_24m(v, text);
-            break;
-        case 74:
-            Conv_Size_4_20m(v, text);
-            break;
-        case 75:
-            Conv_Size_4_16m(v, text);
-            break;
-        case 76:
-            Conv_Size_8_20m(v, text);
-            break;
-        case 77:
-            Conv_Size__4_40m(v, text);
-            break;
-        case 78:
-            Conv_Size_RtHiCut_1k_20k(v, text);
-            break;
-        case 79:
-            Conv_Level_n99_99(v, text);
-            break;
+            Conv_DelayTimeCoef_p25_2(value, text, context.tempo, context.tempoMax);
+            return;
         default:
-            break;
+            if (code < kConverters.size() && kConverters[code]) {
+                (this->*kConverters[code])(value, text);
+            }
+            return;
     }
 }

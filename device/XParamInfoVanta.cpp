@@ -1,6 +1,5 @@
 #include "device/XParamInfoVanta.h"
 
-#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -9,9 +8,6 @@
 #include "platform/trace/trace.h"
 
 namespace {
-
-// Published parameter IDs are 65000 + the Audio Unit index.
-constexpr std::uint32_t kPublishedIDBase = 65000;
 
 template <std::size_t N>
 std::vector<std::string> toStrings(const std::array<const char*, N>& texts) {
@@ -77,8 +73,8 @@ std::optional<std::string> XParamInfoVanta::getParamsLongLabelCFString(int index
 
 std::optional<std::vector<std::string>> XParamInfoVanta::GetParameterValueStrings(
     std::uint32_t id) {
-    if (id < kPublishedIDBase) return std::nullopt;
-    switch (id - kPublishedIDBase) {
+    if (id < kPublishedParamIDBase) return std::nullopt;
+    switch (id - kPublishedParamIDBase) {
         case 0:
             return toStrings(ppVal_PNum);
         case 1:
@@ -101,16 +97,14 @@ std::vector<std::string> XParamInfoVanta::GetParameterValueStrings_VantaEffectsL
 }
 
 ParamMap XParamInfoVanta::QELParams_GetMap(int id) {
-    const int index = GetIndexFromIDOnly(id);
-    if (index < 0 || index >= s_NumQELParameters) return {};
-    return s_QELParamInfo[static_cast<std::size_t>(index)].typeMap;
+    const QELParamInfo* row = GetQELParamInfo(id);
+    return row ? row->typeMap : ParamMap{};
 }
 
 bool XParamInfoVanta::QELParams_GetMinMax(int id, int* outMin, int* outMax) {
-    const int index = GetIndexFromIDOnly(id);
-    if (index < 0 || index >= s_NumQELParameters) return false;
-    const QELParamInfo& row = s_QELParamInfo[static_cast<std::size_t>(index)];
-    if (outMin) *outMin = static_cast<int>(row.minValue);
-    if (outMax) *outMax = static_cast<int>(row.maxValue);
+    const QELParamInfo* row = GetQELParamInfo(id);
+    if (!row) return false;
+    if (outMin) *outMin = static_cast<int>(row->minValue);
+    if (outMax) *outMax = static_cast<int>(row->maxValue);
     return true;
 }

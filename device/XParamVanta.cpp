@@ -46,6 +46,20 @@ float feedbackGain(float size, float seconds) {
     return std::pow(10.0f, static_cast<float>(exponent));
 }
 
+// The effect-type position of the processor at `position`, as a row of a reverb table with `rows`
+// rows; none when the library has no type selector there or the position has no row.
+std::optional<std::size_t> reverbRow(XDeviceLibBase* library, int position, std::size_t rows) {
+    float type = 0;
+    if (!library ||
+        !library->GetScaledParamValueFromIDPosition(kParamID_EffectType, position, &type, 0) ||
+        !std::isfinite(type)) {
+        return std::nullopt;
+    }
+    const int row = device::truncateToInt(type + 0.5, kIntLimit);
+    if (row < 0 || static_cast<std::size_t>(row) >= rows) return std::nullopt;
+    return static_cast<std::size_t>(row);
+}
+
 }  // namespace
 
 XParamVanta::XParamVanta(XDeviceLibBase* library, int auIndex, int deviceID, int position,
@@ -61,6 +75,7 @@ XParamVanta::XParamVanta(XDeviceLibBase* library, int auIndex, int deviceID, int
         mDevMsg = mLibrary->GetDevMsg();
     }
     if (mParamInfo) mQELParamInfo = mParamInfo->GetQELParamInfo(deviceID);
+    // Without the tables the blank row stands in: every other operation relies on having one.
     if (!mQELParamInfo) {
         platform::trace("ERROR XParamVanta::XParamVanta  no parameter tables  index=%d id=%x \n",
                         auIndex, deviceID);
@@ -77,9 +92,7 @@ XDeviceMsgBase* XParamVanta::DevMsg() {
 }
 
 void XParamVanta::UpdateMapAssignment() {
-    if (!mQELParamInfo) {
-        mCurrentTypeMap = {};
-    } else if (IsRoutingDependentTypeMap(mQELParamInfo->typeMap)) {
+    if (IsRoutingDependentTypeMap(mQELParamInfo->typeMap)) {
         const bool whole = mLibrary && mLibrary->IsRoutingWholeDNA();
         mCurrentTypeMap = whole ? ParamMap(s_EngMapType_WholeDNA) : ParamMap(s_EngMapType_HalfDNA);
     } else {
@@ -88,7 +101,6 @@ void XParamVanta::UpdateMapAssignment() {
 }
 
 void XParamVanta::GetCurrentMinMax(float* outMin, float* outMax) const {
-    if (!mQELParamInfo) return;
     if (outMin) *outMin = mQELParamInfo->minValue;
     if (outMax) *outMax = mQELParamInfo->maxValue;
 }
@@ -97,12 +109,22 @@ int XParamVanta::GetValueAsInt() const {
     return device::truncateToInt(mValue + 0.5f, std::numeric_limits<int>::max());
 }
 
+int XParamVanta::ValueForUnit() const {
+    return device::truncateToInt(static_cast<double>(mValue) + 0.5,
+                                 std::numeric_limits<int>::max());
+}
+
 void XParamVanta::SendValue() {
     if (mQELParamID == 0) return;
     if (XDeviceMsgBase* msg = DevMsg()) {
-        const double rounded = static_cast<double>(mValue) + 0.5;
-        msg->Send_ParameterAsValue(mQELParamID, mPosition,
-                                   device::truncateToInt(rounded, std::numeric_limits<int>::max()));
+        msg->Send_ParameterAsValue(mQELParamID, mPosition, ValueForUnit());
+    }
+}
+
+void XParamVanta::SendType(std::uint32_t typeID) {
+    if (mQELParamID == 0) return;
+    if (XDeviceMsgBase* msg = DevMsg()) {
+        msg->Send_ParameterAsType(mQELParamID, mPosition, static_cast<int>(typeID));
     }
 }
 
@@ -113,7 +135,6 @@ void XParamVanta::SetValueFromPlugin(float value, bool send, float auMax) {
             mPIParamIndex, static_cast<double>(value), static_cast<double>(auMax));
         return;
     }
-    if (!mQELParamInfo) return;
 
     if (mKind == kParamKind_TypeSelector) {
         // Rounded once here, so the unit, the display and the preset file see one type.
@@ -136,10 +157,8 @@ void XParamVanta::SetValueFromPlugin(float value, bool send, float auMax) {
                     " XParamVanta::SetValueFromPlugin  index=%d  position %d has no "
                     "type, nothing sent \n",
                     mPIParamIndex, position);
-            } else if (mQELParamID != 0) {
-                if (XDeviceMsgBase* msg = DevMsg()) {
-                    msg->Send_ParameterAsType(mQELParamID, mPosition, static_cast<int>(typeID));
-                }
+            } else {
+                SendType(typeID);
             }
         }
         if (mLibrary) mLibrary->SetRequestUpdateFlag(true);
@@ -183,7 +202,6 @@ void XParamVanta::SetValueFromDevice(int deviceValue, int /*unused*/) {
 }
 
 void XParamVanta::SetValue(int deviceValue, bool send) {
-    if (!mQELParamInfo) return;
     if (mKind == kParamKind_TypeSelector) {
         // A type the map does not know would leave the display and the unit on different types.
         const std::optional<int> position =
@@ -195,11 +213,7 @@ void XParamVanta::SetValue(int deviceValue, bool send) {
         }
         mValue = static_cast<float>(*position);
         NotiyAllDependentsOfTypeChange();
-        if (send && mQELParamID != 0) {
-            if (XDeviceMsgBase* msg = DevMsg()) {
-                msg->Send_ParameterAsType(mQELParamID, mPosition, deviceValue);
-            }
-        }
+        if (send) SendType(static_cast<std::uint32_t>(deviceValue));
         return;
     }
     if (mKind != kParamKind_Plain && mKind != kParamKind_Mapped) return;
@@ -219,7 +233,7 @@ void XParamVanta::SetValue(int deviceValue, bool send) {
 
 void XParamVanta::GetScaledParamValue(float* out, float auMax) const {
     if (!out) return;
-    if (mKind == kParamKind_TypeSelector || !mQELParamInfo) {
+    if (mKind == kParamKind_TypeSelector) {
         *out = mValue;
         return;
     }
@@ -230,14 +244,13 @@ void XParamVanta::GetScaledParamValue(float* out, float auMax) const {
 
 std::uint32_t XParamVanta::GetTypeIDForValue(int position) {
     UpdateMapAssignment();
-    if (!mQELParamInfo || mQELParamInfo->typeMap.empty()) return 0;
+    if (mQELParamInfo->typeMap.empty()) return 0;
     if (static_cast<float>(position) > mQELParamInfo->maxValue) return 0;
     return ParamMapEntry(mCurrentTypeMap, position);
 }
 
 std::optional<int> XParamVanta::FindPositionForTypeID(std::uint32_t typeID) {
     UpdateMapAssignment();
-    if (!mQELParamInfo) return std::nullopt;
     for (std::size_t position = 0; position < mCurrentTypeMap.size(); ++position) {
         if (static_cast<float>(position) > mQELParamInfo->maxValue) break;
         if (mCurrentTypeMap[position] == typeID) return static_cast<int>(position);
@@ -250,40 +263,32 @@ int XParamVanta::GetValueForTypeID(std::uint32_t typeID) {
 }
 
 std::uint32_t XParamVanta::GetTypeID() {
-    UpdateMapAssignment();
-    if (!mQELParamInfo) return 0;
     if (mQELParamInfo->typeMap.empty()) return mQELParamInfo->paramID;
     if (!std::isfinite(mValue)) return 0;
-    const int position = GetValueAsInt();
-    if (static_cast<float>(position) > mQELParamInfo->maxValue) return 0;
-    return ParamMapEntry(mCurrentTypeMap, position);
+    return GetTypeIDForValue(GetValueAsInt());
 }
 
 int XParamVanta::GetValueOrID() {
     if (mKind == kParamKind_TypeSelector) return static_cast<int>(GetTypeID());
-    return GetValueAsInt();
+    return ValueForUnit();
 }
 
 bool XParamVanta::GetPresetMsgData(int* outID, int* outPosition, int* outValue) {
     if (outID) *outID = mQELParamID;
     if (outPosition) *outPosition = mPosition;
+    if (mKind == kParamKind_TypeSelector) {
+        const std::uint32_t typeID = std::isfinite(mValue) ? GetTypeIDForValue(GetValueAsInt()) : 0;
+        if (outValue) *outValue = static_cast<int>(typeID);
+        return typeID != 0;
+    }
     // Rounded like a single message, so a value restored from a host's saved state reaches the
     // unit as the same integer either way.
-    int value = GetValueAsInt();
-    bool hasValue = true;
-    if (mKind == kParamKind_TypeSelector) {
-        const std::uint32_t typeID = std::isfinite(mValue) ? GetTypeIDForValue(value) : 0;
-        value = static_cast<int>(typeID);
-        hasValue = typeID != 0;
-    }
-    if (outValue) *outValue = value;
-    return hasValue;
+    if (outValue) *outValue = ValueForUnit();
+    return true;
 }
 
 void XParamVanta::GetParamLabelString(std::string& text) const {
-    if (!mQELParamInfo) {
-        text = "Err ";
-    } else if (mQELParamID == kParamID_EffectMix) {
+    if (mQELParamID == kParamID_EffectMix) {
         text = mPosition == kPositionProcessor1 ? "Mix 1 " : "Mix 2 ";
     } else {
         text = mQELParamInfo->label;
@@ -309,15 +314,9 @@ void XParamVanta::NotiyAllDependentsOfTypeChange() {
 
 std::optional<float> XParamVanta::Calc_RT60(float /*decay*/) {
     if (mLibrary && mLibrary->IsRoutingWholeDNA()) return Calc_RT60_VantaWholeDNA();
-    float type = 0;
-    if (!mLibrary ||
-        !mLibrary->GetScaledParamValueFromIDPosition(kParamID_EffectType, mPosition, &type, 0)) {
-        return std::nullopt;
-    }
-    if (!std::isfinite(type)) return std::nullopt;
-    const int row = device::truncateToInt(type + 0.5, kIntLimit);
-    if (row < 0 || static_cast<std::size_t>(row) >= s_VantaReverbData.size()) return std::nullopt;
-    const VantaReverbData& data = s_VantaReverbData[static_cast<std::size_t>(row)];
+    const std::optional<std::size_t> row = reverbRow(mLibrary, mPosition, s_VantaReverbData.size());
+    if (!row) return std::nullopt;
+    const VantaReverbData& data = s_VantaReverbData[*row];
 
     const double decay = GetValueAsInt() / 99.0;
     const float gainMin = feedbackGain(data.roomsize, data.rtmin);
@@ -326,20 +325,13 @@ std::optional<float> XParamVanta::Calc_RT60(float /*decay*/) {
 }
 
 std::optional<float> XParamVanta::Calc_RT60_VantaWholeDNA() {
-    float type = 0;
-    if (!mLibrary ||
-        !mLibrary->GetScaledParamValueFromIDPosition(kParamID_EffectType, mPosition, &type, 0) ||
-        !std::isfinite(type)) {
-        return 0.0f;
-    }
-    const int row = device::truncateToInt(type + 0.5, kIntLimit);
-    if (row < 0 || static_cast<std::size_t>(row) >= s_VantaReverbData_WholeDNA.size()) {
-        return 0.0f;
-    }
-    const VantaReverbDataWholeDNA& data = s_VantaReverbData_WholeDNA[static_cast<std::size_t>(row)];
+    const std::optional<std::size_t> row =
+        reverbRow(mLibrary, mPosition, s_VantaReverbData_WholeDNA.size());
+    if (!row) return 0.0f;
+    const VantaReverbDataWholeDNA& data = s_VantaReverbData_WholeDNA[*row];
     float size = data.size;
     if (size == 0) {
-        const std::span<const float> sizes = s_ReverbSizeMap[static_cast<std::size_t>(row)];
+        const std::span<const float> sizes = s_ReverbSizeMap[*row];
         if (!sizes.empty()) {
             // The size control may hold a value from the unit or one left from another type.
             const float sizeValue = mLibrary->GetParamValue(mPosition == kPositionProcessor1
@@ -356,7 +348,6 @@ std::optional<float> XParamVanta::Calc_RT60_VantaWholeDNA() {
 }
 
 void XParamVanta::GetParamValueString(std::string& text) {
-    if (!mQELParamInfo) return;
     const QELParamInfo& row = *mQELParamInfo;
     DisplayContext context;
     context.prefix = row.prefix;

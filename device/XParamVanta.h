@@ -61,14 +61,15 @@ public:
     // The value in the host range 0..auMax (the list position for a type selector).
     void GetScaledParamValue(float* out, float auMax) const;
     float GetValue() const { return mValue; }
-    // The value rounded like every message to the unit: add 0.5, truncate toward zero.
+    // The value as a list position and for the displays: add 0.5f, truncate toward zero.
     int GetValueAsInt() const;
 
     // Type mapping; 0 stands for "no type".
     std::uint32_t GetTypeIDForValue(int position);
     int GetValueForTypeID(std::uint32_t typeID);
     std::uint32_t GetTypeID();
-    // What a preset file stores: the type ID for a type selector, else the rounded value.
+    // What a preset file stores: the type ID for a type selector, else the value rounded as it is
+    // sent to the unit.
     int GetValueOrID();
     // The entry of the whole-program message. False when a type selector has no type at its
     // position: the entry must then be left out (its value would be 0).
@@ -101,7 +102,11 @@ public:
 private:
     XDeviceMsgBase* DevMsg();
     std::optional<int> FindPositionForTypeID(std::uint32_t typeID);
+    // The value as every message and file gives it to the unit: add 0.5 in double precision and
+    // truncate toward zero.
+    int ValueForUnit() const;
     void SendValue();
+    void SendType(std::uint32_t typeID);
 
     float mValue = 0.0f;
     std::uint32_t mKind;
@@ -110,7 +115,7 @@ private:
     XDeviceMsgBase* mDevMsg = nullptr;
     ParamMap mCurrentTypeMap;
     int mQELParamID;
-    const QELParamInfo* mQELParamInfo = nullptr;
+    const QELParamInfo* mQELParamInfo = nullptr;  // never null once constructed
     int mPosition;
     int mPIParamIndex;
     ParamMap mMapArray;

@@ -30,5 +30,8 @@ struct AudioUnitParameterInfo {
     std::uint32_t flags;
 };
 
+// Hosts see Audio Unit parameter `index` under the ID kPublishedParamIDBase + index.
+constexpr std::uint32_t kPublishedParamIDBase = 65000;
+
 constexpr int s_NumParameters = 34;
 extern const std::array<AudioUnitParameterInfo, s_NumParameters> s_AUParamInfoArray;

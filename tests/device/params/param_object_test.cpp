@@ -7,6 +7,7 @@
 #include <iostream>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -228,6 +229,7 @@ TEST_F(ParamObjectTest, HostValuesAreCheckedBeforeUse) {
     control.SetValueFromPlugin(std::numeric_limits<float>::quiet_NaN(), true, kControlMax);
     control.SetValueFromPlugin(std::numeric_limits<float>::infinity(), true, kControlMax);
     control.SetValueFromPlugin(10, true, std::numeric_limits<float>::quiet_NaN());
+    control.SetValueFromPlugin(10, true, -1);
     EXPECT_EQ(control.GetValue(), 0.0f);
     EXPECT_TRUE(lib.sent().empty());
     control.SetValueFromPlugin(150, true, kControlMax);
@@ -284,6 +286,60 @@ TEST_F(ParamObjectTest, EveryRangeRoundTripsBetweenHostAndDevice) {
     std::cout << "[ ranges ] " << rowIDByMax.size() << " ranges, " << pairs << " pairs; "
               << truncationMisses << " would come back as another integer when truncated\n";
     EXPECT_GT(truncationMisses, 0);  // the reason the program message rounds
+}
+
+// Values whose float and double roundings differ (just below a half, or past 2^23): the single
+// message, the program message and the preset file still give the unit one integer.
+TEST_F(ParamObjectTest, MessagesAndFilesRoundAValueAlike) {
+    struct Case {
+        float value;
+        float auMax;
+    };
+    const Case cases[] = {{std::nextafter(0.5f, 0.0f), kControlMax},
+                          {std::nextafter(0.5f, 0.0f), 0},
+                          {8388609.0f, 0},
+                          {49.5f, kControlMax}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        FakeLibrary fresh;
+        XParamVanta& mix = fresh.param(4);  // 0xC42, 0..99
+        mix.SetValueFromPlugin(c.value, true, c.auMax);
+        ASSERT_EQ(fresh.sent().size(), 1u);
+        const int single = fresh.sent().back().value;
+        int presetValue = -1;
+        EXPECT_TRUE(mix.GetPresetMsgData(nullptr, nullptr, &presetValue));
+        EXPECT_EQ(presetValue, single);
+        EXPECT_EQ(mix.GetValueOrID(), single);
+    }
+}
+
+// Without a library (or one without the Vanta tables) the object falls back to the blank row and
+// keeps working: it stores values, sends nothing and shows the blank row's texts.
+TEST(ParamObjectWithoutLibraryTest, FallsBackToTheBlankRow) {
+    platform::ScopedTraceCapture traces;
+    XParamVanta control(nullptr, 6, 0x789, 2, kParamKind_Mapped, 0, s_EngParam1Map_HalfDNA);
+    EXPECT_EQ(control.GetQELParamInfo(), &s_QELParamInfo[0]);
+    EXPECT_NE(traces.text().find("ERROR"), std::string::npos);
+    control.SetValueFromPlugin(49.5f, true, kControlMax);
+    EXPECT_FLOAT_EQ(control.GetValue(), 49.5f);
+    std::string shown;
+    control.GetParamValueString(shown);
+    EXPECT_EQ(shown, "50");
+    control.GetParamLabelString(shown);
+    EXPECT_EQ(shown, "");
+    EXPECT_EQ(control.GetTypeID(), 0u);
+    EXPECT_EQ(control.Calc_RT60(0), std::nullopt);
+    EXPECT_EQ(control.Calc_RT60_VantaWholeDNA(), std::optional<float>(0.0f));
+
+    XParamVanta selector(nullptr, 2, 0xC40, 2, kParamKind_TypeSelector, 0,
+                         s_Eng1Type_Dependents_PMap);
+    EXPECT_EQ(selector.GetQELParamInfo(), &s_QELParamInfo[0]);
+    selector.SetValueFromPlugin(3, true, kTypeMax);
+    EXPECT_EQ(selector.GetValue(), 3.0f);
+    EXPECT_EQ(selector.GetTypeIDForValue(3), 0u);
+    int presetValue = -1;
+    EXPECT_FALSE(selector.GetPresetMsgData(nullptr, nullptr, &presetValue));
+    EXPECT_EQ(presetValue, 0);
 }
 
 TEST_F(ParamObjectTest, Labels) {
