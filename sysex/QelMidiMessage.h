@@ -3,6 +3,10 @@
 
 namespace qel {
 
+// The status bytes that open and close every System Exclusive frame.
+inline constexpr unsigned char kStartOfExclusive = 0xF0;
+inline constexpr unsigned char kEndOfExclusive = 0xF7;
+
 class IMidiMessage {
 public:
     virtual unsigned long GetLength() const = 0;

@@ -8,9 +8,8 @@ namespace qel {
 
 namespace {
 
-constexpr unsigned char kEndOfExclusive = 0xF7;
 // The exclusive-or of a sound frame from F0 to F7: F0 ^ F7, the checksum cancelling the rest.
-constexpr unsigned char kSoundFrameXor = 0xF0 ^ 0xF7;
+constexpr unsigned char kSoundFrameXor = kStartOfExclusive ^ kEndOfExclusive;
 
 [[noreturn]] void Raise(CSysexException::Cause cause) {
     throw CSysexException(cause);
@@ -198,8 +197,9 @@ bool CZizez7RxSysexMsg::UnpackGroup(unsigned char const* in) {
         group[k - 1] = static_cast<unsigned char>(in[k] | ((in[0] << k) & 0x80));
     }
     mBuffer.AddRange(group, sizeof group);
-    mRunningXor ^= xorOfGroup ^ in[0];  // in[0] was already counted by the caller
-    mTopBits = static_cast<unsigned char>(in[0] << 7);
+    // in[0] was already counted by the caller; the group position stays 0, so the next byte
+    // brings the next top-bits byte.
+    mRunningXor ^= xorOfGroup ^ in[0];
     return true;
 }
 

@@ -21,7 +21,7 @@ public:
 
     // Payload only: the buffer behind the header.
     unsigned long GetLength() const override;
-    unsigned char GetStatus() const override { return 0xF0; }
+    unsigned char GetStatus() const override { return kStartOfExclusive; }
     // Raw bytes, appended as they come (no unpacking, no checksum).
     void AddData(void const* data, unsigned long length) override;
     unsigned char const* GetData() const override;

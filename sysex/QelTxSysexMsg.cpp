@@ -7,8 +7,6 @@ namespace qel {
 
 namespace {
 
-constexpr unsigned char kEndOfExclusive = 0xF7;
-
 [[noreturn]] void ThrowSystemError() {
     throw CSysexException(CSysexException::kSystemError);
 }
@@ -19,7 +17,7 @@ CTxSysexMsg::CTxSysexMsg(unsigned short manufacturer, bool extended) try
     : mHeaderLength(extended ? 4 : 2) {
     const unsigned char high = static_cast<unsigned char>(manufacturer >> 8);
     const unsigned char low = static_cast<unsigned char>(manufacturer & 0xFF);
-    mBuffer.Add(0xF0);
+    mBuffer.Add(kStartOfExclusive);
     if (extended) {
         mBuffer.Add(0x00);
         mBuffer.Add(high);
@@ -32,6 +30,8 @@ CTxSysexMsg::CTxSysexMsg(unsigned short manufacturer, bool extended) try
 CTxSysexMsg::~CTxSysexMsg() = default;
 
 void CTxSysexMsg::ReserveExtra(std::uint64_t extra) {
+    // Checked before adding, so a length near the top of the range cannot wrap around.
+    if (extra > CQmArray<unsigned char>::kMaxSize - mBuffer.GetSize()) ThrowSystemError();
     try {
         mBuffer.SetMinCapacity(std::uint64_t{mBuffer.GetSize()} + extra);
     } catch (const std::bad_alloc&) {
@@ -46,7 +46,6 @@ void CTxSysexMsg::AddData(void const* data, unsigned long length) {
 }
 
 void CTxSysexMsg::ReserveInputCapacity(unsigned long length) {
-    if (length > CQmArray<unsigned char>::kMaxSize) ThrowSystemError();
     try {
         mBuffer.SetMinCapacity(length);
     } catch (const std::bad_alloc&) {
@@ -122,7 +121,7 @@ void CZizez7TxSysexMsg::AddData(void const* data, unsigned long length) {
     // Worst case: every byte packed plus one top-bits byte per started group. Reserving it up
     // front keeps the frame unchanged when the buffer cannot grow.
     const std::uint64_t n = length;
-    if (n > CQmArray<unsigned char>::kMaxSize) ThrowSystemError();
+    if (n > CQmArray<unsigned char>::kMaxSize) ThrowSystemError();  // so the sum cannot wrap
     ReserveExtra(n + n / 7 + 1);
 
     auto const* in = static_cast<unsigned char const*>(data);
@@ -162,11 +161,10 @@ void CZizez7TxSysexMsg::AddData(void const* data, unsigned long length) {
 }
 
 void CZizez7TxSysexMsg::ReserveInputCapacity(unsigned long length) {
+    // The base refuses a capacity beyond the array's range; this bound keeps the sum from wrapping.
     const std::uint64_t n = length;
     if (n > CQmArray<unsigned char>::kMaxSize) ThrowSystemError();
-    const std::uint64_t capacity = 2 * n + (n + 6) / 7 + 5;
-    if (capacity > CQmArray<unsigned char>::kMaxSize) ThrowSystemError();
-    CTxSysexMsg::ReserveInputCapacity(static_cast<unsigned long>(capacity));
+    CTxSysexMsg::ReserveInputCapacity(static_cast<unsigned long>(2 * n + (n + 6) / 7 + 5));
 }
 
 void CZizez7TxSysexMsg::Terminate() {

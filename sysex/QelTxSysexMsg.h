@@ -23,7 +23,7 @@ public:
     ~CTxSysexMsg() override;
 
     unsigned long GetLength() const override { return mBuffer.GetSize(); }
-    unsigned char GetStatus() const override { return 0xF0; }
+    unsigned char GetStatus() const override { return kStartOfExclusive; }
     void AddData(void const* data, unsigned long length) override;
     unsigned char const* GetData() const override { return mBuffer.GetHead(); }
     bool IsTerminated() const override { return mTerminated; }

@@ -43,6 +43,8 @@ public:
 
     void AddRange(const T* values, std::uint64_t count) {
         if (count == 0) return;
+        // Checked before adding: a count near the top of the range would wrap the sum.
+        if (count > kMaxSize - mSize) throw std::bad_alloc();
         const std::uint64_t newSize = std::uint64_t{mSize} + count;
         if (newSize > mCapacity) Grow(newSize);
         std::memcpy(mData + mSize, values, sizeof(T) * count);

@@ -1,7 +1,9 @@
 // Packing and unpacking throughput of the frame library, with the C heap calls per frame.
 //
 // Figures are payload bytes per second on one core. "heap/frame" counts malloc and realloc calls
-// of the frame buffers per frame; it must stay a small constant whatever the payload size.
+// of the frame buffers per frame; it must stay a small constant whatever the payload size, except
+// for a frame fed in chunks, where the buffer cannot know the frame's size and grows by doubling
+// (a few more calls per doubling of the payload).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -81,34 +83,30 @@ void PackByteByByte(benchmark::State& state) {
     finish(state, payload.size(), heapCalls - before);
 }
 
-// The whole frame in one AddData call, as the protocol layer feeds a reassembled frame.
-void UnpackWhole(benchmark::State& state) {
+// Feeds the frame in chunks of `chunk` bytes.
+void unpack(benchmark::State& state, std::size_t chunk) {
     const auto payload = makePayload(static_cast<std::size_t>(state.range(0)));
     const auto frame = makeFrame(payload);
     const std::uint64_t before = heapCalls;
     for (auto _ : state) {
         qel::CZizez7RxSysexMsg msg;
-        msg.AddData(frame.data(), frame.size());
+        for (std::size_t at = 0; at < frame.size(); at += chunk) {
+            msg.AddData(frame.data() + at, std::min(chunk, frame.size() - at));
+        }
         benchmark::DoNotOptimize(msg.GetData());
         if (msg.GetLength() != payload.size()) state.SkipWithError("frame refused");
     }
     finish(state, payload.size(), heapCalls - before);
 }
 
+// The whole frame in one AddData call, as the protocol layer feeds a reassembled frame.
+void UnpackWhole(benchmark::State& state) {
+    unpack(state, SIZE_MAX);
+}
+
 // The frame in 256-byte chunks.
 void UnpackChunked(benchmark::State& state) {
-    const auto payload = makePayload(static_cast<std::size_t>(state.range(0)));
-    const auto frame = makeFrame(payload);
-    const std::uint64_t before = heapCalls;
-    for (auto _ : state) {
-        qel::CZizez7RxSysexMsg msg;
-        for (std::size_t at = 0; at < frame.size(); at += 256) {
-            msg.AddData(frame.data() + at, std::min<std::size_t>(256, frame.size() - at));
-        }
-        benchmark::DoNotOptimize(msg.GetData());
-        if (msg.GetLength() != payload.size()) state.SkipWithError("frame refused");
-    }
-    finish(state, payload.size(), heapCalls - before);
+    unpack(state, 256);
 }
 
 BENCHMARK(PackBulk)->Arg(64)->Arg(1024)->Arg(64 * 1024);

@@ -8,7 +8,9 @@
 //  - nothing here blocks on the transfer: sendSysex returns at once and completes later, on the
 //    MIDI thread;
 //  - once disposePort/disposeClient returns, that port's callback is not running and never runs
-//    again.
+//    again;
+//  - a callback should let no exception out; one that does is reported with an "ERROR" trace line
+//    and stops there, and the MIDI thread goes on with the next callback.
 #pragma once
 
 #include <cstdint>
@@ -78,7 +80,8 @@ std::optional<std::string> stringProperty(EndpointRef endpoint, Property propert
 
 // Asynchronous System Exclusive send. The caller keeps the request (and the bytes it points to)
 // alive until the completion procedure has run; it runs once, on the MIDI thread, with `complete`
-// set, also when the destination has gone meanwhile.
+// set, also when the destination has gone meanwhile. A request refused with invalidArgument is
+// never taken: no completion runs and the caller still owns it.
 struct SysexSendRequest;
 using CompletionProc = void (*)(SysexSendRequest* request);
 struct SysexSendRequest {

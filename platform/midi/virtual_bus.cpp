@@ -3,17 +3,33 @@
 #include "platform/midi/virtual_bus.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
 
 #include "platform/runloop/clock.h"
+#include "platform/trace/trace.h"
 
 namespace platform::midi {
 namespace {
+
+// Runs one client callback. An exception it lets out is reported and goes no further: on the MIDI
+// thread it would end the process, and the callbacks queued behind it would never run.
+template <typename Call>
+void runCallback(const char* kind, Call&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        trace("ERROR MIDI %s callback raised: %s\n", kind, e.what());
+    } catch (...) {
+        trace("ERROR MIDI %s callback raised an exception\n", kind);
+    }
+}
 
 struct Endpoint {
     EndpointRef ref = 0;
@@ -102,7 +118,7 @@ public:
                 }
             }
             for (const auto& proc : procs)
-                (*proc)();
+                runCallback("notify", *proc);
         });
     }
 
@@ -126,7 +142,9 @@ public:
             ++mStats.packetListsDelivered;
         }
         for (Target& t : targets) {
-            if (*t.read) (*t.read)(packets, t.readRefCon, t.connRefCon);
+            if (*t.read) {
+                runCallback("read", [&] { (*t.read)(packets, t.readRefCon, t.connRefCon); });
+            }
         }
     }
 
@@ -334,55 +352,51 @@ Status sendSysex(SysexSendRequest* request) {
             if (e && !e->isSource) handler = e->onReceive;
         }
         if (handler && *handler) {
-            (*handler)(std::span<const std::uint8_t>(request->data, request->bytesToSend));
+            runCallback("receive", [&] {
+                (*handler)(std::span<const std::uint8_t>(request->data, request->bytesToSend));
+            });
         }
         request->complete = true;
-        if (request->completionProc) request->completionProc(request);
+        if (request->completionProc) {
+            runCallback("completion", [request] { request->completionProc(request); });
+        }
     });
     return status;
 }
 
 namespace bus {
 
-EndpointRef addSource(EndpointInfo info) {
+static EndpointRef addEndpoint(bool isSource, EndpointInfo info,
+                               std::shared_ptr<ReceiveHandler> onReceive) {
     Bus& b = Bus::instance();
-    EndpointRef ref;
-    {
-        std::lock_guard lock(b.mState);
-        ref = b.newRef();
-        b.mEndpoints.push_back(Endpoint{ref, true, std::move(info), nullptr});
-        b.notifyClientsLocked();
-    }
+    std::lock_guard lock(b.mState);
+    const EndpointRef ref = b.newRef();
+    b.mEndpoints.push_back(Endpoint{ref, isSource, std::move(info), std::move(onReceive)});
+    b.notifyClientsLocked();
     return ref;
 }
 
+EndpointRef addSource(EndpointInfo info) {
+    return addEndpoint(true, std::move(info), nullptr);
+}
+
 EndpointRef addDestination(EndpointInfo info, ReceiveHandler onReceive) {
-    Bus& b = Bus::instance();
-    EndpointRef ref;
-    {
-        std::lock_guard lock(b.mState);
-        ref = b.newRef();
-        b.mEndpoints.push_back(Endpoint{ref, false, std::move(info),
-                                        std::make_shared<ReceiveHandler>(std::move(onReceive))});
-        b.notifyClientsLocked();
-    }
-    return ref;
+    return addEndpoint(false, std::move(info),
+                       std::make_shared<ReceiveHandler>(std::move(onReceive)));
 }
 
 void removeEndpoint(EndpointRef endpoint) {
     Bus& b = Bus::instance();
-    {
-        std::lock_guard delivery(b.mDelivery);
-        std::lock_guard lock(b.mState);
-        const auto removed = std::erase_if(
-            b.mEndpoints, [endpoint](const Endpoint& e) { return e.ref == endpoint; });
-        if (removed == 0) return;
-        for (auto& [ref, port] : b.mPorts) {
-            std::erase_if(port.connections,
-                          [endpoint](const Connection& c) { return c.source == endpoint; });
-        }
-        b.notifyClientsLocked();
+    std::lock_guard delivery(b.mDelivery);
+    std::lock_guard lock(b.mState);
+    const auto removed =
+        std::erase_if(b.mEndpoints, [endpoint](const Endpoint& e) { return e.ref == endpoint; });
+    if (removed == 0) return;
+    for (auto& [ref, port] : b.mPorts) {
+        std::erase_if(port.connections,
+                      [endpoint](const Connection& c) { return c.source == endpoint; });
     }
+    b.notifyClientsLocked();
 }
 
 void emit(EndpointRef source, PacketList packets) {

@@ -4,10 +4,13 @@
 
 #include <atomic>
 #include <mutex>
+#include <span>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
 #include "platform/midi/virtual_bus.h"
+#include "platform/trace/trace.h"
 
 namespace midi = platform::midi;
 namespace bus = platform::midi::bus;
@@ -181,6 +184,69 @@ TEST(VirtualBus, SendToAVanishedDestinationStillCompletes) {
     ASSERT_TRUE(bus::waitUntilIdle());
     EXPECT_EQ(record.completions, 1);
     EXPECT_EQ(midi::sendSysex(nullptr), midi::Status::invalidArgument);
+}
+
+TEST(VirtualBus, RefusedSendsNeverCompleteAndMisaddressedOnesStillDo) {
+    Unit unit("Norvane Pelko");
+    const Bytes frame{0xF0, 0xF7};
+    const struct {
+        const char* what;
+        midi::EndpointRef destination;
+        const std::uint8_t* data;
+        midi::Status status;
+        int completions;  // a refused request stays with its caller, who frees it
+    } cases[] = {
+        {"bytes without data", unit.destination, nullptr, midi::Status::invalidArgument, 0},
+        {"a source as destination", unit.source, frame.data(), midi::Status::wrongEndpointType, 1},
+    };
+    for (const auto& c : cases) {
+        SendRecord record;
+        midi::SysexSendRequest request{c.destination, c.data, 2, false, recordCompletion, &record};
+        EXPECT_EQ(midi::sendSysex(&request), c.status) << c.what;
+        ASSERT_TRUE(bus::waitUntilIdle());
+        EXPECT_EQ(record.completions, c.completions) << c.what;
+    }
+    std::lock_guard lock(unit.mutex);
+    EXPECT_TRUE(unit.received.empty());
+}
+
+TEST(VirtualBus, AnExceptionFromACallbackStopsNeitherTheMidiThreadNorTheOtherPorts) {
+    platform::ScopedTraceCapture quiet;
+    Unit unit("Norvane Pelko");
+    std::atomic<int> faultyCalls{0};
+    midi::ClientRef faultyClient = 0;
+    midi::PortRef faulty = 0;
+    ASSERT_EQ(midi::createClient("faulty", {}, &faultyClient), midi::Status::ok);
+    ASSERT_EQ(midi::createInputPort(
+                  faultyClient, "in",
+                  [&](const midi::PacketList&, void*, void*) {
+                      ++faultyCalls;
+                      throw std::runtime_error("read");
+                  },
+                  nullptr, &faulty),
+              midi::Status::ok);
+    Listener healthy("healthy");
+    // Its port is the older one, so its callback runs before the healthy one's.
+    ASSERT_EQ(midi::connectSource(faulty, unit.source, nullptr), midi::Status::ok);
+    ASSERT_EQ(midi::connectSource(healthy.in, unit.source, nullptr), midi::Status::ok);
+    bus::emitBytes(unit.source, Bytes{0xF8});
+    bus::emitBytes(unit.source, Bytes{0xFE});
+    ASSERT_TRUE(bus::waitUntilIdle());
+    EXPECT_EQ(faultyCalls, 2);
+    EXPECT_EQ(healthy.received(), (std::vector<Bytes>{{0xF8}, {0xFE}}));
+
+    // A receive handler that throws: the send still completes, so its owner can free it.
+    SendRecord record;
+    const midi::EndpointRef throwing = bus::addDestination(
+        {"Throwing", "Norvane", "model"},
+        [](std::span<const std::uint8_t>) { throw std::runtime_error("receive"); });
+    const Bytes frame{0xF0, 0xF7};
+    midi::SysexSendRequest request{throwing, frame.data(), 2, false, recordCompletion, &record};
+    EXPECT_EQ(midi::sendSysex(&request), midi::Status::ok);
+    ASSERT_TRUE(bus::waitUntilIdle());
+    EXPECT_EQ(record.completions, 1);
+    bus::removeEndpoint(throwing);
+    midi::disposeClient(faultyClient);
 }
 
 TEST(VirtualBus, NoCallbackRunsAfterItsPortIsDisposed) {

@@ -75,6 +75,7 @@ TEST(QmArray, SizesBeyondThirtyTwoBitsAreRefusedBeforeAnyCopy) {
     array.Add(7);
     const unsigned char one = 1;  // the count is a lie: nothing may be read
     EXPECT_THROW(array.AddRange(&one, 1ull << 32), std::bad_alloc);
+    EXPECT_THROW(array.AddRange(&one, ~0ull), std::bad_alloc);  // the new size would wrap
     EXPECT_THROW(array.SetSize(1ull << 32), std::bad_alloc);
     EXPECT_THROW(array.SetMinCapacity(~0ull), std::bad_alloc);
     EXPECT_EQ(array.GetSize(), 1u);

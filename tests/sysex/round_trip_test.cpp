@@ -18,26 +18,13 @@ using sysex_test::payloadOf;
 enum class Fill { Zero, Max7, Byte80, ByteFF, Mixed };
 
 Bytes makePayload(size_t length, Fill fill) {
-    Bytes payload(length);
-    for (size_t i = 0; i < length; ++i) {
-        switch (fill) {
-            case Fill::Zero:
-                payload[i] = 0x00;
-                break;
-            case Fill::Max7:
-                payload[i] = 0x7F;
-                break;
-            case Fill::Byte80:
-                payload[i] = 0x80;
-                break;
-            case Fill::ByteFF:
-                payload[i] = 0xFF;
-                break;
-            case Fill::Mixed:
-                payload[i] = static_cast<unsigned char>(i * 0x9D + 0x41);
-                break;
-        }
+    if (fill != Fill::Mixed) {
+        static const unsigned char kConstant[] = {0x00, 0x7F, 0x80, 0xFF};  // in Fill's order
+        return Bytes(length, kConstant[static_cast<int>(fill)]);
     }
+    Bytes payload(length);
+    for (size_t i = 0; i < length; ++i)
+        payload[i] = static_cast<unsigned char>(i * 0x9D + 0x41);
     return payload;
 }
 

@@ -1,6 +1,7 @@
 // Received frames: chunking, the checks at the F7, the causes and the readers.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -12,22 +13,12 @@ namespace {
 using qel::CSysexException;
 using qel::CZizez7RxSysexMsg;
 using sysex_test::Bytes;
+using sysex_test::causeOf;
 using sysex_test::feed;
 using sysex_test::hex;
 using sysex_test::Outcome;
 using sysex_test::packFrame;
 using sysex_test::payloadOf;
-
-// Returns the cause raised by `call`, or -1.
-template <typename Call>
-int causeOf(Call&& call) {
-    try {
-        call();
-    } catch (const CSysexException& e) {
-        return e.GetCause();
-    }
-    return -1;
-}
 
 CZizez7RxSysexMsg& parsed(CZizez7RxSysexMsg& rx, const Bytes& payload) {
     const Bytes frame = packFrame(payload);
@@ -137,6 +128,17 @@ TEST(RxErrors, IDBytesOfAShortMessageAreAnInvalidHeader) {
     plain.AddData(partial.data() + 2, 3);
     EXPECT_EQ(plain.GetProductID(), 0x05);
     EXPECT_EQ(causeOf([&] { plain.GetProcID(); }), CSysexException::kInvalidHeader);
+}
+
+TEST(RxErrors, LengthBeyondThirtyTwoBitsIsASystemErrorAndReadsNothing) {
+    // The plain class appends in one copy: a length that cannot fit is refused before it.
+    qel::CRxSysexMsg plain;
+    const Bytes start = {0xF0, 0x7D, 0x00};
+    plain.AddData(start.data(), start.size());
+    const unsigned char one = 0x01;  // the length is a lie: nothing may be read
+    EXPECT_EQ(causeOf([&] { plain.AddData(&one, ULONG_MAX); }), CSysexException::kSystemError);
+    EXPECT_EQ(causeOf([&] { plain.AddData(&one, 1ul << 32); }), CSysexException::kSystemError);
+    EXPECT_EQ(Bytes(plain.GetBuffer(), plain.GetBuffer() + plain.GetBufferLength()), start);
 }
 
 TEST(RxErrors, MessageTextOfEveryCause) {

@@ -41,6 +41,17 @@ inline void feedChunks(qel::CZizez7RxSysexMsg& msg, const Bytes& frame,
     msg.AddData(frame.data() + start, frame.size() - start);
 }
 
+// The cause `call` raised, or -1 when it raised nothing.
+template <typename Call>
+int causeOf(Call&& call) {
+    try {
+        call();
+    } catch (const qel::CSysexException& e) {
+        return e.GetCause();
+    }
+    return -1;
+}
+
 // What feeding a stream came to: the cause raised, or the accepted payload.
 struct Outcome {
     int cause = -1;  // -1: nothing raised
@@ -53,11 +64,7 @@ struct Outcome {
 inline Outcome feed(const Bytes& stream, const std::vector<size_t>& splits = {}) {
     Outcome outcome;
     qel::CZizez7RxSysexMsg msg;
-    try {
-        feedChunks(msg, stream, splits);
-    } catch (const qel::CSysexException& e) {
-        outcome.cause = e.GetCause();
-    }
+    outcome.cause = causeOf([&] { feedChunks(msg, stream, splits); });
     outcome.terminated = msg.IsTerminated();
     outcome.buffer.assign(msg.GetBuffer(), msg.GetBuffer() + msg.GetBufferLength());
     return outcome;

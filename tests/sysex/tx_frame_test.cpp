@@ -14,6 +14,7 @@ using qel::CSysexException;
 using qel::CTxSysexMsg;
 using qel::CZizez7TxSysexMsg;
 using sysex_test::Bytes;
+using sysex_test::causeOf;
 using sysex_test::frameBytes;
 using sysex_test::hex;
 
@@ -222,21 +223,17 @@ TEST(TxFrame, SizeBeyondThirtyTwoBitsIsASystemErrorAndChangesNothing) {
     msg.AddByte(0x81);
     const Bytes before = frameBytes(msg);
     const unsigned char one = 0x01;  // never read: the size is refused first
-    auto expectSystemError = [](auto&& call) {
-        try {
-            call();
-            ADD_FAILURE() << "no exception";
-        } catch (const CSysexException& e) {
-            EXPECT_EQ(e.GetCause(), CSysexException::kSystemError);
-        }
-    };
-    expectSystemError([&] { msg.AddData(&one, 1ul << 32); });
-    expectSystemError([&] { msg.AddData(&one, ULONG_MAX); });
-    expectSystemError([&] { msg.ReserveInputCapacity(ULONG_MAX); });
-    expectSystemError([&] { msg.ReserveInputCapacity(1ul << 31); });  // 2n + n/7 + 5 overflows
+    constexpr int kSystemError = CSysexException::kSystemError;
+    EXPECT_EQ(causeOf([&] { msg.AddData(&one, 1ul << 32); }), kSystemError);
+    EXPECT_EQ(causeOf([&] { msg.AddData(&one, ULONG_MAX); }), kSystemError);
+    EXPECT_EQ(causeOf([&] { msg.ReserveInputCapacity(ULONG_MAX); }), kSystemError);
+    // 2n + n/7 + 5 overflows
+    EXPECT_EQ(causeOf([&] { msg.ReserveInputCapacity(1ul << 31); }), kSystemError);
     CTxSysexMsg plain(M, false);
-    expectSystemError([&] { plain.AddData(&one, 1ul << 32); });
-    expectSystemError([&] { plain.ReserveInputCapacity(1ul << 32); });
+    EXPECT_EQ(causeOf([&] { plain.AddData(&one, 1ul << 32); }), kSystemError);
+    EXPECT_EQ(causeOf([&] { plain.AddData(&one, ULONG_MAX); }), kSystemError);  // would wrap
+    EXPECT_EQ(causeOf([&] { plain.ReserveInputCapacity(1ul << 32); }), kSystemError);
+    EXPECT_EQ(hex(frameBytes(plain)), hex({0xF0, M}));
 
     EXPECT_EQ(frameBytes(msg), before);
     msg.AddByte(0x02);  // still usable

@@ -1,13 +1,13 @@
 // qv-busdemo: builds the editor's who-am-I request, sends it over the virtual MIDI bus to a
 // loop-back endpoint that sends every frame back, and parses the frame that returns.
+#include <cstdint>
 #include <cstdio>
-#include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/midi/midi.h"
 #include "platform/midi/virtual_bus.h"
 #include "platform/runloop/runloop.h"
-#include "sysex/QelManufacturer.h"
 #include "sysex/QelSysex.h"
 
 namespace midi = platform::midi;
@@ -68,7 +68,8 @@ int main() {
         false,       freeRequest,  copy};
     midi::sendSysex(send);
 
-    if (!runloop::runUntil([&] { return !received.empty() && received.back() == 0xF7; })) {
+    if (!runloop::runUntil(
+            [&] { return !received.empty() && received.back() == qel::kEndOfExclusive; })) {
         std::printf("no answer\n");
         return 1;
     }
