@@ -39,5 +39,5 @@ void XDeviceLibBase::HandleMsg_DeviceNotification_PresetLoaded(int bank, int pre
     mCurrentPreset = preset;
     mNewPresetLoadedFlag = true;
     mRequestUpdateFlag = true;
-    if (mDevMsg) mDevMsg->Send_RequestPreset(4, 0);
+    if (mDevMsg) mDevMsg->Send_RequestPreset(kBankEditBuffer, 0);
 }

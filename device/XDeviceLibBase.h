@@ -50,6 +50,9 @@ enum : int {
 
 class XDeviceLibBase {
 public:
+    // Banks of the unit's preset messages.
+    enum Bank : int { kBankFactory = 0, kBankUser = 1, kBankThird = 3, kBankEditBuffer = 4 };
+
     XDeviceLibBase();
     virtual ~XDeviceLibBase();
     XDeviceLibBase(const XDeviceLibBase&) = delete;

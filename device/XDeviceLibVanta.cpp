@@ -21,13 +21,8 @@ constexpr runloop::Duration kWhoAmIRetry = 2s;
 
 XDeviceLibVanta::XDeviceLibVanta(device::LibraryOwner* owner, BuildSettings settings)
     : mSettings(std::move(settings)), mOwner(owner) {
-    mMIDIConnState = kMIDIConnState_Idle;
-    mEnableProcessMIDIFlag = false;
-    mPresetNamesBusyFlag = false;
-    mNewNamesFlag_Host = false;
-    mConnectionManagerEnabled = false;
-    mConnectAttemptsLeft = 1;
-
+    // The connection and identification fields start in the base at idle, unknown, no unit
+    // chosen and one connect attempt; the preset fields at "no preset known".
     mPortObj = std::make_unique<XMidiPortVanta>(mSettings.namePrefix);
     mXParamInfoVanta = std::make_unique<XParamInfoVanta>(this);
     mXMLPresetHelper = std::make_unique<XMLPresetHelper>(
@@ -40,14 +35,7 @@ XDeviceLibVanta::XDeviceLibVanta(device::LibraryOwner* owner, BuildSettings sett
     mXParamInfo = mXParamInfoVanta.get();
 
     mDevMsgVanta->SetIDs(mSettings.deviceID, qel::kQelFamilyID, mSettings.productID);
-
-    mCurrentBank = -1;
-    mCurrentPreset = -1;
-    mConfigFlag = true;
     mToneNameStringRef = mSettings.modelWord;
-    mWhoAmIState = kWhoAmISate_Unknown;
-    mSelectedDeviceIndex = -1;
-
     mConnectionManagerEnabled = true;
 }
 

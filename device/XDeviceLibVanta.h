@@ -38,7 +38,6 @@ public:
     static constexpr int kNumBanks = 5;
     static constexpr int kMaxPresetsPerBank = 200;
     static constexpr int kMaxParamSlots = 100;
-    static constexpr int kNumAUParams = 34;
 
     using BuildSettings = DeviceBuildSettings;
 
@@ -131,10 +130,8 @@ public:
     bool GetTempoFlag(int processor) override;
     void UpdateTempoValue(int processor, int milliseconds);
 
-    // --- firmware update ---
-    int GetOSUpdateState() override { return mOSUpdateState; }
-
     // --- files and firmware ---
+    int GetOSUpdateState() override { return mOSUpdateState; }
     // Preset file (XML) and bulk dump (backup and restore of the unit's memory).
     bool SavePresetFile(const platform::cf::FileRef& file) override;
     bool OpenPresetFile(const platform::cf::FileRef& file) override;
@@ -180,9 +177,30 @@ public:
     XParamInfoVanta* GetXParamInfoVanta() { return mXParamInfoVanta.get(); }
 
 protected:
+    // Audio Unit parameter slots with a role of their own (the controls of a processor follow
+    // its control 1).
+    enum Slot : int {
+        kSlotRouting = 1,
+        kSlotType1 = 2,
+        kSlotType2 = 3,
+        kSlotMix1 = 4,
+        kSlotMix2 = 5,
+        kSlotControl1_1 = 6,
+        kSlotTempo1 = 18,
+        kSlotBypass1 = 19,
+        kSlotControl1_2 = 20,
+        kSlotTempo2 = 32,
+        kSlotBypass2 = 33,
+    };
+    static constexpr int kNumControls = 12;
+    // Per processor: its tempo slot and the control 1 that may show the same delay time.
+    static constexpr int kTempoSlot[2] = {kSlotTempo1, kSlotTempo2};
+    static constexpr int kControl1Slot[2] = {kSlotControl1_1, kSlotControl1_2};
+
     void Notify(int index);
     void CreateParamObjects();
-    void MirrorDelayToTempo(int controlSlot, int tempoSlot, bool fromDevice, float value);
+    // A host change of control 1 shows in the tempo when both stand for the same delay time.
+    void MirrorControlToTempo(int processor);
 
     BuildSettings mSettings;
     device::LibraryOwner* mOwner = nullptr;
@@ -197,7 +215,8 @@ protected:
     std::array<std::array<std::optional<std::string>, kMaxPresetsPerBank>, kNumBanks> mPresetNames;
     std::array<int, kNumBanks> mPresetCount{};
     std::vector<std::string> mCombinedNames;
-    std::vector<std::string> mUserMenuNames;
+    // The user menu is the first entries of the combined list (user presets come first).
+    int mUserMenuCount = 0;
 
     // Global device values.
     int mMSorBPMFlag = 0;

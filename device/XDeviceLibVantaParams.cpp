@@ -12,20 +12,6 @@
 
 namespace {
 
-enum : int {
-    kSlotRouting = 1,
-    kSlotType1 = 2,
-    kSlotType2 = 3,
-    kSlotMix1 = 4,
-    kSlotMix2 = 5,
-    kSlotControl1_1 = 6,
-    kSlotTempo1 = 18,
-    kSlotBypass1 = 19,
-    kSlotControl1_2 = 20,
-    kSlotTempo2 = 32,
-    kSlotBypass2 = 33,
-};
-
 enum : int { kPosGlobal = 1, kPosProc1 = 2, kPosProc2 = 3 };
 
 constexpr int kRoutingWhole = 4;
@@ -64,12 +50,12 @@ void XDeviceLibVanta::CreateParamObjects() {
     make(kSlotRouting, 0xC44, kPosGlobal, kParamKind_TypeSelector, {});
     make(kSlotMix1, 0xC42, kPosProc1, kParamKind_Plain, {});
     make(kSlotMix2, 0xC42, kPosProc2, kParamKind_Plain, {});
-    for (int c = 0; c < 12; ++c) {
+    for (int c = 0; c < kNumControls; ++c) {
         make(kSlotControl1_1 + c, 0, kPosProc1, kParamKind_Mapped, s_EngParamMaps_HalfDNA[c]);
     }
     make(kSlotTempo1, 0, kPosProc1, kParamKind_Mapped, s_EngMapTapTempo);
     make(kSlotBypass1, 0xC41, kPosProc1, kParamKind_Plain, {});
-    for (int c = 0; c < 12; ++c) {
+    for (int c = 0; c < kNumControls; ++c) {
         make(kSlotControl1_2 + c, 0, kPosProc2, kParamKind_Mapped, s_EngParamMaps_HalfDNA[c]);
     }
     make(kSlotTempo2, 0, kPosProc2, kParamKind_Mapped, s_EngMapTapTempo);
@@ -177,7 +163,7 @@ void XDeviceLibVanta::UpdateHalfAndWholeDNACrap() {
     mRoutingCache = value;
     const bool whole = value == static_cast<float>(kRoutingWhole);
     const auto& controlMaps = whole ? s_EngParamMaps_WholeDNA : s_EngParamMaps_HalfDNA;
-    for (int c = 0; c < 12; ++c) {
+    for (int c = 0; c < kNumControls; ++c) {
         if (XParamVanta* p = GetParamObj(kSlotControl1_1 + c)) p->SetMapArray(controlMaps[c]);
         if (XParamVanta* p = GetParamObj(kSlotControl1_2 + c)) p->SetMapArray(controlMaps[c]);
     }
@@ -187,20 +173,14 @@ void XDeviceLibVanta::UpdateHalfAndWholeDNACrap() {
     ForAllParams_NotiyAllDependentsOfTypeChange();
 }
 
-void XDeviceLibVanta::MirrorDelayToTempo(int controlSlot, int tempoSlot, bool fromDevice,
-                                         float value) {
-    XParamVanta* control = GetParamObj(controlSlot);
-    XParamVanta* tempo = GetParamObj(tempoSlot);
+void XDeviceLibVanta::MirrorControlToTempo(int processor) {
+    XParamVanta* control = GetParamObj(kControl1Slot[processor]);
+    XParamVanta* tempo = GetParamObj(kTempoSlot[processor]);
     if (!control || !tempo) return;
-    if (fromDevice) {
-        tempo->SetValueFromPlugin(value, false, 0.0f);
-        Notify(tempoSlot);
-        return;
-    }
     const int id = tempo->GetQELParamID();
     if (IsDelayTapTime(id) && id == control->GetQELParamID()) {
         tempo->SetValue(control->GetValue());
-        Notify(tempoSlot);
+        Notify(kTempoSlot[processor]);
         SetRequestUpdateFlag(true);
     }
 }
@@ -224,8 +204,9 @@ void XDeviceLibVanta::SetParamFromPlugin(int index, float value, float maximum) 
     XParamVanta* p = GetParamObj(index);
     if (p) p->SetValueFromPlugin(value, !mInProgramLoad, maximum);
     UpdateHalfAndWholeDNACrap();
-    if (index == kSlotControl1_1) MirrorDelayToTempo(kSlotControl1_1, kSlotTempo1, false, 0.0f);
-    if (index == kSlotControl1_2) MirrorDelayToTempo(kSlotControl1_2, kSlotTempo2, false, 0.0f);
+    for (int processor : {0, 1}) {
+        if (index == kControl1Slot[processor]) MirrorControlToTempo(processor);
+    }
     if (p && IsReverbSize(p->GetQELParamID())) SetRequestUpdateFlag(true);
     Notify(index);
 }
@@ -263,9 +244,13 @@ void XDeviceLibVanta::SetParamFromDevice(int id, int position, int value, int ex
     // A routing report must switch the maps now that it is stored, or the next knob move would be
     // sent with the device parameter of the old routing.
     if (k == kSlotRouting) UpdateHalfAndWholeDNACrap();
-    if (IsDelayTapTime(id)) {
-        if (k == kSlotControl1_1) MirrorDelayToTempo(kSlotControl1_1, kSlotTempo1, true, value);
-        if (k == kSlotControl1_2) MirrorDelayToTempo(kSlotControl1_2, kSlotTempo2, true, value);
+    // The unit's delay time of control 1 is the processor's tempo too.
+    for (int processor : {0, 1}) {
+        if (!IsDelayTapTime(id) || k != kControl1Slot[processor]) continue;
+        if (XParamVanta* tempo = GetParamObj(kTempoSlot[processor])) {
+            tempo->SetValueFromPlugin(static_cast<float>(value), false, 0.0f);
+            Notify(kTempoSlot[processor]);
+        }
     }
     Notify(k);
     SetRequestUpdateFlag(true);
@@ -315,7 +300,7 @@ void XDeviceLibVanta::SendProgramToVanta() {
     add(kSlotRouting);
     add(kSlotType1);
     if (GetTempoFlag(0)) add(kSlotTempo1);
-    for (int slot = kSlotControl1_1; slot < kSlotControl1_1 + 12; ++slot)
+    for (int slot = kSlotControl1_1; slot < kSlotControl1_1 + kNumControls; ++slot)
         addIfMapped(slot);
     add(kSlotBypass1);
     add(kSlotMix1);

@@ -12,8 +12,6 @@ namespace runloop = platform::runloop;
 
 namespace {
 
-enum : int { kBankFactory = 0, kBankUser = 1, kBankThird = 3, kBankEditBuffer = 4 };
-
 // "User 3:  Hall" / "Fact 12:  " (the name is left out when it has not arrived).
 std::string EntryText(const char* kind, int number, const std::optional<std::string>& name) {
     std::string text = kind;
@@ -142,7 +140,7 @@ void XDeviceLibVanta::CreateCombinedPresetNames() {
     for (int j = 0; j < factory; ++j) {
         mCombinedNames.push_back(EntryText("Fact ", j + 1, mPresetNames[kBankFactory][j]));
     }
-    mUserMenuNames.assign(mCombinedNames.begin(), mCombinedNames.begin() + user);
+    mUserMenuCount = user;
 }
 
 bool XDeviceLibVanta::GetCombinedPresetNames(std::vector<std::string>* out) {
@@ -154,8 +152,7 @@ bool XDeviceLibVanta::GetCombinedPresetNames(std::vector<std::string>* out) {
 bool XDeviceLibVanta::GetUserNames(std::vector<std::string>* out) {
     if (!out) return false;
     out->clear();
-    const int count = static_cast<int>(mUserMenuNames.size());
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < mUserMenuCount; ++i)
         out->push_back(mPresetNames[kBankUser][i].value_or(""));
     return true;
 }
@@ -187,9 +184,9 @@ void XDeviceLibVanta::PopulateAPresetMenu_CombinedNames(device::MenuTarget* popu
 void XDeviceLibVanta::PopulateAPresetMenu_UserNames(device::MenuTarget* popup) {
     if (!popup || !popup->HasMenu()) return;
     popup->DeleteItems(1, popup->GetMaximum());
-    popup->SetMaximum(static_cast<int>(mUserMenuNames.size()));
-    for (size_t i = 0; i < mUserMenuNames.size(); ++i) {
-        popup->InsertItem(mUserMenuNames[i], static_cast<int>(i));
+    popup->SetMaximum(mUserMenuCount);
+    for (int i = 0; i < mUserMenuCount; ++i) {
+        popup->InsertItem(mCombinedNames[i], i);
     }
 }
 

@@ -6,10 +6,6 @@
 
 namespace {
 
-// Tempo slot and the control that mirrors it (control 1), per processor.
-constexpr int kTempoSlot[2] = {18, 32};
-constexpr int kControl1Slot[2] = {6, 20};
-
 bool ValidProcessor(int p) {
     return p == 0 || p == 1;
 }
