@@ -64,6 +64,9 @@ bool XDeviceLibVanta::IsBulkDumpData(std::span<const std::uint8_t> bytes, std::s
     std::size_t i = 0;
     while (i < bytes.size()) {
         const std::size_t start = i;
+        auto refuseFrame = [&](const char* what) {
+            return Refuse(reason, "the frame at " + std::to_string(start) + " " + what);
+        };
         if (bytes[i] != kStartOfExclusive) {
             return Refuse(reason, "byte " + std::to_string(i) + " does not start a frame");
         }
@@ -74,14 +77,10 @@ bool XDeviceLibVanta::IsBulkDumpData(std::span<const std::uint8_t> bytes, std::s
             }
             sum ^= bytes[i];
         }
-        if (i == bytes.size()) {
-            return Refuse(reason, "the frame at " + std::to_string(start) + " has no end");
-        }
+        if (i == bytes.size()) return refuseFrame("has no end");
         ++i;  // past the F7
         const std::size_t length = i - start;
-        if (length < kMinFrameLength) {
-            return Refuse(reason, "the frame at " + std::to_string(start) + " is too short");
-        }
+        if (length < kMinFrameLength) return refuseFrame("is too short");
         // The one-byte manufacturer form, or the three-byte form 00 00 id.
         std::size_t familyAt = 0;
         if (bytes[start + 1] == kQelManufacturerID) {
@@ -90,15 +89,11 @@ bool XDeviceLibVanta::IsBulkDumpData(std::span<const std::uint8_t> bytes, std::s
                    bytes[start + 3] == kQelManufacturerID && length >= kMinFrameLength + 2) {
             familyAt = start + 5;
         } else {
-            return Refuse(reason, "the frame at " + std::to_string(start) + " is another maker's");
+            return refuseFrame("is another maker's");
         }
-        if (bytes[familyAt] != kQelFamilyID) {
-            return Refuse(reason, "the frame at " + std::to_string(start) + " is not the family's");
-        }
+        if (bytes[familyAt] != kQelFamilyID) return refuseFrame("is not the family's");
         // Everything after the F0, the checksum included, cancels out in a sound frame.
-        if (sum != 0) {
-            return Refuse(reason, "the frame at " + std::to_string(start) + " is damaged");
-        }
+        if (sum != 0) return refuseFrame("is damaged");
     }
     return true;
 }

@@ -188,18 +188,19 @@ void XDeviceLibVanta::OSUpdate_SendCurrentSectorData() {
 }
 
 void XDeviceLibVanta::OSUpdate_SendNextSectorData() {
-    const bool inSector = mOS_CurrentSectorIndex < mOS_NumSectors;
-    if (inSector && mOS_CurrentSectorDataOffset + mOS_CurrentSectorLength <
-                        mOSSectors[mOS_CurrentSectorIndex].size) {
-        mOS_AttemptsCount = 0;
-        mOS_CurrentSectorDataOffset += mOS_CurrentSectorLength;
-        mOS_CurrentSectorLength = std::min(
-            mOS_MaxDataSize, mOSSectors[mOS_CurrentSectorIndex].size - mOS_CurrentSectorDataOffset);
-        OSUpdate_SendCurrentSectorData();
+    // Past the last sector: this was the unit's final acknowledgement.
+    if (mOS_CurrentSectorIndex >= mOS_NumSectors) {
+        OSUpdate_FinishCleanup(true);
         return;
     }
-    if (!inSector) {
-        OSUpdate_FinishCleanup(true);
+    const int sectorSize = mOSSectors[mOS_CurrentSectorIndex].size;
+    if (mOS_CurrentSectorDataOffset + mOS_CurrentSectorLength < sectorSize) {
+        // More of this sector.
+        mOS_AttemptsCount = 0;
+        mOS_CurrentSectorDataOffset += mOS_CurrentSectorLength;
+        mOS_CurrentSectorLength =
+            std::min(mOS_MaxDataSize, sectorSize - mOS_CurrentSectorDataOffset);
+        OSUpdate_SendCurrentSectorData();
         return;
     }
     ++mOS_CurrentSectorIndex;

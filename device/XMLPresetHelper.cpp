@@ -31,13 +31,14 @@ constexpr int kSlotBypass1 = 19;
 constexpr int kSlotControl1_2 = 20;
 constexpr int kSlotTempo2 = 32;
 constexpr int kSlotBypass2 = 33;
+// The file carries all twelve controls of processor 1 but only the first four of processor 2.
+constexpr int kFileControls1 = 12;
+constexpr int kFileControls2 = 4;
 
 // Positions a preset's entries may carry: global, processor 1, processor 2.
 constexpr int kFirstPresetPosition = 1;
 constexpr int kLastPresetPosition = 3;
 constexpr int kMaxDeviceParamID = 0xFFFF;
-// Names elsewhere in the library are C strings of at most 100 bytes.
-constexpr std::size_t kMaxNameBytes = 99;
 // Deeper trees are not printed.
 constexpr int kMaxShownDepth = 32;
 
@@ -51,10 +52,6 @@ std::string_view Trim(std::string_view text) {
     while (!text.empty() && IsBlank(text.back()))
         text.remove_suffix(1);
     return text;
-}
-
-bool StartsWith(std::string_view name, std::string_view prefix) {
-    return name.substr(0, prefix.size()) == prefix;
 }
 
 // Length of the well-formed UTF-8 sequence at the start of `text`, 0 when there is none.
@@ -210,7 +207,7 @@ std::string XMLPresetHelper::BuildPresetXML() {
         AddXML_Parameter(kSlotRouting, text);
         AddXML_Parameter(kSlotType1, text);
         if (mLibrary->GetTempoFlag(0)) AddXML_Parameter(kSlotTempo1, text);
-        for (int slot = kSlotControl1_1; slot < kSlotControl1_1 + 12; ++slot) {
+        for (int slot = kSlotControl1_1; slot < kSlotControl1_1 + kFileControls1; ++slot) {
             AddXML_Parameter(slot, text);
         }
         AddXML_Parameter(kSlotBypass1, text);
@@ -218,7 +215,7 @@ std::string XMLPresetHelper::BuildPresetXML() {
         if (!mLibrary->IsRoutingWholeDNA()) {
             AddXML_Parameter(kSlotType2, text);
             if (mLibrary->GetTempoFlag(1)) AddXML_Parameter(kSlotTempo2, text);
-            for (int slot = kSlotControl1_2; slot < kSlotControl1_2 + 4; ++slot) {
+            for (int slot = kSlotControl1_2; slot < kSlotControl1_2 + kFileControls2; ++slot) {
                 AddXML_Parameter(slot, text);
             }
             AddXML_Parameter(kSlotBypass2, text);
@@ -285,7 +282,7 @@ bool XMLPresetHelper::ReadPresetXML(std::string_view xml) {
     bool found = false;
     for (const pugi::xml_node node : doc.children()) {
         if (node.type() != pugi::node_element) continue;
-        if (!StartsWith(node.name(), mFormat.rootName)) continue;
+        if (!std::string_view(node.name()).starts_with(mFormat.rootName)) continue;
         found = true;
         ProcessTree_BrevoPreset(node);
     }
@@ -307,7 +304,7 @@ void XMLPresetHelper::ProcessTree_BrevoPreset(const pugi::xml_node& root) {
     for (const pugi::xml_node child : root.children()) {
         if (child.type() != pugi::node_element) continue;
         const std::string_view name = child.name();
-        if (StartsWith(name, "Name")) {
+        if (name.starts_with("Name")) {
             std::optional<std::string> text = ProcessTree_String(child);
             if (!text) continue;  // an empty Name leaves the name as it is
             // Files of older writers carry the name in Mac Roman despite their declaration.
@@ -315,7 +312,7 @@ void XMLPresetHelper::ProcessTree_BrevoPreset(const pugi::xml_node& root) {
                 IsValidUtf8(*text) ? std::move(*text) : platform::cf::macRomanToUtf8(*text);
             mPresetName = CutUtf8(std::move(utf8), kMaxNameBytes);
             if (mLibrary) mLibrary->SetToneName(mPresetName);
-        } else if (StartsWith(name, "Params")) {
+        } else if (name.starts_with("Params")) {
             ProcessTree_Params(child);
         } else {
             platform::trace("XMLPresetHelper::ProcessTree_BrevoPreset  skipped <%s> \n",
@@ -326,7 +323,8 @@ void XMLPresetHelper::ProcessTree_BrevoPreset(const pugi::xml_node& root) {
 
 void XMLPresetHelper::ProcessTree_Params(const pugi::xml_node& params) {
     for (const pugi::xml_node child : params.children()) {
-        if (child.type() != pugi::node_element || !StartsWith(child.name(), "Param")) continue;
+        const std::string_view name = child.name();
+        if (child.type() != pugi::node_element || !name.starts_with("Param")) continue;
         if (GetParamCount() >= kMaxParams) {
             ++mDroppedParams;
             continue;
@@ -343,13 +341,13 @@ void XMLPresetHelper::ProcessTree_Param(const pugi::xml_node& param) {
     for (const pugi::xml_node child : param.children()) {
         if (child.type() != pugi::node_element) continue;
         const std::string_view name = child.name();
-        if (StartsWith(name, "ID")) {
+        if (name.starts_with("ID")) {
             id = ProcessTree_IntValue(child);
-        } else if (StartsWith(name, "Position")) {
+        } else if (name.starts_with("Position")) {
             position = ProcessTree_IntValue(child);
-        } else if (StartsWith(name, "Value")) {
+        } else if (name.starts_with("Value")) {
             value = ProcessTree_IntValue(child);
-        } else if (StartsWith(name, "Name") || StartsWith(name, "Text")) {
+        } else if (name.starts_with("Name") || name.starts_with("Text")) {
             ProcessTree_String(child);  // read, not used
         }
     }

@@ -49,6 +49,9 @@ public:
     };
 
     static constexpr int kMaxParams = 500;
+    // A name read from a file keeps at most this many bytes of UTF-8 (whole characters): names
+    // elsewhere in the library are C strings of at most 100 bytes.
+    static constexpr std::size_t kMaxNameBytes = 99;
     // A preset file is a few kilobytes; anything far larger is not one.
     static constexpr std::size_t kMaxFileSize = std::size_t{1} << 20;
 

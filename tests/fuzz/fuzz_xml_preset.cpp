@@ -30,7 +30,7 @@ int XmlPreset(const std::uint8_t* data, std::size_t size) {
         helper.ReadPresetXML(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!ok && (helper.GetParamCount() != 0 || !helper.GetPresetName().empty())) __builtin_trap();
     if (helper.GetParamCount() > XMLPresetHelper::kMaxParams) __builtin_trap();
-    if (helper.GetPresetName().size() > 99) __builtin_trap();
+    if (helper.GetPresetName().size() > XMLPresetHelper::kMaxNameBytes) __builtin_trap();
     for (const XMLPresetHelper::ParamTriple& p : helper.GetParams()) {
         if (p.id < 1 || p.id > 0xFFFF || p.position < 1 || p.position > 3) __builtin_trap();
     }

@@ -110,6 +110,18 @@ TEST_F(DumpWriter, OneDumpAtATimeAndOnlyIntoAWritableFolder) {
     EXPECT_EQ(msg.GetBulkDumpCounter(), 1);
 }
 
+TEST_F(DumpWriter, ACompleteDumpThatCannotReplaceTheChosenFileLeavesNoTemporaryFile) {
+    // A folder stands where the backup should go: the finished dump cannot be renamed over it.
+    fs::create_directory(file);
+    ASSERT_TRUE(msg.StartBulkDumpToFile(platform::cf::FileRef(file)));
+    for (const Bytes& f : {UnitFrame(0x19), UnitFrame(0x1A, {1, 0, 0}), UnitFrame(0x1B)})
+        Receive(f);
+    EXPECT_EQ(msg.GetBulkDumpCounter(), 0);
+    EXPECT_FALSE(msg.IsBulkDumpFileOpen());
+    EXPECT_TRUE(fs::is_directory(file));
+    EXPECT_THAT(folder.Files(), ElementsAre("backup.syx"));
+}
+
 TEST_F(DumpWriter, GoingAwayMidDumpLeavesNoTemporaryFile) {
     {
         XDeviceMsgVanta other(&library, nullptr);
@@ -302,6 +314,22 @@ TEST_F(Restore, AFileThatIsNotADumpNeverReachesTheUnit) {
         EXPECT_THAT(unit.received(), IsEmpty());
         EXPECT_TRUE(traces.contains("ERROR XDeviceLibVanta::OpenBulkDumpFile"));
     }
+}
+
+TEST_F(Restore, WaitsWhileABackupRuns) {
+    // The restore's frames and the unit's answers would end up in the backup.
+    sim::SimulatedUnit unit;
+    unit.setBulkDumpFaults({.silentAfter = 3});
+    auto lib = ConnectedLibrary(unit);
+    WriteFile(folder / "restore.syx", Concat(unit.bulkDumpFrames()));
+    lib->SaveBulkDumpFile(platform::cf::FileRef(folder / "untitled.syx"));
+    Settle();
+    ASSERT_EQ(lib->InBulkDumpMode(), 4);
+    unit.clearReceived();
+    lib->OpenBulkDumpFile(platform::cf::FileRef(folder / "restore.syx"));
+    Settle();
+    EXPECT_THAT(unit.received(), IsEmpty());
+    EXPECT_EQ(lib->InBulkDumpMode(), 4);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ using ::testing::IsEmpty;
 constexpr int kStateFailed = 6;
 constexpr int kStateSucceeded = 5;
 constexpr int kStateSentSectorData = 4;
+constexpr int kStateSectorOrderRequested = 3;
 
 struct Record {
     std::int32_t address;
@@ -335,6 +336,30 @@ TEST_F(Firmware, ASectorOrderNobodyAskedForIsIgnored) {
     Settle();
     EXPECT_EQ(Chunks(), (std::vector<Chunk>{{0, 100}}));
     EXPECT_EQ(lib->GetOSUpdateState(), kStateSentSectorData);
+}
+
+TEST_F(Firmware, ASecondUpdateWaitsForTheFirst) {
+    struct Case {
+        const char* name;
+        std::uint8_t unanswered;
+        int state;
+    };
+    const Case cases[] = {
+        {"waiting for the sector order", 0x78, kStateSectorOrderRequested},
+        {"a chunk in flight", 0x7A, kStateSentSectorData},
+    };
+    unit.setSectorLayout(100, {{0, 100}, {65536, 100}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        unit.setSilentTo(c.unanswered, 1);
+        Update();
+        ASSERT_EQ(lib->GetOSUpdateState(), c.state);
+        unit.clearReceived();
+        Update();
+        EXPECT_THAT(unit.received(), IsEmpty());
+        EXPECT_EQ(lib->GetOSUpdateState(), c.state);
+        Advance(XDeviceLibVanta::kOSAnswerTimeout);  // the first update ends one way or the other
+    }
 }
 
 TEST_F(Firmware, ProgressCountsSixtyFourKilobytesPerSector) {
