@@ -84,32 +84,41 @@ std::string twoHundredControls() {
     return xml;
 }
 
-void BM_FindByIDInWindow(benchmark::State& state) {
+// The window of twoHundredControls(), or nullptr (and the benchmark marked failed).
+std::unique_ptr<ui::Window> twoHundredControlWindow(benchmark::State& state) {
     auto w = makeWindow(twoHundredControls());
-    const ui::ControlID last{ui::fourCharCode("AUid"), 65199};
+    if (!w) state.SkipWithError("nib failed");
+    return w;
+}
+
+const ui::ControlID kLastKnob{ui::fourCharCode("AUid"), 65199};
+
+void BM_FindByIDInWindow(benchmark::State& state) {
+    auto w = twoHundredControlWindow(state);
+    if (!w) return;
     for (auto _ : state)
-        benchmark::DoNotOptimize(w->findByID(last));
+        benchmark::DoNotOptimize(w->findByID(kLastKnob));
 }
 BENCHMARK(BM_FindByIDInWindow);
 
 void BM_FindByIDUnderRoot(benchmark::State& state) {
-    auto w = makeWindow(twoHundredControls());
+    auto w = twoHundredControlWindow(state);
+    if (!w) return;
     ui::View* pane = w->findByID({ui::fourCharCode("pane"), 0});
-    const ui::ControlID last{ui::fourCharCode("AUid"), 65199};
     for (auto _ : state)
-        benchmark::DoNotOptimize(pane->findByID(last));
+        benchmark::DoNotOptimize(pane->findByID(kLastKnob));
 }
 BENCHMARK(BM_FindByIDUnderRoot);
 
 // The lookup right after the tree changed rebuilds the index once.
 void BM_FindByIDAfterTreeChange(benchmark::State& state) {
-    auto w = makeWindow(twoHundredControls());
+    auto w = twoHundredControlWindow(state);
+    if (!w) return;
     ui::View* knob = w->findByID({ui::fourCharCode("AUid"), 65100});
-    const ui::ControlID last{ui::fourCharCode("AUid"), 65199};
     int toggle = 0;
     for (auto _ : state) {
         knob->setControlID({ui::fourCharCode("AUid"), 65100 + (toggle ^= 1) * 1000});
-        benchmark::DoNotOptimize(w->findByID(last));
+        benchmark::DoNotOptimize(w->findByID(kLastKnob));
     }
 }
 BENCHMARK(BM_FindByIDAfterTreeChange);

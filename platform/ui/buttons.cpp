@@ -1,5 +1,6 @@
 // Buttons, the popup button and the user pane, and the text-style helpers every kind uses.
 #include <algorithm>
+#include <string_view>
 
 #include "platform/ui/standard_controls.h"
 
@@ -15,6 +16,16 @@ const Color kDisabledText{0.55, 0.55, 0.55, 1};
 
 Color textColorFor(const View& v) {
     return effectiveTextColor(v, v.isActiveAndEnabled() ? kText : kDisabledText);
+}
+
+// A button's label: one line in the view's text colour and font, centred vertically in `box`.
+void drawLabel(GraphicsContext& g, const View& v, std::string_view text, ThemeFontID font,
+               const Rect& box, TextJustification justification) {
+    g.setFillColor(textColorFor(v));
+    TextOptions o;
+    o.justification = justification;
+    o.centerVertically = true;
+    g.drawText(text, effectiveFont(v, font), box, o);
 }
 
 }  // namespace
@@ -63,11 +74,8 @@ void PushButton::draw(GraphicsContext& g) {
     g.fillRoundedRect(b, 5);
     g.setStrokeColor(kEdge);
     g.strokeRoundedRect(b, 5);
-    g.setFillColor(textColorFor(*this));
-    TextOptions o;
-    o.justification = effectiveJustification(*this, TextJustification::center);
-    o.centerVertically = true;
-    g.drawText(title(), effectiveFont(*this, kThemeSystemFont), b.inset(4, 0), o);
+    drawLabel(g, *this, title(), kThemeSystemFont, b.inset(4, 0),
+              effectiveJustification(*this, TextJustification::center));
 }
 
 // ---- CheckBox
@@ -101,11 +109,9 @@ void CheckBox::draw(GraphicsContext& g) {
     } else if (value() == 2) {
         g.strokeLine({box.left() + 3, box.center().y}, {box.right() - 3, box.center().y});
     }
-    g.setFillColor(textColorFor(*this));
-    TextOptions o;
-    o.centerVertically = true;
-    g.drawText(title(), effectiveFont(*this, kThemeSystemFont),
-               Rect::make(side + 6, 0, bounds().width() - side - 6, bounds().height()), o);
+    drawLabel(g, *this, title(), kThemeSystemFont,
+              Rect::make(side + 6, 0, bounds().width() - side - 6, bounds().height()),
+              TextJustification::left);
 }
 
 // ---- BevelButton
@@ -137,11 +143,8 @@ void BevelButton::draw(GraphicsContext& g) {
         g.fillEllipse(lamp);
         g.setStrokeColor(kEdge);
         g.strokeEllipse(lamp);
-        g.setFillColor(textColorFor(*this));
-        TextOptions o;
-        o.centerVertically = true;
-        g.drawText(title(), effectiveFont(*this, kThemeSmallSystemFont),
-                   Rect::make(d + 6, 0, b.width() - d - 6, b.height()), o);
+        drawLabel(g, *this, title(), kThemeSmallSystemFont,
+                  Rect::make(d + 6, 0, b.width() - d - 6, b.height()), TextJustification::left);
         return;
     }
     g.setFillColor(pressed ? kFacePressed : kFace);
@@ -151,11 +154,8 @@ void BevelButton::draw(GraphicsContext& g) {
     if (!mImageName.empty())
         if (ImageCache* cache = imageCache())
             if (auto img = cache->image(mImageName, "png")) g.drawImage(*img, b.inset(2, 2));
-    g.setFillColor(textColorFor(*this));
-    TextOptions o;
-    o.justification = effectiveJustification(*this, TextJustification::center);
-    o.centerVertically = true;
-    g.drawText(title(), effectiveFont(*this, kThemeSmallSystemFont), b.inset(3, 0), o);
+    drawLabel(g, *this, title(), kThemeSmallSystemFont, b.inset(3, 0),
+              effectiveJustification(*this, TextJustification::center));
 }
 
 // ---- PopupButton
@@ -196,12 +196,9 @@ void PopupButton::draw(GraphicsContext& g) {
     g.fillPolygon({{ax - 4, cy - 2}, {ax + 4, cy - 2}, {ax, cy - 6}});
     g.fillPolygon({{ax - 4, cy + 2}, {ax + 4, cy + 2}, {ax, cy + 6}});
     if (!mMenu) return;
-    g.setFillColor(textColorFor(*this));
-    TextOptions o;
-    o.justification = effectiveJustification(*this, TextJustification::left);
-    o.centerVertically = true;
-    g.drawText(mMenu->itemText(value()), effectiveFont(*this, kThemeSmallSystemFont),
-               Rect::make(b.left() + 6, b.top(), b.width() - 26, b.height()), o);
+    drawLabel(g, *this, mMenu->itemText(value()), kThemeSmallSystemFont,
+              Rect::make(b.left() + 6, b.top(), b.width() - 26, b.height()),
+              effectiveJustification(*this, TextJustification::left));
 }
 
 Status PopupButton::setControlData(ControlDataTag tag, const ControlData& data) {

@@ -12,8 +12,7 @@ namespace {
 
 struct Entry {
     std::uint64_t token;
-    std::string classID;
-    ViewClassContext context;
+    ViewClassContext context;  // holds the class id
     ViewFactory factory;
 };
 
@@ -28,7 +27,7 @@ std::uint64_t gNextToken = 1;
 const Entry* latest(std::string_view classID) {
     const auto& r = registry();
     for (auto it = r.rbegin(); it != r.rend(); ++it)
-        if (it->classID == classID) return &*it;
+        if (it->context.classID == classID) return &*it;
     return nullptr;
 }
 
@@ -62,8 +61,9 @@ ViewClassRegistration registerViewClass(std::string classID, std::string bundleI
     ViewClassRegistration reg;
     if (classID.empty() || !factory) return reg;
     reg.mToken = gNextToken++;
-    ViewClassContext ctx{classID, std::move(bundleID), std::move(images)};
-    registry().push_back(Entry{reg.mToken, std::move(classID), std::move(ctx), std::move(factory)});
+    registry().push_back(Entry{
+        reg.mToken, ViewClassContext{std::move(classID), std::move(bundleID), std::move(images)},
+        std::move(factory)});
     return reg;
 }
 

@@ -86,7 +86,8 @@ public:
         return std::any_cast<T>(&mValue);
     }
 
-    // Any integral or enum value as an unsigned 32-bit word (the platform's UInt32 data).
+    // An integer value (any of the usual integer types, bool or char) as an unsigned 32-bit word
+    // (the platform's UInt32 data).
     std::optional<std::uint32_t> asUInt32() const;
     std::optional<std::int32_t> asInt32() const {
         if (auto v = asUInt32()) return static_cast<std::int32_t>(*v);

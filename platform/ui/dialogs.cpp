@@ -52,6 +52,8 @@ int runStandardAlert(AlertType type, std::string error, std::string explanation,
         pressed = gAlertResponder(request);
     } catch (const std::exception& e) {
         platform::trace("ERROR ui alert responder threw: %s\n", e.what());
+    } catch (...) {
+        platform::trace("ERROR ui alert responder threw\n");
     }
     if (pressed < 1 || pressed > static_cast<int>(request.buttons.size()))
         pressed = kAlertStdAlertOKButton;
@@ -122,6 +124,9 @@ void FileDialog::answer() {
         } catch (const std::exception& e) {
             platform::trace("ERROR ui file dialog responder threw: %s\n", e.what());
             a = FileDialogAnswer::cancel();
+        } catch (...) {
+            platform::trace("ERROR ui file dialog responder threw\n");
+            a = FileDialogAnswer::cancel();
         }
     }
     NavReply r;
@@ -156,7 +161,7 @@ void FileDialog::answer() {
     notify(NavEventCallbackMessage::userAction);
     mRunning = false;
     notify(NavEventCallbackMessage::terminate);
-    if (mSheet) mSheet.reset();
+    mSheet.reset();
     mSelf.reset();
 }
 

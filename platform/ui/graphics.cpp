@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <numbers>
 #include <system_error>
+#include <utility>
 
 #include "platform/ui/control_data.h"
 
@@ -110,48 +111,48 @@ Color Image::pixel(int x, int y) const {
 
 // ---- fonts and text ---------------------------------------------------------------------------
 
+namespace {
+
+struct ThemeFont {
+    ThemeFontID id;
+    double size;
+    std::int16_t style;
+};
+// The system font first: every id not listed gets it.
+constexpr ThemeFont kThemeFonts[] = {
+    {kThemeSystemFont, 13, 0},
+    {kThemeSmallSystemFont, 11, 0},
+    {kThemeSmallEmphasizedSystemFont, 11, kStyleBold},
+    {kThemeViewsFont, 12, 0},
+    {kThemeWindowTitleFont, 13, kStyleBold},
+    {kThemeMiniSystemFont, 9, 0},
+};
+
+// The theme font of each control font id; other ids give the system font.
+constexpr std::pair<std::int16_t, ThemeFontID> kControlFonts[] = {
+    {kControlFontBigSystemFont, kThemeSystemFont},
+    {kControlFontSmallSystemFont, kThemeSmallSystemFont},
+    {kControlFontSmallBoldSystemFont, kThemeSmallEmphasizedSystemFont},
+    {kControlFontViewSystemFont, kThemeViewsFont},
+    {kControlFontMiniSystemFont, kThemeMiniSystemFont},
+};
+
+}  // namespace
+
 Font Font::theme(ThemeFontID id) {
+    const ThemeFont* t = &kThemeFonts[0];  // the system font
+    for (const auto& candidate : kThemeFonts)
+        if (candidate.id == id) t = &candidate;
     Font f;
-    switch (id) {
-        case kThemeSmallSystemFont:
-            f.size = 11;
-            break;
-        case kThemeSmallEmphasizedSystemFont:
-            f.size = 11;
-            f.style = kStyleBold;
-            break;
-        case kThemeViewsFont:
-            f.size = 12;
-            break;
-        case kThemeWindowTitleFont:
-            f.size = 13;
-            f.style = kStyleBold;
-            break;
-        case kThemeMiniSystemFont:
-            f.size = 9;
-            break;
-        default:
-            f.size = 13;
-            break;
-    }
+    f.size = t->size;
+    f.style = t->style;
     return f;
 }
 
 Font Font::forControlFont(std::int16_t fontId) {
-    switch (fontId) {
-        case kControlFontBigSystemFont:
-            return theme(kThemeSystemFont);
-        case kControlFontSmallSystemFont:
-            return theme(kThemeSmallSystemFont);
-        case kControlFontSmallBoldSystemFont:
-            return theme(kThemeSmallEmphasizedSystemFont);
-        case kControlFontViewSystemFont:
-            return theme(kThemeViewsFont);
-        case kControlFontMiniSystemFont:
-            return theme(kThemeMiniSystemFont);
-        default:
-            return theme(kThemeSystemFont);
-    }
+    for (const auto& [controlFont, themeFont] : kControlFonts)
+        if (controlFont == fontId) return theme(themeFont);
+    return theme(kThemeSystemFont);
 }
 
 TextJustification justificationFromPlatform(std::int16_t just) {
@@ -242,6 +243,11 @@ void GraphicsContext::setSource(const Color& c) {
     cairo_set_source_rgba(mCairo, c.red, c.green, c.blue, c.alpha);
 }
 
+void GraphicsContext::beginStroke() {
+    setSource(mStroke);
+    cairo_set_line_width(mCairo, mLineWidth);
+}
+
 void GraphicsContext::fillRect(const Rect& r) {
     setSource(mFill);
     cairo_rectangle(mCairo, r.left(), r.top(), r.width(), r.height());
@@ -249,8 +255,7 @@ void GraphicsContext::fillRect(const Rect& r) {
 }
 
 void GraphicsContext::strokeRect(const Rect& r) {
-    setSource(mStroke);
-    cairo_set_line_width(mCairo, mLineWidth);
+    beginStroke();
     const double h = mLineWidth / 2;
     cairo_rectangle(mCairo, r.left() + h, r.top() + h, r.width() - mLineWidth,
                     r.height() - mLineWidth);
@@ -275,38 +280,36 @@ void GraphicsContext::fillRoundedRect(const Rect& r, double radius) {
 }
 
 void GraphicsContext::strokeRoundedRect(const Rect& r, double radius) {
-    setSource(mStroke);
-    cairo_set_line_width(mCairo, mLineWidth);
+    beginStroke();
     roundedRectPath(r.inset(mLineWidth / 2, mLineWidth / 2), radius);
     cairo_stroke(mCairo);
+}
+
+void GraphicsContext::ellipsePath(const Rect& r) {
+    // Scaled only while the path is built, so the stroke keeps its width on both axes.
+    cairo_save(mCairo);
+    cairo_translate(mCairo, r.center().x, r.center().y);
+    cairo_scale(mCairo, r.width() / 2, r.height() / 2);
+    cairo_arc(mCairo, 0, 0, 1, 0, 2 * std::numbers::pi);
+    cairo_restore(mCairo);
 }
 
 void GraphicsContext::fillEllipse(const Rect& r) {
     if (r.isEmpty()) return;
     setSource(mFill);
-    cairo_save(mCairo);
-    cairo_translate(mCairo, r.center().x, r.center().y);
-    cairo_scale(mCairo, r.width() / 2, r.height() / 2);
-    cairo_arc(mCairo, 0, 0, 1, 0, 2 * std::numbers::pi);
-    cairo_restore(mCairo);
+    ellipsePath(r);
     cairo_fill(mCairo);
 }
 
 void GraphicsContext::strokeEllipse(const Rect& r) {
     if (r.isEmpty()) return;
-    setSource(mStroke);
-    cairo_set_line_width(mCairo, mLineWidth);
-    cairo_save(mCairo);
-    cairo_translate(mCairo, r.center().x, r.center().y);
-    cairo_scale(mCairo, r.width() / 2, r.height() / 2);
-    cairo_arc(mCairo, 0, 0, 1, 0, 2 * std::numbers::pi);
-    cairo_restore(mCairo);
+    beginStroke();
+    ellipsePath(r);
     cairo_stroke(mCairo);
 }
 
 void GraphicsContext::strokeLine(Point from, Point to) {
-    setSource(mStroke);
-    cairo_set_line_width(mCairo, mLineWidth);
+    beginStroke();
     cairo_move_to(mCairo, from.x, from.y);
     cairo_line_to(mCairo, to.x, to.y);
     cairo_stroke(mCairo);
@@ -404,7 +407,6 @@ void GraphicsContext::drawText(std::string_view text, const Font& font, const Re
         std::replace(one.begin(), one.end(), '\n', ' ');
         lines.push_back(std::move(one));
     }
-    applyFont(font);
     double y = box.top();
     if (options.centerVertically)
         y += std::max(0.0, (box.height() - fe.height * static_cast<double>(lines.size())) / 2);

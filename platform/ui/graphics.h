@@ -136,7 +136,10 @@ public:
 private:
     void applyFont(const Font& font);
     void setSource(const Color& c);
+    // The stroke colour and line width, before a path is stroked.
+    void beginStroke();
     void roundedRectPath(const Rect& r, double radius);
+    void ellipsePath(const Rect& r);
 
     cairo_t* mCairo;
     bool mOwned;

@@ -22,10 +22,6 @@ struct Tracking {
 };
 std::map<const Window*, Tracking> gTracking;
 
-Point toView(const View& v, Point windowPoint) {
-    return v.convertFromWindow(windowPoint);
-}
-
 // The end of a track in a part: the class hook, then the hit event, then the command.
 void deliverHit(View& view, ControlPartCode part, Modifiers modifiers) {
     auto alive = view.lifetimeToken();
@@ -86,6 +82,9 @@ MenuItemIndex respondToPopupMenu(const Menu& menu, MenuItemIndex current) {
     } catch (const std::exception& e) {
         platform::trace("ERROR ui popup menu responder threw: %s\n", e.what());
         return 0;
+    } catch (...) {
+        platform::trace("ERROR ui popup menu responder threw\n");
+        return 0;
     }
     return menu.isItemEnabled(chosen) ? chosen : 0;
 }
@@ -111,7 +110,7 @@ bool mouseDown(Window& window, Point where, Modifiers modifiers) {
     auto alive = view->lifetimeToken();
     if (view->acceptsFocus()) window.setKeyboardFocus(view);
     MouseTracking t;
-    t.where = t.start = t.lastPoint = toView(*view, where);
+    t.where = t.start = t.lastPoint = view->convertFromWindow(where);
     t.modifiers = modifiers;
     const bool continues = view->trackMouseDown(t, part);
     if (alive.expired()) return true;
@@ -126,7 +125,7 @@ bool mouseDown(Window& window, Point where, Modifiers modifiers) {
 bool mouseDragged(Window& window, Point where, Modifiers modifiers) {
     Tracking* tr = liveTracking(window);
     if (!tr) return false;
-    tr->state.where = toView(*tr->view, where);
+    tr->state.where = tr->view->convertFromWindow(where);
     tr->state.modifiers = modifiers;
     auto alive = tr->alive;
     View* view = tr->view;
@@ -142,7 +141,7 @@ bool mouseUp(Window& window, Point where, Modifiers modifiers) {
     if (!tr) return false;
     Tracking done = *tr;
     gTracking.erase(&window);
-    done.state.where = toView(*done.view, where);
+    done.state.where = done.view->convertFromWindow(where);
     done.state.modifiers = modifiers;
     const ControlPartCode part = done.view->trackMouseUp(done.state);
     if (done.alive.expired()) return true;
@@ -160,7 +159,8 @@ bool keyDown(Window& window, const KeyInput& key) {
     if (!focus) return sendEventToEventTarget(e, window) == noErr;
     auto alive = focus->lifetimeToken();
     e.setParameter<View*>(kEventParamDirectObject, focus);
-    if (sendEventToEventTarget(e, *focus) == noErr) return true;
+    // Any answer but "not handled" ends the key here, a failed or throwing handler's included.
+    if (sendEventToEventTarget(e, *focus) != eventNotHandledErr) return true;
     if (alive.expired()) return true;
     if (focus->handleKey(key)) return true;
     if (key.code == kKeyTab) {

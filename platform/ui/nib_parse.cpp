@@ -30,11 +30,14 @@ struct ParseFailure {
     std::string message;
 };
 
-struct KindName {
-    const char* name;
-    StandardKind kind;
+// A word of the format and the value it names.
+template <class T>
+struct Choice {
+    std::string_view name;
+    T value;
 };
-constexpr KindName kKinds[] = {
+
+constexpr Choice<StandardKind> kKinds[] = {
     {"user-pane", StandardKind::userPane},
     {"push-button", StandardKind::pushButton},
     {"check-box", StandardKind::checkBox},
@@ -49,6 +52,63 @@ constexpr KindName kKinds[] = {
     {"tabs", StandardKind::tabs},
     {"multi-pane", StandardKind::multiPane},
 };
+
+constexpr Choice<WindowClass> kWindowClasses[] = {
+    {"document", WindowClass::document}, {"floating", WindowClass::floating},
+    {"sheet", WindowClass::sheet},       {"drawer", WindowClass::drawer},
+    {"overlay", WindowClass::overlay},
+};
+constexpr Choice<WindowAttributes> kWindowAttributes[] = {
+    {"close-box", kWindowCloseBoxAttribute},
+    {"full-zoom", kWindowFullZoomAttribute},
+    {"collapse-box", kWindowCollapseBoxAttribute},
+    {"resizable", kWindowResizableAttribute},
+    {"no-activates", kWindowNoActivatesAttribute},
+    {"compositing", kWindowCompositingAttribute},
+    {"no-shadow", kWindowNoShadowAttribute},
+    {"standard-handler", kWindowStandardHandlerAttribute},
+};
+constexpr Choice<WindowEdge> kEdges[] = {
+    {"top", WindowEdge::top},
+    {"left", WindowEdge::left},
+    {"bottom", WindowEdge::bottom},
+    {"right", WindowEdge::right},
+};
+constexpr Choice<BevelButton::Behavior> kBehaviors[] = {
+    {"momentary", BevelButton::Behavior::momentary},
+    {"toggles", BevelButton::Behavior::toggles},
+    {"sticky", BevelButton::Behavior::sticky},
+};
+constexpr Choice<BevelButton::Style> kStyles[] = {
+    {"bevel", BevelButton::Style::bevel},
+    {"led", BevelButton::Style::led},
+};
+constexpr Choice<std::int16_t> kFonts[] = {
+    {"system", kControlFontBigSystemFont},
+    {"small", kControlFontSmallSystemFont},
+    {"small-bold", kControlFontSmallBoldSystemFont},
+    {"views", kControlFontViewSystemFont},
+    {"mini", kControlFontMiniSystemFont},
+};
+constexpr Choice<std::int16_t> kFontStyles[] = {
+    {"bold", kStyleBold},
+    {"italic", kStyleItalic},
+    {"underline", kStyleUnderline},
+    {"plain", 0},
+};
+constexpr Choice<std::int16_t> kJustifications[] = {
+    {"left", teFlushLeft},
+    {"center", teCenter},
+    {"right", teFlushRight},
+};
+
+// A range bound in an error message, in its shortest form ("32767", "1e+300"); a cast to an
+// integer would be undefined for the wide bounds.
+std::string boundText(double v) {
+    char buf[32];
+    const auto result = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, result.ptr);
+}
 
 class Parser {
 public:
@@ -86,19 +146,19 @@ public:
     }
 
 private:
-    [[noreturn]] void fail(std::ptrdiff_t offset, const std::string& what) const {
+    // The line of a byte offset into the text (pugixml answers -1 when it has none).
+    int lineAt(std::ptrdiff_t offset) const {
         const auto end = std::min<std::size_t>(offset < 0 ? 0 : std::size_t(offset), mText.size());
-        const auto line = 1 + std::count(mText.begin(), mText.begin() + std::ptrdiff_t(end), '\n');
-        throw ParseFailure{mSource + ":" + std::to_string(line) + ": " + what};
+        return 1 + static_cast<int>(
+                       std::count(mText.begin(), mText.begin() + std::ptrdiff_t(end), '\n'));
+    }
+    int lineOf(const pugi::xml_node& node) const { return lineAt(node.offset_debug()); }
+
+    [[noreturn]] void fail(std::ptrdiff_t offset, const std::string& what) const {
+        throw ParseFailure{mSource + ":" + std::to_string(lineAt(offset)) + ": " + what};
     }
     [[noreturn]] void fail(const pugi::xml_node& node, const std::string& what) const {
         fail(node.offset_debug(), what);
-    }
-    int lineOf(const pugi::xml_node& node) const {
-        const auto off = node.offset_debug();
-        const auto end = std::min<std::size_t>(off < 0 ? 0 : std::size_t(off), mText.size());
-        return 1 + static_cast<int>(
-                       std::count(mText.begin(), mText.begin() + std::ptrdiff_t(end), '\n'));
     }
 
     void checkAttributes(const pugi::xml_node& node, std::initializer_list<std::string_view> a,
@@ -132,8 +192,7 @@ private:
                            std::string(s) + "\"");
         if (v < lo || v > hi)
             fail(node, std::string("attribute \"") + name + "\" = " + std::string(s) +
-                           " is out of range " + std::to_string(static_cast<long long>(lo)) + ".." +
-                           std::to_string(static_cast<long long>(hi)));
+                           " is out of range " + boundText(lo) + ".." + boundText(hi));
         return v;
     }
 
@@ -160,6 +219,33 @@ private:
         if (v == "true") return true;
         if (v == "false") return false;
         fail(node, std::string("attribute \"") + name + "\" must be true or false");
+    }
+
+    // The value `word` names; else an error "unknown <what> "<word>"", with the words allowed
+    // when `listNames`.
+    template <class T, std::size_t N>
+    T choose(const pugi::xml_node& node, std::string_view word, const Choice<T> (&choices)[N],
+             const char* what, bool listNames = false) const {
+        for (const auto& c : choices)
+            if (c.name == word) return c.value;
+        std::string message = std::string("unknown ") + what + " \"" + std::string(word) + "\"";
+        if (listNames) {
+            message += " (";
+            for (std::size_t i = 0; i < N; ++i) {
+                if (i) message += ", ";
+                message += choices[i].name;
+            }
+            message += ")";
+        }
+        fail(node, message);
+    }
+    // The same for an optional attribute: nullopt when it is absent.
+    template <class T, std::size_t N>
+    std::optional<T> chosen(const pugi::xml_node& node, const char* name,
+                            const Choice<T> (&choices)[N], const char* what,
+                            bool listNames = false) const {
+        if (!node.attribute(name)) return std::nullopt;
+        return choose(node, text(node, name), choices, what, listNames);
     }
 
     FourCharCode code(const pugi::xml_node& node, std::string_view s, const char* what) const {
@@ -217,60 +303,19 @@ private:
         w.line = lineOf(node);
         w.name = text(node, "name");
         if (w.name.empty()) fail(node, "a <window> needs a name");
-        const std::string cls = node.attribute("class") ? text(node, "class") : "document";
-        if (cls == "document")
-            w.windowClass = WindowClass::document;
-        else if (cls == "floating")
-            w.windowClass = WindowClass::floating;
-        else if (cls == "sheet")
-            w.windowClass = WindowClass::sheet;
-        else if (cls == "drawer")
-            w.windowClass = WindowClass::drawer;
-        else if (cls == "overlay")
-            w.windowClass = WindowClass::overlay;
-        else
-            fail(node, std::string("unknown window class \"") + cls + "\"");
+        w.windowClass =
+            chosen(node, "class", kWindowClasses, "window class").value_or(WindowClass::document);
         w.title = text(node, "title");
         w.bounds = frame(node);
         if (w.bounds.width() < 1 || w.bounds.height() < 1)
             fail(node,
                  std::string("window \"") + w.name + "\" needs a width and a height of at least 1");
         std::istringstream attrs(text(node, "attributes"));
-        for (std::string a; attrs >> a;) {
-            if (a == "close-box")
-                w.attributes |= kWindowCloseBoxAttribute;
-            else if (a == "full-zoom")
-                w.attributes |= kWindowFullZoomAttribute;
-            else if (a == "collapse-box")
-                w.attributes |= kWindowCollapseBoxAttribute;
-            else if (a == "resizable")
-                w.attributes |= kWindowResizableAttribute;
-            else if (a == "no-activates")
-                w.attributes |= kWindowNoActivatesAttribute;
-            else if (a == "compositing")
-                w.attributes |= kWindowCompositingAttribute;
-            else if (a == "no-shadow")
-                w.attributes |= kWindowNoShadowAttribute;
-            else if (a == "standard-handler")
-                w.attributes |= kWindowStandardHandlerAttribute;
-            else
-                fail(node, std::string("unknown window attribute \"") + a + "\"");
-        }
+        for (std::string a; attrs >> a;)
+            w.attributes |= choose(node, a, kWindowAttributes, "window attribute");
         if (node.attribute("background")) w.background = color(node, "background");
         if (node.attribute("root-id")) w.rootID = controlID(node, "root-id");
-        if (node.attribute("edge")) {
-            const std::string e = text(node, "edge");
-            if (e == "top")
-                w.edge = WindowEdge::top;
-            else if (e == "left")
-                w.edge = WindowEdge::left;
-            else if (e == "bottom")
-                w.edge = WindowEdge::bottom;
-            else if (e == "right")
-                w.edge = WindowEdge::right;
-            else
-                fail(node, std::string("unknown drawer edge \"") + e + "\"");
-        }
+        if (auto edge = chosen(node, "edge", kEdges, "drawer edge")) w.edge = *edge;
         w.leadingOffset = number(node, "leading-offset", 0, kMaxCoordinate, 0);
         w.trailingOffset = number(node, "trailing-offset", 0, kMaxCoordinate, 0);
         for (pugi::xml_node child : node.children()) {
@@ -298,11 +343,7 @@ private:
             "font-size", "font-style", "color",   "justification"};
         if (hasKind) {
             const std::string k = text(node, "kind");
-            const auto it = std::find_if(std::begin(kKinds), std::end(kKinds),
-                                         [&](const KindName& n) { return k == n.name; });
-            if (it == std::end(kKinds))
-                fail(node, std::string("unknown control kind \"") + k + "\"");
-            c.kind = it->kind;
+            c.kind = choose(node, k, kKinds, "control kind");
             c.label = k;
             switch (*c.kind) {
                 case StandardKind::userPane:
@@ -352,26 +393,8 @@ private:
         c.enabled = boolean(node, "enabled", true);
         parseFont(node, c);
         if (node.attribute("background")) c.background = color(node, "background");
-        if (node.attribute("behavior")) {
-            const std::string b = text(node, "behavior");
-            if (b == "momentary")
-                c.behavior = BevelButton::Behavior::momentary;
-            else if (b == "toggles")
-                c.behavior = BevelButton::Behavior::toggles;
-            else if (b == "sticky")
-                c.behavior = BevelButton::Behavior::sticky;
-            else
-                fail(node, std::string("unknown bevel button behavior \"") + b + "\"");
-        }
-        if (node.attribute("style")) {
-            const std::string s = text(node, "style");
-            if (s == "bevel")
-                c.style = BevelButton::Style::bevel;
-            else if (s == "led")
-                c.style = BevelButton::Style::led;
-            else
-                fail(node, std::string("unknown bevel button style \"") + s + "\"");
-        }
+        if (auto b = chosen(node, "behavior", kBehaviors, "bevel button behavior")) c.behavior = *b;
+        if (auto s = chosen(node, "style", kStyles, "bevel button style")) c.style = *s;
         c.image = text(node, "image");
         if (!c.image.empty() && !ResourceFolder::isSafeName(c.image))
             fail(node, std::string("image name \"") + c.image +
@@ -407,22 +430,9 @@ private:
 
     void parseFont(const pugi::xml_node& node, ControlDesc& c) const {
         ControlFontStyleRec f;
-        if (node.attribute("font")) {
-            const std::string n = text(node, "font");
+        if (auto font = chosen(node, "font", kFonts, "font", true)) {
             f.flags |= kControlUseFontMask;
-            if (n == "system")
-                f.font = kControlFontBigSystemFont;
-            else if (n == "small")
-                f.font = kControlFontSmallSystemFont;
-            else if (n == "small-bold")
-                f.font = kControlFontSmallBoldSystemFont;
-            else if (n == "views")
-                f.font = kControlFontViewSystemFont;
-            else if (n == "mini")
-                f.font = kControlFontMiniSystemFont;
-            else
-                fail(node, std::string("unknown font \"") + n +
-                               "\" (system, small, small-bold, views, mini)");
+            f.font = *font;
         }
         if (node.attribute("font-size")) {
             f.flags |= kControlUseSizeMask;
@@ -431,16 +441,8 @@ private:
         if (node.attribute("font-style")) {
             f.flags |= kControlUseFaceMask;
             std::istringstream words(text(node, "font-style"));
-            for (std::string w; words >> w;) {
-                if (w == "bold")
-                    f.style |= kStyleBold;
-                else if (w == "italic")
-                    f.style |= kStyleItalic;
-                else if (w == "underline")
-                    f.style |= kStyleUnderline;
-                else if (w != "plain")
-                    fail(node, std::string("unknown font style \"") + w + "\"");
-            }
+            for (std::string w; words >> w;)
+                f.style |= choose(node, w, kFontStyles, "font style");
         }
         if (node.attribute("color")) {
             f.flags |= kControlUseForeColorMask;
@@ -449,18 +451,9 @@ private:
                            static_cast<std::uint16_t>(std::lround(col.green * 65535)),
                            static_cast<std::uint16_t>(std::lround(col.blue * 65535))};
         }
-        if (node.attribute("justification")) {
+        if (auto just = chosen(node, "justification", kJustifications, "justification", true)) {
             f.flags |= kControlUseJustMask;
-            const std::string j = text(node, "justification");
-            if (j == "left")
-                f.just = teFlushLeft;
-            else if (j == "center")
-                f.just = teCenter;
-            else if (j == "right")
-                f.just = teFlushRight;
-            else
-                fail(node,
-                     std::string("unknown justification \"") + j + "\" (left, center, right)");
+            f.just = *just;
         }
         if (f.flags) c.font = f;
     }
@@ -500,10 +493,12 @@ private:
         return item;
     }
 
-    // One typed value: exactly one of int32, uint32, double, string, bool.
-    std::any typedValue(const pugi::xml_node& node) const {
+    // One typed value: exactly one of int32, uint32, double, string, bool. `Value` is what holds
+    // it (std::any for a property, ControlData for control data).
+    template <class Value>
+    Value typedValue(const pugi::xml_node& node) const {
         int given = 0;
-        std::any v;
+        Value v;
         if (node.attribute("int32")) {
             v = static_cast<std::int32_t>(*integer(node, "int32", INT32_MIN, INT32_MAX));
             ++given;
@@ -534,17 +529,7 @@ private:
         checkAttributes(node, {"tag", "int32", "uint32", "double", "string", "bool"});
         DataDesc d;
         d.tag = code(node, node.attribute("tag").value(), "data tag");
-        std::any v = typedValue(node);
-        if (auto* i = std::any_cast<std::int32_t>(&v))
-            d.value = *i;
-        else if (auto* u = std::any_cast<std::uint32_t>(&v))
-            d.value = *u;
-        else if (auto* f = std::any_cast<double>(&v))
-            d.value = *f;
-        else if (auto* s = std::any_cast<std::string>(&v))
-            d.value = *s;
-        else if (auto* b = std::any_cast<bool>(&v))
-            d.value = *b;
+        d.value = typedValue<ControlData>(node);
         return d;
     }
 
@@ -553,7 +538,7 @@ private:
         PropertyDesc p;
         p.creator = code(node, node.attribute("creator").value(), "property creator");
         p.tag = code(node, node.attribute("tag").value(), "property tag");
-        p.value = typedValue(node);
+        p.value = typedValue<std::any>(node);
         return p;
     }
 

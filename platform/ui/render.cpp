@@ -22,6 +22,9 @@ void drawViewTree(View& view, GraphicsContext& g) {
             // One faulty control must not stop the window from drawing.
             platform::trace("ERROR ui view %s failed to draw: %s\n",
                             controlIDText(view.controlID()).c_str(), e.what());
+        } catch (...) {
+            platform::trace("ERROR ui view %s failed to draw\n",
+                            controlIDText(view.controlID()).c_str());
         }
     }
     for (std::size_t i = 0; i < view.subviewCount(); ++i)

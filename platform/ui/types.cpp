@@ -30,27 +30,26 @@ std::string controlIDText(const ControlID& cid) {
 namespace {
 
 template <class T>
-bool readIntegral(const ControlData& d, std::uint32_t& out) {
-    if (const T* v = d.get<T>()) {
-        out = static_cast<std::uint32_t>(*v);
-        return true;
-    }
-    return false;
+bool readAs(const ControlData& d, std::optional<std::uint32_t>& out) {
+    const T* v = d.get<T>();
+    if (v) out = static_cast<std::uint32_t>(*v);
+    return v != nullptr;
+}
+
+// The value as a 32-bit word when `d` holds one of the types (wider values are truncated).
+template <class... Ts>
+std::optional<std::uint32_t> firstIntegral(const ControlData& d) {
+    std::optional<std::uint32_t> out;
+    (readAs<Ts>(d, out) || ...);
+    return out;
 }
 
 }  // namespace
 
 std::optional<std::uint32_t> ControlData::asUInt32() const {
-    std::uint32_t v = 0;
-    if (readIntegral<std::uint32_t>(*this, v) || readIntegral<std::int32_t>(*this, v) ||
-        readIntegral<int>(*this, v) || readIntegral<unsigned>(*this, v) ||
-        readIntegral<long>(*this, v) || readIntegral<unsigned long>(*this, v) ||
-        readIntegral<long long>(*this, v) || readIntegral<unsigned long long>(*this, v) ||
-        readIntegral<std::int16_t>(*this, v) || readIntegral<std::uint16_t>(*this, v) ||
-        readIntegral<std::int8_t>(*this, v) || readIntegral<std::uint8_t>(*this, v) ||
-        readIntegral<bool>(*this, v) || readIntegral<char>(*this, v))
-        return v;
-    return std::nullopt;
+    return firstIntegral<std::uint32_t, std::int32_t, int, unsigned, long, unsigned long, long long,
+                         unsigned long long, std::int16_t, std::uint16_t, std::int8_t, std::uint8_t,
+                         bool, char>(*this);
 }
 
 std::optional<std::string> ControlData::asString() const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "platform/ui/standard_controls.h"
 #include "platform/ui/window.h"
@@ -26,6 +27,29 @@ std::int32_t clampToRange(const View& v, double x) {
     if (!std::isfinite(x)) return v.value();
     x = std::clamp(x, double(v.minimum()), double(v.maximum()));
     return static_cast<std::int32_t>(std::lround(x));
+}
+
+// Static and edit text share their two tags: 'cfst' carries a std::string, 'text' Bytes.
+static_assert(kControlEditTextCFStringTag == kControlStaticTextCFStringTag &&
+              kControlEditTextTextTag == kControlStaticTextTextTag);
+
+bool isTextTag(ControlDataTag tag) {
+    return tag == kControlStaticTextCFStringTag || tag == kControlStaticTextTextTag;
+}
+
+// The text of 'cfst' or 'text' data; nullopt when the value is not of the tag's type.
+std::optional<std::string> textFromData(ControlDataTag tag, const ControlData& data) {
+    if (tag == kControlStaticTextCFStringTag) {
+        if (const auto* s = data.get<std::string>()) return *s;
+    } else if (const auto* b = data.get<Bytes>()) {
+        return std::string(b->begin(), b->end());
+    }
+    return std::nullopt;
+}
+
+ControlData textAsData(ControlDataTag tag, const std::string& text) {
+    if (tag == kControlStaticTextCFStringTag) return text;
+    return Bytes(text.begin(), text.end());
 }
 
 // Drops the last UTF-8 character of `s`.
@@ -55,31 +79,17 @@ void StaticText::draw(GraphicsContext& g) {
 }
 
 Status StaticText::setControlData(ControlDataTag tag, const ControlData& data) {
-    if (tag == kControlStaticTextCFStringTag) {
-        const auto* s = data.get<std::string>();
-        if (!s) return errDataSizeMismatch;
-        setText(*s);
-        return noErr;
-    }
-    if (tag == kControlStaticTextTextTag) {
-        const auto* b = data.get<Bytes>();
-        if (!b) return errDataSizeMismatch;
-        setText(std::string(b->begin(), b->end()));
-        return noErr;
-    }
-    return View::setControlData(tag, data);
+    if (!isTextTag(tag)) return View::setControlData(tag, data);
+    auto text = textFromData(tag, data);
+    if (!text) return errDataSizeMismatch;
+    setText(std::move(*text));
+    return noErr;
 }
 
 Status StaticText::getControlData(ControlDataTag tag, ControlData& out) const {
-    if (tag == kControlStaticTextCFStringTag) {
-        out = mText;
-        return noErr;
-    }
-    if (tag == kControlStaticTextTextTag) {
-        out = Bytes(mText.begin(), mText.end());
-        return noErr;
-    }
-    return View::getControlData(tag, out);
+    if (!isTextTag(tag)) return View::getControlData(tag, out);
+    out = textAsData(tag, mText);
+    return noErr;
 }
 
 // ---- EditText
@@ -115,8 +125,10 @@ bool EditText::handleKey(const KeyInput& key) {
     }
     if (key.text.empty() || key.text == "\t" || key.text == "\r" || key.text == "\n") return false;
     if (static_cast<unsigned char>(key.text[0]) < 0x20) return false;
-    if (mMaxLength && mText.size() + key.text.size() > mMaxLength) return true;  // full
-    mText += sanitizeUtf8(key.text);
+    // Measured after repair: a bad byte grows into a three-byte replacement character.
+    const std::string typed = sanitizeUtf8(key.text);
+    if (mMaxLength && mText.size() + typed.size() > mMaxLength) return true;  // full
+    mText += typed;
     invalidate();
     return true;
 }
@@ -145,31 +157,17 @@ void EditText::draw(GraphicsContext& g) {
 }
 
 Status EditText::setControlData(ControlDataTag tag, const ControlData& data) {
-    if (tag == kControlEditTextCFStringTag) {
-        const auto* s = data.get<std::string>();
-        if (!s) return errDataSizeMismatch;
-        setText(*s);
-        return noErr;
-    }
-    if (tag == kControlEditTextTextTag) {
-        const auto* b = data.get<Bytes>();
-        if (!b) return errDataSizeMismatch;
-        setText(std::string(b->begin(), b->end()));
-        return noErr;
-    }
-    return View::setControlData(tag, data);
+    if (!isTextTag(tag)) return View::setControlData(tag, data);
+    auto text = textFromData(tag, data);
+    if (!text) return errDataSizeMismatch;
+    setText(std::move(*text));
+    return noErr;
 }
 
 Status EditText::getControlData(ControlDataTag tag, ControlData& out) const {
-    if (tag == kControlEditTextCFStringTag) {
-        out = mText;
-        return noErr;
-    }
-    if (tag == kControlEditTextTextTag) {
-        out = Bytes(mText.begin(), mText.end());
-        return noErr;
-    }
-    return View::getControlData(tag, out);
+    if (!isTextTag(tag)) return View::getControlData(tag, out);
+    out = textAsData(tag, mText);
+    return noErr;
 }
 
 // ---- Slider

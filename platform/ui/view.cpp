@@ -165,18 +165,18 @@ bool View::setValue(std::int32_t v) {
     v = std::clamp(v, mMinimum, mMaximum);
     if (v == mValue) return false;
     mValue = v;
-    valueChanged();
-    invalidate();
-    Event e = makeControlEvent(kEventControlValueFieldChanged, *this);
-    sendEventToEventTarget(e, *this);
+    valueDidChange();
     return true;
 }
 
-void View::clampValue(bool notify) {
+void View::clampValue() {
     const std::int32_t clamped = std::clamp(mValue, mMinimum, mMaximum);
     if (clamped == mValue) return;
     mValue = clamped;
-    if (!notify) return;
+    valueDidChange();
+}
+
+void View::valueDidChange() {
     valueChanged();
     invalidate();
     Event e = makeControlEvent(kEventControlValueFieldChanged, *this);
@@ -186,14 +186,14 @@ void View::clampValue(bool notify) {
 void View::setMinimum(std::int32_t v) {
     mMinimum = v;
     if (mMaximum < mMinimum) mMaximum = mMinimum;
-    clampValue(true);
+    clampValue();
     invalidate();
 }
 
 void View::setMaximum(std::int32_t v) {
     mMaximum = v;
     if (mMinimum > mMaximum) mMinimum = mMaximum;
-    clampValue(true);
+    clampValue();
     invalidate();
 }
 
@@ -201,7 +201,7 @@ void View::setRange(std::int32_t minimum, std::int32_t maximum) {
     if (maximum < minimum) std::swap(minimum, maximum);
     mMinimum = minimum;
     mMaximum = maximum;
-    clampValue(true);
+    clampValue();
     invalidate();
 }
 

@@ -219,7 +219,10 @@ protected:
 
 private:
     friend class Window;
-    void clampValue(bool notify);
+    // Keeps the value inside the range after a limit changed.
+    void clampValue();
+    // The class hook, the redraw and the value-changed event, after every change of the value.
+    void valueDidChange();
     void treeChanged();
 
     ControlKind mKind;

@@ -235,30 +235,28 @@ Status Window::openDrawer(WindowEdge edge, bool async) {
     mVisible = true;
     invalidate();
     if (DisplayBackend* b = displayBackend()) b->windowShown(*this);
-    mDrawerTimer.reset();
-    if (!async) {
-        finishDrawerAnimation(DrawerState::open);
-        return noErr;
-    }
-    mDrawerState = DrawerState::opening;
-    sendWindowEvent(kEventWindowDrawerOpening);
-    mDrawerTimer = runloop::Timer(kDrawerAnimationTime, runloop::Duration::zero(),
-                                  [this] { finishDrawerAnimation(DrawerState::open); });
+    startDrawerAnimation(DrawerState::open, async);
     return noErr;
 }
 
 Status Window::closeDrawer(bool async) {
     if (mDrawerState == DrawerState::closed || mDrawerState == DrawerState::closing) return noErr;
-    mDrawerTimer.reset();
-    if (!async) {
-        finishDrawerAnimation(DrawerState::closed);
-        return noErr;
-    }
-    mDrawerState = DrawerState::closing;
-    sendWindowEvent(kEventWindowDrawerClosing);
-    mDrawerTimer = runloop::Timer(kDrawerAnimationTime, runloop::Duration::zero(),
-                                  [this] { finishDrawerAnimation(DrawerState::closed); });
+    startDrawerAnimation(DrawerState::closed, async);
     return noErr;
+}
+
+void Window::startDrawerAnimation(DrawerState target, bool async) {
+    mDrawerTimer.reset();  // a move the other way ends here
+    if (!async) {
+        finishDrawerAnimation(target);
+        return;
+    }
+    const bool opening = target == DrawerState::open;
+    mDrawerState = opening ? DrawerState::opening : DrawerState::closing;
+    mDrawerTimer = runloop::Timer(kDrawerAnimationTime, runloop::Duration::zero(),
+                                  [this, target] { finishDrawerAnimation(target); });
+    // Last: a handler may reverse the move or destroy the drawer.
+    sendWindowEvent(opening ? kEventWindowDrawerOpening : kEventWindowDrawerClosing);
 }
 
 Status Window::toggleDrawer(bool async) {
@@ -272,11 +270,9 @@ void Window::finishDrawerAnimation(DrawerState target) {
     if (target == DrawerState::open) {
         sendWindowEvent(kEventWindowDrawerOpened);
     } else {
-        auto alive = lifetimeToken();
         mVisible = false;
         if (DisplayBackend* b = displayBackend()) b->windowHidden(*this);
         sendWindowEvent(kEventWindowDrawerClosed);
-        (void)alive;
     }
 }
 

@@ -155,6 +155,9 @@ private:
     // A view leaves the tree (structural) or is hidden: drop focus and tracking inside it.
     void viewLeaving(View& view, bool structural);
     void viewInvalidated();
+    // Moves the drawer towards `target` (open or closed): at once, or through the passing state
+    // and its event when `async`.
+    void startDrawerAnimation(DrawerState target, bool async);
     void finishDrawerAnimation(DrawerState target);
     void sendWindowEvent(EventKind kind);
     void detachDrawer();

@@ -154,6 +154,26 @@ TEST_F(DialogsTest, AParentWithASheetRefusesAWindowModalDialog) {
     EXPECT_TRUE(messages.empty());
 }
 
+TEST_F(DialogsTest, RespondersThatThrowAnythingGiveTheDefaultAnswer) {
+    {
+        ui::ScopedAlertResponder responder([](const ui::AlertRequest&) -> int { throw 1; });
+        EXPECT_EQ(ui::runStandardAlert(ui::AlertType::caution, "E", "x", {"A", "B"}),
+                  ui::kAlertStdAlertOKButton);
+        EXPECT_TRUE(traces.contains("alert responder threw"));
+    }
+    // The window-modal dialog is answered on the main loop, which nothing may escape.
+    ui::ScopedFileDialogResponder responder(
+        [](const ui::FileDialogOptions&) -> ui::FileDialogAnswer { throw 2; });
+    ui::FileDialogOptions o;
+    o.parent = parent.get();
+    ASSERT_EQ(dialog(o)->run(), ui::noErr);
+    EXPECT_NO_THROW(platform::runloop::runPending());
+    EXPECT_EQ(messages, (std::vector<int>{12, 3}));
+    EXPECT_EQ(reply.action, ui::NavUserAction::cancel);
+    EXPECT_TRUE(traces.contains("file dialog responder threw"));
+    EXPECT_EQ(parent->attachedSheet(), nullptr);
+}
+
 TEST_F(DialogsTest, ACallbackMayDropTheParentAndAThrowingCallbackIsContained) {
     ui::ScopedFileDialogResponder responder(
         [](const ui::FileDialogOptions&) { return ui::FileDialogAnswer::open("/x.syx"); });

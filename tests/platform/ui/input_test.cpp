@@ -191,6 +191,43 @@ TEST_F(InputTest, KeysGoToTheFocusedEditText) {
     EXPECT_EQ(win->keyboardFocus(), nullptr);
 }
 
+TEST_F(InputTest, AnEditTextCapHoldsForBytesThatNeedRepair) {
+    auto* edit = dynamic_cast<ui::EditText*>(&view("edtx", 1));  // capped at 32 bytes
+    ASSERT_NE(edit, nullptr);
+    ui::input::clickView(*edit);
+    edit->setText(std::string(30, 'a'));
+    // A stray byte becomes a three-byte replacement character, which no longer fits.
+    ui::KeyInput bad;
+    bad.text = "\xFF";
+    EXPECT_TRUE(ui::input::keyDown(*win, bad));
+    EXPECT_EQ(edit->text(), std::string(30, 'a'));
+    ui::input::typeText(*win, "bc");
+    EXPECT_EQ(edit->text(), std::string(30, 'a') + "bc");
+}
+
+TEST_F(InputTest, ThrowingKeyHandlersAndPopupRespondersAreContained) {
+    auto* edit = dynamic_cast<ui::EditText*>(&view("edtx", 1));
+    ASSERT_NE(edit, nullptr);
+    ui::input::clickView(*edit);
+    auto r = edit->installEventHandler(
+        {ui::kEventClassKeyboard, ui::kEventRawKeyDown},
+        [](ui::Event&) -> ui::Status { throw std::runtime_error("key handler failed"); });
+    // The failed handler ends the key: it does not reach the text as well.
+    EXPECT_TRUE(ui::input::typeText(*win, "x"));
+    EXPECT_EQ(edit->text(), "untitled");
+    EXPECT_TRUE(traces.contains("key handler failed"));
+
+    // A responder that throws something that is not an exception closes the menu without a choice.
+    ui::View& popup = view("cMnu", 0);
+    log.clear();
+    ui::ScopedPopupMenuResponder responder(
+        [](const ui::Menu&, ui::MenuItemIndex) -> int { throw 42; });
+    ui::input::clickView(popup);
+    EXPECT_EQ(popup.value(), 2);
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(traces.contains("popup menu responder threw"));
+}
+
 TEST_F(InputTest, TabsChooseTheirPaneByClick) {
     auto* tabs = dynamic_cast<ui::MultiPane*>(&view("tabs", 1));
     ASSERT_NE(tabs, nullptr);

@@ -152,6 +152,11 @@ TEST_F(NibTest, MalformedOrHostileNibsAreRefusedWithTheLine) {
         {"32-bit overflow", wrap("<control kind=\"knob\" max=\"4294967296\"/>"), "out of range"},
         {"coordinate", wrap("<control kind=\"knob\" x=\"1e9\"/>"), "out of range"},
         {"negative size", wrap("<control kind=\"knob\" width=\"-3\"/>"), "out of range"},
+        {"range in the message", wrap("<control kind=\"knob\" height=\"40000\"/>"),
+         "\"height\" = 40000 is out of range 0..32767"},
+        {"huge double",
+         wrap("<control class=\"a.b\"><data tag=\"QELT\" double=\"1e301\"/></control>"),
+         "out of range -1e+300..1e+300"},
         {"not a number", wrap("<control kind=\"knob\" y=\"ten\"/>"), "is not a number"},
         {"short signature", wrap("<control kind=\"knob\" id=\"AU/1\"/>"), "SIGN/number"},
         {"bad number", wrap("<control kind=\"knob\" id=\"AUid/x1\"/>"), "not a 32-bit integer"},
@@ -171,6 +176,28 @@ TEST_F(NibTest, MalformedOrHostileNibsAreRefusedWithTheLine) {
         {"bad boolean", wrap("<control kind=\"knob\" visible=\"yes\"/>"), "true or false"},
         {"data without value", wrap("<control class=\"a.b\"><data tag=\"QELT\"/></control>"),
          "exactly one of"},
+        // Words outside their list are named, and for fonts the list is given.
+        {"window class",
+         "<nib><window name=\"w\" class=\"dialog\" width=\"1\" height=\"1\"/></nib>",
+         "unknown window class \"dialog\""},
+        {"window attribute",
+         "<nib><window name=\"w\" attributes=\"compositing zoomy\" width=\"1\" "
+         "height=\"1\"/></nib>",
+         "unknown window attribute \"zoomy\""},
+        {"drawer edge",
+         "<nib><window name=\"w\" class=\"drawer\" edge=\"middle\" width=\"1\" "
+         "height=\"1\"/></nib>",
+         "unknown drawer edge \"middle\""},
+        {"bevel behavior", wrap("<control kind=\"bevel-button\" behavior=\"latch\"/>"),
+         "unknown bevel button behavior \"latch\""},
+        {"bevel style", wrap("<control kind=\"bevel-button\" style=\"round\"/>"),
+         "unknown bevel button style \"round\""},
+        {"font", wrap("<control kind=\"knob\" font=\"huge\"/>"),
+         "unknown font \"huge\" (system, small, small-bold, views, mini)"},
+        {"font style", wrap("<control kind=\"knob\" font-style=\"bold wavy\"/>"),
+         "unknown font style \"wavy\""},
+        {"justification", wrap("<control kind=\"knob\" justification=\"middle\"/>"),
+         "unknown justification \"middle\" (left, center, right)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

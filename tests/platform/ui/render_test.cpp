@@ -154,12 +154,19 @@ TEST_F(RenderTest, AThrowingClassDoesNotStopTheWindowFromDrawing) {
     struct Faulty : ui::View {
         void draw(ui::GraphicsContext&) override { throw std::runtime_error("no pictures"); }
     };
+    struct Odd : ui::View {
+        void draw(ui::GraphicsContext&) override { throw 7; }  // not even an exception
+    };
     ui::Window w(ui::WindowClass::document, 0, ui::Rect::make(0, 0, 20, 20));
     w.setBackgroundColor({0, 1, 0, 1});
     w.rootView().emplaceSubview<Faulty>().setFrame(ui::Rect::make(0, 0, 10, 10));
+    auto& odd = w.rootView().emplaceSubview<Odd>();
+    odd.setFrame(ui::Rect::make(10, 0, 10, 10));
+    odd.setControlID({"odd "_4cc, 1});
     auto img = ui::renderWindow(w);
     EXPECT_NEAR(img->pixel(15, 15).green, 1, 0.01);
     EXPECT_TRUE(traces.contains("no pictures"));
+    EXPECT_TRUE(traces.contains("'odd '/1 failed to draw"));
 }
 
 }  // namespace

@@ -155,6 +155,31 @@ TEST_F(WindowTest, ADrawerWhoseParentGoesIsClosedAndADrawerThatGoesStopsItsAnima
     SUCCEED();
 }
 
+TEST_F(WindowTest, ADrawerEventHandlerMayReverseTheMoveOrDestroyTheDrawer) {
+    auto drawer = make("drawerSetup");
+    drawer->setDrawerParent(main.get());
+    const ui::EventTypeSpec opening{ui::kEventClassWindow, ui::kEventWindowDrawerOpening};
+    {
+        auto reverse = drawer->installEventHandler(opening, [&](ui::Event&) {
+            drawer->closeDrawer();
+            return ui::noErr;
+        });
+        EXPECT_EQ(drawer->openDrawer(), ui::noErr);
+        EXPECT_EQ(drawer->drawerState(), ui::DrawerState::closing);
+        platform::runloop::advance(1s);
+        EXPECT_EQ(drawer->drawerState(), ui::DrawerState::closed);
+        EXPECT_FALSE(drawer->isVisible());
+    }
+    drawer->closeDrawer(false);
+    auto destroy = drawer->installEventHandler(opening, [&](ui::Event&) {
+        drawer.reset();
+        return ui::noErr;
+    });
+    EXPECT_EQ(drawer->openDrawer(), ui::noErr);
+    EXPECT_FALSE(drawer);
+    platform::runloop::advance(1s);
+}
+
 TEST_F(WindowTest, CompositingAndFrameComeFromClassAndAttributes) {
     EXPECT_TRUE(main->isCompositing());
     main->changeAttributes(0, ui::kWindowCompositingAttribute);
