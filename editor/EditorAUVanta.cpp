@@ -214,8 +214,7 @@ au::OSStatus EditorAUVanta::RestoreState(const cf::Dictionary& inData) {
 
     mStateBlock = *block;
     if (mDevLib) mDevLib->PIPrgramLoadStart(nullptr);
-    for (std::uint32_t i = 0; i < mNumParams; ++i)
-        SetParameter(i, au::kScopeGlobal, 0, mValues[i], 0);
+    ApplyStateBlockValues();
     if (mDevLib) mDevLib->PIPrgramLoadEnd(nullptr);
     return au::noErr;
 }
@@ -232,9 +231,13 @@ au::OSStatus EditorAUVanta::NewFactoryPresetSet(const au::Preset& inNewFactoryPr
         return au::kAudioUnitErr_InvalidPropertyValue;
     mPresetList[n].presetName = inNewFactoryPreset.presetName;
     mStateBlock = mFactoryPresets[n];
+    ApplyStateBlockValues();
+    return au::noErr;
+}
+
+void EditorAUVanta::ApplyStateBlockValues() {
     for (std::uint32_t i = 0; i < mNumParams; ++i)
         SetParameter(i, au::kScopeGlobal, 0, mValues[i], 0);
-    return au::noErr;
 }
 
 au::OSStatus EditorAUVanta::ProcessBufferLists(std::uint32_t&, std::span<const float* const>,

@@ -94,6 +94,9 @@ private:
     float MaxValueOf(int index) const;
     // The effect-type list of processor 1 for the routing in values[1].
     std::vector<std::string> EffectNames() const;
+    // Hands every value of the state block to SetParameter, in index order (to the library, the
+    // base's store and its listeners).
+    void ApplyStateBlockValues();
 
     XParamInfoVanta* mParamInfo = nullptr;
     const AudioUnitParameterInfo* mAUParamInfoArray = nullptr;

@@ -18,11 +18,14 @@ namespace {
 constexpr std::uint32_t kWordSize = 4;
 constexpr std::uint32_t kPointerSize = sizeof(void*);
 
+// The text property ranges: value texts up to the labels, labels up to 95000.
+constexpr std::uint32_t kLabelTextEnd = 95000;
+
 bool IsValueText(std::uint32_t id) {
-    return id >= 80000 && id < 90000;
+    return id >= kQovProperty_ParamValueTextBase && id < kQovProperty_ParamLabelTextBase;
 }
 bool IsLabelText(std::uint32_t id) {
-    return id >= 90000 && id < 95000;
+    return id >= kQovProperty_ParamLabelTextBase && id < kLabelTextEnd;
 }
 
 void PutWord(void* out, std::int32_t value) {
@@ -85,7 +88,7 @@ au::OSStatus EditorAUVanta::GetPropertyInfo(PropertyId id, Scope scope, Element 
             outWritable = true;
             return au::noErr;
         default:
-            if (id >= 95002 && id <= 95015) {
+            if (id >= kQovProperty_TempoEngine0 && id <= kQovProperty_GUIModeOff) {
                 outDataSize = kWordSize;
                 outWritable = true;
                 return au::noErr;
@@ -97,10 +100,12 @@ au::OSStatus EditorAUVanta::GetPropertyInfo(PropertyId id, Scope scope, Element 
 au::OSStatus EditorAUVanta::GetProperty(PropertyId id, Scope scope, Element element,
                                         void* outData) {
     XDeviceLibVanta* lib = mDevLib;
-    if (IsValueText(id) || (IsLabelText(id) && id < 90000 + kEditorNumParams)) {
+    if (IsValueText(id) ||
+        (IsLabelText(id) && id < kQovProperty_ParamLabelTextBase + kEditorNumParams)) {
         std::string* text = ReadPointer<std::string>(outData);
         if (!text) return au::kAudioUnitErr_InvalidPropertyValue;
-        const int p = static_cast<int>(id - (IsValueText(id) ? 80000 : 90000));
+        const int p = static_cast<int>(id - (IsValueText(id) ? kQovProperty_ParamValueTextBase
+                                                             : kQovProperty_ParamLabelTextBase));
         // Parameter 0 (the preset number) and ids past the table have no text: left unchanged.
         if (lib && p >= 1 && p < static_cast<int>(mNumParams)) {
             if (IsValueText(id))
@@ -192,7 +197,7 @@ au::OSStatus EditorAUVanta::SetProperty(PropertyId id, Scope scope, Element elem
     // The size a setter reads: a pointer, a word, a double, a byte or nothing.
     std::uint32_t needed = 0;
     switch (id) {
-        case 12:
+        case au::property::latency:
             needed = sizeof(double);
             break;
         case kQovProperty_MIDIEnable:
@@ -215,7 +220,7 @@ au::OSStatus EditorAUVanta::SetProperty(PropertyId id, Scope scope, Element elem
 
     XDeviceLibVanta* lib = mDevLib;
     switch (id) {
-        case 12: {  // latency, kept for the setup drawer
+        case au::property::latency: {  // kept for the setup drawer
             double latency = 0.0;
             std::memcpy(&latency, inData, sizeof latency);
             if (!std::isfinite(latency)) return au::kAudioUnitErr_InvalidPropertyValue;

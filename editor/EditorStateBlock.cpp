@@ -3,7 +3,14 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/cf/byte_order.h"
+
 namespace {
+
+// Where value i starts in the saved bytes: after the name, four bytes each.
+constexpr std::size_t ValueOffset(int i) {
+    return sizeof(EditorStateBlock::name) + 4 * static_cast<std::size_t>(i);
+}
 
 constexpr EZPresetRecord MakeRecord(const char* name) {
     EZPresetRecord record{};
@@ -25,12 +32,8 @@ const std::array<EZPresetRecord, 10> asEZ_preset = {
 std::array<std::uint8_t, kEditorStateBlockSize> EncodeStateBlock(const EditorStateBlock& block) {
     std::array<std::uint8_t, kEditorStateBlockSize> bytes{};
     std::memcpy(bytes.data(), block.name, sizeof block.name);
-    for (int i = 0; i < kEditorNumParams; ++i) {
-        std::uint32_t bits = 0;
-        std::memcpy(&bits, &block.values[i], sizeof bits);
-        for (int b = 0; b < 4; ++b)
-            bytes[sizeof block.name + 4 * i + b] = static_cast<std::uint8_t>(bits >> (8 * b));
-    }
+    for (int i = 0; i < kEditorNumParams; ++i)
+        platform::cf::storeLittleEndianFloat(bytes.data() + ValueOffset(i), block.values[i]);
     return bytes;
 }
 
@@ -40,11 +43,7 @@ std::optional<EditorStateBlock> DecodeStateBlock(std::span<const std::uint8_t> b
     std::memcpy(block.name, bytes.data(), sizeof block.name);
     block.name[sizeof block.name - 1] = '\0';
     for (int i = 0; i < kEditorNumParams; ++i) {
-        std::uint32_t bits = 0;
-        for (int b = 0; b < 4; ++b)
-            bits |= static_cast<std::uint32_t>(bytes[sizeof block.name + 4 * i + b]) << (8 * b);
-        float v = 0;
-        std::memcpy(&v, &bits, sizeof v);
+        const float v = platform::cf::loadLittleEndianFloat(bytes.data() + ValueOffset(i));
         if (!std::isfinite(v)) return std::nullopt;
         block.values[i] = v;
     }

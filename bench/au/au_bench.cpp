@@ -15,9 +15,8 @@ namespace {
 const au::ComponentDescription kPelkoEditor{au::fourCC("aufx"), au::fourCC("PkoD"),
                                             au::fourCC("Nrvn"), 0, 0};
 
-// Scanning the search path, loading the bundle's library and opening the Audio Unit: the first
-// open in a process (the library stays loaded afterwards, so this runs once).
-void BM_FirstOpenFromRegistry(benchmark::State& state) {
+// Rescan the search path, find PelkoEditor by name, open, initialise and close it.
+void OpenFromRegistry(benchmark::State& state) {
     platform::ScopedTraceCapture quiet;
     platform::runloop::ScopedManualClock clock;
     for (auto _ : state) {
@@ -31,22 +30,17 @@ void BM_FirstOpenFromRegistry(benchmark::State& state) {
         au::closeComponent(unit);
     }
 }
+
+// The first open in a process also loads the bundle's library (it stays loaded afterwards, so
+// this runs once, before the later opens).
+void BM_FirstOpenFromRegistry(benchmark::State& state) {
+    OpenFromRegistry(state);
+}
 BENCHMARK(BM_FirstOpenFromRegistry)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// A later open: rescan, find by name, open, initialise, close.
+// A later open, with the library already loaded.
 void BM_OpenFromRegistry(benchmark::State& state) {
-    platform::ScopedTraceCapture quiet;
-    platform::runloop::ScopedManualClock clock;
-    for (auto _ : state) {
-        au::rescanComponents();
-        au::ComponentInstance unit = nullptr;
-        if (au::openComponent(au::findComponentByName("NORVANE: Pelko"), &unit) != au::noErr ||
-            au::initialize(unit) != au::noErr) {
-            state.SkipWithError("cannot open NORVANE: Pelko");
-            break;
-        }
-        au::closeComponent(unit);
-    }
+    OpenFromRegistry(state);
 }
 BENCHMARK(BM_OpenFromRegistry)->Unit(benchmark::kMillisecond);
 

@@ -5,22 +5,46 @@
 #include <cstring>
 #include <exception>
 
+#include "platform/cf/byte_order.h"
 #include "platform/trace/trace.h"
 
 namespace platform::au {
 namespace {
 
-void putLE32(cf::Data& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-
-std::uint32_t getLE32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
 constexpr std::uint32_t kPointerSize = sizeof(void*);
+// One saved parameter: a little-endian 32-bit id, then its value as a little-endian float.
+constexpr std::size_t kSavedParameterSize = 8;
+
+template <class Entry>
+bool eraseListener(std::vector<Entry>& entries, ListenerId id) {
+    const auto it =
+        std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.id == id; });
+    if (it == entries.end()) return false;
+    entries.erase(it);
+    return true;
+}
+
+// Calls the listeners `wanted` selects. A listener may remove itself or others while being
+// called (each is looked up again before its call), and what one throws stops with it.
+template <class Entry, class Wanted, class Call>
+void callListeners(const std::vector<Entry>& entries, const char* kind, Wanted wanted, Call call) {
+    std::vector<ListenerId> ids;
+    for (const Entry& entry : entries)
+        if (wanted(entry)) ids.push_back(entry.id);
+    for (const ListenerId lid : ids) {
+        const auto it = std::find_if(entries.begin(), entries.end(),
+                                     [&](const Entry& e) { return e.id == lid; });
+        if (it == entries.end()) continue;
+        const auto listener = it->listener;
+        try {
+            call(listener);
+        } catch (const std::exception& e) {
+            platform::trace("ERROR %s listener: %s\n", kind, e.what());
+        } catch (...) {
+            platform::trace("ERROR %s listener threw\n", kind);
+        }
+    }
+}
 
 }  // namespace
 
@@ -236,15 +260,16 @@ OSStatus AUBase::SaveState(cf::Dictionary* outData) {
     dict["manufacturer"] = cf::Value(static_cast<std::int64_t>(d.componentManufacturer));
     dict["name"] = cf::Value(mCurrentPreset.presetName);
     cf::Data data;
-    const ParameterStore* store = Store(kScopeGlobal, 0);
-    if (store) {
-        for (const ParameterId id : store->ids()) {
+    if (const ParameterStore* store = Store(kScopeGlobal, 0)) {
+        const auto ids = store->ids();
+        data.resize(ids.size() * kSavedParameterSize);
+        std::uint8_t* out = data.data();
+        for (const ParameterId id : ids) {
             ParameterValue v = 0;
             store->get(id, &v);
-            std::uint32_t bits = 0;
-            std::memcpy(&bits, &v, sizeof bits);
-            putLE32(data, id);
-            putLE32(data, bits);
+            cf::storeLittleEndian32(out, id);
+            cf::storeLittleEndianFloat(out + 4, v);
+            out += kSavedParameterSize;
         }
     }
     dict["data"] = cf::Value(std::move(data));
@@ -269,17 +294,16 @@ OSStatus AUBase::RestoreState(const cf::Dictionary& inData) {
     }
     const cf::Value* dataValue = cf::find(inData, "data");
     const cf::Data* data = dataValue ? dataValue->data() : nullptr;
-    if (dataValue && (!data || data->size() % 8 != 0)) return kAudioUnitErr_InvalidPropertyValue;
+    if (dataValue && (!data || data->size() % kSavedParameterSize != 0))
+        return kAudioUnitErr_InvalidPropertyValue;
     const cf::Value* nameValue = cf::find(inData, "name");
     if (nameValue && !nameValue->string()) return kAudioUnitErr_InvalidPropertyValue;
 
     if (data) {
         ParameterStore& store = Globals();
-        for (std::size_t i = 0; i + 8 <= data->size(); i += 8) {
-            const ParameterId id = getLE32(data->data() + i);
-            const std::uint32_t bits = getLE32(data->data() + i + 4);
-            ParameterValue v = 0;
-            std::memcpy(&v, &bits, sizeof v);
+        for (std::size_t i = 0; i + kSavedParameterSize <= data->size(); i += kSavedParameterSize) {
+            const ParameterId id = cf::loadLittleEndian32(data->data() + i);
+            const ParameterValue v = cf::loadLittleEndianFloat(data->data() + i + 4);
             if (std::isfinite(v)) store.set(id, v);  // undeclared ids are skipped
         }
     }
@@ -305,44 +329,20 @@ OSStatus AUBase::Render(std::uint32_t&, std::span<const float* const>, std::span
 }
 
 void AUBase::PropertyChanged(PropertyId id, Scope scope, Element element) {
-    std::vector<ListenerId> ids;
-    for (const auto& entry : mPropertyListeners)
-        if (entry.property == id) ids.push_back(entry.id);
-    for (const ListenerId lid : ids) {
-        // A listener may remove itself or others while being called.
-        const auto it = std::find_if(mPropertyListeners.begin(), mPropertyListeners.end(),
-                                     [&](const auto& e) { return e.id == lid; });
-        if (it == mPropertyListeners.end()) continue;
-        const PropertyListener listener = it->listener;
-        try {
+    callListeners(
+        mPropertyListeners, "property", [&](const auto& entry) { return entry.property == id; },
+        [&](const PropertyListener& listener) {
             listener(GetComponentInstance(), id, scope, element);
-        } catch (const std::exception& e) {
-            platform::trace("ERROR property listener: %s\n", e.what());
-        } catch (...) {
-            platform::trace("ERROR property listener threw\n");
-        }
-    }
+        });
 }
 
 void AUBase::NotifyParameterListeners(ParameterId id, Scope scope, Element element,
                                       ParameterValue value) {
-    if (mParameterListeners.empty()) return;
-    std::vector<ListenerId> ids;
-    for (const auto& entry : mParameterListeners)
-        ids.push_back(entry.id);
-    for (const ListenerId lid : ids) {
-        const auto it = std::find_if(mParameterListeners.begin(), mParameterListeners.end(),
-                                     [&](const auto& e) { return e.id == lid; });
-        if (it == mParameterListeners.end()) continue;
-        const ParameterListener listener = it->listener;
-        try {
+    callListeners(
+        mParameterListeners, "parameter", [](const auto&) { return true; },
+        [&](const ParameterListener& listener) {
             listener(GetComponentInstance(), id, scope, element, value);
-        } catch (const std::exception& e) {
-            platform::trace("ERROR parameter listener: %s\n", e.what());
-        } catch (...) {
-            platform::trace("ERROR parameter listener threw\n");
-        }
-    }
+        });
 }
 
 OSStatus AUBase::DoInitialize() {
@@ -408,19 +408,7 @@ ListenerId AUBase::AddParameterListener(ParameterListener listener) {
 }
 
 bool AUBase::RemoveListener(ListenerId id) {
-    const auto p = std::find_if(mPropertyListeners.begin(), mPropertyListeners.end(),
-                                [&](const auto& e) { return e.id == id; });
-    if (p != mPropertyListeners.end()) {
-        mPropertyListeners.erase(p);
-        return true;
-    }
-    const auto q = std::find_if(mParameterListeners.begin(), mParameterListeners.end(),
-                                [&](const auto& e) { return e.id == id; });
-    if (q != mParameterListeners.end()) {
-        mParameterListeners.erase(q);
-        return true;
-    }
-    return false;
+    return eraseListener(mPropertyListeners, id) || eraseListener(mParameterListeners, id);
 }
 
 AUEffectBase::AUEffectBase(ComponentInstance instance, bool inProcessesInPlace)

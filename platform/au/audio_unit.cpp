@@ -1,8 +1,6 @@
 #include "platform/au/audio_unit.h"
 
-#include <exception>
 #include <memory>
-#include <new>
 
 #include "platform/au/registry.h"
 #include "platform/au/view_component.h"
@@ -11,22 +9,47 @@
 namespace platform::au {
 namespace {
 
-// Runs a call into the plug-in; no exception crosses back into the host.
-template <class F>
-OSStatus guarded(const char* what, F&& call) noexcept {
-    try {
-        return call();
-    } catch (const std::bad_alloc&) {
-        return errOutOfMemory;
-    } catch (const OSStatus& status) {
-        return status;
-    } catch (const std::exception& e) {
-        platform::trace("ERROR %s: %s\n", what, e.what());
-        return errUnknown;
-    } catch (...) {
-        platform::trace("ERROR %s: unknown exception\n", what);
-        return errUnknown;
-    }
+// A property whose data is a pointer to an object of the caller's, which the unit fills.
+template <class T>
+OSStatus fillCallerObject(ComponentInstance unit, PropertyId id, Scope scope, Element element,
+                          T& object) {
+    T* target = &object;
+    std::uint32_t size = sizeof target;
+    return getProperty(unit, id, scope, element, &target, &size);
+}
+
+// A property whose data is a pointer to an object of the caller's, which the unit reads.
+template <class T>
+OSStatus passCallerObject(ComponentInstance unit, PropertyId id, const T& object) {
+    const T* source = &object;
+    return setProperty(unit, id, kScopeGlobal, 0, &source, sizeof source);
+}
+
+// A property that hands over a new object (a name array, a preset list). The caller owns it even
+// when the unit answers an error after creating it.
+template <class T>
+std::optional<T> takeNewObject(ComponentInstance unit, PropertyId id, Scope scope, Element element,
+                               OSStatus* status = nullptr) {
+    T* object = nullptr;
+    std::uint32_t size = sizeof object;
+    const OSStatus s = getProperty(unit, id, scope, element, &object, &size);
+    if (status) *status = s;
+    std::unique_ptr<T> owned(object);
+    if (s != noErr || !owned) return std::nullopt;
+    return std::move(*owned);
+}
+
+// An array property: its size first, then the elements into a buffer of whole elements.
+template <class T>
+std::vector<T> getArrayProperty(ComponentInstance unit, PropertyId id, Scope scope) {
+    std::uint32_t size = 0;
+    if (getProperty(unit, id, scope, 0, nullptr, &size) != noErr) return {};
+    std::vector<T> items(size / sizeof(T));
+    if (items.empty()) return items;
+    size = static_cast<std::uint32_t>(items.size() * sizeof(T));
+    if (getProperty(unit, id, scope, 0, items.data(), &size) != noErr) return {};
+    items.resize(size / sizeof(T));
+    return items;
 }
 
 }  // namespace
@@ -47,19 +70,19 @@ OSStatus createView(ComponentInstance view, ComponentInstance editUnit,
                     const ViewCreateParams& params) {
     ViewComponentBase* object = viewComponentObject(view);
     if (!object) return errBadComponentInstance;
-    return guarded("createView", [&] { return object->CreateView(editUnit, params); });
+    return callGuarded("createView", [&] { return object->CreateView(editUnit, params); });
 }
 
 OSStatus initialize(ComponentInstance unit) {
     AUBase* au = audioUnitObject(unit);
     if (!au) return errBadComponentInstance;
-    return guarded("initialize", [&] { return au->DoInitialize(); });
+    return callGuarded("initialize", [&] { return au->DoInitialize(); });
 }
 
 OSStatus uninitialize(ComponentInstance unit) {
     AUBase* au = audioUnitObject(unit);
     if (!au) return errBadComponentInstance;
-    return guarded("uninitialize", [&] {
+    return callGuarded("uninitialize", [&] {
         au->DoUninitialize();
         return noErr;
     });
@@ -68,14 +91,14 @@ OSStatus uninitialize(ComponentInstance unit) {
 OSStatus reset(ComponentInstance unit, Scope scope, Element element) {
     AUBase* au = audioUnitObject(unit);
     if (!au) return errBadComponentInstance;
-    return guarded("reset", [&] { return au->Reset(scope, element); });
+    return callGuarded("reset", [&] { return au->Reset(scope, element); });
 }
 
 OSStatus getPropertyInfo(ComponentInstance unit, PropertyId id, Scope scope, Element element,
                          std::uint32_t* outDataSize, bool* outWritable) {
     AUBase* au = audioUnitObject(unit);
     if (!au) return errBadComponentInstance;
-    return guarded("getPropertyInfo", [&] {
+    return callGuarded("getPropertyInfo", [&] {
         return au->DispatchGetPropertyInfo(id, scope, element, outDataSize, outWritable);
     });
 }
@@ -84,16 +107,17 @@ OSStatus getProperty(ComponentInstance unit, PropertyId id, Scope scope, Element
                      void* data, std::uint32_t* ioDataSize) {
     AUBase* au = audioUnitObject(unit);
     if (!au) return errBadComponentInstance;
-    return guarded("getProperty",
-                   [&] { return au->DispatchGetProperty(id, scope, element, data, ioDataSize); });
+    return callGuarded("getProperty", [&] {
+        return au->DispatchGetProperty(id, scope, element, data, ioDataSize);
+    });
 }
 
 OSStatus setProperty(ComponentInstance unit, PropertyId id, Scope scope, Element element,
                      const void* data, std::uint32_t dataSize) {
     AUBase* au = audioUnitObject(unit);
     if (!au) return errBadComponentInstance;
-    return guarded("setProperty",
-                   [&] { return au->DispatchSetProperty(id, scope, element, data, dataSize); });
+    return callGuarded("setProperty",
+                       [&] { return au->DispatchSetProperty(id, scope, element, data, dataSize); });
 }
 
 OSStatus getParameter(ComponentInstance unit, ParameterId id, Scope scope, Element element,
@@ -101,14 +125,15 @@ OSStatus getParameter(ComponentInstance unit, ParameterId id, Scope scope, Eleme
     AUBase* au = audioUnitObject(unit);
     if (!au) return errBadComponentInstance;
     if (!value) return errInvalidArgument;
-    return guarded("getParameter", [&] { return au->GetParameter(id, scope, element, *value); });
+    return callGuarded("getParameter",
+                       [&] { return au->GetParameter(id, scope, element, *value); });
 }
 
 OSStatus setParameter(ComponentInstance unit, ParameterId id, Scope scope, Element element,
                       ParameterValue value, std::uint32_t bufferOffsetInFrames) {
     AUBase* au = audioUnitObject(unit);
     if (!au) return errBadComponentInstance;
-    return guarded("setParameter", [&] {
+    return callGuarded("setParameter", [&] {
         return au->SetParameter(id, scope, element, value, bufferOffsetInFrames);
     });
 }
@@ -120,7 +145,7 @@ OSStatus render(ComponentInstance unit, std::span<const float* const> inputs,
     if (inputs.size() != outputs.size()) return errInvalidArgument;
     for (std::size_t c = 0; c < inputs.size(); ++c)
         if (frames > 0 && (!inputs[c] || !outputs[c])) return errInvalidArgument;
-    return guarded("render", [&] {
+    return callGuarded("render", [&] {
         std::uint32_t flags = 0;
         return au->Render(flags, inputs, outputs, frames);
     });
@@ -143,29 +168,16 @@ bool removeListener(ComponentInstance unit, ListenerId listener) {
 
 OSStatus getTextProperty(ComponentInstance unit, PropertyId id, std::string& text, Scope scope,
                          Element element) {
-    std::string* target = &text;
-    std::uint32_t size = sizeof target;
-    return getProperty(unit, id, scope, element, &target, &size);
+    return fillCallerObject(unit, id, scope, element, text);
 }
 
 std::optional<std::vector<std::string>> getNameArrayProperty(ComponentInstance unit, PropertyId id,
                                                              Scope scope, Element element) {
-    std::vector<std::string>* names = nullptr;
-    std::uint32_t size = sizeof names;
-    if (getProperty(unit, id, scope, element, &names, &size) != noErr || !names)
-        return std::nullopt;
-    std::unique_ptr<std::vector<std::string>> owned(names);
-    return std::move(*owned);
+    return takeNewObject<std::vector<std::string>>(unit, id, scope, element);
 }
 
 std::vector<ParameterId> getParameterList(ComponentInstance unit, Scope scope) {
-    std::uint32_t size = 0;
-    if (getProperty(unit, property::parameterList, scope, 0, nullptr, &size) != noErr) return {};
-    std::vector<ParameterId> ids(size / sizeof(ParameterId));
-    if (ids.empty()) return ids;
-    if (getProperty(unit, property::parameterList, scope, 0, ids.data(), &size) != noErr) return {};
-    ids.resize(size / sizeof(ParameterId));
-    return ids;
+    return getArrayProperty<ParameterId>(unit, property::parameterList, scope);
 }
 
 std::optional<ParameterInfo> getParameterInfo(ComponentInstance unit, ParameterId id, Scope scope) {
@@ -182,54 +194,35 @@ std::optional<std::vector<std::string>> getParameterValueStrings(ComponentInstan
 }
 
 std::vector<ComponentDescription> getViewList(ComponentInstance unit) {
-    std::uint32_t size = 0;
-    if (getProperty(unit, property::viewList, kScopeGlobal, 0, nullptr, &size) != noErr) return {};
-    std::vector<ComponentDescription> list(size / sizeof(ComponentDescription));
-    if (list.empty()) return list;
-    if (getProperty(unit, property::viewList, kScopeGlobal, 0, list.data(), &size) != noErr)
-        return {};
-    list.resize(size / sizeof(ComponentDescription));
-    return list;
+    return getArrayProperty<ComponentDescription>(unit, property::viewList, kScopeGlobal);
 }
 
 std::optional<cf::Dictionary> saveState(ComponentInstance unit, OSStatus* status) {
     cf::Dictionary state;
-    cf::Dictionary* target = &state;
-    std::uint32_t size = sizeof target;
-    const OSStatus s = getProperty(unit, property::classInfo, kScopeGlobal, 0, &target, &size);
+    const OSStatus s = fillCallerObject(unit, property::classInfo, kScopeGlobal, 0, state);
     if (status) *status = s;
     if (s != noErr) return std::nullopt;
     return state;
 }
 
 OSStatus restoreState(ComponentInstance unit, const cf::Dictionary& state) {
-    const cf::Dictionary* source = &state;
-    return setProperty(unit, property::classInfo, kScopeGlobal, 0, &source, sizeof source);
+    return passCallerObject(unit, property::classInfo, state);
 }
 
 OSStatus setPresentPreset(ComponentInstance unit, const Preset& preset) {
-    const Preset* source = &preset;
-    return setProperty(unit, property::presentPreset, kScopeGlobal, 0, &source, sizeof source);
+    return passCallerObject(unit, property::presentPreset, preset);
 }
 
 std::optional<Preset> getPresentPreset(ComponentInstance unit) {
     Preset preset;
-    Preset* target = &preset;
-    std::uint32_t size = sizeof target;
-    if (getProperty(unit, property::presentPreset, kScopeGlobal, 0, &target, &size) != noErr)
+    if (fillCallerObject(unit, property::presentPreset, kScopeGlobal, 0, preset) != noErr)
         return std::nullopt;
     return preset;
 }
 
 std::optional<std::vector<Preset>> getFactoryPresets(ComponentInstance unit, OSStatus* status) {
-    std::vector<Preset>* presets = nullptr;
-    std::uint32_t size = sizeof presets;
-    const OSStatus s =
-        getProperty(unit, property::factoryPresets, kScopeGlobal, 0, &presets, &size);
-    if (status) *status = s;
-    std::unique_ptr<std::vector<Preset>> owned(presets);
-    if (s != noErr || !owned) return std::nullopt;
-    return std::move(*owned);
+    return takeNewObject<std::vector<Preset>>(unit, property::factoryPresets, kScopeGlobal, 0,
+                                              status);
 }
 
 std::optional<double> getLatency(ComponentInstance unit) {

@@ -8,7 +8,7 @@
 // The registry calls it with the open selector (the entry creates the object and runs its
 // PostConstructor) and the close selector (PreDestructor, then delete). Every other call reaches
 // the object through its interface (AUBase for Audio Units, ViewComponentBase for views); the
-// host functions of audio_unit.h stop exceptions at that boundary.
+// host functions of audio_unit.h stop exceptions at that boundary with callGuarded.
 #pragma once
 
 #include <cstdint>
@@ -57,13 +57,32 @@ struct EntryCall {
 
 using EntryProc = OSStatus (*)(EntryCall* call);
 
-// The dispatcher every entry hands its calls to. No exception leaves it: a failed allocation
-// answers errOutOfMemory, a thrown status is returned as it is, anything else errUnknown; an
-// object whose construction or PostConstructor throws is freed again.
+// Runs a call into a plug-in's code and answers its status; no exception gets out: a failed
+// allocation answers errOutOfMemory, a thrown status is returned as it is, anything else is traced
+// (naming `what`) and answers errUnknown.
+template <class F>
+OSStatus callGuarded(const char* what, F&& call) noexcept {
+    try {
+        return call();
+    } catch (const std::bad_alloc&) {
+        return errOutOfMemory;
+    } catch (const OSStatus& status) {
+        return status;
+    } catch (const std::exception& e) {
+        platform::trace("ERROR %s: %s\n", what, e.what());
+        return errUnknown;
+    } catch (...) {
+        platform::trace("ERROR %s: unknown exception\n", what);
+        return errUnknown;
+    }
+}
+
+// The dispatcher every entry hands its calls to, guarded as above; an object whose construction
+// or PostConstructor throws is freed again, and so is one whose PreDestructor throws.
 template <class T>
 OSStatus dispatchComponentEntry(EntryCall* call, std::int32_t version = 0x00010000) noexcept {
     if (!call) return errInvalidArgument;
-    try {
+    return callGuarded("component entry", [&]() -> OSStatus {
         switch (call->selector) {
             case Selector::open: {
                 T* object = new T(call->instance);
@@ -94,16 +113,7 @@ OSStatus dispatchComponentEntry(EntryCall* call, std::int32_t version = 0x000100
                 return noErr;
         }
         return errBadComponentSelector;
-    } catch (const std::bad_alloc&) {
-        return errOutOfMemory;
-    } catch (const OSStatus& status) {
-        return status;
-    } catch (const std::exception& e) {
-        platform::trace("ERROR component entry: %s\n", e.what());
-        return errUnknown;
-    } catch (...) {
-        return errUnknown;
-    }
+    });
 }
 
 }  // namespace platform::au

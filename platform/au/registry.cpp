@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <system_error>
@@ -121,12 +122,15 @@ void scanLocked(State& s) {
             scanBundle(s, folder);
             continue;
         }
+        // The folder comes from outside (the environment): an unreadable entry ends the listing
+        // rather than throwing out of the look-up.
         std::vector<std::filesystem::path> children;
-        for (const auto& child : std::filesystem::directory_iterator(folder, ec)) {
+        for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+             it.increment(ec)) {
             std::error_code ec2;
-            if (child.is_directory(ec2) &&
-                std::filesystem::exists(child.path() / cf::Bundle::kManifestFileName, ec2))
-                children.push_back(child.path());
+            if (it->is_directory(ec2) &&
+                std::filesystem::exists(it->path() / cf::Bundle::kManifestFileName, ec2))
+                children.push_back(it->path());
         }
         std::sort(children.begin(), children.end());
         for (const auto& child : children)

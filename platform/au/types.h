@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/four_char_code.h"
+
 namespace platform::au {
 
 using OSStatus = std::int32_t;
@@ -42,17 +44,21 @@ inline constexpr Scope kScopeGlobal = 0;
 inline constexpr Scope kScopeInput = 1;
 inline constexpr Scope kScopeOutput = 2;
 
-// Four-character codes, stored as 32-bit values with the first character in the high byte.
+// Four-character codes (platform/four_char_code.h) as the Audio Unit code spells them.
 constexpr std::uint32_t fourCC(const char (&code)[5]) {
-    return (static_cast<std::uint32_t>(static_cast<unsigned char>(code[0])) << 24) |
-           (static_cast<std::uint32_t>(static_cast<unsigned char>(code[1])) << 16) |
-           (static_cast<std::uint32_t>(static_cast<unsigned char>(code[2])) << 8) |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(code[3]));
+    return fourCharCode(std::string_view(code, 4));
 }
 // "aufx" for 'aufx'; a byte that is not printable ASCII shows as '?'.
-std::string fourCCText(std::uint32_t code);
+inline std::string fourCCText(std::uint32_t code) {
+    return fourCharCodeChars(code, '?');
+}
 // The code of a four-character text; false when the text is not four bytes long.
-bool parseFourCC(std::string_view text, std::uint32_t* code);
+inline bool parseFourCC(std::string_view text, std::uint32_t* code) {
+    const auto parsed = parseFourCharCode(text);
+    if (!parsed || !code) return false;
+    *code = *parsed;
+    return true;
+}
 
 // Component kinds.
 inline constexpr std::uint32_t kTypeEffect = fourCC("aufx");

@@ -1,5 +1,6 @@
 #include "platform/cf/bundle.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "platform/cf/property_list.h"

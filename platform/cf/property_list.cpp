@@ -57,6 +57,30 @@ std::string joined(std::initializer_list<std::string_view> parts) {
     return text;
 }
 
+// Text for element content, escaped here rather than by pugixml: markup characters and every
+// control character but tab and line feed become character references, so the text reads back
+// exactly (a parser folds a raw carriage return into a line feed). A string ends at its first NUL,
+// which XML cannot carry.
+std::string escapedText(std::string_view text) {
+    text = text.substr(0, text.find('\0'));
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (byte < 0x20 && c != '\t' && c != '\n')
+            out += "&#" + std::to_string(byte) + ";";
+        else
+            out += c;
+    }
+    return out;
+}
+
 class Reader {
 public:
     // Reads one value element into `out`; false (and `error` set) when it is not valid.
@@ -152,7 +176,7 @@ private:
 void write(pugi::xml_node parent, const Value& value) {
     switch (value.type()) {
         case Value::Type::string:
-            parent.append_child("string").text().set(value.string()->c_str());
+            parent.append_child("string").text().set(escapedText(*value.string()).c_str());
             break;
         case Value::Type::integer:
             parent.append_child("integer").text().set(std::to_string(*value.integer()).c_str());
@@ -182,7 +206,7 @@ void write(pugi::xml_node parent, const Value& value) {
         case Value::Type::dictionary: {
             pugi::xml_node node = parent.append_child("dict");
             for (const auto& [key, item] : *value.dictionary()) {
-                node.append_child("key").text().set(key.c_str());
+                node.append_child("key").text().set(escapedText(key).c_str());
                 write(node, item);
             }
             break;
@@ -304,7 +328,8 @@ std::string formatPropertyList(const Value& value) {
     plist.append_attribute("version") = "1.0";
     write(plist, value);
     std::ostringstream out;
-    doc.save(out, "\t", pugi::format_default, pugi::encoding_utf8);
+    // Texts are escaped as they are added (escapedText); the rest is plain ASCII.
+    doc.save(out, "\t", pugi::format_default | pugi::format_no_escapes, pugi::encoding_utf8);
     return out.str();
 }
 

@@ -1,9 +1,10 @@
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "device/XDeviceLibVanta.h"
+#include "platform/cf/file_ref.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/platform/au/exported_symbols.h"
 
 namespace editor_test {
 namespace {
@@ -197,6 +198,36 @@ TEST_F(EditorAU, PropertyCatalogue) {
               au::kAudioUnitErr_InvalidPropertyValue);
 }
 
+// Setters read only what they were given and never follow a null file reference.
+TEST_F(EditorAU, SettersRefuseShortOrNullData) {
+    au::ComponentInstance unit = open();
+    const std::int32_t preset = word(unit, kQovProperty_PresetNum);
+    const platform::cf::FileRef* noFile = nullptr;
+    const platform::cf::FileRef file("never-read.pelkp");
+    const platform::cf::FileRef* filePointer = &file;
+    const double latency = 0.5;
+    const std::uint8_t enable = 1;
+    struct Case {
+        au::PropertyId id;
+        const void* data;
+        std::uint32_t size;
+    } cases[] = {
+        {kQovProperty_OpenPresetFile, &noFile, sizeof noFile},
+        {kQovProperty_SavePresetFile, &noFile, sizeof noFile},
+        {kQovProperty_OpenPresetFile, &filePointer, 4},
+        {kQovProperty_MIDIEnable, &enable, 0},
+        {au::property::latency, &latency, 4},
+        {kQovProperty_LoadPreset, &enable, 1},
+        {kQovProperty_MIDIDeviceIndex, &enable, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(au::setProperty(unit, c.id, au::kScopeGlobal, 0, c.data, c.size),
+                  au::kAudioUnitErr_InvalidPropertyValue)
+            << c.id << " with " << c.size << " bytes";
+    EXPECT_EQ(word(unit, kQovProperty_PresetNum), preset);
+    EXPECT_EQ(word(unit, kQovProperty_MIDIDeviceIndex), -1);
+}
+
 TEST_F(EditorAU, TextPropertiesFillTheCallersString) {
     au::ComponentInstance unit = open();
     std::string text = "unchanged";
@@ -258,25 +289,11 @@ TEST_F(EditorAU, FactoryPresets) {
     EXPECT_EQ(au::getPresentPreset(unit)->presetNumber, 9);
 }
 
-}  // namespace
-}  // namespace editor_test
-
-namespace editor_test {
-namespace {
-
 TEST(PelkoEditorBundle, ExportsOnlyItsEntryPoint) {
-    const std::string command = std::string("nm -D --defined-only ") + QV_PLUGIN_DIR_FOR_TESTS
-                                "/PelkoEditor/PelkoEditor.so";
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::vector<std::string> exported;
-    char line[512];
-    while (std::fgets(line, sizeof line, pipe)) {
-        char address[64], type[8], name[400];
-        if (std::sscanf(line, "%63s %7s %399s", address, type, name) == 3) exported.push_back(name);
-    }
-    ASSERT_EQ(::pclose(pipe), 0);
-    EXPECT_EQ(exported, std::vector<std::string>{"EditorAUVantaEntry"});
+    const auto exported =
+        test_support::exportedSymbols(QV_PLUGIN_DIR_FOR_TESTS "/PelkoEditor/PelkoEditor.so");
+    ASSERT_TRUE(exported);
+    EXPECT_EQ(*exported, std::vector<std::string>{"EditorAUVantaEntry"});
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "editor/EditorAUProperties.h"
 #include "platform/au/audio_unit.h"
 #include "platform/au/registry.h"
+#include "platform/midi/virtual_bus.h"
 #include "platform/runloop/clock.h"
 #include "platform/runloop/runloop.h"
 #include "platform/trace/trace.h"
@@ -60,13 +61,26 @@ protected:
         return state == 3 || state == 5;
     }
 
+    // Runs everything in flight: MIDI deliveries, the units' answers and the work they post to
+    // the loop (no wall-clock guess at how long the MIDI thread needs).
+    static void drain() {
+        for (int round = 0; round < 10000; ++round) {
+            if (!platform::midi::bus::waitUntilIdle()) break;
+            if (!platform::runloop::runPending()) {
+                if (!platform::midi::bus::waitUntilIdle()) break;
+                if (!platform::runloop::runPending()) return;
+            }
+        }
+        ADD_FAILURE() << "the MIDI bus and the loop never settled";
+    }
+
     // Runs the loop, in 10 ms steps of the manual clock, until `done` or `steps` run out.
     template <class F>
     bool runUntil(F&& done, int steps = 3000) {
         for (int i = 0; i < steps; ++i) {
             if (done()) return true;
             platform::runloop::advance(std::chrono::milliseconds(10));
-            platform::runloop::runUntil([&] { return done(); }, std::chrono::milliseconds(2));
+            drain();
         }
         return done();
     }
@@ -85,7 +99,7 @@ protected:
     void settle(int steps = 50) {
         for (int i = 0; i < steps; ++i) {
             platform::runloop::advance(std::chrono::milliseconds(10));
-            platform::runloop::runUntil([] { return false; }, std::chrono::milliseconds(1));
+            drain();
         }
     }
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -108,6 +109,20 @@ TEST_F(EditorWithUnit, DamagedStateIsRefusedBeforeAnythingChanges) {
     elsewhere["PelkoEditor-MIDIDeviceIndex"] = cf::Value(std::int32_t{7});
     EXPECT_EQ(au::restoreState(unit, elsewhere), au::noErr);
     EXPECT_EQ(word(unit, kQovProperty_MIDIDeviceIndex), -1);
+}
+
+// A saved name that fills all 32 bytes is cut to 31 and terminated, never read past its end.
+TEST_F(EditorWithUnit, AnUnterminatedSavedNameIsCut) {
+    au::ComponentInstance unit = open();
+    cf::Dictionary state = *au::saveState(unit);
+    cf::Data block = *cf::findData(state, "PelkoEditor-DATA-KEY");
+    std::fill(block.begin(), block.begin() + 32, static_cast<std::uint8_t>('A'));
+    state["PelkoEditor-DATA-KEY"] = cf::Value(block);
+    ASSERT_EQ(au::restoreState(unit, state), au::noErr);
+    const cf::Dictionary after = *au::saveState(unit);
+    const cf::Data* saved = cf::findData(after, "PelkoEditor-DATA-KEY");
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(saved->data())), std::string(31, 'A'));
 }
 
 TEST_F(EditorWithUnit, ChangesFromTheUnitRaiseTheFlagAndReachListeners) {

@@ -12,6 +12,7 @@
 #include "platform/au/audio_unit.h"
 #include "platform/au/registry.h"
 #include "platform/cf/property_list.h"
+#include "platform/midi/virtual_bus.h"
 #include "platform/runloop/clock.h"
 #include "platform/runloop/runloop.h"
 #include "platform/trace/trace.h"
@@ -41,6 +42,18 @@ const char* connectionText(int state) {
     }
 }
 
+// Runs everything in flight on the virtual clock: MIDI deliveries (on the MIDI thread), the
+// simulated units' answers and the work they post to the loop.
+void drain() {
+    for (int round = 0; round < 10000; ++round) {
+        if (!platform::midi::bus::waitUntilIdle()) return;
+        if (!runloop::runPending()) {
+            if (!platform::midi::bus::waitUntilIdle()) return;
+            if (!runloop::runPending()) return;
+        }
+    }
+}
+
 class Host {
 public:
     explicit Host(const auhost::Options& options) : mOptions(options) {
@@ -58,8 +71,7 @@ public:
         for (long long i = 0; i <= steps; ++i) {
             if (done()) return true;
             runloop::advance(step);
-            // MIDI input arrives on its own thread; give it a moment to be posted.
-            runloop::runUntil(done, std::chrono::milliseconds(2));
+            drain();
         }
         return done();
     }

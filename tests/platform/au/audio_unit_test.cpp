@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <stdexcept>
+#include <vector>
 
 #include "platform/au/audio_unit.h"
 #include "platform/au/registry.h"
@@ -69,6 +71,61 @@ TEST_F(FakeUnitTest, ParameterListenersSeeAcceptedValuesOnly) {
     au::setParameter(unit(), 2, au::kScopeGlobal, 0, 0.1f);
     EXPECT_EQ(seen.size(), 1u);
     EXPECT_FALSE(au::removeListener(unit(), listener));
+}
+
+TEST_F(FakeUnitTest, ListenersMayRemoveEachOtherAndThrowingOnesStopThere) {
+    std::vector<int> calls;
+    au::ListenerId second = 0;
+    au::addParameterListener(
+        unit(), [&](au::ComponentInstance, au::ParameterId, au::Scope, au::Element, float) {
+            calls.push_back(1);
+            au::removeListener(unit(), second);  // removed before its turn: not called any more
+        });
+    second = au::addParameterListener(unit(), [&](au::ComponentInstance, au::ParameterId, au::Scope,
+                                                  au::Element, float) { calls.push_back(2); });
+    au::addParameterListener(
+        unit(), [&](au::ComponentInstance, au::ParameterId, au::Scope, au::Element, float) {
+            calls.push_back(3);
+            throw std::runtime_error("listener failure");
+        });
+    au::addParameterListener(unit(), [&](au::ComponentInstance, au::ParameterId, au::Scope,
+                                         au::Element, float) { calls.push_back(4); });
+    EXPECT_EQ(au::setParameter(unit(), 0, au::kScopeGlobal, 0, 0.5f), au::noErr);
+    EXPECT_EQ(calls, (std::vector<int>{1, 3, 4}));
+    EXPECT_TRUE(mTrace.contains("listener failure"));
+    EXPECT_EQ(parameter(0), 0.5f);
+}
+
+TEST_F(FakeUnitTest, PointerPropertiesRefuseNullOrShortData) {
+    const cf::Dictionary* noState = nullptr;
+    const au::Preset* noPreset = nullptr;
+    const cf::Dictionary state = *au::saveState(unit());
+    const cf::Dictionary* statePointer = &state;
+    struct Case {
+        const char* what;
+        au::PropertyId id;
+        const void* data;
+        std::uint32_t size;
+        au::OSStatus expected;
+    } cases[] = {
+        {"null state", au::property::classInfo, &noState, sizeof noState,
+         au::kAudioUnitErr_InvalidPropertyValue},
+        {"short state", au::property::classInfo, &statePointer, 4,
+         au::kAudioUnitErr_InvalidPropertyValue},
+        {"null preset", au::property::presentPreset, &noPreset, sizeof noPreset,
+         au::kAudioUnitErr_InvalidPropertyValue},
+        {"no data", au::property::classInfo, nullptr, sizeof statePointer, au::errInvalidArgument},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(au::setProperty(unit(), c.id, au::kScopeGlobal, 0, c.data, c.size), c.expected)
+            << c.what;
+    // A getter handed a null object pointer refuses rather than writes through it.
+    cf::Dictionary* noTarget = nullptr;
+    std::uint32_t size = sizeof noTarget;
+    EXPECT_EQ(
+        au::getProperty(unit(), au::property::classInfo, au::kScopeGlobal, 0, &noTarget, &size),
+        au::errInvalidArgument);
+    EXPECT_EQ(au::getPresentPreset(unit())->presetName, "Untitled");
 }
 
 TEST_F(FakeUnitTest, PropertyDataCrossesAsSizedWordsAndPointers) {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include "platform/au/audio_unit.h"
@@ -12,6 +12,7 @@
 #include "platform/au/view_component.h"
 #include "platform/trace/trace.h"
 #include "tests/platform/au/bundle/fake_unit.h"
+#include "tests/platform/au/exported_symbols.h"
 
 namespace au = platform::au;
 namespace fs = std::filesystem;
@@ -133,11 +134,23 @@ TEST_F(RegistryTest, BadBundlesAreReportedAndSkipped) {
            "</dict></plist>");
     bundle("MissingLibrary", "<plist><dict><key>library</key><string>gone.so</string>" + component +
                                  "</dict></plist>");
+    bundle("LibraryInSubfolder", "<plist><dict><key>library</key><string>sub/x.so</string>" +
+                                     component + "</dict></plist>");
+    bundle("BadEntrySymbol",
+           "<plist><dict><key>library</key><string>x.so</string><key>components</key><array><dict>"
+           "<key>type</key><string>aufx</string><key>subtype</key><string>BdBd</string>"
+           "<key>manufacturer</key><string>QvBd</string><key>name</key><string>Bad</string>"
+           "<key>entry</key><string>Entry;rm</string></dict></array></dict></plist>");
+    bundle("ComponentNotADictionary",
+           "<plist><dict><key>library</key><string>x.so</string><key>components</key>"
+           "<array><string>aufx BdBd QvBd</string></array></dict></plist>");
     usePluginPath(root.string());
 
     EXPECT_EQ(au::countComponents(fake::kUnit), 1u);  // the good bundle is still there
     au::ComponentDescription bad{au::fourCC("aufx"), au::fourCC("BdBd"), au::fourCC("QvBd"), 0, 0};
     EXPECT_EQ(au::countComponents(bad), 1u);  // only MissingLibrary registers
+    EXPECT_EQ(au::componentRecord(au::findNextComponent({}, bad))->bundleFolder.filename(),
+              "MissingLibrary");
     au::ComponentInstance instance = nullptr;
     EXPECT_EQ(au::openComponent(bad, &instance), au::errComponentLoad);
     EXPECT_TRUE(mTrace.contains("ERROR"));
@@ -145,17 +158,9 @@ TEST_F(RegistryTest, BadBundlesAreReportedAndSkipped) {
 }
 
 TEST_F(RegistryTest, BundleExportsOnlyItsEntryPoints) {
-    const std::string command = std::string("nm -D --defined-only ") + QV_FAKE_BUNDLE_LIBRARY;
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::set<std::string> exported;
-    char line[512];
-    while (std::fgets(line, sizeof line, pipe)) {
-        char address[64], type[8], name[400];
-        if (std::sscanf(line, "%63s %7s %399s", address, type, name) == 3) exported.insert(name);
-    }
-    ASSERT_EQ(::pclose(pipe), 0);
-    EXPECT_EQ(exported,
+    const auto exported = test_support::exportedSymbols(QV_FAKE_BUNDLE_LIBRARY);
+    ASSERT_TRUE(exported);
+    EXPECT_EQ(std::set<std::string>(exported->begin(), exported->end()),
               (std::set<std::string>{"FakeUnitEntry", "FakeViewEntry", "FakeThrowingEntry"}));
 }
 
@@ -179,6 +184,63 @@ TEST_F(RegistryTest, HostOpensTheViewTheUnitNames) {
     EXPECT_EQ(au::createView(unit.get(), unit.get(), params), au::errBadComponentInstance);
 }
 
+// A component linked into the program: its PreDestructor throws when told to.
+class InProcessUnit : public au::AUEffectBase {
+public:
+    using AUEffectBase::AUEffectBase;
+    void PreDestructor() override {
+        if (sThrowOnClose) throw std::runtime_error("close fails");
+    }
+    static inline bool sThrowOnClose = false;
+};
+
+constexpr std::int32_t kInProcessVersion = 0x00020003;
+
+au::OSStatus InProcessEntry(au::EntryCall* call) {
+    return au::dispatchComponentEntry<InProcessUnit>(call, kInProcessVersion);
+}
+
+TEST_F(RegistryTest, InProcessComponentsAndTheEntryProtocol) {
+    const au::ComponentDescription local{au::fourCC("aufx"), au::fourCC("TsIp"), au::fourCC("QvIp"),
+                                         0, 0};
+    // Registered once per process (the registry keeps it).
+    static const au::Component component =
+        au::registerComponent(local, "QV Test: In Process", "linked in", &InProcessEntry);
+    ASSERT_TRUE(component);
+    EXPECT_FALSE(au::registerComponent(local, "QV Test: No Entry", "", nullptr));
+    EXPECT_EQ(au::findComponentByName("QV Test: In Process"), component);
+    EXPECT_EQ(au::findComponents({}).back(), component);  // after every bundle
+    EXPECT_TRUE(au::componentRecord(component)->bundleFolder.empty());
+
+    au::ScopedInstance unit;
+    au::ComponentInstance raw = nullptr;
+    ASSERT_EQ(au::openComponent(component, &raw), au::noErr);
+    unit.reset(raw);
+    EXPECT_NE(au::audioUnitObject(unit.get()), nullptr);
+    EXPECT_EQ(au::audioUnitObject(unit.get())->GetComponentDescription(), local);
+
+    // The entry's other calls, and calls it refuses.
+    au::EntryCall call;
+    call.selector = au::Selector::version;
+    EXPECT_EQ(InProcessEntry(&call), au::noErr);
+    EXPECT_EQ(call.version, kInProcessVersion);
+    call.selector = static_cast<au::Selector>(-99);
+    EXPECT_EQ(InProcessEntry(&call), au::errBadComponentSelector);
+    call.selector = au::Selector::close;
+    call.object = nullptr;
+    EXPECT_EQ(InProcessEntry(&call), au::errBadComponentInstance);
+    EXPECT_EQ(InProcessEntry(nullptr), au::errInvalidArgument);
+
+    // A PreDestructor that throws: the close reports it, and the object and handle are gone
+    // all the same (the sanitizer build sees any leak).
+    InProcessUnit::sThrowOnClose = true;
+    const std::size_t open = au::openInstanceCount();
+    EXPECT_EQ(au::closeComponent(unit.release()), au::errUnknown);
+    InProcessUnit::sThrowOnClose = false;
+    EXPECT_EQ(au::openInstanceCount(), open - 1);
+    EXPECT_TRUE(mTrace.contains("close fails"));
+}
+
 TEST(SearchPath, EnvironmentFirstThenTheBuildFolder) {
     ::setenv(au::kPluginPathVariable, "/a::/b", 1);
     const auto path = au::pluginSearchPath();
@@ -197,6 +259,16 @@ TEST(FourCC, TextAndCodes) {
     EXPECT_TRUE(au::parseFourCC("Nrvn", &code));
     EXPECT_EQ(code, au::fourCC("Nrvn"));
     EXPECT_FALSE(au::parseFourCC("Nrv", &code));
+
+    // The shared definition both stand-ins build on.
+    using platform::operator""_4cc;
+    static_assert("Nrvn"_4cc == au::fourCC("Nrvn"));
+    static_assert(platform::fourCharCode("ab") == 0x61620000u);  // missing bytes are 0
+    EXPECT_FALSE(platform::parseFourCharCode("Nrvn!"));
+    EXPECT_EQ(platform::parseFourCharCode("\xA9Nrv"), 0xA94E7276u);
+    EXPECT_TRUE(platform::isPrintableFourCharCode("a ~z"_4cc));
+    EXPECT_FALSE(platform::isPrintableFourCharCode(0x4142437Fu));
+    EXPECT_EQ(platform::fourCharCodeChars(0x41420043u, '.'), "AB.C");
 }
 
 }  // namespace

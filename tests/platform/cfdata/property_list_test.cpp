@@ -24,6 +24,18 @@ TEST(PropertyList, EveryTypeRoundTrips) {
     EXPECT_EQ(*parsed.value, cf::Value(dict));
 }
 
+// Line ends and control characters in keys and strings come back exactly as written.
+TEST(PropertyList, TextsKeepEveryCharacter) {
+    const std::string texts[] = {"one\r\ntwo",      "lone\rreturn",        "tab\tand\nline",
+                                 "ctl\x01\x1f\x7f", "&amp; <b> \"q\" 'a'", " padded "};
+    for (const std::string& text : texts) {
+        const cf::Value value(cf::Dictionary{{text, cf::Value(text)}});
+        const auto parsed = cf::parsePropertyList(cf::formatPropertyList(value));
+        ASSERT_TRUE(parsed) << parsed.error;
+        EXPECT_EQ(*parsed.value, value) << text;
+    }
+}
+
 TEST(PropertyList, ReadsTheUsualWrittenForm) {
     const auto parsed = cf::parsePropertyList(R"(<?xml version="1.0" encoding="UTF-8"?>
 <!DOCTYPE plist>

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tools/auhost/options.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(AuhostOptions, ReadsEveryOption) {
+    std::string error;
+    const auto o = auhost::parseOptions({"--list",
+                                         "--open",
+                                         "NORVANE: Vanta",
+                                         "--component",
+                                         "aufx:PkoD:Nrvn",
+                                         "--simulate",
+                                         "pelko",
+                                         "--simulate",
+                                         "pelko",
+                                         "--device",
+                                         "2",
+                                         "--wait",
+                                         "1.5",
+                                         "--run",
+                                         "250",
+                                         "--set",
+                                         "65004=50",
+                                         "--set",
+                                         "6=-1.25",
+                                         "--preset",
+                                         "3",
+                                         "--restore",
+                                         "in.plist",
+                                         "--save",
+                                         "out.plist",
+                                         "--show",
+                                         "--virtual-time",
+                                         "--trace"},
+                                        &error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->list && o->show && o->virtualTime && o->trace);
+    EXPECT_FALSE(o->help);
+    EXPECT_EQ(o->componentName, "NORVANE: Vanta");
+    EXPECT_EQ(o->componentCodes, "aufx:PkoD:Nrvn");
+    EXPECT_EQ(o->simulate, (Args{"pelko", "pelko"}));
+    EXPECT_EQ(o->deviceIndex, 2);
+    EXPECT_EQ(o->waitSeconds, 1.5);
+    EXPECT_EQ(o->runMilliseconds, 250);
+    EXPECT_EQ(o->sets, (std::vector<std::pair<unsigned, float>>{{65004, 50.0f}, {6, -1.25f}}));
+    EXPECT_EQ(o->preset, 3);
+    EXPECT_EQ(o->restoreFile, "in.plist");
+    EXPECT_EQ(o->saveFile, "out.plist");
+
+    const auto defaults = auhost::parseOptions({}, &error);
+    ASSERT_TRUE(defaults);
+    EXPECT_EQ(defaults->componentName, "NORVANE: Pelko");
+    EXPECT_FALSE(defaults->componentCodes || defaults->waitSeconds || defaults->deviceIndex);
+}
+
+// A command line is outside input: anything not understood is refused with a reason.
+TEST(AuhostOptions, RefusesWhatItDoesNotUnderstand) {
+    const Args refused[] = {
+        {"--bogus"},
+        {"--open"},
+        {"--component", "aufx-PkoD-Nrvn"},
+        {"--component", "aufx:PkoD"},
+        {"--simulate"},
+        {"--device", "two"},
+        {"--device", "2x"},
+        {"--wait", "-1"},
+        {"--wait", "3601"},
+        {"--wait", "nan"},
+        {"--run", "-5"},
+        {"--run", "3600001"},
+        {"--set", "65004"},
+        {"--set", "=5"},
+        {"--set", "-1=5"},
+        {"--set", "4=inf"},
+        {"--set"},
+        {"--preset", "3.5"},
+        {"--restore"},
+        {"--save"},
+    };
+    for (const Args& args : refused) {
+        std::string error;
+        EXPECT_FALSE(auhost::parseOptions(args, &error)) << args.front();
+        EXPECT_FALSE(error.empty()) << args.front();
+    }
+}
+
+}  // namespace
