@@ -257,6 +257,12 @@ bool XDeviceMsgBase::ReadString(qel::CZizez7RxSysexMsg* msg, char* buffer, unsig
     return any;
 }
 
+bool XDeviceMsgBase::ReadParamEntry(qel::CZizez7RxSysexMsg* msg, ParamEntry& entry) {
+    entry.id = ReadI16(msg) & 0xFFFF;
+    entry.position = ReadU8(msg);
+    return !PayloadShort() && ReadMag7(msg, &entry.value, &entry.extra) != 0;
+}
+
 void XDeviceMsgBase::ReadParamList(qel::CZizez7RxSysexMsg* msg, const char* what) {
     BeginPayload();
     int count = ReadI16(msg);
@@ -269,17 +275,14 @@ void XDeviceMsgBase::ReadParamList(qel::CZizez7RxSysexMsg* msg, const char* what
         count = 0;
     }
     for (int i = 0; i < count; ++i) {
-        const int id = ReadI16(msg) & 0xFFFF;
-        const int position = ReadU8(msg);
-        int value = 0;
-        unsigned char extra = 0;
-        const int form = PayloadShort() ? 0 : ReadMag7(msg, &value, &extra);
-        if (form == 0) {
+        ParamEntry entry;
+        if (!ReadParamEntry(msg, entry)) {
             // Past a short payload or an unreadable value nothing lines up any more.
             platform::trace("ERROR %s   entry %d of %d unreadable; the rest is dropped \n", what, i,
                             count);
             return;
         }
-        if (mLibrary) mLibrary->SetParamFromDevice(id, position, value, extra);
+        if (mLibrary)
+            mLibrary->SetParamFromDevice(entry.id, entry.position, entry.value, entry.extra);
     }
 }

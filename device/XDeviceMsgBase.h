@@ -169,6 +169,16 @@ protected:
     int ReadI32(qel::CZizez7RxSysexMsg* msg);
     void BeginPayload() { mPayloadShort = false; }
     bool PayloadShort() const { return mPayloadShort; }
+    // One parameter entry from the unit: device parameter ID, position, value (and the high byte
+    // of a 24-bit value).
+    struct ParamEntry {
+        int id = 0;
+        int position = 0;
+        int value = 0;
+        unsigned char extra = 0;
+    };
+    // Reads one entry; false when the payload ended inside it or its value form is unknown.
+    bool ReadParamEntry(qel::CZizez7RxSysexMsg* msg, ParamEntry& entry);
     // Reads the parameter entries of a list message and passes each complete one to the library.
     void ReadParamList(qel::CZizez7RxSysexMsg* msg, const char* what);
 

@@ -45,18 +45,14 @@ void XDeviceMsgBase::ProcessNACK(qel::CZizez7RxSysexMsg* msg) {
 
 void XDeviceMsgBase::ProcessRecieveParamValue(qel::CZizez7RxSysexMsg* msg) {
     BeginPayload();
-    const int id = ReadI16(msg) & 0xFFFF;
-    const int position = ReadU8(msg);
-    int value = 0;
-    unsigned char extra = 0;
-    const int form = PayloadShort() ? 0 : ReadMag7(msg, &value, &extra);
-    if (form == 0) {
+    ParamEntry entry;
+    if (!ReadParamEntry(msg, entry)) {
         platform::trace("ERROR XDeviceMsgBase::ProcessRecieveParamValue   unreadable entry \n");
         return;
     }
     platform::trace("XDeviceMsgBase::ProcessRecieveParamValue id =%x, pos=%d,  val=%d   val=%x\n",
-                    id, position, value, value);
-    if (mLibrary) mLibrary->SetParamFromDevice(id, position, value, extra);
+                    entry.id, entry.position, entry.value, entry.value);
+    if (mLibrary) mLibrary->SetParamFromDevice(entry.id, entry.position, entry.value, entry.extra);
 }
 
 void XDeviceMsgBase::ProcessRecievePresetStart(qel::CZizez7RxSysexMsg* /*msg*/) {

@@ -48,6 +48,20 @@ unsigned char Byte(int value) {
     return static_cast<unsigned char>(value & 0xFF);
 }
 
+// The three wildcard IDs a who-am-I request carries as its payload.
+void AddAnyUnit(qel::CZizez7TxSysexMsg& m) {
+    m.AddByte(0x7F);
+    m.AddByte(0x7F);
+    m.AddByte(0x7F);
+}
+
+// The fields every object message starts with.
+void AddObjectKey(qel::CZizez7TxSysexMsg& m, unsigned char a, unsigned char b, int c) {
+    m.AddByte(a);
+    m.AddByte(b);
+    m.AddInt16(Int16(c));
+}
+
 }  // namespace
 
 // --- parameters and GUI mode (only while MIDI handling is enabled) ---
@@ -163,19 +177,11 @@ void XDeviceMsgBase::Send_Ack() {
 
 void XDeviceMsgBase::Send_RequestWhoAmI() {
     platform::trace("XDeviceMsgBase::Send_RequestWhoAmI  \n");
-    SendFrame(kProcWhoAmI, Address::anyDevice, [](qel::CZizez7TxSysexMsg& m) {
-        m.AddByte(0x7F);
-        m.AddByte(0x7F);
-        m.AddByte(0x7F);
-    });
+    SendFrame(kProcWhoAmI, Address::anyDevice, AddAnyUnit);
 }
 
 void XDeviceMsgBase::Send_RequestWhoAmI_OSUpdate() {
-    SendFrame(kProcWhoAmI, Address::anyUnit, [](qel::CZizez7TxSysexMsg& m) {
-        m.AddByte(0x7F);
-        m.AddByte(0x7F);
-        m.AddByte(0x7F);
-    });
+    SendFrame(kProcWhoAmI, Address::anyUnit, AddAnyUnit);
 }
 
 void XDeviceMsgBase::Send_RequestConfig() {
@@ -246,7 +252,10 @@ void XDeviceMsgBase::Send_ReceivePresetName(unsigned char bank, unsigned char in
 
 void XDeviceMsgBase::Send_ReceiveUserPresetTable(const unsigned char* table, unsigned char n) {
     platform::trace("XDeviceMsgBase::Send_ReceiveUserPresetTable  tsize=%d \n", n);
-    if (n > 0 && !table) return;
+    if (n > 0 && !table) {
+        platform::trace("ERROR XDeviceMsgBase::Send_ReceiveUserPresetTable  refused: no table \n");
+        return;
+    }
     // The one message in the three-byte manufacturer form: 00, then the ID as a 16-bit value.
     SendFrame(
         kProcUserPresetTable, Address::anyDevice,
@@ -298,20 +307,15 @@ void XDeviceMsgBase::Send_RequestObjectNames(unsigned char a, unsigned char b) {
 
 void XDeviceMsgBase::Send_RequestObject(unsigned char a, unsigned char b, int c) {
     platform::trace("XDeviceMsgBase::Send_RequestObject  \n");
-    SendFrame(kProcRequestObject, Address::anyDevice, [&](qel::CZizez7TxSysexMsg& m) {
-        m.AddByte(a);
-        m.AddByte(b);
-        m.AddInt16(Int16(c));
-    });
+    SendFrame(kProcRequestObject, Address::anyDevice,
+              [&](qel::CZizez7TxSysexMsg& m) { AddObjectKey(m, a, b, c); });
 }
 
 void XDeviceMsgBase::Send_MoveObject(unsigned char a, unsigned char b, int c, unsigned char d,
                                      int e, const char* name) {
     platform::trace("XDeviceMsgBase::Send_MoveObject  \n");
     SendFrame(kProcMoveObject, Address::anyDevice, [&](qel::CZizez7TxSysexMsg& m) {
-        m.AddByte(a);
-        m.AddByte(b);
-        m.AddInt16(Int16(c));
+        AddObjectKey(m, a, b, c);
         m.AddByte(d);
         m.AddInt16(Int16(e));
         AddName(m, name ? std::string(name) : std::string(), kCStringNameBytes);
@@ -320,9 +324,6 @@ void XDeviceMsgBase::Send_MoveObject(unsigned char a, unsigned char b, int c, un
 
 void XDeviceMsgBase::Send_DeleteObject(unsigned char a, unsigned char b, int c) {
     platform::trace("XDeviceMsgBase::Send_DeleteObject  \n");
-    SendFrame(kProcDeleteObject, Address::anyDevice, [&](qel::CZizez7TxSysexMsg& m) {
-        m.AddByte(a);
-        m.AddByte(b);
-        m.AddInt16(Int16(c));
-    });
+    SendFrame(kProcDeleteObject, Address::anyDevice,
+              [&](qel::CZizez7TxSysexMsg& m) { AddObjectKey(m, a, b, c); });
 }

@@ -2,6 +2,8 @@
 // the unit's notifications.
 #include "device/XDeviceMsgVanta.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,31 @@ constexpr int kMaxNamesPerBank = 200;
 // A received name keeps at most 16 characters (and its NUL).
 constexpr unsigned long kNameBufferSize = 17;
 
+constexpr unsigned char kProcFlashStatus = 0x7B;
+
+// The messages from the unit and their handlers (virtual, so a build may replace one).
+struct Route {
+    unsigned char procID;
+    void (XDeviceMsgBase::*handler)(qel::CZizez7RxSysexMsg*);
+};
+constexpr Route kRoutes[] = {
+    {0x02, &XDeviceMsgBase::ProcessRecieveWHOAMI},
+    {0x09, &XDeviceMsgBase::ProcessRecieveConfig},
+    {0x11, &XDeviceMsgBase::ProcessRecieveGlobalParameters},
+    {0x19, &XDeviceMsgBase::ProcessRecieveBulkStart},
+    {0x1B, &XDeviceMsgBase::ProcessRecieveBulkEnd},
+    {0x22, &XDeviceMsgBase::ProcessRecievePresetNames},
+    {0x29, &XDeviceMsgBase::ProcessRecievePresetNames},
+    {0x2D, &XDeviceMsgBase::ProcessRecievePreset},
+    {0x3B, &XDeviceMsgBase::ProcessRecieveModifierList},
+    {0x41, &XDeviceMsgBase::ProcessRecieveParamValue},
+    {0x51, &XDeviceMsgBase::ProcessRecieveObjectNames},
+    {0x70, &XDeviceMsgBase::ProcessDeviceNotification},
+    {0x79, &XDeviceMsgBase::ProcessRecieveSectorOrder},
+    {0x7E, &XDeviceMsgBase::ProcessACK},
+    {0x7F, &XDeviceMsgBase::ProcessNACK},
+};
+
 }  // namespace
 
 XDeviceMsgVanta::XDeviceMsgVanta(XDeviceLibBase* library, XMidiPortVanta* port)
@@ -30,10 +57,6 @@ XDeviceMsgVanta::XDeviceMsgVanta(XDeviceLibBase* library, XMidiPortVanta* port)
 
 XDeviceMsgVanta::~XDeviceMsgVanta() = default;
 
-void XDeviceMsgVanta::Initialize() {
-    XDeviceMsgBase::Initialize();
-}
-
 void XDeviceMsgVanta::ProcessNewMessage(qel::CZizez7RxSysexMsg* msg) {
     const unsigned char procID = msg->GetProcID();
     platform::trace("XDeviceMsgVanta::ProcessNewMessagee  newProcID=%x   \n", procID);
@@ -42,56 +65,15 @@ void XDeviceMsgVanta::ProcessNewMessage(qel::CZizez7RxSysexMsg* msg) {
         WriteBulkDumpToFile(procID, msg);
         return;
     }
-    switch (procID) {
-        case 0x02:
-            ProcessRecieveWHOAMI(msg);
-            break;
-        case 0x09:
-            ProcessRecieveConfig(msg);
-            break;
-        case 0x11:
-            ProcessRecieveGlobalParameters(msg);
-            break;
-        case 0x19:
-            ProcessRecieveBulkStart(msg);
-            break;
-        case 0x1B:
-            ProcessRecieveBulkEnd(msg);
-            break;
-        case 0x22:
-        case 0x29:
-            ProcessRecievePresetNames(msg);
-            break;
-        case 0x2D:
-            ProcessRecievePreset(msg);
-            break;
-        case 0x3B:
-            ProcessRecieveModifierList(msg);
-            break;
-        case 0x41:
-            ProcessRecieveParamValue(msg);
-            break;
-        case 0x51:
-            ProcessRecieveObjectNames(msg);
-            break;
-        case 0x70:
-            ProcessDeviceNotification(msg);
-            break;
-        case 0x79:
-            ProcessRecieveSectorOrder(msg);
-            break;
-        case 0x7B:
-            ProcessFLASHSTATUS();
-            break;
-        case 0x7E:
-            ProcessACK(msg);
-            break;
-        case 0x7F:
-            ProcessNACK(msg);
-            break;
-        default:
-            break;  // 0x2B, 0x2C and anything unknown have no effect
+    // The flash status carries nothing the editor reads.
+    if (procID == kProcFlashStatus) {
+        ProcessFLASHSTATUS();
+        return;
     }
+    const auto route = std::find_if(std::begin(kRoutes), std::end(kRoutes),
+                                    [&](const Route& r) { return r.procID == procID; });
+    // 0x2B, 0x2C and anything unknown have no effect.
+    if (route != std::end(kRoutes)) (this->*route->handler)(msg);
 }
 
 void XDeviceMsgVanta::ProcessRecievePreset(qel::CZizez7RxSysexMsg* msg) {
@@ -195,8 +177,4 @@ void XDeviceMsgVanta::ProcessDeviceNotification_ObjectMoved(qel::CZizez7RxSysexM
     Send_RequestPresetNames(kBankUser);
     platform::runloop::sleepFor(std::chrono::milliseconds(2));
     Send_RequestConfig();
-}
-
-void XDeviceMsgVanta::ProcessRecieveObject(qel::CZizez7RxSysexMsg* msg) {
-    XDeviceMsgBase::ProcessRecieveObject(msg);
 }

@@ -13,9 +13,6 @@ public:
     XDeviceMsgVanta(XDeviceLibBase* library, XMidiPortVanta* port);
     ~XDeviceMsgVanta() override;
 
-    void Initialize() override;
-    void Idle() override {}
-
     bool StartBulkDumpToFile(const platform::cf::FileRef& file) override;
     void Send_ReceivePresetParamsFromXML(XMLPresetHelper* helper) override;
     void Send_PresetFromXML(XMLPresetHelper* helper) override;
@@ -23,10 +20,7 @@ public:
     void ProcessNewMessage(qel::CZizez7RxSysexMsg* msg) override;
     void ProcessRecievePreset(qel::CZizez7RxSysexMsg* msg) override;
     void ProcessRecievePresetNames(qel::CZizez7RxSysexMsg* msg) override;
-    void ProcessRecieveModifierList(qel::CZizez7RxSysexMsg* /*msg*/) override {}
     void ProcessDeviceNotification(qel::CZizez7RxSysexMsg* msg) override;
-    void ProcessRecieveObjectNames(qel::CZizez7RxSysexMsg* /*msg*/) override {}
-    void ProcessRecieveObject(qel::CZizez7RxSysexMsg* msg) override;
     void ProcessDeviceNotification_ObjectMoved(qel::CZizez7RxSysexMsg* msg) override;
     void WriteBulkDumpToFile(unsigned char procID, qel::CZizez7RxSysexMsg* msg) override;
 

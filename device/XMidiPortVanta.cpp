@@ -37,6 +37,30 @@ bool StartsWith(const std::optional<std::string>& text, const std::string& prefi
     return text && text->compare(0, prefix.size(), prefix) == 0;
 }
 
+// A unit's endpoint: its name starts with the prefix or, failing that, its model does.
+bool Matches(const EndpointStrings& s, const std::string& prefix) {
+    return StartsWith(s.name, prefix) || StartsWith(s.model, prefix);
+}
+
+// Walks `count` endpoints (sources or destinations, `kind` "Src" or "Dest") in the MIDI system's
+// order, tracing each, and hands the one at the 1-based `position` among those of a unit to
+// `take`, as soon as the walk reaches it.
+template <typename EndpointAt, typename Take>
+void FindUnitEndpoint(const char* kind, std::size_t count, EndpointAt endpointAt,
+                      const std::string& prefix, int position, Take take) {
+    int k = 1;
+    for (std::size_t i = 0; i < count; ++i) {
+        const midi::EndpointRef endpoint = endpointAt(i);
+        const EndpointStrings s = ReadStrings(endpoint);
+        platform::trace("InitMIDI %s i=%d,  name=%s, manuf=%s, model=%s\n", kind,
+                        static_cast<int>(i), OrNull(s.name), OrNull(s.manufacturer),
+                        OrNull(s.model));
+        if (!Matches(s, prefix)) continue;
+        if (k == position) take(static_cast<int>(i), endpoint, s);
+        ++k;
+    }
+}
+
 }  // namespace
 
 XMidiPortVanta::XMidiPortVanta(std::string namePrefix) : mNamePrefix(std::move(namePrefix)) {
@@ -51,12 +75,6 @@ XMidiPortVanta::~XMidiPortVanta() {
     ReleaseMIDIObjects();
 }
 
-bool XMidiPortVanta::Matches(midi::EndpointRef endpoint) const {
-    const auto name = midi::stringProperty(endpoint, midi::Property::name);
-    if (StartsWith(name, mNamePrefix)) return true;
-    return StartsWith(midi::stringProperty(endpoint, midi::Property::model), mNamePrefix);
-}
-
 int XMidiPortVanta::CountDevices() {
     platform::trace("GenerateDeviceTypeMap \n");
     mDeviceCount = 0;
@@ -68,7 +86,7 @@ int XMidiPortVanta::CountDevices() {
         const EndpointStrings s = ReadStrings(source);
         platform::trace("CountDevices i=%d,  name=%s, manuf=%s, model=%s \n", static_cast<int>(i),
                         OrNull(s.name), OrNull(s.manufacturer), OrNull(s.model));
-        if (Matches(source)) ++mDeviceCount;
+        if (Matches(s, mNamePrefix)) ++mDeviceCount;
     }
     return mDeviceCount;
 }
@@ -79,7 +97,6 @@ midi::Status XMidiPortVanta::ReleaseMIDIObjects() {
     mMIDIClient = 0;
     mMIDIInputPort = 0;
     mMIDIOutPort = 0;
-    mConnectedSource = 0;
     mMIDIDest = 0;
     // The callback can no longer run; what it already posted is dropped with the mailbox.
     mMailbox.reset();
@@ -99,43 +116,26 @@ bool XMidiPortVanta::InitMIDI() {
     midi::createOutputPort(mMIDIClient, kOutputPortName, &mMIDIOutPort);
 
     mMIDIPortNumber = -1;
-    int k = 1;
     const std::size_t sources = midi::numberOfSources();
     platform::trace(" MIDIGetNumberOfSources sources = %d  \n", static_cast<int>(sources));
-    for (std::size_t i = 0; i < sources; ++i) {
-        const midi::EndpointRef source = midi::sourceAt(i);
-        const EndpointStrings s = ReadStrings(source);
-        platform::trace("InitMIDI Src i=%d,  name=%s, manuf=%s, model=%s\n", static_cast<int>(i),
-                        OrNull(s.name), OrNull(s.manufacturer), OrNull(s.model));
-        if (!Matches(source)) continue;
-        if (k == mPosition) {
-            mMIDIPortNumber = static_cast<int>(i);
-            if (midi::connectSource(mMIDIInputPort, source, nullptr) == midi::Status::ok) {
-                mConnectedSource = source;
-            }
-            platform::trace("Connected name=%s,   mMIDIPortNumber=%d \n", OrNull(s.name),
-                            mMIDIPortNumber);
-        }
-        ++k;
-    }
+    FindUnitEndpoint("Src", sources, &midi::sourceAt, mNamePrefix, mPosition,
+                     [&](int i, midi::EndpointRef source, const EndpointStrings& s) {
+                         mMIDIPortNumber = i;
+                         midi::connectSource(mMIDIInputPort, source, nullptr);
+                         platform::trace("Connected name=%s,   mMIDIPortNumber=%d \n",
+                                         OrNull(s.name), mMIDIPortNumber);
+                     });
 
-    k = 1;
+    // The n-th unit's destination is taken to belong to the n-th unit's source.
     mMIDIPortNumber = -1;
     const std::size_t destinations = midi::numberOfDestinations();
     platform::trace("%d MIDIGetNumberOfDestinations dest = \n", static_cast<int>(destinations));
-    for (std::size_t i = 0; i < destinations; ++i) {
-        const midi::EndpointRef destination = midi::destinationAt(i);
-        const EndpointStrings s = ReadStrings(destination);
-        platform::trace("InitMIDI Dest i=%d,  name=%s, manuf=%s, model=%s\n", static_cast<int>(i),
-                        OrNull(s.name), OrNull(s.manufacturer), OrNull(s.model));
-        if (!Matches(destination)) continue;
-        if (k == mPosition) {
-            mMIDIDest = destination;
-            platform::trace("Connected name=%s,  mMIDIPortNumber=%d \n", OrNull(s.name),
-                            mMIDIPortNumber);
-        }
-        ++k;
-    }
+    FindUnitEndpoint("Dest", destinations, &midi::destinationAt, mNamePrefix, mPosition,
+                     [&](int /*i*/, midi::EndpointRef destination, const EndpointStrings& s) {
+                         mMIDIDest = destination;
+                         platform::trace("Connected name=%s,  mMIDIPortNumber=%d \n",
+                                         OrNull(s.name), mMIDIPortNumber);
+                     });
 
     if (mMIDIDest != 0) mConnected = true;
     return mConnected;
@@ -198,6 +198,5 @@ void XMidiPortVanta::Disconnect() {
     platform::trace(" XMidiPortVanta::Disconnect   \n");
     mConnected = false;
     const midi::Status status = ReleaseMIDIObjects();
-    mConnected = false;
     platform::trace(" XMidiPortVanta::Disconnect s=%d  \n", static_cast<int>(status));
 }

@@ -50,7 +50,6 @@ public:
     const std::string& GetNamePrefix() const { return mNamePrefix; }
 
 private:
-    bool Matches(platform::midi::EndpointRef endpoint) const;
     // Disposes the client (and with it the ports and the source connection) and drops the
     // packets still on their way to the main loop.
     platform::midi::Status ReleaseMIDIObjects();
@@ -71,7 +70,6 @@ private:
     platform::midi::PortRef mMIDIInputPort = 0;
     platform::midi::PortRef mMIDIOutPort = 0;
     platform::midi::EndpointRef mMIDIDest = 0;
-    platform::midi::EndpointRef mConnectedSource = 0;
 
     // Received packet lists reach the main loop through here; a new one per connection, closed
     // when the port disconnects or goes.

@@ -84,6 +84,11 @@ std::string PayloadReader::str() {
     return text;
 }
 
+ParamKey PayloadReader::key() {
+    const auto id = static_cast<std::uint16_t>(u16());
+    return ParamKey{id, static_cast<std::uint8_t>(u8())};
+}
+
 std::optional<int> PayloadReader::value() {
     const int f = u8();
     if (f < 0x80) return f;
@@ -107,6 +112,17 @@ Bytes buildFrame(const FrameHeader& header, const Bytes& payload) {
     if (!payload.empty()) msg.AddData(payload.data(), payload.size());
     msg.Terminate();
     return Bytes(msg.GetData(), msg.GetData() + msg.GetLength());
+}
+
+Bytes withManufacturer(Bytes frame, std::uint8_t manufacturer) {
+    // F0, manufacturer, ..., checksum, F7: the checksum covers everything between F0 and itself.
+    if (frame.size() < 4) return frame;
+    frame[1] = manufacturer;
+    std::uint8_t sum = 0;
+    for (std::size_t i = 1; i + 2 < frame.size(); ++i)
+        sum ^= frame[i];
+    frame[frame.size() - 2] = sum & 0x7F;
+    return frame;
 }
 
 ReceivedFrame parseFrame(std::span<const std::uint8_t> raw) {

@@ -43,6 +43,8 @@ public:
     int u16();
     int i32();
     std::string str();  // up to the NUL or the end
+    // A parameter entry's ID and position.
+    ParamKey key();
     // A parameter value in any of the four forms (0x82 read as unsigned 16 bits); nothing for an
     // unknown form byte.
     std::optional<int> value();
@@ -65,6 +67,10 @@ struct FrameHeader {
 
 // A complete frame in the one-byte manufacturer form, packed and checksummed.
 Bytes buildFrame(const FrameHeader& header, const Bytes& payload);
+
+// The same one-byte-form frame from another maker: the manufacturer byte replaced and the
+// checksum made right again, so only the maker tells it apart.
+Bytes withManufacturer(Bytes frame, std::uint8_t manufacturer);
 
 // One frame as a unit received it.
 struct ReceivedFrame {

@@ -27,7 +27,7 @@ struct Personality {
     // The programs of the presets, by index; a preset without one gets the default edit buffer.
     std::vector<ParamMap> factoryPrograms;
     std::vector<ParamMap> userPrograms;
-    ParamMap systemParams;       // position 0: unit-wide settings (GUI mode, MS/BPM, ...)
+    ParamMap systemParams;  // position 0: unit-wide settings (GUI mode, MS/BPM, ...)
     std::vector<std::string> factoryNames;  // factoryCount names, at most 16 bytes each
     std::vector<std::string> userNames;     // userCount names
 };

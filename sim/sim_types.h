@@ -3,6 +3,7 @@
 #pragma once
 
 #include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -19,10 +20,19 @@ struct ParamKey {
 
 using ParamMap = std::map<ParamKey, int>;
 
+// The unit keeps 16 characters of a preset name.
+inline constexpr std::size_t kPresetNameLength = 16;
+
 struct Preset {
-    std::string name;  // Mac Roman bytes as the unit keeps them, at most 16
+    std::string name;  // Mac Roman bytes as the unit keeps them, at most kPresetNameLength
     ParamMap params;
 };
+
+// A name as the unit stores it.
+inline std::string cutPresetName(std::string name) {
+    if (name.size() > kPresetNameLength) name.resize(kPresetNameLength);
+    return name;
+}
 
 // The header IDs a unit (or one engine of it) answers with.
 struct Identity {

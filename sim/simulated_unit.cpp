@@ -3,6 +3,7 @@
 #include "sim/simulated_unit.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "platform/midi/virtual_bus.h"
@@ -160,10 +161,14 @@ const std::vector<Preset>* SimulatedUnit::bank(int number) const {
     return const_cast<SimulatedUnit*>(this)->bank(number);
 }
 
-const Preset* SimulatedUnit::findPreset(int bankNumber, int index) const {
-    const std::vector<Preset>* presets = bank(bankNumber);
+Preset* SimulatedUnit::findPreset(int bankNumber, int index) {
+    std::vector<Preset>* presets = bank(bankNumber);
     if (!presets || index < 0 || index >= static_cast<int>(presets->size())) return nullptr;
     return &(*presets)[static_cast<std::size_t>(index)];
+}
+
+const Preset* SimulatedUnit::findPreset(int bankNumber, int index) const {
+    return const_cast<SimulatedUnit*>(this)->findPreset(bankNumber, index);
 }
 
 // --- set-up and test behaviour ---
@@ -184,9 +189,7 @@ void SimulatedUnit::setParameter(ParamKey key, int value) {
 
 void SimulatedUnit::setPresetName(int bankNumber, int index, const std::string& macRomanName) {
     std::lock_guard lock(mMutex);
-    std::vector<Preset>* presets = bank(bankNumber);
-    if (!presets || index < 0 || index >= static_cast<int>(presets->size())) return;
-    (*presets)[static_cast<std::size_t>(index)].name = macRomanName;
+    if (Preset* p = findPreset(bankNumber, index)) p->name = macRomanName;
 }
 
 void SimulatedUnit::setSilentTo(std::uint8_t proc, int times) {
@@ -339,23 +342,20 @@ void SimulatedUnit::emitShortFrame() {
 }
 
 void SimulatedUnit::emitOversizeFrame() {
+    // Sized first and the header written over it: growing a six-byte vector trips a false
+    // out-of-bounds warning of the optimiser.
     const FrameHeader h = header(proc::kParamList);
-    Bytes frame = {0xF0, kQelManufacturerID, h.device, h.family, h.product, h.proc};
-    frame.resize(3099, 0x01);
-    frame.push_back(0xF7);
+    const std::uint8_t head[] = {0xF0, kQelManufacturerID, h.device, h.family, h.product, h.proc};
+    Bytes frame(3100, 0x01);
+    std::copy(std::begin(head), std::end(head), frame.begin());
+    frame.back() = 0xF7;
     emitRaw(frame);
 }
 
 void SimulatedUnit::emitForeignFrame() {
     // Another maker's (0x43) frame that would otherwise look like a parameter value of ours.
-    const FrameHeader h = header(proc::kParamValue);
-    Bytes frame = buildFrame(h, PayloadWriter().entry({0xC42, 2}, 11).data());
-    frame[1] = 0x43;
-    std::uint8_t sum = 0;
-    for (std::size_t i = 1; i + 2 < frame.size(); ++i)
-        sum ^= frame[i];
-    frame[frame.size() - 2] = sum & 0x7F;
-    emitRaw(frame);
+    emitRaw(withManufacturer(
+        buildFrame(header(proc::kParamValue), PayloadWriter().entry({0xC42, 2}, 11).data()), 0x43));
 }
 
 }  // namespace sim

@@ -160,6 +160,7 @@ private:
 
     std::vector<Preset>* bank(int bank);
     const std::vector<Preset>* bank(int bank) const;
+    Preset* findPreset(int bank, int index);
     const Preset* findPreset(int bank, int index) const;
     Bytes presetListPayload(const ParamMap& params) const;
 

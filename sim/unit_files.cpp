@@ -11,8 +11,6 @@ namespace {
 
 // The bank byte of the record that holds the unit-wide settings.
 constexpr std::uint8_t kSettingsRecord = 0x7F;
-// The unit keeps 16 characters of a name.
-constexpr std::size_t kNameLength = 16;
 
 }  // namespace
 
@@ -84,8 +82,7 @@ void SimulatedUnit::applyBulkData(PayloadReader& in) {
     const int count = in.i16();
     ParamMap params;
     for (int i = 0; i < count && in.ok(); ++i) {
-        const ParamKey key{static_cast<std::uint16_t>(in.u16()),
-                           static_cast<std::uint8_t>(in.u8())};
+        const ParamKey key = in.key();
         const std::optional<int> value = in.value();
         if (!value) return;
         params[key] = *value;
@@ -97,10 +94,9 @@ void SimulatedUnit::applyBulkData(PayloadReader& in) {
         }
         return;
     }
-    std::vector<Preset>* presets = bank(bankNumber);
-    if (!presets || index >= static_cast<int>(presets->size())) return;
-    if (name.size() > kNameLength) name.resize(kNameLength);
-    (*presets)[static_cast<std::size_t>(index)] = Preset{std::move(name), std::move(params)};
+    Preset* preset = findPreset(bankNumber, index);
+    if (!preset) return;
+    *preset = Preset{cutPresetName(std::move(name)), std::move(params)};
 }
 
 void SimulatedUnit::applySectorData(PayloadReader& in, std::vector<Bytes>& out) {

@@ -8,14 +8,7 @@
 namespace sim {
 namespace {
 
-// The unit keeps 16 characters of a name.
-constexpr std::size_t kNameLength = 16;
 constexpr std::uint8_t kAnyID = 0x7F;
-
-std::string cutName(std::string name) {
-    if (name.size() > kNameLength) name.resize(kNameLength);
-    return name;
-}
 
 }  // namespace
 
@@ -181,7 +174,7 @@ void SimulatedUnit::applyRename(PayloadReader& in, std::vector<Bytes>& out) {
         out.push_back(nackFrame(proc::kRename, nack::kBadRequest));
         return;
     }
-    mUser[static_cast<std::size_t>(index)].name = cutName(std::move(name));
+    mUser[static_cast<std::size_t>(index)].name = cutPresetName(std::move(name));
 }
 
 void SimulatedUnit::answerPreset(PayloadReader& in, std::vector<Bytes>& out) const {
@@ -200,7 +193,7 @@ void SimulatedUnit::answerPreset(PayloadReader& in, std::vector<Bytes>& out) con
 }
 
 void SimulatedUnit::answerParam(PayloadReader& in, std::vector<Bytes>& out) const {
-    const ParamKey key{static_cast<std::uint16_t>(in.u16()), static_cast<std::uint8_t>(in.u8())};
+    const ParamKey key = in.key();
     const ParamMap& map = key.position == 0 ? mSystem : mEditBuffer;
     const auto it = map.find(key);
     if (!in.ok() || it == map.end()) {
@@ -211,7 +204,7 @@ void SimulatedUnit::answerParam(PayloadReader& in, std::vector<Bytes>& out) cons
 }
 
 void SimulatedUnit::applyParam(PayloadReader& in, std::vector<Bytes>& out) {
-    const ParamKey key{static_cast<std::uint16_t>(in.u16()), static_cast<std::uint8_t>(in.u8())};
+    const ParamKey key = in.key();
     const std::optional<int> value = in.value();
     if (!in.ok() || !value) {
         out.push_back(nackFrame(proc::kParamValue, nack::kBadValue));
@@ -224,8 +217,7 @@ void SimulatedUnit::applyParamList(PayloadReader& in, std::vector<Bytes>& out) {
     // A program sent to the unit: its entries land in the edit buffer as they are read.
     const int count = in.i16();
     for (int i = 0; i < count; ++i) {
-        const ParamKey key{static_cast<std::uint16_t>(in.u16()),
-                           static_cast<std::uint8_t>(in.u8())};
+        const ParamKey key = in.key();
         const std::optional<int> value = in.value();
         if (!in.ok() || !value) {
             out.push_back(nackFrame(proc::kParamList, nack::kBadValue));
@@ -260,7 +252,7 @@ void SimulatedUnit::applyMove(PayloadReader& in, std::vector<Bytes>& out) {
     } else {
         Preset& target = mUser[static_cast<std::size_t>(dstIndex)];
         target.params = moved.params;
-        target.name = name.empty() ? moved.name : cutName(std::move(name));
+        target.name = name.empty() ? moved.name : cutPresetName(std::move(name));
     }
     out.push_back(ownFrame(proc::kNotification, PayloadWriter()
                                                     .u8(notification::kObjectMoved)

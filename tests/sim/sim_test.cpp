@@ -88,8 +88,7 @@ TEST_F(Unit, AnswersPresetRequestsWithTheParameterList) {
     const int count = in.i16();
     sim::ParamMap listed;
     for (int i = 0; i < count; ++i) {
-        const sim::ParamKey key{static_cast<std::uint16_t>(in.u16()),
-                                static_cast<std::uint8_t>(in.u8())};
+        const sim::ParamKey key = in.key();
         listed[key] = in.value().value_or(-1);
     }
     EXPECT_TRUE(in.ok());
@@ -210,6 +209,33 @@ TEST_F(Unit, FirmwareMessages) {
 
     unit.sendFlashStatus();
     EXPECT_EQ(probe.Answer().proc, 0x7B);
+}
+
+TEST_F(Unit, RefusesMalformedRequests) {
+    struct Case {
+        const char* what;
+        std::uint8_t proc;
+        Bytes payload;
+        std::uint8_t error;
+    };
+    Bytes oversizeChunk = {0x00, 0x00, 0x00, 0x00, 0x01, 0x01};  // 257 bytes, 256 at the most
+    oversizeChunk.resize(oversizeChunk.size() + 257, 0xAA);
+    const Case cases[] = {
+        {"names_without_bank", 0x21, {}, 2},
+        {"rename_without_name", 0x29, {0x01, 0x02}, 2},
+        {"move_cut_short", 0x39, {0x01, 0x02, 0x04}, 2},
+        {"value_of_unknown_form", 0x41, {0x0C, 0x42, 0x02, 0x85, 0x00}, 4},
+        {"list_cut_short", 0x2D, {0x00, 0x02, 0x0C, 0x42, 0x02, 0x05}, 4},
+        {"chunk_cut_short", 0x7A, {0x00, 0x00, 0x00, 0x00, 0x00, 0x05, 0x01}, 2},
+        {"chunk_above_the_largest", 0x7A, oversizeChunk, 2},
+    };
+    for (const Case& c : cases) {
+        probe.Send(c.proc, c.payload);
+        const sim::ReceivedFrame answer = probe.Answer();
+        EXPECT_EQ(answer.proc, 0x7F) << c.what;
+        EXPECT_EQ(answer.payload, (Bytes{c.proc, c.error})) << c.what;
+    }
+    EXPECT_TRUE(unit.firmwareChunks().empty());
 }
 
 TEST_F(Unit, StaysSilentWhenTold) {

@@ -1,8 +1,9 @@
 // Dispatch by proc ID and what each handler hands the library, including the bulk-dump
 // diversion, the preset names and the unit's notifications.
+#include <stdexcept>
+
 #include "platform/cf/file_ref.h"
 #include "platform/runloop/runloop.h"
-#include "platform/trace/trace.h"
 #include "protocol_test_support.h"
 
 namespace {
@@ -12,12 +13,8 @@ using namespace std::chrono_literals;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class Dispatch : public ::testing::Test {
+class Dispatch : public LayerTest<> {
 protected:
-    platform::ScopedTraceCapture quiet;
-    RecordingLibrary library;
-    CapturingMsg msg{&library};
-
     void Receive(std::uint8_t proc, const Bytes& payload) { msg.Feed(UnitFrame(proc, payload)); }
 };
 
@@ -28,12 +25,9 @@ struct DispatchCase {
     std::vector<std::string> events;
 };
 
-class DispatchTable : public ::testing::TestWithParam<DispatchCase> {};
+class DispatchTable : public LayerTest<::testing::TestWithParam<DispatchCase>> {};
 
 TEST_P(DispatchTable, ReachesTheRightHandler) {
-    platform::ScopedTraceCapture quiet;
-    RecordingLibrary library;
-    CapturingMsg msg{&library};
     msg.Feed(UnitFrame(GetParam().proc, GetParam().payload));
     EXPECT_EQ(library.events, GetParam().events);
     EXPECT_THAT(msg.sent, IsEmpty());
@@ -62,6 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
                      0x29,
                      {0x01, 0x01, 'B', 0x00},
                      {"busy 1", "count 1 1", "name 1 0 B", "combined", "busy 0", "newnames 1"}},
+        // A count that reads as negative announces no entries.
+        DispatchCase{"preset_list_negative_count", 0x2D, {0xFF, 0xFF, 0x0C, 0x42, 0x02, 0x32}, {}},
         DispatchCase{"preset_list",
                      0x2D,
                      {0x00, 0x02, 0x0C, 0x42, 0x02, 0x32, 0x0C, 0x40, 0x03, 0x82, 0x06, 0x04},
@@ -89,12 +85,9 @@ struct ValueCase {
     std::vector<std::string> events;
 };
 
-class ValueDecoder : public ::testing::TestWithParam<ValueCase> {};
+class ValueDecoder : public LayerTest<::testing::TestWithParam<ValueCase>> {};
 
 TEST_P(ValueDecoder, PassesValueAndExtra) {
-    platform::ScopedTraceCapture quiet;
-    RecordingLibrary library;
-    CapturingMsg msg{&library};
     Bytes payload = {0x0C, 0x42, 0x02};
     payload.insert(payload.end(), GetParam().field.begin(), GetParam().field.end());
     msg.Feed(UnitFrame(0x41, payload));
@@ -136,6 +129,23 @@ TEST_F(Dispatch, ShortFixedPayloadsAreRefused) {
     // Acknowledgements carry no decision: a short one still counts.
     Receive(0x7E, {0x7A});
     EXPECT_THAT(library.events, ElementsAre("ack 7a 0"));
+}
+
+TEST_F(Dispatch, AHandlerThatFailsLosesOnlyItsOwnFrame) {
+    // A library that cannot take a value: the failure stays in the protocol layer.
+    class FailingLibrary : public RecordingLibrary {
+    public:
+        void SetParamFromDevice(int id, int position, int value, int extra) override {
+            if (value == 13) throw std::runtime_error("cannot take 13");
+            RecordingLibrary::SetParamFromDevice(id, position, value, extra);
+        }
+    };
+    FailingLibrary failing;
+    CapturingMsg layer{&failing};
+    EXPECT_NO_THROW(layer.Feed(UnitFrame(0x41, {0x0C, 0x42, 0x02, 13})));
+    EXPECT_EQ(layer.GetMessageLen(), 0);
+    layer.Feed(UnitFrame(0x41, {0x0C, 0x42, 0x02, 14}));
+    EXPECT_THAT(failing.events, ElementsAre("param c42 2 14 0"));
 }
 
 TEST_F(Dispatch, NothingReachesANullLibrary) {

@@ -58,6 +58,16 @@ protected:
         port.Send_Sysex(frame.data(), static_cast<int>(frame.size()));
     }
 
+    // Connects `port` to the unit at `position`, with `recorder` (if any) taking its packets,
+    // and enables it; false when it found no unit there.
+    static bool Open(XMidiPortVanta& port, PacketRecorder* recorder, int position = 1) {
+        if (recorder) port.SetMsgHandler(recorder);
+        port.SetMIDIPortPosition(position);
+        if (!port.InitMIDI()) return false;
+        port.SetMIDIEnableFlag(true);
+        return true;
+    }
+
     // A parameter set: the unit takes it without answering.
     const Bytes request = Wire({0x7D, 0x00, 0x1A, 0x05, 0x41, 0x00, 0x0C, 0x42, 0x02, 0x05});
 };
@@ -125,10 +135,7 @@ TEST_F(Port, PositionCountsOnlyMatchingEndpointsAmongOthers) {
 
     XMidiPortVanta port;
     PacketRecorder recorder;
-    port.SetMsgHandler(&recorder);
-    port.SetMIDIPortPosition(2);
-    ASSERT_TRUE(port.InitMIDI());
-    port.SetMIDIEnableFlag(true);
+    ASSERT_TRUE(Open(port, &recorder, 2));
 
     Send(port, request);
     a.emitRaw({0xF0, 0x01, 0xF7});
@@ -165,9 +172,7 @@ TEST_F(Port, PacketsOfAListArriveOnTheMainLoopOneByOneInOrder) {
     sim::SimulatedUnit unit;
     XMidiPortVanta port;
     PacketRecorder recorder;
-    port.SetMsgHandler(&recorder);
-    ASSERT_TRUE(port.InitMIDI());
-    port.SetMIDIEnableFlag(true);
+    ASSERT_TRUE(Open(port, &recorder));
 
     unit.emitPackets({{0xF0, 0x7D}, {0x00}, {0x1A, 0x05}});
     unit.emitRaw({0x7B});
@@ -182,8 +187,7 @@ TEST_F(Port, PacketsOfAListArriveOnTheMainLoopOneByOneInOrder) {
 TEST_F(Port, SendCopiesTheFrameSoTheCallerMayDropItAtOnce) {
     sim::SimulatedUnit unit;
     XMidiPortVanta port;
-    ASSERT_TRUE(port.InitMIDI());
-    port.SetMIDIEnableFlag(true);
+    ASSERT_TRUE(Open(port, nullptr));
     {
         auto frame = std::make_unique<Bytes>(request);
         Send(port, *frame);
@@ -193,13 +197,25 @@ TEST_F(Port, SendCopiesTheFrameSoTheCallerMayDropItAtOnce) {
     EXPECT_EQ(unit.received()[0].raw, request);
 }
 
+TEST_F(Port, RefusesFramesThatAreNotThere) {
+    sim::SimulatedUnit unit;
+    XMidiPortVanta port;
+    ASSERT_TRUE(Open(port, nullptr));
+    port.Send_Sysex(nullptr, 5);
+    port.Send_Sysex(request.data(), -1);
+    Settle();
+    EXPECT_THAT(unit.received(), IsEmpty());
+    // The port still sends what is there.
+    Send(port, request);
+    Settle();
+    EXPECT_EQ(unit.received().size(), 1u);
+}
+
 TEST_F(Port, DisconnectDropsPacketsStillOnTheirWay) {
     sim::SimulatedUnit unit;
     XMidiPortVanta port;
     PacketRecorder recorder;
-    port.SetMsgHandler(&recorder);
-    ASSERT_TRUE(port.InitMIDI());
-    port.SetMIDIEnableFlag(true);
+    ASSERT_TRUE(Open(port, &recorder));
 
     unit.emitRaw({0xF0, 0x01, 0xF7});
     ASSERT_TRUE(bus::waitUntilIdle());  // posted to the main loop, not yet run
@@ -220,9 +236,7 @@ TEST_F(Port, APortThatGoesAwayNeverSeesItsQueuedPackets) {
     PacketRecorder recorder;
     {
         XMidiPortVanta port;
-        port.SetMsgHandler(&recorder);
-        ASSERT_TRUE(port.InitMIDI());
-        port.SetMIDIEnableFlag(true);
+        ASSERT_TRUE(Open(port, &recorder));
         unit.emitRaw({0xF0, 0x01, 0xF7});
         ASSERT_TRUE(bus::waitUntilIdle());
     }
@@ -233,8 +247,7 @@ TEST_F(Port, APortThatGoesAwayNeverSeesItsQueuedPackets) {
 TEST_F(Port, ReconnectWithoutAUnitReportsFailureAndSendsNothing) {
     auto unit = std::make_unique<sim::SimulatedUnit>();
     XMidiPortVanta port;
-    ASSERT_TRUE(port.InitMIDI());
-    port.SetMIDIEnableFlag(true);
+    ASSERT_TRUE(Open(port, nullptr));
     port.Disconnect();
     unit.reset();
     sim::SimulatedUnit other(sim::pelkoPersonality(), Names("Other Synth", "Other", "Maker"));
@@ -252,14 +265,8 @@ TEST_F(Port, TwoPortsEachTalkOnlyToTheirOwnUnit) {
     XMidiPortVanta portB;
     PacketRecorder recorderA;
     PacketRecorder recorderB;
-    portA.SetMsgHandler(&recorderA);
-    portB.SetMsgHandler(&recorderB);
-    portA.SetMIDIPortPosition(1);
-    portB.SetMIDIPortPosition(2);
-    ASSERT_TRUE(portA.InitMIDI());
-    ASSERT_TRUE(portB.InitMIDI());
-    portA.SetMIDIEnableFlag(true);
-    portB.SetMIDIEnableFlag(true);
+    ASSERT_TRUE(Open(portA, &recorderA, 1));
+    ASSERT_TRUE(Open(portB, &recorderB, 2));
 
     const Bytes toA = Wire({0x7D, 0x00, 0x1A, 0x05, 0x41, 0x00, 0x0C, 0x42, 0x02, 0x0A});
     const Bytes toB = Wire({0x7D, 0x00, 0x1A, 0x05, 0x41, 0x00, 0x0C, 0x42, 0x02, 0x0B});

@@ -15,6 +15,7 @@
 
 #include "device/XDeviceLibBase.h"
 #include "device/XDeviceMsgVanta.h"
+#include "platform/trace/trace.h"
 #include "sim/frame_codec.h"
 #include "sysex/QelSysex.h"
 
@@ -106,6 +107,16 @@ public:
 
     void Feed(const Bytes& bytes) { ProcessMIDIPacket(platform::midi::Packet{0, bytes}); }
     void SetBulkDumpCounterForTest(int counter) { mBulkDumpCounter = counter; }
+};
+
+// A capturing protocol object with a recording library, traces kept from the output. `Base` is
+// ::testing::Test or a parameterised test.
+template <typename Base = ::testing::Test>
+class LayerTest : public Base {
+protected:
+    platform::ScopedTraceCapture traces;
+    RecordingLibrary library;
+    CapturingMsg msg{&library};
 };
 
 // The unpacked payloads of frames.

@@ -1,6 +1,5 @@
 // Reassembly of frames from the MIDI stream: frames split over packets, real-time bytes, restarts,
 // short and oversized frames, frames that do not parse and frames of another maker.
-#include "platform/trace/trace.h"
 #include "protocol_test_support.h"
 
 namespace {
@@ -41,12 +40,9 @@ struct StreamCase {
     std::vector<std::string> events;
 };
 
-class Reassembly : public ::testing::TestWithParam<StreamCase> {};
+class Reassembly : public LayerTest<::testing::TestWithParam<StreamCase>> {};
 
 TEST_P(Reassembly, DispatchesExactlyTheWholeFrames) {
-    platform::ScopedTraceCapture quiet;
-    RecordingLibrary library;
-    CapturingMsg msg{&library};
     for (const Bytes& packet : GetParam().packets)
         msg.Feed(packet);
     EXPECT_EQ(library.events, GetParam().events);
@@ -104,17 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
                     kParamFrame},
                    {kParamEvent}},
         StreamCase{"another_makers_frame_dropped",
-                   {[] {
-                        // Valid by the family's rule but with manufacturer 0x43.
-                        Bytes foreign = kParamFrame;
-                        foreign[1] = 0x43;
-                        std::uint8_t sum = 0;
-                        for (std::size_t i = 1; i + 2 < foreign.size(); ++i)
-                            sum ^= foreign[i];
-                        foreign[foreign.size() - 2] = sum & 0x7F;
-                        return foreign;
-                    }(),
-                    kParamFrame},
+                   // Valid by the family's rule but with manufacturer 0x43.
+                   {sim::withManufacturer(kParamFrame, 0x43), kParamFrame},
                    {kParamEvent}},
         StreamCase{"another_familys_frame_dropped",
                    {sim::buildFrame({0x00, 0x1B, 0x05, 0x41}, {0x0C, 0x42, 0x02, 55}), kParamFrame},
@@ -127,10 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {kParamEvent}}),
     [](const auto& info) { return std::string(info.param.what); });
 
-TEST(ReassemblyState, AFrameOf3000BytesReachesTheHandler) {
-    platform::ScopedTraceCapture quiet;
-    RecordingLibrary library;
-    CapturingMsg msg{&library};
+class ReassemblyState : public LayerTest<> {};
+
+TEST_F(ReassemblyState, AFrameOf3000BytesReachesTheHandler) {
     // 2618 zero bytes are 1309 entries of (0, 0, 0) read from the count 0: an empty list, but
     // the frame must have parsed for the count to be read at all.
     const Bytes frame = ListFrameOfLength(3000);
@@ -143,21 +129,15 @@ TEST(ReassemblyState, AFrameOf3000BytesReachesTheHandler) {
     EXPECT_THAT(library.events, ElementsAre("param 0 0 0 0"));
 }
 
-TEST(ReassemblyState, DisabledLayerIgnoresPacketsWithoutATrace) {
-    platform::ScopedTraceCapture capture;
-    RecordingLibrary library;
-    CapturingMsg msg{&library};
+TEST_F(ReassemblyState, DisabledLayerIgnoresPacketsWithoutATrace) {
     msg.SetMIDIEnableFlag(false);
     msg.Feed(Concat({{0xF8}, kParamFrame, {0x01}}));
     EXPECT_THAT(library.events, IsEmpty());
-    EXPECT_EQ(capture.text(), "");
+    EXPECT_EQ(traces.text(), "");
     EXPECT_EQ(msg.GetMessageLen(), 0);
 }
 
-TEST(ReassemblyState, AFrameCanSpanPacketsSeparatedByOtherWork) {
-    platform::ScopedTraceCapture quiet;
-    RecordingLibrary library;
-    CapturingMsg msg{&library};
+TEST_F(ReassemblyState, AFrameCanSpanPacketsSeparatedByOtherWork) {
     msg.Feed(Slice(kParamFrame, 0, 5));
     EXPECT_EQ(msg.GetMessageLen(), 5);
     msg.Send_RequestConfig();  // sending does not touch the reassembly

@@ -2,7 +2,6 @@
 // encoders and the name conversion checked byte by byte.
 #include <functional>
 
-#include "platform/trace/trace.h"
 #include "protocol_test_support.h"
 
 namespace {
@@ -11,12 +10,7 @@ using namespace protocol_test;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class Senders : public ::testing::Test {
-protected:
-    platform::ScopedTraceCapture quiet;
-    RecordingLibrary library;
-    CapturingMsg msg{&library};
-};
+class Senders : public LayerTest<> {};
 
 TEST_F(Senders, WhoAmIRequestIsTheDocumentedFrame) {
     msg.Send_RequestWhoAmI();
@@ -71,12 +65,9 @@ struct PayloadCase {
     Bytes payload;
 };
 
-class SenderPayloads : public ::testing::TestWithParam<PayloadCase> {};
+class SenderPayloads : public LayerTest<::testing::TestWithParam<PayloadCase>> {};
 
 TEST_P(SenderPayloads, CarryTheDocumentedBytes) {
-    platform::ScopedTraceCapture quiet;
-    RecordingLibrary library;
-    CapturingMsg msg{&library};
     GetParam().send(msg);
     ASSERT_EQ(msg.sent.size(), 1u);
     EXPECT_EQ(Payloads(msg.sent)[0], GetParam().payload);
@@ -150,7 +141,16 @@ INSTANTIATE_TEST_SUITE_P(
                     {0x01, 0x02, 'H', 'a', 'l', 'l', ' ', 0x00}},
         PayloadCase{"store_with_name",
                     [](XDeviceMsgBase& m) { m.Send_MovePreset(4, 0, 1, 5, "Hall", 1); },
-                    {0x04, 0x00, 0x01, 0x05, 'H', 'a', 'l', 'l', 0x00, 0x01}}),
+                    {0x04, 0x00, 0x01, 0x05, 'H', 'a', 'l', 'l', 0x00, 0x01}},
+        PayloadCase{"request_object",
+                    [](XDeviceMsgBase& m) { m.Send_RequestObject(1, 2, 0x345); },
+                    {0x01, 0x02, 0x03, 0x45}},
+        PayloadCase{"move_object",
+                    [](XDeviceMsgBase& m) { m.Send_MoveObject(1, 2, 0x345, 4, -2, "Ab"); },
+                    {0x01, 0x02, 0x03, 0x45, 0x04, 0xFF, 0xFE, 'A', 'b', 0x00}},
+        PayloadCase{"delete_object",
+                    [](XDeviceMsgBase& m) { m.Send_DeleteObject(7, 8, 9); },
+                    {0x07, 0x08, 0x00, 0x09}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(Senders, ParameterAndGuiModeSendersAreSilentWhileDisabled) {
@@ -169,6 +169,12 @@ TEST_F(Senders, RefusesListsItCannotExpress) {
     msg.SendParamMessage(-1, nullptr);
     msg.SendParamMessage(2, nullptr);
     msg.Send_SectorData(1, 0, 4, nullptr);
+    msg.Send_ReceiveUserPresetTable(nullptr, 2);
+    // Counts beyond the 16-bit count field; nothing is read from the data.
+    const int entry[] = {0xC42, 2, 5};
+    msg.SendParamMessage(0x8000, entry);
+    const unsigned char data[] = {1};
+    msg.Send_SectorData(1, 0, 0x8000, data);
     EXPECT_THAT(msg.sent, IsEmpty());
 }
 
