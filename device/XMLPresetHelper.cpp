@@ -14,6 +14,7 @@
 #include "device/XParamVanta.h"
 #include "platform/cf/file_ref.h"
 #include "platform/cf/mac_roman.h"
+#include "platform/cf/utf8.h"
 #include "platform/trace/trace.h"
 
 namespace {
@@ -54,47 +55,6 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-// Length of the well-formed UTF-8 sequence at the start of `text`, 0 when there is none.
-std::size_t Utf8SequenceLength(std::string_view text) {
-    const auto b0 = static_cast<unsigned char>(text[0]);
-    if (b0 < 0x80) return 1;
-    std::size_t length = 0;
-    char32_t min = 0;
-    char32_t cp = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-        length = 2;
-        min = 0x80;
-        cp = b0 & 0x1F;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        length = 3;
-        min = 0x800;
-        cp = b0 & 0x0F;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        length = 4;
-        min = 0x10000;
-        cp = b0 & 0x07;
-    } else {
-        return 0;
-    }
-    if (text.size() < length) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        if ((b & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return length;
-}
-
-bool IsValidUtf8(std::string_view text) {
-    while (!text.empty()) {
-        const std::size_t n = Utf8SequenceLength(text);
-        if (n == 0) return false;
-        text.remove_prefix(n);
-    }
-    return true;
-}
-
 // Cuts well-formed UTF-8 to at most `maxBytes` without splitting a character.
 std::string CutUtf8(std::string text, std::size_t maxBytes) {
     if (text.size() <= maxBytes) return text;
@@ -111,7 +71,7 @@ std::string EscapeName(std::string_view name) {
     std::string out;
     out.reserve(name.size() + 16);
     while (!name.empty()) {
-        const std::size_t n = Utf8SequenceLength(name);
+        const std::size_t n = platform::cf::utf8SequenceLength(name);
         if (n == 0) {
             out += '?';
             name.remove_prefix(1);
@@ -308,8 +268,9 @@ void XMLPresetHelper::ProcessTree_BrevoPreset(const pugi::xml_node& root) {
             std::optional<std::string> text = ProcessTree_String(child);
             if (!text) continue;  // an empty Name leaves the name as it is
             // Files of older writers carry the name in Mac Roman despite their declaration.
-            std::string utf8 =
-                IsValidUtf8(*text) ? std::move(*text) : platform::cf::macRomanToUtf8(*text);
+            std::string utf8 = platform::cf::isValidUtf8(*text)
+                                   ? std::move(*text)
+                                   : platform::cf::macRomanToUtf8(*text);
             mPresetName = CutUtf8(std::move(utf8), kMaxNameBytes);
             if (mLibrary) mLibrary->SetToneName(mPresetName);
         } else if (name.starts_with("Params")) {

@@ -1,5 +1,6 @@
-# Strings, data and the like; for now the Mac Roman conversion of the bytes the units carry.
+# Strings: UTF-8 inside the program, Mac Roman in the bytes the units and files carry.
 list(APPEND QV_PLATFORM_SOURCES
+    cf/utf8.cpp
     cf/mac_roman.cpp
 )
 # Values, property-list files, file references and bundles (the Audio Unit stand-in's side).

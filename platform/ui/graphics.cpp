@@ -9,6 +9,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/cf/utf8.h"
 #include "platform/ui/control_data.h"
 
 namespace platform::ui {
@@ -162,44 +163,7 @@ TextJustification justificationFromPlatform(std::int16_t just) {
 }
 
 std::string sanitizeUtf8(std::string_view in) {
-    std::string out;
-    out.reserve(in.size());
-    std::size_t i = 0;
-    const auto n = in.size();
-    auto cont = [&](std::size_t k) {
-        return k < n && (static_cast<unsigned char>(in[k]) & 0xC0) == 0x80;
-    };
-    while (i < n) {
-        const auto c = static_cast<unsigned char>(in[i]);
-        std::size_t len = 0;
-        if (c < 0x80) {
-            len = c == 0 ? 0 : 1;  // NUL would end Cairo's C string early
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            len = cont(i + 1) ? 2 : 0;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            if (cont(i + 1) && cont(i + 2)) {
-                const auto c1 = static_cast<unsigned char>(in[i + 1]);
-                const bool overlong = c == 0xE0 && c1 < 0xA0;
-                const bool surrogate = c == 0xED && c1 >= 0xA0;
-                len = (overlong || surrogate) ? 0 : 3;
-            }
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            if (cont(i + 1) && cont(i + 2) && cont(i + 3)) {
-                const auto c1 = static_cast<unsigned char>(in[i + 1]);
-                const bool overlong = c == 0xF0 && c1 < 0x90;
-                const bool tooBig = c == 0xF4 && c1 >= 0x90;
-                len = (overlong || tooBig) ? 0 : 4;
-            }
-        }
-        if (len == 0) {
-            out += "\xEF\xBF\xBD";
-            ++i;
-        } else {
-            out.append(in.substr(i, len));
-            i += len;
-        }
-    }
-    return out;
+    return cf::repairUtf8(in);
 }
 
 // ---- GraphicsContext ------------------------------------------------------------------------
