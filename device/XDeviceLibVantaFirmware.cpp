@@ -275,13 +275,8 @@ void XDeviceLibVanta::OSUpdate_FinishCleanup(bool success) {
 }
 
 void XDeviceLibVanta::OSUpdate_ArmWatchdog() {
-    mOSUpdateWatchdog = runloop::Timer(kOSAnswerTimeout, runloop::Duration::zero(), [this] {
-        try {
-            OSUpdate_Timeout();
-        } catch (const std::exception& e) {
-            platform::trace("ERROR XDeviceLibVanta::OSUpdate   %s \n", e.what());
-        }
-    });
+    mOSUpdateWatchdog =
+        runloop::Timer(kOSAnswerTimeout, runloop::Duration::zero(), [this] { OSUpdate_Timeout(); });
 }
 
 void XDeviceLibVanta::OSUpdate_Timeout() {

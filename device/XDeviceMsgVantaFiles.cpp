@@ -89,15 +89,11 @@ bool XDeviceMsgVanta::StartBulkDumpToFile(const platform::cf::FileRef& file) {
 void XDeviceMsgVanta::ArmBulkDumpTimeout() {
     if (!mBulkDumpFile) return;
     mBulkDumpFile->timeout = runloop::Timer(kBulkDumpTimeout, runloop::Duration::zero(), [this] {
-        try {
-            platform::trace(
-                "ERROR XDeviceMsgVanta::WriteBulkDumpToFile   no frame from the unit for %d s: "
-                "the bulk dump failed \n",
-                static_cast<int>(kBulkDumpTimeout.count()));
-            EndBulkDumpToFile(false);
-        } catch (const std::exception& e) {
-            platform::trace("ERROR XDeviceMsgVanta::WriteBulkDumpToFile   %s \n", e.what());
-        }
+        platform::trace(
+            "ERROR XDeviceMsgVanta::WriteBulkDumpToFile   no frame from the unit for %d s: "
+            "the bulk dump failed \n",
+            static_cast<int>(kBulkDumpTimeout.count()));
+        EndBulkDumpToFile(false);
     });
 }
 

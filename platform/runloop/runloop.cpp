@@ -9,8 +9,21 @@
 #include <optional>
 #include <vector>
 
+#include "platform/trace/trace.h"
+
 namespace platform::runloop {
 namespace {
+
+// Nothing a callback throws may leave the loop: it is reported and the loop goes on.
+void runContained(const Task& task, const char* what) {
+    try {
+        task();
+    } catch (const std::exception& e) {
+        trace("ERROR main loop: %s raised: %s\n", what, e.what());
+    } catch (...) {
+        trace("ERROR main loop: %s raised an exception\n", what);
+    }
+}
 
 struct TimerEntry {
     Duration fireAt;
@@ -66,7 +79,7 @@ public:
                 mPosted.pop_front();
             }
             ran = true;
-            if (task) task();
+            if (task) runContained(task, "posted work");
         }
         return ran;
     }
@@ -123,7 +136,7 @@ public:
                 e.fireAt += e.interval * (missed + 1);
             }
         }
-        (*callback)();
+        runContained(*callback, "timer callback");
     }
 
     // Waits for posted work, a quit request or the wall-clock deadline; with the real clock also

@@ -67,14 +67,9 @@ runloop::Duration secondsToDuration(double seconds) {
 
 EventLoopTimer installEventLoopTimer(runloop::Duration firstDelay, runloop::Duration interval,
                                      std::function<void()> callback) {
+    // The main loop reports and contains whatever the callback throws.
     return EventLoopTimer(firstDelay, interval, [cb = std::move(callback)] {
-        try {
-            if (cb) cb();
-        } catch (const std::exception& e) {
-            platform::trace("ERROR ui timer callback threw: %s\n", e.what());
-        } catch (...) {
-            platform::trace("ERROR ui timer callback threw\n");
-        }
+        if (cb) cb();
     });
 }
 

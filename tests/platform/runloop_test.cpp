@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/trace/trace.h"
 
 namespace rl = platform::runloop;
 using namespace std::chrono_literals;
@@ -146,6 +149,20 @@ TEST_F(RunloopTest, MailboxDropsWorkOnceClosed) {
     }
     rl::runPending();
     EXPECT_EQ(ran, 1);
+}
+
+TEST_F(RunloopTest, WhatACallbackThrowsIsReportedAndTheLoopGoesOn) {
+    platform::ScopedTraceCapture traces;
+    int after = 0;
+    rl::Timer thrower(0ms, 10ms, [] { throw std::runtime_error("knob fell off"); });
+    rl::Timer counter(0ms, 10ms, [&] { ++after; });
+    rl::post([] { throw 7; });
+    rl::post([&] { ++after; });
+    rl::advance(20ms);
+    EXPECT_EQ(after, 4);  // three fires of the counter and the work posted behind the thrower
+    EXPECT_TRUE(thrower.active());
+    EXPECT_TRUE(traces.contains("ERROR main loop: timer callback raised: knob fell off"));
+    EXPECT_TRUE(traces.contains("ERROR main loop: posted work raised an exception"));
 }
 
 TEST_F(RunloopTest, RunReturnsOnQuit) {
