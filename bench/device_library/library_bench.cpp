@@ -48,8 +48,7 @@ void BM_StartUpToNamesAndEditBuffer(benchmark::State& state) {
         worstMs = std::max(worstMs, ms);
         state.SetIterationTime(ms / 1000.0);
         lib.reset();
-        runloop::runPending();
-        platform::midi::bus::waitUntilIdle();
+        platform::midi::bus::settle();
     }
     state.counters["worst_ms"] = worstMs;
     state.counters["beyond_pauses_ms"] = worstMs - kPrescribedPausesMs;
@@ -82,8 +81,7 @@ void BM_MemoryOfOneIdleInstance(benchmark::State& state) {
         auto lib = std::make_unique<XDeviceLibVanta>(&owner);
         lib->Initialize();
         runloop::runUntil([&] { return lib->GetNamesLoadedFlag() && !lib->GetConfigFlag(); }, 5s);
-        platform::midi::bus::waitUntilIdle();
-        runloop::runPending();
+        platform::midi::bus::settle();
         const auto after = mallinfo2().uordblks;
         state.counters["bytes"] = static_cast<double>(after - before);
         state.counters["object_bytes"] = sizeof(XDeviceLibVanta);

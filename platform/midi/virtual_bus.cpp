@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/runloop/clock.h"
+#include "platform/runloop/runloop.h"
 #include "platform/trace/trace.h"
 
 namespace platform::midi {
@@ -414,6 +415,18 @@ void emitBytes(EndpointRef source, std::span<const std::uint8_t> bytes) {
 
 bool waitUntilIdle(std::chrono::milliseconds timeout) {
     return Bus::instance().waitUntilIdle(timeout);
+}
+
+bool settle(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || !waitUntilIdle(left)) return false;
+        // With the bus idle, only the loop can start new traffic; when it has nothing to run,
+        // everything has settled.
+        if (!runloop::runPending()) return true;
+    }
 }
 
 Stats stats() {

@@ -33,6 +33,11 @@ void emitBytes(EndpointRef source, std::span<const std::uint8_t> bytes);
 // queued in turn). Returns false when `timeout` passed first.
 bool waitUntilIdle(std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
+// Runs the main loop's pending work and waits for the bus, over and over, until neither has
+// anything left: every frame in flight delivered, every answer it caused handled. For tests and
+// tools that drive the manual clock. False when `timeout` passed first.
+bool settle(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
 // Counters for tests and benchmarks.
 struct Stats {
     std::uint64_t packetListsDelivered = 0;

@@ -64,14 +64,8 @@ protected:
     // Runs everything in flight: MIDI deliveries, the units' answers and the work they post to
     // the loop (no wall-clock guess at how long the MIDI thread needs).
     static void drain() {
-        for (int round = 0; round < 10000; ++round) {
-            if (!platform::midi::bus::waitUntilIdle()) break;
-            if (!platform::runloop::runPending()) {
-                if (!platform::midi::bus::waitUntilIdle()) break;
-                if (!platform::runloop::runPending()) return;
-            }
-        }
-        ADD_FAILURE() << "the MIDI bus and the loop never settled";
+        if (!platform::midi::bus::settle())
+            ADD_FAILURE() << "the MIDI bus and the loop never settled";
     }
 
     // Runs the loop, in 10 ms steps of the manual clock, until `done` or `steps` run out.

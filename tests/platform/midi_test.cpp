@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <span>
 #include <stdexcept>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/midi/virtual_bus.h"
+#include "platform/runloop/runloop.h"
 #include "platform/trace/trace.h"
 
 namespace midi = platform::midi;
@@ -283,6 +285,40 @@ TEST(VirtualBus, NoCallbackRunsAfterItsPortIsDisposed) {
     EXPECT_FALSE(lateCall);
     EXPECT_EQ(midi::disposePort(port), midi::Status::invalidPort);
     midi::disposeClient(client);
+}
+
+TEST(VirtualBus, SettleRunsEveryExchangeTheLoopAndTheBusCauseEachOther) {
+    // An echo unit answers every send; the loop sends again on each answer, five times.
+    midi::EndpointRef source = bus::addSource({"Echo", {}, {}});
+    midi::EndpointRef destination = bus::addDestination(
+        {"Echo", {}, {}}, [&](std::span<const std::uint8_t> b) { bus::emitBytes(source, b); });
+    std::vector<std::uint8_t> frame{0xF0, 0xF7};
+    int answers = 0;
+    std::function<void()> send = [&] {
+        auto* request = new midi::SysexSendRequest{
+            destination, frame.data(), 2, false, [](midi::SysexSendRequest* r) { delete r; },
+            nullptr};
+        midi::sendSysex(request);
+    };
+    midi::ClientRef client = 0;
+    midi::PortRef in = 0;
+    ASSERT_EQ(midi::createClient("settle", {}, &client), midi::Status::ok);
+    ASSERT_EQ(midi::createInputPort(
+                  client, "in",
+                  [&](const midi::PacketList&, void*, void*) {
+                      platform::runloop::post([&] {
+                          if (++answers < 5) send();
+                      });
+                  },
+                  nullptr, &in),
+              midi::Status::ok);
+    ASSERT_EQ(midi::connectSource(in, source, nullptr), midi::Status::ok);
+    send();
+    EXPECT_TRUE(bus::settle());
+    EXPECT_EQ(answers, 5);
+    midi::disposeClient(client);
+    bus::removeEndpoint(source);
+    bus::removeEndpoint(destination);
 }
 
 TEST(VirtualBus, ClientsAreToldWhenEndpointsComeAndGo) {

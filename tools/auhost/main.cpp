@@ -45,13 +45,7 @@ const char* connectionText(int state) {
 // Runs everything in flight on the virtual clock: MIDI deliveries (on the MIDI thread), the
 // simulated units' answers and the work they post to the loop.
 void drain() {
-    for (int round = 0; round < 10000; ++round) {
-        if (!platform::midi::bus::waitUntilIdle()) return;
-        if (!runloop::runPending()) {
-            if (!platform::midi::bus::waitUntilIdle()) return;
-            if (!runloop::runPending()) return;
-        }
-    }
+    platform::midi::bus::settle();
 }
 
 class Host {

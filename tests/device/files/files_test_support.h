@@ -40,14 +40,7 @@ struct RecordingOwner : device::LibraryOwner {
 // Runs everything in flight: MIDI deliveries, the unit's answers, posted input on the loop. A
 // firmware download is one round trip per chunk, hence the many rounds.
 inline void Settle() {
-    for (int round = 0; round < 100000; ++round) {
-        ASSERT_TRUE(bus::waitUntilIdle());
-        if (!runloop::runPending()) {
-            ASSERT_TRUE(bus::waitUntilIdle());
-            if (!runloop::runPending()) return;
-        }
-    }
-    FAIL() << "the bus and the loop never settled";
+    ASSERT_TRUE(bus::settle()) << "the bus and the loop never settled";
 }
 
 // Moves the manual clock on in steps, settling after each.

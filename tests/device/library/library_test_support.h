@@ -52,14 +52,7 @@ struct FakeMenu : device::MenuTarget {
 
 // Runs everything in flight: MIDI deliveries, the unit's answers, posted input on the loop.
 inline void Settle() {
-    for (int round = 0; round < 1000; ++round) {
-        ASSERT_TRUE(bus::waitUntilIdle());
-        if (!runloop::runPending()) {
-            ASSERT_TRUE(bus::waitUntilIdle());
-            if (!runloop::runPending()) return;
-        }
-    }
-    FAIL() << "the bus and the loop never settled";
+    ASSERT_TRUE(bus::settle()) << "the bus and the loop never settled";
 }
 
 class LibraryTest : public ::testing::Test {

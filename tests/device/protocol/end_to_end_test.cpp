@@ -31,12 +31,7 @@ protected:
     bool AwaitEvents(std::size_t count) {
         return runloop::runUntil([&] { return library.events.size() >= count; });
     }
-    void Settle() {
-        ASSERT_TRUE(bus::waitUntilIdle());
-        runloop::runPending();
-        ASSERT_TRUE(bus::waitUntilIdle());
-        runloop::runPending();
-    }
+    void Settle() { ASSERT_TRUE(bus::settle()); }
 
     platform::ScopedTraceCapture quiet;
     runloop::ScopedManualClock clock;

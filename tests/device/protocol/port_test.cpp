@@ -49,10 +49,7 @@ protected:
     runloop::ScopedManualClock clock;
 
     // Delivers everything in flight: the MIDI thread, then the main loop.
-    static void Settle() {
-        ASSERT_TRUE(bus::waitUntilIdle());
-        runloop::runPending();
-    }
+    static void Settle() { ASSERT_TRUE(bus::settle()); }
 
     static void Send(XMidiPortVanta& port, const Bytes& frame) {
         port.Send_Sysex(frame.data(), static_cast<int>(frame.size()));
