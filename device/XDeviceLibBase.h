@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "device/DeviceTargets.h"
+#include "device/XDeviceMsgIDs.h"
 
 class XDeviceMsgBase;
 class XMidiPortVanta;
@@ -42,17 +43,8 @@ enum {
     kWhoAmISate_OSUpdateMode = 3,
 };
 
-// Device parameters with a meaning of their own to the library.
-enum : int {
-    kParamID_EnableGUI = 0x300A,
-    kParamID_MSorBPM = 0x3031,
-};
-
 class XDeviceLibBase {
 public:
-    // Banks of the unit's preset messages.
-    enum Bank : int { kBankFactory = 0, kBankUser = 1, kBankThird = 3, kBankEditBuffer = 4 };
-
     XDeviceLibBase();
     virtual ~XDeviceLibBase();
     XDeviceLibBase(const XDeviceLibBase&) = delete;

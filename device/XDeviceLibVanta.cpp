@@ -50,7 +50,8 @@ XDeviceLibVanta::~XDeviceLibVanta() {
         // Closes the port's mailbox too: input still queued for this library is dropped.
         mMIDIPort->Disconnect();
     }
-    for (auto& param : mParams) param.reset();
+    for (auto& param : mParams)
+        param.reset();
     mXParamInfo = nullptr;
     mDevMsg = nullptr;
     mMIDIPort = nullptr;
@@ -88,7 +89,8 @@ void XDeviceLibVanta::ConnectionManager() {
         case kWhoAmISate_ReqSent:
             // A lost frame must not stall the editor: ask again while there is no answer.
             if (runloop::now() - mWhoAmISentAt >= kWhoAmIRetry) {
-                platform::trace("XDeviceLibVanta::ConnectionManager  no who-am-I answer, asking again \n");
+                platform::trace(
+                    "XDeviceLibVanta::ConnectionManager  no who-am-I answer, asking again \n");
                 mDevMsg->Send_RequestWhoAmI();
                 mWhoAmISentAt = runloop::now();
             }
@@ -139,12 +141,13 @@ void XDeviceLibVanta::SendGUIFlag(bool on) {
 
 void XDeviceLibVanta::HandleMsg_WHOAMI(unsigned char device, unsigned char family,
                                        unsigned char product, unsigned char download) {
-    platform::trace("XDeviceLibVanta::HandleMsg_WHOAMI  device=%x, family=%x, product=%x, download=%d \n",
-                    device, family, product, download);
+    platform::trace(
+        "XDeviceLibVanta::HandleMsg_WHOAMI  device=%x, family=%x, product=%x, download=%d \n",
+        device, family, product, download);
     if (download != 0) {
         mWhoAmIState = kWhoAmISate_OSUpdateMode;
         // The unit waits for a firmware download; an update already under way goes on.
-        if (mOSUpdateState == 0) mOSUpdateState = 1;
+        if (mOSUpdateState == kOSUpdateState_Off) mOSUpdateState = kOSUpdateState_DownloadMode;
     } else {
         mWhoAmIState = kWhoAmISate_Answered;
     }
@@ -180,7 +183,9 @@ bool XDeviceLibVanta::ConnectMIDIDeviceIndex(int position) {
     return connected;
 }
 
-int XDeviceLibVanta::GetDeviceCount() { return mMIDIPort ? mMIDIPort->CountDevices() : 0; }
+int XDeviceLibVanta::GetDeviceCount() {
+    return mMIDIPort ? mMIDIPort->CountDevices() : 0;
+}
 
 void XDeviceLibVanta::PopulateADeviceMenu(device::MenuTarget* popup) {
     if (!popup || !popup->HasMenu()) return;

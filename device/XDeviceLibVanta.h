@@ -36,10 +36,40 @@ struct DeviceBuildSettings {
 class XDeviceLibVanta : public XDeviceLibBase {
 public:
     static constexpr int kNumBanks = 5;
-    static constexpr int kMaxPresetsPerBank = 200;
     static constexpr int kMaxParamSlots = 100;
 
     using BuildSettings = DeviceBuildSettings;
+
+    // Audio Unit parameter slots with a role of their own (the controls of a processor follow
+    // its control 1).
+    enum Slot : int {
+        kSlotRouting = 1,
+        kSlotType1 = 2,
+        kSlotType2 = 3,
+        kSlotMix1 = 4,
+        kSlotMix2 = 5,
+        kSlotControl1_1 = 6,
+        kSlotTempo1 = 18,
+        kSlotBypass1 = 19,
+        kSlotControl1_2 = 20,
+        kSlotTempo2 = 32,
+        kSlotBypass2 = 33,
+    };
+    static constexpr int kNumControls = 12;
+    // Per processor: its tempo slot and the control 1 that may show the same delay time.
+    static constexpr int kTempoSlot[2] = {kSlotTempo1, kSlotTempo2};
+    static constexpr int kControl1Slot[2] = {kSlotControl1_1, kSlotControl1_2};
+
+    // Firmware-update states (GetOSUpdateState).
+    enum OSUpdateState : int {
+        kOSUpdateState_Off = 0,
+        kOSUpdateState_DownloadMode = 1,  // the unit waits for a download
+        kOSUpdateState_Refused = 2,
+        kOSUpdateState_SectorOrderRequested = 3,
+        kOSUpdateState_SentSectorData = 4,
+        kOSUpdateState_Succeeded = 5,
+        kOSUpdateState_Failed = 6,
+    };
 
     explicit XDeviceLibVanta(device::LibraryOwner* owner, BuildSettings settings = {});
     ~XDeviceLibVanta() override;
@@ -177,26 +207,6 @@ public:
     XParamInfoVanta* GetXParamInfoVanta() { return mXParamInfoVanta.get(); }
 
 protected:
-    // Audio Unit parameter slots with a role of their own (the controls of a processor follow
-    // its control 1).
-    enum Slot : int {
-        kSlotRouting = 1,
-        kSlotType1 = 2,
-        kSlotType2 = 3,
-        kSlotMix1 = 4,
-        kSlotMix2 = 5,
-        kSlotControl1_1 = 6,
-        kSlotTempo1 = 18,
-        kSlotBypass1 = 19,
-        kSlotControl1_2 = 20,
-        kSlotTempo2 = 32,
-        kSlotBypass2 = 33,
-    };
-    static constexpr int kNumControls = 12;
-    // Per processor: its tempo slot and the control 1 that may show the same delay time.
-    static constexpr int kTempoSlot[2] = {kSlotTempo1, kSlotTempo2};
-    static constexpr int kControl1Slot[2] = {kSlotControl1_1, kSlotControl1_2};
-
     void Notify(int index);
     void CreateParamObjects();
     // A host change of control 1 shows in the tempo when both stand for the same delay time.

@@ -16,9 +16,6 @@ namespace runloop = platform::runloop;
 
 namespace {
 
-constexpr int kBankUser = 1;
-constexpr int kBankEditBuffer = 4;
-
 constexpr std::uint8_t kStartOfExclusive = 0xF0;
 constexpr std::uint8_t kEndOfExclusive = 0xF7;
 // F0, manufacturer, device, family, product, proc, checksum, F7.

@@ -13,6 +13,7 @@
 
 #include "device/XDeviceLibVanta.h"
 #include "device/XDeviceMsgVanta.h"
+#include "platform/cf/byte_order.h"
 #include "platform/cf/file_ref.h"
 #include "platform/runloop/runloop.h"
 #include "platform/trace/trace.h"
@@ -21,16 +22,6 @@ using namespace std::chrono_literals;
 namespace runloop = platform::runloop;
 
 namespace {
-
-enum : int {
-    kOSUpdateState_Off = 0,
-    kOSUpdateState_DownloadMode = 1,
-    kOSUpdateState_Refused = 2,
-    kOSUpdateState_SectorOrderRequested = 3,
-    kOSUpdateState_SentSectorData = 4,
-    kOSUpdateState_Succeeded = 5,
-    kOSUpdateState_Failed = 6,
-};
 
 constexpr std::size_t kOSHeaderSize = 4;
 // Sectors 5 and 6 are never sent.
@@ -48,8 +39,7 @@ bool IsSentSector(int index) {
 }
 
 std::int32_t ReadLE32(const std::uint8_t* p) {
-    return static_cast<std::int32_t>(std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) |
-                                     (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24));
+    return static_cast<std::int32_t>(platform::cf::loadLittleEndian32(p));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include <functional>
 #include <string>
 
+#include "device/XDeviceMsgIDs.h"
 #include "platform/midi/midi.h"
 
 class XDeviceLibBase;

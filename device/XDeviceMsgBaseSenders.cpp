@@ -9,33 +9,7 @@
 namespace {
 
 // Message identifiers (proc IDs) of the requests.
-enum : unsigned char {
-    kProcWhoAmI = 0x01,
-    kProcRequestConfig = 0x08,
-    kProcRequestGlobals = 0x10,
-    kProcRequestBulkDump = 0x18,
-    kProcUserPresetTable = 0x20,
-    kProcRequestNames = 0x21,
-    kProcPresetName = 0x29,
-    kProcRequestPreset = 0x2A,
-    kProcPresetStart = 0x2B,
-    kProcPresetEnd = 0x2C,
-    kProcParamList = 0x2D,
-    kProcMovePreset = 0x39,
-    kProcRequestModifiers = 0x3A,
-    kProcRequestParam = 0x40,
-    kProcParamValue = 0x41,
-    kProcRequestObjectNames = 0x50,
-    kProcRequestObject = 0x54,
-    kProcMoveObject = 0x56,
-    kProcDeleteObject = 0x57,
-    kProcRequestSectorOrder = 0x78,
-    kProcSectorData = 0x7A,
-    kProcStartOSDownload = 0x7B,
-    kProcAck = 0x7E,
-};
 
-constexpr int kGUIModeParamID = 0x300A;
 // Names go to the unit in a 20-byte buffer: 19 characters and the NUL.
 constexpr std::size_t kPresetNameBytes = 19;
 // Names handed over as C strings fill at most 100 bytes with their NUL.
@@ -100,7 +74,7 @@ void XDeviceMsgBase::Send_EnableGUIMode(unsigned char on) {
     if (!mMIDIEnableFlag) return;
     platform::trace("****** XDeviceMsgBase::Send_EnableGUIMode ******* \n");
     SendFrame(kProcParamValue, Address::own, [&](qel::CZizez7TxSysexMsg& m) {
-        m.AddInt16(Int16(kGUIModeParamID));
+        m.AddInt16(Int16(kParamID_EnableGUI));
         m.AddByte(0);
         m.AddByte(on);
     });
@@ -110,7 +84,7 @@ void XDeviceMsgBase::Send_RequestGUIMode() {
     if (!mMIDIEnableFlag) return;
     platform::trace("****** XDeviceMsgBase::Send_RequestGUIMode ******* \n");
     SendFrame(kProcRequestParam, Address::own, [&](qel::CZizez7TxSysexMsg& m) {
-        m.AddInt16(Int16(kGUIModeParamID));
+        m.AddInt16(Int16(kParamID_EnableGUI));
         m.AddByte(0);
     });
 }
@@ -177,11 +151,11 @@ void XDeviceMsgBase::Send_Ack() {
 
 void XDeviceMsgBase::Send_RequestWhoAmI() {
     platform::trace("XDeviceMsgBase::Send_RequestWhoAmI  \n");
-    SendFrame(kProcWhoAmI, Address::anyDevice, AddAnyUnit);
+    SendFrame(kProcWhoAmIRequest, Address::anyDevice, AddAnyUnit);
 }
 
 void XDeviceMsgBase::Send_RequestWhoAmI_OSUpdate() {
-    SendFrame(kProcWhoAmI, Address::anyUnit, AddAnyUnit);
+    SendFrame(kProcWhoAmIRequest, Address::anyUnit, AddAnyUnit);
 }
 
 void XDeviceMsgBase::Send_RequestConfig() {

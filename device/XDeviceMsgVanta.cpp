@@ -15,15 +15,8 @@
 
 namespace {
 
-// Banks whose names the library keeps.
-constexpr int kBankFactory = 0;
-constexpr int kBankUser = 1;
-constexpr int kBankEditBuffer = 4;
-constexpr int kMaxNamesPerBank = 200;
 // A received name keeps at most 16 characters (and its NUL).
-constexpr unsigned long kNameBufferSize = 17;
-
-constexpr unsigned char kProcFlashStatus = 0x7B;
+constexpr unsigned long kNameBufferSize = kPresetNameChars + 1;
 
 // The messages from the unit and their handlers (virtual, so a build may replace one).
 struct Route {
@@ -31,21 +24,21 @@ struct Route {
     void (XDeviceMsgBase::*handler)(qel::CZizez7RxSysexMsg*);
 };
 constexpr Route kRoutes[] = {
-    {0x02, &XDeviceMsgBase::ProcessRecieveWHOAMI},
-    {0x09, &XDeviceMsgBase::ProcessRecieveConfig},
-    {0x11, &XDeviceMsgBase::ProcessRecieveGlobalParameters},
-    {0x19, &XDeviceMsgBase::ProcessRecieveBulkStart},
-    {0x1B, &XDeviceMsgBase::ProcessRecieveBulkEnd},
-    {0x22, &XDeviceMsgBase::ProcessRecievePresetNames},
-    {0x29, &XDeviceMsgBase::ProcessRecievePresetNames},
-    {0x2D, &XDeviceMsgBase::ProcessRecievePreset},
-    {0x3B, &XDeviceMsgBase::ProcessRecieveModifierList},
-    {0x41, &XDeviceMsgBase::ProcessRecieveParamValue},
-    {0x51, &XDeviceMsgBase::ProcessRecieveObjectNames},
-    {0x70, &XDeviceMsgBase::ProcessDeviceNotification},
-    {0x79, &XDeviceMsgBase::ProcessRecieveSectorOrder},
-    {0x7E, &XDeviceMsgBase::ProcessACK},
-    {0x7F, &XDeviceMsgBase::ProcessNACK},
+    {kProcWhoAmI, &XDeviceMsgBase::ProcessRecieveWHOAMI},
+    {kProcConfig, &XDeviceMsgBase::ProcessRecieveConfig},
+    {kProcGlobals, &XDeviceMsgBase::ProcessRecieveGlobalParameters},
+    {kProcBulkStart, &XDeviceMsgBase::ProcessRecieveBulkStart},
+    {kProcBulkEnd, &XDeviceMsgBase::ProcessRecieveBulkEnd},
+    {kProcNames, &XDeviceMsgBase::ProcessRecievePresetNames},
+    {kProcPresetName, &XDeviceMsgBase::ProcessRecievePresetNames},
+    {kProcParamList, &XDeviceMsgBase::ProcessRecievePreset},
+    {kProcModifierList, &XDeviceMsgBase::ProcessRecieveModifierList},
+    {kProcParamValue, &XDeviceMsgBase::ProcessRecieveParamValue},
+    {kProcObjectNames, &XDeviceMsgBase::ProcessRecieveObjectNames},
+    {kProcNotification, &XDeviceMsgBase::ProcessDeviceNotification},
+    {kProcSectorOrder, &XDeviceMsgBase::ProcessRecieveSectorOrder},
+    {kProcAck, &XDeviceMsgBase::ProcessACK},
+    {kProcNack, &XDeviceMsgBase::ProcessNACK},
 };
 
 }  // namespace
@@ -97,7 +90,7 @@ void XDeviceMsgVanta::ProcessRecievePresetNames(qel::CZizez7RxSysexMsg* msg) {
         mLibrary->SetPresetNamesBusyFlag(false);
         return;
     }
-    if (count > kMaxNamesPerBank) count = kMaxNamesPerBank;
+    if (count > kMaxPresetsPerBank) count = kMaxPresetsPerBank;
     if (bank == kBankFactory || bank == kBankUser) {
         std::vector<std::string> names;
         names.reserve(static_cast<std::size_t>(count));

@@ -25,12 +25,6 @@ namespace {
 namespace cf = platform::cf;
 namespace runloop = platform::runloop;
 
-constexpr unsigned char kProcBulkStart = 0x19;
-constexpr unsigned char kProcBulkEnd = 0x1B;
-constexpr unsigned char kProcParamList = 0x2D;
-constexpr unsigned char kProcAck = 0x7E;
-constexpr unsigned char kProcNack = 0x7F;
-constexpr int kBankEditBuffer = 4;
 // The value the preset start of every program carries.
 constexpr int kProgramNumber = 2;
 

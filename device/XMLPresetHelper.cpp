@@ -21,17 +21,7 @@ namespace {
 
 // Audio Unit parameters written, in file order: routing, processor 1, then (unless both processors
 // run one effect) processor 2. The tempo entries appear only while the effect has a tempo.
-constexpr int kSlotRouting = 1;
-constexpr int kSlotType1 = 2;
-constexpr int kSlotType2 = 3;
-constexpr int kSlotMix1 = 4;
-constexpr int kSlotMix2 = 5;
-constexpr int kSlotControl1_1 = 6;
-constexpr int kSlotTempo1 = 18;
-constexpr int kSlotBypass1 = 19;
-constexpr int kSlotControl1_2 = 20;
-constexpr int kSlotTempo2 = 32;
-constexpr int kSlotBypass2 = 33;
+using Slot = XDeviceLibVanta::Slot;
 // The file carries all twelve controls of processor 1 but only the first four of processor 2.
 constexpr int kFileControls1 = 12;
 constexpr int kFileControls2 = 4;
@@ -164,22 +154,24 @@ std::string XMLPresetHelper::BuildPresetXML() {
 
     text += "<Params>  \n";
     if (mLibrary) {
-        AddXML_Parameter(kSlotRouting, text);
-        AddXML_Parameter(kSlotType1, text);
-        if (mLibrary->GetTempoFlag(0)) AddXML_Parameter(kSlotTempo1, text);
-        for (int slot = kSlotControl1_1; slot < kSlotControl1_1 + kFileControls1; ++slot) {
+        AddXML_Parameter(Slot::kSlotRouting, text);
+        AddXML_Parameter(Slot::kSlotType1, text);
+        if (mLibrary->GetTempoFlag(0)) AddXML_Parameter(Slot::kSlotTempo1, text);
+        for (int slot = Slot::kSlotControl1_1; slot < Slot::kSlotControl1_1 + kFileControls1;
+             ++slot) {
             AddXML_Parameter(slot, text);
         }
-        AddXML_Parameter(kSlotBypass1, text);
-        AddXML_Parameter(kSlotMix1, text);
+        AddXML_Parameter(Slot::kSlotBypass1, text);
+        AddXML_Parameter(Slot::kSlotMix1, text);
         if (!mLibrary->IsRoutingWholeDNA()) {
-            AddXML_Parameter(kSlotType2, text);
-            if (mLibrary->GetTempoFlag(1)) AddXML_Parameter(kSlotTempo2, text);
-            for (int slot = kSlotControl1_2; slot < kSlotControl1_2 + kFileControls2; ++slot) {
+            AddXML_Parameter(Slot::kSlotType2, text);
+            if (mLibrary->GetTempoFlag(1)) AddXML_Parameter(Slot::kSlotTempo2, text);
+            for (int slot = Slot::kSlotControl1_2; slot < Slot::kSlotControl1_2 + kFileControls2;
+                 ++slot) {
                 AddXML_Parameter(slot, text);
             }
-            AddXML_Parameter(kSlotBypass2, text);
-            AddXML_Parameter(kSlotMix2, text);
+            AddXML_Parameter(Slot::kSlotBypass2, text);
+            AddXML_Parameter(Slot::kSlotMix2, text);
         }
     }
     text += "</Params>  \n";

@@ -14,10 +14,10 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
-constexpr int kStateFailed = 6;
-constexpr int kStateSucceeded = 5;
-constexpr int kStateSentSectorData = 4;
-constexpr int kStateSectorOrderRequested = 3;
+constexpr int kStateFailed = XDeviceLibVanta::kOSUpdateState_Failed;
+constexpr int kStateSucceeded = XDeviceLibVanta::kOSUpdateState_Succeeded;
+constexpr int kStateSentSectorData = XDeviceLibVanta::kOSUpdateState_SentSectorData;
+constexpr int kStateSectorOrderRequested = XDeviceLibVanta::kOSUpdateState_SectorOrderRequested;
 
 struct Record {
     std::int32_t address;
