@@ -2,7 +2,6 @@
 #include <type_traits>
 
 #include "platform/runloop/runloop.h"
-#include "platform/trace/trace.h"
 #include "platform/ui/control_data.h"
 #include "platform/ui/timer.h"
 #include "platform/ui/types.h"
