@@ -9,13 +9,7 @@
 namespace platform::ui {
 
 std::string fourCharCodeText(FourCharCode code) {
-    std::string s(4, ' ');
-    for (int i = 0; i < 4; ++i) {
-        const auto c = static_cast<unsigned char>((code >> (24 - 8 * i)) & 0xff);
-        if (c < 0x20 || c > 0x7e) return std::to_string(code);
-        s[static_cast<std::size_t>(i)] = static_cast<char>(c);
-    }
-    return s;
+    return isPrintableFourCharCode(code) ? fourCharCodeChars(code) : std::to_string(code);
 }
 
 std::string controlIDText(const ControlID& cid) {

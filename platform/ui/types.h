@@ -12,27 +12,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/four_char_code.h"
+
 namespace platform::ui {
 
-using FourCharCode = std::uint32_t;
+using platform::FourCharCode;
+using platform::fourCharCode;
+using platform::operator""_4cc;
 using Status = std::int32_t;
-
-// "AUid"_4cc: the 32-bit big-endian value of a four-character code.
-consteval FourCharCode operator""_4cc(const char* s, std::size_t n) {
-    if (n != 4) throw "a four-character code needs exactly four characters";
-    return (FourCharCode(static_cast<unsigned char>(s[0])) << 24) |
-           (FourCharCode(static_cast<unsigned char>(s[1])) << 16) |
-           (FourCharCode(static_cast<unsigned char>(s[2])) << 8) |
-           FourCharCode(static_cast<unsigned char>(s[3]));
-}
-
-// Runtime form for text read from files; nullopt-free: callers check the length first.
-constexpr FourCharCode fourCharCode(std::string_view s) {
-    FourCharCode v = 0;
-    for (std::size_t i = 0; i < 4; ++i)
-        v = (v << 8) | (i < s.size() ? static_cast<unsigned char>(s[i]) : 0u);
-    return v;
-}
 
 // Printable form for diagnostics: 'AUid', or the number when a byte is not printable.
 std::string fourCharCodeText(FourCharCode code);
