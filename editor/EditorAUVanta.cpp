@@ -6,18 +6,13 @@
 
 #include "device/XDeviceLibVanta.h"
 #include "device/XParamInfoVanta.h"
+#include "device/tables/au_parameter_table.h"
 #include "editor/builds/EditorBuildSettings.h"
 #include "platform/runloop/runloop.h"
 #include "platform/trace/trace.h"
 
 namespace au = platform::au;
 namespace cf = platform::cf;
-
-namespace {
-
-constexpr au::ParameterId kPublishedIdBase = 65000;
-
-}  // namespace
 
 EditorAUVanta::EditorAUVanta(au::ComponentInstance inComponentInstance)
     : AUEffectBase(inComponentInstance, true) {
@@ -45,7 +40,7 @@ EditorAUVanta::EditorAUVanta(au::ComponentInstance inComponentInstance)
     // id is answered with its invalid-parameter error.
     for (std::uint32_t i = 0; i < mNumParams; ++i) {
         Globals().declare(i, 0.0f);
-        Globals().declare(kPublishedIdBase + i, 0.0f);
+        Globals().declare(kPublishedParamIDBase + i, 0.0f);
     }
 }
 
@@ -69,7 +64,8 @@ void EditorAUVanta::GetUIComponentDescs(au::ComponentDescription* inDescArray) {
 }
 
 int EditorAUVanta::ParameterIndex(ParameterId id) {
-    const std::int64_t i = id >= kPublishedIdBase ? std::int64_t{id} - kPublishedIdBase : id;
+    const std::int64_t i =
+        id >= kPublishedParamIDBase ? std::int64_t{id} - kPublishedParamIDBase : id;
     return i >= 0 && i < kEditorNumParams ? static_cast<int>(i) : -1;
 }
 
@@ -86,14 +82,15 @@ au::OSStatus EditorAUVanta::GetParameterList(Scope scope, ParameterId* outList,
     outNumParameters = mNumParams;
     if (outList)
         for (std::uint32_t i = 0; i < mNumParams; ++i)
-            outList[i] = kPublishedIdBase + i;
+            outList[i] = kPublishedParamIDBase + i;
     return au::noErr;
 }
 
 au::OSStatus EditorAUVanta::GetParameterInfo(Scope scope, ParameterId id,
                                              au::ParameterInfo& outInfo) {
-    if (scope == au::kScopeGlobal && id >= kPublishedIdBase && id < kPublishedIdBase + mNumParams) {
-        const AudioUnitParameterInfo& entry = mAUParamInfoArray[id - kPublishedIdBase];
+    if (scope == au::kScopeGlobal && id >= kPublishedParamIDBase &&
+        id < kPublishedParamIDBase + mNumParams) {
+        const AudioUnitParameterInfo& entry = mAUParamInfoArray[id - kPublishedParamIDBase];
         outInfo = {};
         outInfo.name = entry.name;
         outInfo.unitName = entry.unitName ? entry.unitName : "";

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "device/tables/au_parameter_table.h"
 #include "editor/EditorAUProperties.h"
 #include "platform/au/audio_unit.h"
 #include "platform/au/registry.h"
@@ -202,7 +203,7 @@ private:
             const auto info = au::getParameterInfo(mUnit.get(), id);
             float value = 0;
             au::getParameter(mUnit.get(), id, au::kScopeGlobal, 0, &value);
-            const unsigned p = id >= 65000 ? id - 65000 : id;
+            const unsigned p = id >= kPublishedParamIDBase ? id - kPublishedParamIDBase : id;
             std::string text, label;
             au::getTextProperty(mUnit.get(), kQovProperty_ParamValueTextBase + p, text);
             au::getTextProperty(mUnit.get(), kQovProperty_ParamLabelTextBase + p, label);
