@@ -179,4 +179,19 @@ std::vector<Bytes> FrameSplitter::feed(std::span<const std::uint8_t> bytes) {
     return frames;
 }
 
+std::optional<std::vector<ListEntry>> readParamList(std::span<const std::uint8_t> payload) {
+    PayloadReader in(payload);
+    const int count = in.i16();
+    if (!in.ok() || count < 0) return std::nullopt;
+    std::vector<ListEntry> entries;
+    for (int i = 0; i < count; ++i) {
+        const ParamKey key = in.key();
+        const std::optional<int> value = in.value();
+        if (!in.ok() || !value) return std::nullopt;
+        entries.push_back({key.id, key.position, *value});
+    }
+    if (in.remaining() != 0) return std::nullopt;
+    return entries;
+}
+
 }  // namespace sim

@@ -58,6 +58,18 @@ private:
     bool mOk = true;
 };
 
+// One entry of a parameter list (a program, the edit buffer).
+struct ListEntry {
+    int id = 0;
+    int position = 0;
+    int value = 0;
+    bool operator==(const ListEntry&) const = default;
+};
+
+// The entries of a parameter-list payload: an int16 count, then exactly that many entries and
+// nothing more; nothing when the payload is not such a list.
+std::optional<std::vector<ListEntry>> readParamList(std::span<const std::uint8_t> payload);
+
 struct FrameHeader {
     std::uint8_t device = 0;
     std::uint8_t family = 0;

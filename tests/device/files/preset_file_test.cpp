@@ -254,26 +254,13 @@ TEST(PresetReader, EachFileStartsAfresh) {
 
 // --- opening a file against the unit ---
 
-struct Entry {
-    int id;
-    int position;
-    int value;
-    bool operator==(const Entry&) const = default;
-};
+using Entry = sim::ListEntry;
 
-// The entries of a parameter-list (0x2D) payload.
+// The entries of a parameter-list (0x2D) payload, which must be exactly such a list.
 std::vector<Entry> ListEntries(const Bytes& payload) {
-    sim::PayloadReader in(payload);
-    std::vector<Entry> entries;
-    const int count = in.i16();
-    for (int i = 0; i < count && in.ok(); ++i) {
-        const int id = in.u16();
-        const int position = in.u8();
-        entries.push_back({id, position, in.value().value_or(-999999)});
-    }
-    EXPECT_TRUE(in.ok());
-    EXPECT_EQ(in.remaining(), 0u);
-    return entries;
+    const auto entries = sim::readParamList(payload);
+    EXPECT_TRUE(entries.has_value());
+    return entries.value_or(std::vector<Entry>{});
 }
 
 class PresetOpen : public FilesTest {};

@@ -2,7 +2,6 @@
 #include "tests/device/library/library_test_support.h"
 
 #include <optional>
-#include <tuple>
 
 #include "device/tables/control_maps.h"
 #include "device/tables/qel_param_table.h"
@@ -14,28 +13,21 @@ namespace {
 
 namespace proc = sim::proc;
 
-using Entry = std::tuple<int, int, int>;  // id, position, value
+using Entry = sim::ListEntry;
 
-// The entries of a parameter-list payload.
+// The entries of a parameter-list payload, which must be exactly such a list.
 std::vector<Entry> ListEntries(const sim::Bytes& payload) {
-    sim::PayloadReader in(payload);
-    std::vector<Entry> entries;
-    const int count = in.i16();
-    for (int i = 0; i < count && in.ok(); ++i) {
-        const int id = in.u16();
-        const int position = in.u8();
-        entries.emplace_back(id, position, in.value().value_or(-1));
-    }
-    return entries;
+    const auto entries = sim::readParamList(payload);
+    EXPECT_TRUE(entries.has_value());
+    return entries.value_or(std::vector<Entry>{});
 }
 
 std::optional<Entry> LastValueSent(const sim::SimulatedUnit& unit) {
     const auto frames = unit.received(proc::kParamValue);
     if (frames.empty()) return std::nullopt;
     sim::PayloadReader in(frames.back().payload);
-    const int id = in.u16();
-    const int position = in.u8();
-    return Entry{id, position, in.value().value_or(-1)};
+    const sim::ParamKey key = in.key();
+    return Entry{key.id, key.position, in.value().value_or(-1)};
 }
 
 // A half-routing effect type whose control 1 is the delay time its tempo parameter shows.
@@ -214,9 +206,9 @@ TEST_F(ParamsTest, AProgramLoadedBeforeTheUnitIsConnectedIsSentOnceAfterTheExcha
     auto at = [&](int id, int position) {
         return std::find(keys.begin(), keys.end(), std::pair{id, position}) - keys.begin();
     };
-    EXPECT_EQ(std::get<2>(entries[at(0xC42, 2)]), 40);
-    EXPECT_EQ(std::get<2>(entries[at(0xC42, 3)]), 60);
-    EXPECT_EQ(std::get<2>(entries[at(0xC40, 3)]), static_cast<int>(s_EngMapType_HalfDNA[5]));
+    EXPECT_EQ(entries[at(0xC42, 2)].value, 40);
+    EXPECT_EQ(entries[at(0xC42, 3)].value, 60);
+    EXPECT_EQ(entries[at(0xC40, 3)].value, static_cast<int>(s_EngMapType_HalfDNA[5]));
     EXPECT_LT(at(0xC41, 2), at(0xC42, 2));  // bypass 1 before mix 1
     EXPECT_LT(at(0xC42, 2), at(0xC40, 3));  // processor 1 before processor 2
     // Processor 2's controls 5 to 12 are not part of the program.
