@@ -1,0 +1,34 @@
+// qv-artgen: draws one deliverable's images into a folder.
+//
+//   qv-artgen SET FOLDER     draw set SET into FOLDER
+//   qv-artgen --list         name the sets
+#include "tools/artgen/artgen.h"
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--list") == 0) {
+        for (const auto& set : artgen::sets()) std::printf("%s\n", set.name);
+        return 0;
+    }
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: qv-artgen SET FOLDER | qv-artgen --list\n");
+        return 2;
+    }
+    for (const auto& set : artgen::sets()) {
+        if (std::strcmp(set.name, argv[1]) != 0) continue;
+        try {
+            artgen::Output out(argv[2]);
+            set.draw(out);
+            std::printf("qv-artgen: %s: %zu images in %s\n", set.name, out.written().size(), argv[2]);
+            return 0;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "ERROR qv-artgen %s: %s\n", set.name, e.what());
+            return 1;
+        }
+    }
+    std::fprintf(stderr, "ERROR qv-artgen: no image set named %s\n", argv[1]);
+    return 2;
+}
