@@ -105,11 +105,13 @@ bool Display::connect(const std::string& requested, DisplayError* cause, std::st
     mWatch = runloop::FdWatch(xcb_get_file_descriptor(c),
                               {[this] { drainEvents(true); },
                                [this] {
+                                   // Painting can read events into the library's queue while it
+                                   // waits for a reply; those are handled here, since the socket
+                                   // will not wake the loop for them.
                                    if (!connected()) return false;
-                                   const bool handled = drainEvents(false);
                                    paintAll();
                                    if (mConnection) xcb_flush(mConnection);
-                                   return handled;
+                                   return drainEvents(false);
                                }});
     return true;
 }

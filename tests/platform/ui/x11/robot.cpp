@@ -1,5 +1,6 @@
 #include "tests/platform/ui/x11/robot.h"
 
+#include <poll.h>
 #include <xcb/xtest.h>
 
 #include <cstdlib>
@@ -160,6 +161,50 @@ void Robot::type(std::string_view text) {
         i += len;
         // Latin-1 code points are their own keysyms; the rest live at 0x01000000 + code point.
         key(cp < 0x100 ? cp : 0x01000000u + cp);
+    }
+}
+
+void Robot::hold(std::uint32_t keysym, bool down) {
+    bool shift = false;
+    const std::uint8_t code = keycodeFor(keysym, &shift);
+    fake(down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code);
+    sync();
+}
+
+void Robot::watchWindows() {
+    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(mConnection, mRoot, XCB_CW_EVENT_MASK, &mask);
+    sync();
+}
+
+std::optional<Robot::Appeared> Robot::waitForWindow(std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        while (xcb_generic_event_t* e = xcb_poll_for_event(mConnection)) {
+            std::unique_ptr<xcb_generic_event_t, Free> owned(e);
+            if ((e->response_type & 0x7f) != XCB_MAP_NOTIFY) continue;
+            const auto* m = reinterpret_cast<xcb_map_notify_event_t*>(e);
+            Appeared a;
+            a.id = m->window;
+            std::unique_ptr<xcb_get_geometry_reply_t, Free> g(xcb_get_geometry_reply(
+                mConnection, xcb_get_geometry(mConnection, m->window), nullptr));
+            std::unique_ptr<xcb_translate_coordinates_reply_t, Free> t(
+                xcb_translate_coordinates_reply(
+                    mConnection, xcb_translate_coordinates(mConnection, m->window, mRoot, 0, 0),
+                    nullptr));
+            if (!g || !t) continue;
+            a.x = t->dst_x;
+            a.y = t->dst_y;
+            a.width = g->width;
+            a.height = g->height;
+            return a;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return std::nullopt;
+        pollfd p{xcb_get_file_descriptor(mConnection), POLLIN, 0};
+        ::poll(&p, 1, static_cast<int>(left.count()));
+        if (xcb_connection_has_error(mConnection)) return std::nullopt;
     }
 }
 

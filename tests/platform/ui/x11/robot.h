@@ -5,7 +5,9 @@
 
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,8 +38,20 @@ public:
     // Types UTF-8 text character by character.
     void type(std::string_view text);
 
+    // Holds or lets go of a key (a modifier during a drag).
+    void hold(std::uint32_t keysym, bool down);
+
     // Waits until the server has handled everything sent (the events are then on their way).
     void sync();
+
+    // From now on, notices every window that appears on the screen.
+    void watchWindows();
+    // The next window that appears (its place on the screen), or nothing after `limit`.
+    struct Appeared {
+        std::uint32_t id = 0;
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    std::optional<Appeared> waitForWindow(std::chrono::milliseconds limit = std::chrono::seconds(10));
 
 private:
     void fake(std::uint8_t type, std::uint8_t detail, int x = 0, int y = 0);
