@@ -218,6 +218,12 @@ void NativeWindow::show() {
         }
     applyGeometry();
     xcb_map_window(c, mId);
+    // A window shown (a document, a sheet, an alert) takes the keyboard at once, so keys typed
+    // right after it appears reach it. (Under a window manager the focus is given again when the
+    // window is mapped.)
+    if (mWindow.windowClass() != WindowClass::overlay && !mForeignParent &&
+        !mWindow.hasAttribute(kWindowNoActivatesAttribute))
+        xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, mId, XCB_CURRENT_TIME);
     if (mWindow.windowClass() == WindowClass::overlay || owner) {
         const std::uint32_t above = XCB_STACK_MODE_ABOVE;
         xcb_configure_window(c, mId, XCB_CONFIG_WINDOW_STACK_MODE, &above);

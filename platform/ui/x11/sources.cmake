@@ -7,5 +7,8 @@ list(APPEND QV_PLATFORM_SOURCES
     ui/x11/native_window.cpp
     ui/x11/display.cpp
     ui/panels/menu_panel.cpp
+    ui/panels/alert_panel.cpp
+    ui/panels/file_list_view.cpp
+    ui/panels/file_panel.cpp
 )
 list(APPEND QV_PLATFORM_LIBS PkgConfig::QV_X11)

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <xcb/xtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -202,8 +203,10 @@ std::optional<Robot::Appeared> Robot::waitForWindow(std::chrono::milliseconds li
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return std::nullopt;
+        // In short slices: another thread's request on this connection may read the event into
+        // the library's queue without the socket waking this one.
         pollfd p{xcb_get_file_descriptor(mConnection), POLLIN, 0};
-        ::poll(&p, 1, static_cast<int>(left.count()));
+        ::poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 20)));
         if (xcb_connection_has_error(mConnection)) return std::nullopt;
     }
 }
