@@ -28,6 +28,13 @@ std::string lower(std::string s) {
     return s;
 }
 
+// "name" in quotes (built by appending: GCC 12 warns wrongly about chained + on literals).
+std::string quoted(const std::string& name) {
+    std::string q("\"");
+    q.append(name).append("\"");
+    return q;
+}
+
 std::string trimmed(const std::string& s) {
     const auto first = s.find_first_not_of(' ');
     if (first == std::string::npos) return {};
@@ -156,9 +163,11 @@ bool FilePanel::accepts(const fs::path& file) const {
         return wanted.empty() || lower(file.extension().string()) == wanted;
     }
     if (mOptions.extensions.empty()) return true;
-    const std::string ext = lower(file.extension().string());
+    std::string ext = lower(file.extension().string());
+    if (ext.empty()) return false;
+    ext.erase(0, 1);  // the dot
     for (const std::string& allowed : mOptions.extensions)
-        if (ext == "." + lower(allowed)) return true;
+        if (ext == lower(allowed)) return true;
     return false;
 }
 
@@ -240,7 +249,7 @@ void FilePanel::confirm() {
     }
     const std::string name = trimmed(mName ? mName->text() : std::string());
     if (!isPlainFileName(name)) {
-        runStandardAlert(AlertType::caution, "The name \"" + name + "\" cannot be used.",
+        runStandardAlert(AlertType::caution, std::string("The name ").append(quoted(name)).append(" cannot be used."),
                          "A file name may not be empty, contain \"/\" or be \".\" or \"..\".");
         return;
     }
@@ -250,14 +259,15 @@ void FilePanel::confirm() {
     if (fs::exists(target, ec)) {
         if (fs::is_directory(target, ec)) {
             runStandardAlert(AlertType::caution,
-                             "A folder named \"" + name + "\" already exists.",
+                             std::string("A folder named ").append(quoted(name)).append(" already exists."),
                              "Choose another name.");
             return;
         }
         const int answer = runStandardAlert(
-            AlertType::caution, "\"" + name + "\" already exists. Do you want to replace it?",
-            "A file with the same name already exists in \"" + mFolder.filename().string() +
-                "\". Replacing it will overwrite its current contents.",
+            AlertType::caution, quoted(name).append(" already exists. Do you want to replace it?"),
+            std::string("A file with the same name already exists in ")
+                .append(quoted(mFolder.filename().string()))
+                .append(". Replacing it will overwrite its current contents."),
             {"Replace", "Cancel"});
         if (answer != 1) return;
         replacing = true;

@@ -1,6 +1,5 @@
 #include "platform/ui/x11/display.h"
 
-#include <cairo-xcb.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -86,9 +85,19 @@ bool Display::connect(const std::string& requested, DisplayError* cause, std::st
         xcb_screen_next(&screens);
     mScreen = screens.rem ? screens.data : nullptr;
     mVisual = mScreen ? findVisual(mScreen) : nullptr;
-    if (!mVisual || mVisual->_class != XCB_VISUAL_CLASS_TRUE_COLOR || mScreen->root_depth < 24) {
+    // Pictures go to the server as they are: 32-bit pixels with red in bits 16-23, in the byte
+    // order of this machine.
+    bool pixels32 = false;
+    for (auto f = xcb_setup_pixmap_formats_iterator(xcb_get_setup(c)); f.rem;
+         xcb_format_next(&f))
+        if (mScreen && f.data->depth == mScreen->root_depth && f.data->bits_per_pixel == 32)
+            pixels32 = true;
+    const bool littleEndian = xcb_get_setup(c)->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
+    if (!mVisual || mVisual->_class != XCB_VISUAL_CLASS_TRUE_COLOR || mScreen->root_depth != 24 ||
+        !pixels32 || !littleEndian || mVisual->red_mask != 0xff0000u ||
+        mVisual->green_mask != 0xff00u || mVisual->blue_mask != 0xffu) {
         *cause = DisplayError::unsupportedScreen;
-        *error = "the X display \"" + mName + "\" has no true-colour screen to draw on";
+        *error = "the X display \"" + mName + "\" has no 24-bit true-colour screen to draw on";
         xcb_disconnect(c);
         mConnection = nullptr;
         return false;
@@ -119,16 +128,8 @@ bool Display::connect(const std::string& requested, DisplayError* cause, std::st
 Display::~Display() {
     mWatch.reset();
     mNatives.clear();
-    if (mCairoDevice) {
-        cairo_device_finish(mCairoDevice);
-        cairo_device_destroy(mCairoDevice);
-    }
     if (mConnection) xcb_disconnect(mConnection);
     if (displayBackend() == this) setDisplayBackend(nullptr);
-}
-
-void Display::noteCairoDevice(cairo_device_t* device) {
-    if (!mCairoDevice && device) mCairoDevice = cairo_device_reference(device);
 }
 
 std::uint32_t Display::atom(const char* name) {
@@ -264,7 +265,7 @@ std::shared_ptr<Image> Display::screenshot(const Window& w) {
     const std::uint8_t* data = xcb_get_image_data(reply.get());
     const int length = xcb_get_image_data_length(reply.get());
     // True-colour pixels of 32 bits, red in bits 16-23 (checked when the display was opened).
-    if (length < width * height * 4 || mVisual->red_mask != 0xff0000u) return nullptr;
+    if (length < width * height * 4) return nullptr;
     auto image = Image::create(width, height);
     cairo_surface_flush(image->surface());
     unsigned char* out = cairo_image_surface_get_data(image->surface());
@@ -305,11 +306,6 @@ void Display::connectionLost() {
     for (auto& [w, nw] : mNatives)
         nw->destroyedOnServer();
     mNatives.clear();
-    if (mCairoDevice) {
-        cairo_device_finish(mCairoDevice);
-        cairo_device_destroy(mCairoDevice);
-        mCairoDevice = nullptr;
-    }
     xcb_disconnect(mConnection);
     mConnection = nullptr;
     // The windows live on without a display.

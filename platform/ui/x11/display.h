@@ -39,7 +39,7 @@ enum class DisplayError {
     none,
     noDisplayName,   // DISPLAY is not set and no name was given
     cannotConnect,   // no X server answers at that name
-    unsupportedScreen,  // the screen offers no true-colour visual Cairo can draw to
+    unsupportedScreen,  // the screen is not 24-bit true colour with 32-bit pixels
     noKeyboard,      // the server's keyboard cannot be read
     alreadyOpen,     // a display backend is installed already
     unknownMode,     // the option or QV_DISPLAY names no display kind
@@ -97,8 +97,6 @@ public:
     xcb_screen_t* screen() const { return mScreen; }
     xcb_visualtype_t* visual() const { return mVisual; }
     std::uint32_t atom(const char* name);
-    // Cairo's device for the connection, kept so it is finished before the connection closes.
-    void noteCairoDevice(cairo_device_t* device);
 
 private:
     Display() = default;
@@ -129,7 +127,6 @@ private:
     std::map<const Window*, std::unique_ptr<NativeWindow>> mNatives;
     std::vector<Window*> mModal;
     std::function<void()> mLostHandler;
-    cairo_device_t* mCairoDevice = nullptr;
 
     // The popup menu being shown, with its grab.
     MenuPanel* mPopup = nullptr;

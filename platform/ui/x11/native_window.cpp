@@ -1,6 +1,5 @@
 #include "platform/ui/x11/native_window.h"
 
-#include <cairo-xcb.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -99,18 +98,16 @@ NativeWindow::NativeWindow(Display& display, Window& window, std::uint32_t forei
                       XCB_CW_BACK_PIXMAP | XCB_CW_BIT_GRAVITY | XCB_CW_OVERRIDE_REDIRECT |
                           XCB_CW_EVENT_MASK,
                       values);
-    mSurface = cairo_xcb_surface_create(c, mId, display.visual(), pixels(b.width()),
-                                        pixels(b.height()));
-    display.noteCairoDevice(cairo_surface_get_device(mSurface));
+    mGc = xcb_generate_id(c);
+    xcb_create_gc(c, mGc, mId, 0, nullptr);
     setProperties();
 }
 
 NativeWindow::~NativeWindow() {
-    if (mSurface) {
-        cairo_surface_finish(mSurface);
-        cairo_surface_destroy(mSurface);
+    if (xcb_connection_t* c = mDisplay.connection(); c && !mGone) {
+        xcb_free_gc(c, mGc);
+        xcb_destroy_window(c, mId);
     }
-    if (xcb_connection_t* c = mDisplay.connection(); c && !mGone) xcb_destroy_window(c, mId);
 }
 
 void NativeWindow::setProperties() {
@@ -194,7 +191,6 @@ void NativeWindow::applyGeometry() {
                          XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
                              XCB_CONFIG_WINDOW_HEIGHT,
                          values);
-    cairo_xcb_surface_set_size(mSurface, pixels(b.width()), pixels(b.height()));
 }
 
 void NativeWindow::reparent(std::uint32_t foreignParent) {
@@ -249,7 +245,6 @@ bool NativeWindow::paint() {
     std::vector<Rect> areas;
     if (!mPicture || mPicture->width() != width || mPicture->height() != height) {
         mPicture = Image::create(width, height);
-        cairo_xcb_surface_set_size(mSurface, width, height);
         areas.push_back(Rect::make(0, 0, width, height));
         mWindow.invalidate();
     } else {
@@ -268,16 +263,39 @@ bool NativeWindow::paint() {
     areas.insert(areas.end(), mExposed.begin(), mExposed.end());
     mExposed.clear();
     if (areas.empty()) return false;
-    cairo_t* cr = cairo_create(mSurface);
     for (const Rect& r : areas)
-        cairo_rectangle(cr, r.left(), r.top(), r.width(), r.height());
-    cairo_clip(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, mPicture->surface(), 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(mSurface);
+        copyToServer(r);
     return true;
+}
+
+void NativeWindow::copyToServer(const Rect& area) {
+    // The picture's pixels are the server's format already (32 bits, red in bits 16-23; checked
+    // when the display was opened): rows of the area go up as they are, in bands that keep each
+    // request small.
+    const int width = mPicture->width(), height = mPicture->height();
+    const Rect r = intersection(wholePixels(area), Rect::make(0, 0, width, height));
+    if (r.isEmpty()) return;
+    const int x = static_cast<int>(r.left()), y = static_cast<int>(r.top());
+    const int w = static_cast<int>(r.width()), h = static_cast<int>(r.height());
+    cairo_surface_t* surface = mPicture->surface();
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const int band = std::max(1, 64 * 1024 / (w * 4));
+    std::vector<std::uint8_t> rows;
+    for (int top = y; top < y + h; top += band) {
+        const int n = std::min(band, y + h - top);
+        rows.resize(static_cast<std::size_t>(w) * 4 * n);
+        for (int i = 0; i < n; ++i)
+            std::memcpy(rows.data() + static_cast<std::size_t>(i) * w * 4,
+                        data + static_cast<std::size_t>(top + i) * stride + x * 4,
+                        static_cast<std::size_t>(w) * 4);
+        xcb_put_image(mDisplay.connection(), XCB_IMAGE_FORMAT_Z_PIXMAP, mId, mGc,
+                      static_cast<std::uint16_t>(w), static_cast<std::uint16_t>(n),
+                      static_cast<std::int16_t>(x), static_cast<std::int16_t>(top), 0,
+                      mDisplay.screen()->root_depth, static_cast<std::uint32_t>(rows.size()),
+                      rows.data());
+    }
 }
 
 }  // namespace platform::ui::x11

@@ -61,6 +61,7 @@ public:
 
 private:
     void setProperties();
+    void copyToServer(const Rect& area);
     void updateTitle();
     void updateSizeHints();
 
@@ -74,7 +75,7 @@ private:
     bool mTitleSet = false;
     Size mHintedSize{-1, -1};
     std::shared_ptr<Image> mPicture;
-    cairo_surface_t* mSurface = nullptr;
+    std::uint32_t mGc = 0;
     std::vector<Rect> mExposed;
 };
 

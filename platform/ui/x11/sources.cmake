@@ -1,6 +1,6 @@
-# The X11 display backend (xcb with Cairo, the keyboard through XKB) and the panels a person answers
+# The X11 display backend (xcb, pictures drawn with Cairo, the keyboard through XKB) and the panels a person answers
 # on a display: popup menus, alerts, open and save dialogs.
-pkg_check_modules(QV_X11 REQUIRED IMPORTED_TARGET cairo-xcb xcb xcb-xkb xkbcommon xkbcommon-x11)
+pkg_check_modules(QV_X11 REQUIRED IMPORTED_TARGET xcb xcb-xkb xkbcommon xkbcommon-x11)
 
 list(APPEND QV_PLATFORM_SOURCES
     ui/x11/keyboard.cpp
