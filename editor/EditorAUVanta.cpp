@@ -4,9 +4,9 @@
 #include <cstring>
 #include <memory>
 
-#include "device/XDeviceLibVanta.h"
-#include "device/XParamInfoVanta.h"
-#include "device/tables/au_parameter_table.h"
+#include "device/library/XDeviceLibVanta.h"
+#include "device/params/XParamInfoVanta.h"
+#include "device/params/au_parameter_table.h"
 #include "editor/builds/EditorBuildSettings.h"
 #include "platform/runloop/runloop.h"
 #include "platform/trace/trace.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "device/DeviceTargets.h"
-#include "device/tables/au_parameter_table.h"
+#include "device/library/DeviceTargets.h"
+#include "device/params/au_parameter_table.h"
 #include "editor/EditorStateBlock.h"
 #include "platform/au/au_base.h"
 

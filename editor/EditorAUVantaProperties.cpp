@@ -3,8 +3,8 @@
 #include <cstring>
 #include <memory>
 
-#include "device/XDeviceLibVanta.h"
-#include "device/XParamInfoVanta.h"
+#include "device/library/XDeviceLibVanta.h"
+#include "device/params/XParamInfoVanta.h"
 #include "editor/EditorAUProperties.h"
 #include "editor/EditorAUVanta.h"
 #include "editor/builds/EditorBuildSettings.h"

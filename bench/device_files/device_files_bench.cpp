@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "device/DeviceTargets.h"
-#include "device/XDeviceLibVanta.h"
-#include "device/XDeviceMsgVanta.h"
-#include "device/XMLPresetHelper.h"
-#include "device/XMidiPortVanta.h"
+#include "device/library/DeviceTargets.h"
+#include "device/library/XDeviceLibVanta.h"
+#include "device/protocol/XDeviceMsgVanta.h"
+#include "device/files/XMLPresetHelper.h"
+#include "device/protocol/XMidiPortVanta.h"
 #include "platform/cf/file_ref.h"
 #include "platform/midi/virtual_bus.h"
 #include "platform/runloop/clock.h"

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <limits>
 
-#include "device/XDeviceLibVanta.h"
+#include "device/library/XDeviceLibVanta.h"
 #include "platform/cf/file_ref.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/platform/au/exported_symbols.h"

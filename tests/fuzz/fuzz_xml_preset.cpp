@@ -1,9 +1,9 @@
 // The XML preset reader, and the program the library would send for what it read.
 #include <string_view>
 
-#include "device/XDeviceLibVanta.h"
-#include "device/XDeviceMsgVanta.h"
-#include "device/XMLPresetHelper.h"
+#include "device/library/XDeviceLibVanta.h"
+#include "device/protocol/XDeviceMsgVanta.h"
+#include "device/files/XMLPresetHelper.h"
 #include "fuzz_targets.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "device/tables/au_parameter_table.h"
+#include "device/params/au_parameter_table.h"
 #include "editor/EditorAUProperties.h"
 #include "platform/au/audio_unit.h"
 #include "platform/au/registry.h"

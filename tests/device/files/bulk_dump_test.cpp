@@ -2,7 +2,7 @@
 // the simulated unit (with its faults), and the restore that sends a file back.
 #include <gmock/gmock.h>
 
-#include "device/XDeviceMsgVanta.h"
+#include "device/protocol/XDeviceMsgVanta.h"
 #include "files_test_support.h"
 #include "sim/frame_codec.h"
 #include "sysex/QelManufacturer.h"

@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 
-#include "device/XDeviceMsgVanta.h"
-#include "device/XMLPresetHelper.h"
-#include "device/XParamVanta.h"
+#include "device/protocol/XDeviceMsgVanta.h"
+#include "device/files/XMLPresetHelper.h"
+#include "device/params/XParamVanta.h"
 #include "files_test_support.h"
 #include "sim/frame_codec.h"
 

@@ -1,8 +1,8 @@
 // Connection, identification and the start-up exchange against the simulated unit.
 #include "tests/device/library/library_test_support.h"
 
-#include "device/XDeviceMsgVanta.h"
-#include "device/XMidiPortVanta.h"
+#include "device/protocol/XDeviceMsgVanta.h"
+#include "device/protocol/XMidiPortVanta.h"
 
 namespace library_test {
 namespace {

@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
-#include "device/XDeviceLibBase.h"
-#include "device/XDeviceMsgVanta.h"
-#include "device/XParamInfoVanta.h"
-#include "device/XParamVanta.h"
+#include "device/library/XDeviceLibBase.h"
+#include "device/protocol/XDeviceMsgVanta.h"
+#include "device/params/XParamInfoVanta.h"
+#include "device/params/XParamVanta.h"
 #include "device/tables/control_maps.h"
 
 namespace params_test {

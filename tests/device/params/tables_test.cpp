@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "device/XParamInfoVanta.h"
-#include "device/tables/au_parameter_table.h"
+#include "device/params/XParamInfoVanta.h"
+#include "device/params/au_parameter_table.h"
 #include "device/tables/control_maps.h"
 #include "device/tables/qel_param_table.h"
 #include "device/tables/type_maps.h"

@@ -1,7 +1,7 @@
 // The protocol layer against the simulated Pelko unit over the virtual bus, on a manual clock:
 // requests go out through the port, the unit answers on the MIDI thread, and the answers reach
 // the library on the main loop.
-#include "device/XMidiPortVanta.h"
+#include "device/protocol/XMidiPortVanta.h"
 #include "platform/midi/virtual_bus.h"
 #include "platform/runloop/runloop.h"
 #include "platform/trace/trace.h"

@@ -3,7 +3,7 @@
 // and two ports that each talk only to their own unit.
 #include <memory>
 
-#include "device/XMidiPortVanta.h"
+#include "device/protocol/XMidiPortVanta.h"
 #include "platform/midi/virtual_bus.h"
 #include "platform/runloop/runloop.h"
 #include "platform/trace/trace.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "device/XDeviceLibBase.h"
-#include "device/XDeviceMsgVanta.h"
+#include "device/library/XDeviceLibBase.h"
+#include "device/protocol/XDeviceMsgVanta.h"
 #include "platform/trace/trace.h"
 #include "sim/frame_codec.h"
 #include "sysex/QelSysex.h"

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "device/DeviceTargets.h"
-#include "device/XDeviceMsgIDs.h"
+#include "device/library/DeviceTargets.h"
+#include "device/protocol/XDeviceMsgIDs.h"
 
 class XDeviceMsgBase;
 class XMidiPortVanta;

@@ -1,7 +1,7 @@
-#include "device/XDeviceLibBase.h"
+#include "device/library/XDeviceLibBase.h"
 
-#include "device/XDeviceMsgBase.h"
-#include "device/XMidiPortVanta.h"
+#include "device/protocol/XDeviceMsgBase.h"
+#include "device/protocol/XMidiPortVanta.h"
 
 XDeviceLibBase::XDeviceLibBase() = default;
 

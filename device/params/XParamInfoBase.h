@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "device/tables/au_parameter_table.h"
+#include "device/params/au_parameter_table.h"
 #include "device/tables/param_map.h"
 
 class XParamInfoBase {

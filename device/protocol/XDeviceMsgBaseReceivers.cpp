@@ -1,7 +1,7 @@
 // The generic handlers of messages from the unit: each decodes its payload and calls the device
 // library. A payload that ends before its fields do is refused with an ERROR line.
-#include "device/XDeviceLibBase.h"
-#include "device/XDeviceMsgBase.h"
+#include "device/library/XDeviceLibBase.h"
+#include "device/protocol/XDeviceMsgBase.h"
 #include "platform/trace/trace.h"
 #include "sysex/QelSysex.h"
 

@@ -1,8 +1,8 @@
 // The requests the editor sends: one frame each, laid out as the unit expects them.
 #include <string>
 
-#include "device/XDeviceLibBase.h"
-#include "device/XDeviceMsgBase.h"
+#include "device/library/XDeviceLibBase.h"
+#include "device/protocol/XDeviceMsgBase.h"
 #include "platform/trace/trace.h"
 #include "sysex/QelSysex.h"
 

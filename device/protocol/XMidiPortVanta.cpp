@@ -1,4 +1,4 @@
-#include "device/XMidiPortVanta.h"
+#include "device/protocol/XMidiPortVanta.h"
 
 #include <cstring>
 #include <exception>
@@ -6,7 +6,7 @@
 #include <optional>
 #include <utility>
 
-#include "device/XDeviceMsgVanta.h"
+#include "device/protocol/XDeviceMsgVanta.h"
 #include "platform/trace/trace.h"
 
 namespace midi = platform::midi;

@@ -2,10 +2,10 @@
 // buffer) and the bulk dump (backup of the unit's memory into a file, restore from one).
 #include <string>
 
-#include "device/XDeviceLibVanta.h"
-#include "device/XDeviceMsgVanta.h"
-#include "device/XMLPresetHelper.h"
-#include "device/XMidiPortVanta.h"
+#include "device/library/XDeviceLibVanta.h"
+#include "device/protocol/XDeviceMsgVanta.h"
+#include "device/files/XMLPresetHelper.h"
+#include "device/protocol/XMidiPortVanta.h"
 #include "platform/cf/file_ref.h"
 #include "platform/runloop/runloop.h"
 #include "platform/trace/trace.h"

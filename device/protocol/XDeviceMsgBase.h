@@ -21,7 +21,7 @@
 #include <functional>
 #include <string>
 
-#include "device/XDeviceMsgIDs.h"
+#include "device/protocol/XDeviceMsgIDs.h"
 #include "platform/midi/midi.h"
 
 class XDeviceLibBase;

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <vector>
 
-#include "device/XDeviceLibVanta.h"
-#include "device/XDeviceMsgVanta.h"
-#include "device/XParamInfoVanta.h"
-#include "device/XParamVanta.h"
+#include "device/library/XDeviceLibVanta.h"
+#include "device/protocol/XDeviceMsgVanta.h"
+#include "device/params/XParamInfoVanta.h"
+#include "device/params/XParamVanta.h"
 #include "device/tables/control_maps.h"
 #include "platform/trace/trace.h"
 

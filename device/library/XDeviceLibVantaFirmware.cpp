@@ -11,8 +11,8 @@
 #include <exception>
 #include <string>
 
-#include "device/XDeviceLibVanta.h"
-#include "device/XDeviceMsgVanta.h"
+#include "device/library/XDeviceLibVanta.h"
+#include "device/protocol/XDeviceMsgVanta.h"
 #include "platform/cf/byte_order.h"
 #include "platform/cf/file_ref.h"
 #include "platform/runloop/runloop.h"

@@ -1,11 +1,11 @@
 // The generic part of the protocol layer: reassembly, the frame check, the send path and the
 // payload readers. Senders and handlers live in their own files.
-#include "device/XDeviceMsgBase.h"
+#include "device/protocol/XDeviceMsgBase.h"
 
 #include <exception>
 
-#include "device/XDeviceLibBase.h"
-#include "device/XMidiPortVanta.h"
+#include "device/library/XDeviceLibBase.h"
+#include "device/protocol/XMidiPortVanta.h"
 #include "platform/cf/mac_roman.h"
 #include "platform/trace/trace.h"
 #include "sysex/QelSysex.h"

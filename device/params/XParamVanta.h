@@ -15,7 +15,7 @@
 #include <optional>
 #include <string>
 
-#include "device/ValueToStringConvHelper.h"
+#include "device/params/ValueToStringConvHelper.h"
 #include "device/tables/param_map.h"
 #include "device/tables/qel_param_table.h"
 

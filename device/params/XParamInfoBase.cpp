@@ -1,4 +1,4 @@
-#include "device/XParamInfoBase.h"
+#include "device/params/XParamInfoBase.h"
 
 #include "platform/trace/trace.h"
 

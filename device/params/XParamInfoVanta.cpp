@@ -1,9 +1,9 @@
-#include "device/XParamInfoVanta.h"
+#include "device/params/XParamInfoVanta.h"
 
 #include <array>
 #include <cstring>
 
-#include "device/XDeviceLibBase.h"
+#include "device/library/XDeviceLibBase.h"
 #include "device/tables/value_strings.h"
 #include "platform/trace/trace.h"
 

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "device/XParamInfoBase.h"
+#include "device/params/XParamInfoBase.h"
 #include "device/tables/qel_param_table.h"
 
 class XDeviceLibBase;

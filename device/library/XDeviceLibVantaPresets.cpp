@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "device/XDeviceLibVanta.h"
-#include "device/XDeviceMsgVanta.h"
+#include "device/library/XDeviceLibVanta.h"
+#include "device/protocol/XDeviceMsgVanta.h"
 #include "platform/runloop/runloop.h"
 #include "platform/trace/trace.h"
 

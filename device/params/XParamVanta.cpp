@@ -1,12 +1,12 @@
-#include "device/XParamVanta.h"
+#include "device/params/XParamVanta.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "device/XDeviceLibBase.h"
-#include "device/XDeviceMsgBase.h"
-#include "device/XParamInfoVanta.h"
+#include "device/library/XDeviceLibBase.h"
+#include "device/protocol/XDeviceMsgBase.h"
+#include "device/params/XParamInfoVanta.h"
 #include "device/tables/reverb_tables.h"
 #include "device/tables/type_maps.h"
 #include "platform/trace/trace.h"

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <memory>
 
-#include "device/XDeviceMsgBase.h"
+#include "device/protocol/XDeviceMsgBase.h"
 
 class XDeviceMsgVanta : public XDeviceMsgBase {
 public:

@@ -1,13 +1,13 @@
 // The product's protocol layer: dispatch by proc ID, the edit-buffer preset, the preset names and
 // the unit's notifications.
-#include "device/XDeviceMsgVanta.h"
+#include "device/protocol/XDeviceMsgVanta.h"
 
 #include <algorithm>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "device/XDeviceLibBase.h"
+#include "device/library/XDeviceLibBase.h"
 #include "platform/cf/mac_roman.h"
 #include "platform/runloop/runloop.h"
 #include "platform/trace/trace.h"

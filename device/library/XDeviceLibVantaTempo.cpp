@@ -1,6 +1,6 @@
 // Tap tempo: the interval between the last two taps becomes a processor's tempo.
-#include "device/XDeviceLibVanta.h"
-#include "device/XParamVanta.h"
+#include "device/library/XDeviceLibVanta.h"
+#include "device/params/XParamVanta.h"
 #include "platform/runloop/clock.h"
 #include "platform/trace/trace.h"
 

@@ -1,4 +1,4 @@
-#include "device/ValueToStringConvHelper.h"
+#include "device/params/ValueToStringConvHelper.h"
 
 #include <algorithm>
 #include <array>

@@ -1,13 +1,13 @@
 // Construction, destruction, the timer, connection and identification, the start-up exchange.
-#include "device/XDeviceLibVanta.h"
+#include "device/library/XDeviceLibVanta.h"
 
 #include <cstdio>
 
-#include "device/XDeviceMsgVanta.h"
-#include "device/XMLPresetHelper.h"
-#include "device/XMidiPortVanta.h"
-#include "device/XParamInfoVanta.h"
-#include "device/XParamVanta.h"
+#include "device/protocol/XDeviceMsgVanta.h"
+#include "device/files/XMLPresetHelper.h"
+#include "device/protocol/XMidiPortVanta.h"
+#include "device/params/XParamInfoVanta.h"
+#include "device/params/XParamVanta.h"
 #include "platform/trace/trace.h"
 #include "sysex/QelManufacturer.h"
 

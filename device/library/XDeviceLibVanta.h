@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "device/XDeviceLibBase.h"
+#include "device/library/XDeviceLibBase.h"
 #include "platform/runloop/runloop.h"
 
 class XDeviceMsgVanta;

@@ -1,6 +1,6 @@
 // The XML preset file: the writer (text built from the parameter objects) and the reader (pugixml
 // tree walked into the preset name and the parameter entries).
-#include "device/XMLPresetHelper.h"
+#include "device/files/XMLPresetHelper.h"
 
 #include <pugixml.hpp>
 
@@ -10,8 +10,8 @@
 #include <span>
 #include <system_error>
 
-#include "device/XDeviceLibVanta.h"
-#include "device/XParamVanta.h"
+#include "device/library/XDeviceLibVanta.h"
+#include "device/params/XParamVanta.h"
 #include "platform/cf/file_ref.h"
 #include "platform/cf/mac_roman.h"
 #include "platform/cf/utf8.h"

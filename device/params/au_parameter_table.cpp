@@ -1,6 +1,6 @@
 // The Audio Unit parameters hosts see: the preset number, the routing, the two effect types and
 // mixes, twelve generic controls, a tempo and a bypass for each processor.
-#include "device/tables/au_parameter_table.h"
+#include "device/params/au_parameter_table.h"
 
 namespace {
 constexpr std::uint32_t kAUParamFlags = kAudioUnitParameterFlag_IsReadable |

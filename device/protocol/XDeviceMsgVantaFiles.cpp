@@ -12,9 +12,9 @@
 #include <string>
 #include <system_error>
 
-#include "device/XDeviceLibBase.h"
-#include "device/XDeviceMsgVanta.h"
-#include "device/XMLPresetHelper.h"
+#include "device/library/XDeviceLibBase.h"
+#include "device/protocol/XDeviceMsgVanta.h"
+#include "device/files/XMLPresetHelper.h"
 #include "platform/cf/file_ref.h"
 #include "platform/runloop/runloop.h"
 #include "platform/trace/trace.h"
