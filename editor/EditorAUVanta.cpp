@@ -25,7 +25,7 @@ EditorAUVanta::EditorAUVanta(au::ComponentInstance inComponentInstance)
     mParamInfo = mDevLib->GetXParamInfoVanta();
     mAUParamInfoArray = mParamInfo->getParamInfoArray();
     mNumParams = static_cast<std::uint32_t>(mParamInfo->getNumberOfPIParams());
-    if (mNumParams > kEditorNumParams) mNumParams = kEditorNumParams;
+    if (mNumParams > s_NumParameters) mNumParams = s_NumParameters;
     std::memset(mHWInsertBlock, 0, sizeof mHWInsertBlock);
     for (std::size_t i = 0; i < mFactoryPresets.size(); ++i) {
         mFactoryPresets[i] = asEZ_preset[i];
@@ -66,7 +66,7 @@ void EditorAUVanta::GetUIComponentDescs(au::ComponentDescription* inDescArray) {
 int EditorAUVanta::ParameterIndex(ParameterId id) {
     const std::int64_t i =
         id >= kPublishedParamIDBase ? std::int64_t{id} - kPublishedParamIDBase : id;
-    return i >= 0 && i < kEditorNumParams ? static_cast<int>(i) : -1;
+    return i >= 0 && i < s_NumParameters ? static_cast<int>(i) : -1;
 }
 
 float EditorAUVanta::MaxValueOf(int index) const {
@@ -90,24 +90,7 @@ au::OSStatus EditorAUVanta::GetParameterInfo(Scope scope, ParameterId id,
                                              au::ParameterInfo& outInfo) {
     if (scope == au::kScopeGlobal && id >= kPublishedParamIDBase &&
         id < kPublishedParamIDBase + mNumParams) {
-        const AudioUnitParameterInfo& entry = mAUParamInfoArray[id - kPublishedParamIDBase];
-        outInfo = {};
-        outInfo.name = entry.name;
-        outInfo.unitName = entry.unitName ? entry.unitName : "";
-        outInfo.clumpID = entry.clumpID;
-        outInfo.cfNameString = entry.cfNameString ? entry.cfNameString : "";
-        outInfo.unit = entry.unit == kAudioUnitParameterUnit_Indexed ? au::ParameterUnit::indexed
-                                                                     : au::ParameterUnit::generic;
-        outInfo.minValue = entry.minValue;
-        outInfo.maxValue = entry.maxValue;
-        outInfo.defaultValue = entry.defaultValue;
-        outInfo.flags = 0;
-        if (entry.flags & kAudioUnitParameterFlag_IsReadable)
-            outInfo.flags |= au::parameterFlag::isReadable;
-        if (entry.flags & kAudioUnitParameterFlag_IsWritable)
-            outInfo.flags |= au::parameterFlag::isWritable;
-        if (entry.flags & kAudioUnitParameterFlag_HasCFNameString)
-            outInfo.flags |= au::parameterFlag::hasNameString;
+        outInfo = mAUParamInfoArray[id - kPublishedParamIDBase];
         return au::noErr;
     }
     return AUEffectBase::GetParameterInfo(scope, id, outInfo);

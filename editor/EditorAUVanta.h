@@ -99,7 +99,7 @@ private:
     void ApplyStateBlockValues();
 
     XParamInfoVanta* mParamInfo = nullptr;
-    const AudioUnitParameterInfo* mAUParamInfoArray = nullptr;
+    const platform::au::ParameterInfo* mAUParamInfoArray = nullptr;
     std::uint32_t mNumParams = 0;
     float* mValues = nullptr;
     XDeviceLibVanta* mDevLib = nullptr;  // owned

@@ -32,7 +32,7 @@ const std::array<EZPresetRecord, 10> asEZ_preset = {
 std::array<std::uint8_t, kEditorStateBlockSize> EncodeStateBlock(const EditorStateBlock& block) {
     std::array<std::uint8_t, kEditorStateBlockSize> bytes{};
     std::memcpy(bytes.data(), block.name, sizeof block.name);
-    for (int i = 0; i < kEditorNumParams; ++i)
+    for (int i = 0; i < s_NumParameters; ++i)
         platform::cf::storeLittleEndianFloat(bytes.data() + ValueOffset(i), block.values[i]);
     return bytes;
 }
@@ -42,7 +42,7 @@ std::optional<EditorStateBlock> DecodeStateBlock(std::span<const std::uint8_t> b
     EditorStateBlock block{};
     std::memcpy(block.name, bytes.data(), sizeof block.name);
     block.name[sizeof block.name - 1] = '\0';
-    for (int i = 0; i < kEditorNumParams; ++i) {
+    for (int i = 0; i < s_NumParameters; ++i) {
         const float v = platform::cf::loadLittleEndianFloat(bytes.data() + ValueOffset(i));
         if (!std::isfinite(v)) return std::nullopt;
         block.values[i] = v;

@@ -8,12 +8,13 @@
 #include <optional>
 #include <span>
 
-constexpr int kEditorNumParams = 34;
+#include "device/params/au_parameter_table.h"
+
 constexpr std::size_t kEditorStateBlockSize = 168;
 
 struct EditorStateBlock {
     char name[32];
-    float values[kEditorNumParams];
+    float values[s_NumParameters];
 };
 static_assert(sizeof(EditorStateBlock) == kEditorStateBlockSize);
 

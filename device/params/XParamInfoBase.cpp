@@ -20,7 +20,7 @@ bool XParamInfoBase::getParamsMinMaxFromModIDPosition(int id, int position, int*
                                                       int* outMax) {
     const int index = GetIndexFromIDPosition(id, position);
     if (index < 0 || index >= getNumberOfPIParams() || !getParamInfoArray()) return false;
-    const AudioUnitParameterInfo& info = getParamInfoArray()[index];
+    const platform::au::ParameterInfo& info = getParamInfoArray()[index];
     if (outMin) *outMin = static_cast<int>(info.minValue);
     if (outMax) *outMax = static_cast<int>(info.maxValue);
     return true;

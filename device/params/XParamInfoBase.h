@@ -20,7 +20,7 @@ public:
 
     virtual void Initialize() {}
     // The Audio Unit parameter table and its length.
-    virtual const AudioUnitParameterInfo* getParamInfoArray() const { return nullptr; }
+    virtual const platform::au::ParameterInfo* getParamInfoArray() const { return nullptr; }
     virtual int getNumberOfPIParams() const { return 0; }
     virtual int getModDisplayID(int /*a*/, int /*b*/) { return 0; }
     virtual bool GetIDPositionFromIndex(int index, int* outID, int* outPosition);

@@ -1,7 +1,6 @@
 #include "device/params/XParamInfoVanta.h"
 
 #include <array>
-#include <cstring>
 
 #include "device/library/XDeviceLibBase.h"
 #include "device/tables/value_strings.h"
@@ -31,7 +30,7 @@ void XParamInfoVanta::Initialize() {
     }
 }
 
-const AudioUnitParameterInfo* XParamInfoVanta::getParamInfoArray() const {
+const platform::au::ParameterInfo* XParamInfoVanta::getParamInfoArray() const {
     return s_AUParamInfoArray.data();
 }
 
@@ -62,13 +61,12 @@ const QELParamInfo* XParamInfoVanta::GetQELParamInfo(int id) {
 
 const char* XParamInfoVanta::getParamsLabelCFString(int index) const {
     if (index < 0 || index >= s_NumParameters) return nullptr;
-    return s_AUParamInfoArray[static_cast<std::size_t>(index)].cfNameString;
+    return s_AUParamInfoArray[static_cast<std::size_t>(index)].cfNameString.c_str();
 }
 
 std::optional<std::string> XParamInfoVanta::getParamsLongLabelCFString(int index) const {
     if (index < 0 || index >= s_NumParameters) return std::nullopt;
-    const char* name = s_AUParamInfoArray[static_cast<std::size_t>(index)].name;
-    return std::string(name, strnlen(name, sizeof AudioUnitParameterInfo::name));
+    return s_AUParamInfoArray[static_cast<std::size_t>(index)].name;
 }
 
 std::optional<std::vector<std::string>> XParamInfoVanta::GetParameterValueStrings(

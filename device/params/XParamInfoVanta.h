@@ -21,7 +21,7 @@ public:
     ~XParamInfoVanta() override;
 
     void Initialize() override;
-    const AudioUnitParameterInfo* getParamInfoArray() const override;
+    const platform::au::ParameterInfo* getParamInfoArray() const override;
     int getNumberOfPIParams() const override { return s_NumParameters; }
     // The row of a device parameter ID; an unknown ID gives the blank row 0.
     const QELParamInfo* GetQELParamInfo(int id);

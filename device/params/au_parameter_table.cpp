@@ -3,46 +3,66 @@
 #include "device/params/au_parameter_table.h"
 
 namespace {
-constexpr std::uint32_t kAUParamFlags = kAudioUnitParameterFlag_IsReadable |
-                                        kAudioUnitParameterFlag_IsWritable |
-                                        kAudioUnitParameterFlag_HasCFNameString;
+
+namespace au = platform::au;
+
+constexpr std::uint32_t kAUParamFlags =
+    au::parameterFlag::isReadable | au::parameterFlag::isWritable | au::parameterFlag::hasNameString;
+
+// One row: long name, short name, unit, range and default; no unit text, clump 0.
+au::ParameterInfo Row(const char* name, const char* shortName, au::ParameterUnit unit, float min,
+                      float max, float defaultValue) {
+    au::ParameterInfo info;
+    info.name = name;
+    info.cfNameString = shortName;
+    info.unit = unit;
+    info.minValue = min;
+    info.maxValue = max;
+    info.defaultValue = defaultValue;
+    info.flags = kAUParamFlags;
+    return info;
+}
+
+constexpr au::ParameterUnit kIndexed = au::ParameterUnit::indexed;
+constexpr au::ParameterUnit kGeneric = au::ParameterUnit::generic;
+
 }  // namespace
 
 // clang-format off
-constexpr std::array<AudioUnitParameterInfo, s_NumParameters> s_AUParamInfoArray = {{
-    {"Preset Number", nullptr, 0, "Preset Number", kAudioUnitParameterUnit_Indexed, 1.0f, 20.0f, 1.0f, kAUParamFlags},  // 0
-    {"Processor_Mode", nullptr, 0, "Proc Mode", kAudioUnitParameterUnit_Indexed, 0.0f, 4.0f, 0.0f, kAUParamFlags},  // 1
-    {"Processor 1 Type", nullptr, 0, "Proc1 Type", kAudioUnitParameterUnit_Indexed, 0.0f, 31.0f, 0.0f, kAUParamFlags},  // 2
-    {"Processor 2 Type", nullptr, 0, "Proc2 Type", kAudioUnitParameterUnit_Indexed, 0.0f, 31.0f, 0.0f, kAUParamFlags},  // 3
-    {"Effects_Mix", nullptr, 0, "Effects Mix", kAudioUnitParameterUnit_Generic, 0.0f, 99.0f, 0.0f, kAUParamFlags},  // 4
-    {"Effects_Mix", nullptr, 0, "Effects Mix", kAudioUnitParameterUnit_Generic, 0.0f, 99.0f, 0.0f, kAUParamFlags},  // 5
-    {"Processor1_Control1", nullptr, 0, "Proc1 Control1", kAudioUnitParameterUnit_Generic, 0.0f, 99.0f, 0.0f, kAUParamFlags},  // 6
-    {"Processor1_Control2", nullptr, 0, "Proc1 Control2", kAudioUnitParameterUnit_Generic, 0.0f, 99.0f, 0.0f, kAUParamFlags},  // 7
-    {"Processor1_Control3", nullptr, 0, "Proc1 Control3", kAudioUnitParameterUnit_Generic, 0.0f, 99.0f, 0.0f, kAUParamFlags},  // 8
-    {"Processor1_Control4", nullptr, 0, "Proc1 Control4", kAudioUnitParameterUnit_Generic, 0.0f, 99.0f, 0.0f, kAUParamFlags},  // 9
-    {"Processor1_Control5", nullptr, 0, "Proc1 Control5", kAudioUnitParameterUnit_Generic, 0.0f, 99.0f, 0.0f, kAUParamFlags},  // 10
-    {"Processor1_Control6", nullptr, 0, "Proc1 Control6", kAudioUnitParameterUnit_Generic, 0.0f, 99.0f, 0.0f, kAUParamFlags},  // 11
-    {"Processor1_Control7", nullptr, 0, "Proc1 Control7", kAudioUnitParameterUnit_Generic, 0.0f, 99.0f, 0.0f, kAUParamFlags},  // 12
-    {"Processor1_Control8", nullptr, 0, "Proc1 Control8", kAudioUnitParameterUnit_Generic, 0.0f, 99.0f, 0.0f, kAUParamFlags},  // 13
-    {"Processor1_Control9", nullptr, 0, "Proc1 Control9", kAudioUnitParameterUnit_Generic, 0.0f, 99.0f, 0.0f, kAUParamFlags},  // 14
-    {"Processor1_Control10", nullptr, 0, "Proc1 Control10", kAudioUnitParameterUnit_Generic, 0.0f, 99.0f, 0.0f, kAUParamFlags},  // 15
-    {"Processor1_Control11", nullptr, 0, "Proc1 Control11", kAudioUnitParameterUnit_Generic, 0.0f, 99.0f, 0.0f, kAUParamFlags},  // 16
-    {"Processor1_Control12", nullptr, 0, "Proc1 Control12", kAudioUnitParameterUnit_Generic, 0.0f, 99.0f, 0.0f, kAUParamFlags},  // 17
-    {"Processor1_Tempo", nullptr, 0, "Proc1 Tempo", kAudioUnitParameterUnit_Generic, 0.0f, 99.0f, 0.0f, kAUParamFlags},  // 18
-    {"Processor1_Bypass", nullptr, 0, "Proc1 Bypass", kAudioUnitParameterUnit_Indexed, 0.0f, 1.0f, 1.0f, kAUParamFlags},  // 19
-    {"Processor2_Control1", nullptr, 0, "Proc2 Control1", kAudioUnitParameterUnit_Generic, 0.0f, 99.0f, 0.0f, kAUParamFlags},  // 20
-    {"Processor2_Control2", nullptr, 0, "Proc2 Control2", kAudioUnitParameterUnit_Generic, 0.0f, 99.0f, 0.0f, kAUParamFlags},  // 21
-    {"Processor2_Control3", nullptr, 0, "Proc2 Control3", kAudioUnitParameterUnit_Generic, 0.0f, 99.0f, 0.0f, kAUParamFlags},  // 22
-    {"Processor2_Control4", nullptr, 0, "Proc2 Control4", kAudioUnitParameterUnit_Generic, 0.0f, 99.0f, 0.0f, kAUParamFlags},  // 23
-    {"Processor2_Control5", nullptr, 0, "Proc2 Control5", kAudioUnitParameterUnit_Generic, 0.0f, 99.0f, 0.0f, kAUParamFlags},  // 24
-    {"Processor2_Control6", nullptr, 0, "Proc2 Control6", kAudioUnitParameterUnit_Generic, 0.0f, 99.0f, 0.0f, kAUParamFlags},  // 25
-    {"Processor2_Control7", nullptr, 0, "Proc2 Control7", kAudioUnitParameterUnit_Generic, 0.0f, 99.0f, 0.0f, kAUParamFlags},  // 26
-    {"Processor2_Control8", nullptr, 0, "Proc2 Control8", kAudioUnitParameterUnit_Generic, 0.0f, 99.0f, 0.0f, kAUParamFlags},  // 27
-    {"Processor2_Control9", nullptr, 0, "Proc2 Control9", kAudioUnitParameterUnit_Generic, 0.0f, 99.0f, 0.0f, kAUParamFlags},  // 28
-    {"Processor2_Control10", nullptr, 0, "Proc2 Control10", kAudioUnitParameterUnit_Generic, 0.0f, 99.0f, 0.0f, kAUParamFlags},  // 29
-    {"Processor2_Control11", nullptr, 0, "Proc2 Control11", kAudioUnitParameterUnit_Generic, 0.0f, 99.0f, 0.0f, kAUParamFlags},  // 30
-    {"Processor2_Control12", nullptr, 0, "Proc2 Control12", kAudioUnitParameterUnit_Generic, 0.0f, 99.0f, 0.0f, kAUParamFlags},  // 31
-    {"Processor2_Tempo", nullptr, 0, "Proc2 Tempo", kAudioUnitParameterUnit_Generic, 0.0f, 99.0f, 0.0f, kAUParamFlags},  // 32
-    {"Processor2_Bypass", nullptr, 0, "Proc2 Bypass", kAudioUnitParameterUnit_Indexed, 0.0f, 1.0f, 1.0f, kAUParamFlags},  // 33
+const std::array<platform::au::ParameterInfo, s_NumParameters> s_AUParamInfoArray = {{
+    Row("Preset Number", "Preset Number", kIndexed, 1.0f, 20.0f, 1.0f),  // 0
+    Row("Processor_Mode", "Proc Mode", kIndexed, 0.0f, 4.0f, 0.0f),  // 1
+    Row("Processor 1 Type", "Proc1 Type", kIndexed, 0.0f, 31.0f, 0.0f),  // 2
+    Row("Processor 2 Type", "Proc2 Type", kIndexed, 0.0f, 31.0f, 0.0f),  // 3
+    Row("Effects_Mix", "Effects Mix", kGeneric, 0.0f, 99.0f, 0.0f),  // 4
+    Row("Effects_Mix", "Effects Mix", kGeneric, 0.0f, 99.0f, 0.0f),  // 5
+    Row("Processor1_Control1", "Proc1 Control1", kGeneric, 0.0f, 99.0f, 0.0f),  // 6
+    Row("Processor1_Control2", "Proc1 Control2", kGeneric, 0.0f, 99.0f, 0.0f),  // 7
+    Row("Processor1_Control3", "Proc1 Control3", kGeneric, 0.0f, 99.0f, 0.0f),  // 8
+    Row("Processor1_Control4", "Proc1 Control4", kGeneric, 0.0f, 99.0f, 0.0f),  // 9
+    Row("Processor1_Control5", "Proc1 Control5", kGeneric, 0.0f, 99.0f, 0.0f),  // 10
+    Row("Processor1_Control6", "Proc1 Control6", kGeneric, 0.0f, 99.0f, 0.0f),  // 11
+    Row("Processor1_Control7", "Proc1 Control7", kGeneric, 0.0f, 99.0f, 0.0f),  // 12
+    Row("Processor1_Control8", "Proc1 Control8", kGeneric, 0.0f, 99.0f, 0.0f),  // 13
+    Row("Processor1_Control9", "Proc1 Control9", kGeneric, 0.0f, 99.0f, 0.0f),  // 14
+    Row("Processor1_Control10", "Proc1 Control10", kGeneric, 0.0f, 99.0f, 0.0f),  // 15
+    Row("Processor1_Control11", "Proc1 Control11", kGeneric, 0.0f, 99.0f, 0.0f),  // 16
+    Row("Processor1_Control12", "Proc1 Control12", kGeneric, 0.0f, 99.0f, 0.0f),  // 17
+    Row("Processor1_Tempo", "Proc1 Tempo", kGeneric, 0.0f, 99.0f, 0.0f),  // 18
+    Row("Processor1_Bypass", "Proc1 Bypass", kIndexed, 0.0f, 1.0f, 1.0f),  // 19
+    Row("Processor2_Control1", "Proc2 Control1", kGeneric, 0.0f, 99.0f, 0.0f),  // 20
+    Row("Processor2_Control2", "Proc2 Control2", kGeneric, 0.0f, 99.0f, 0.0f),  // 21
+    Row("Processor2_Control3", "Proc2 Control3", kGeneric, 0.0f, 99.0f, 0.0f),  // 22
+    Row("Processor2_Control4", "Proc2 Control4", kGeneric, 0.0f, 99.0f, 0.0f),  // 23
+    Row("Processor2_Control5", "Proc2 Control5", kGeneric, 0.0f, 99.0f, 0.0f),  // 24
+    Row("Processor2_Control6", "Proc2 Control6", kGeneric, 0.0f, 99.0f, 0.0f),  // 25
+    Row("Processor2_Control7", "Proc2 Control7", kGeneric, 0.0f, 99.0f, 0.0f),  // 26
+    Row("Processor2_Control8", "Proc2 Control8", kGeneric, 0.0f, 99.0f, 0.0f),  // 27
+    Row("Processor2_Control9", "Proc2 Control9", kGeneric, 0.0f, 99.0f, 0.0f),  // 28
+    Row("Processor2_Control10", "Proc2 Control10", kGeneric, 0.0f, 99.0f, 0.0f),  // 29
+    Row("Processor2_Control11", "Proc2 Control11", kGeneric, 0.0f, 99.0f, 0.0f),  // 30
+    Row("Processor2_Control12", "Proc2 Control12", kGeneric, 0.0f, 99.0f, 0.0f),  // 31
+    Row("Processor2_Tempo", "Proc2 Tempo", kGeneric, 0.0f, 99.0f, 0.0f),  // 32
+    Row("Processor2_Bypass", "Proc2 Bypass", kIndexed, 0.0f, 1.0f, 1.0f),  // 33
 }};
 // clang-format on

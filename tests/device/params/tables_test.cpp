@@ -223,26 +223,26 @@ TEST_F(ParamTablesTest, DependentsAreTheControlsAndTempoOfEachProcessor) {
 
 TEST_F(ParamTablesTest, AudioUnitParameterTable) {
     ASSERT_EQ(mInfo.getNumberOfPIParams(), 34);
-    const AudioUnitParameterInfo* au = mInfo.getParamInfoArray();
-    ASSERT_EQ(au, s_AUParamInfoArray.data());
-    const std::uint32_t flags = kAudioUnitParameterFlag_IsReadable |
-                                kAudioUnitParameterFlag_IsWritable |
-                                kAudioUnitParameterFlag_HasCFNameString;
+    namespace au = platform::au;
+    const au::ParameterInfo* info = mInfo.getParamInfoArray();
+    ASSERT_EQ(info, s_AUParamInfoArray.data());
+    const std::uint32_t flags = au::parameterFlag::isReadable | au::parameterFlag::isWritable |
+                                au::parameterFlag::hasNameString;
     for (int i = 0; i < 34; ++i) {
-        EXPECT_EQ(au[i].flags, flags) << i;
-        EXPECT_EQ(au[i].unitName, nullptr);
-        EXPECT_EQ(au[i].clumpID, 0u);
+        EXPECT_EQ(info[i].flags, flags) << i;
+        EXPECT_EQ(info[i].unitName, "");
+        EXPECT_EQ(info[i].clumpID, 0u);
     }
-    EXPECT_STREQ(au[0].name, "Preset Number");
-    EXPECT_EQ(au[0].minValue, 1.0f);
-    EXPECT_EQ(au[0].maxValue, 20.0f);
-    EXPECT_EQ(au[2].maxValue, 31.0f);
-    EXPECT_EQ(au[2].unit, kAudioUnitParameterUnit_Indexed);
-    EXPECT_STREQ(au[17].name, "Processor1_Control12");
-    EXPECT_STREQ(au[17].cfNameString, "Proc1 Control12");
-    EXPECT_EQ(au[17].unit, kAudioUnitParameterUnit_Generic);
-    EXPECT_STREQ(au[20].name, "Processor2_Control1");
-    EXPECT_EQ(au[33].defaultValue, 1.0f);
+    EXPECT_EQ(info[0].name, "Preset Number");
+    EXPECT_EQ(info[0].minValue, 1.0f);
+    EXPECT_EQ(info[0].maxValue, 20.0f);
+    EXPECT_EQ(info[2].maxValue, 31.0f);
+    EXPECT_EQ(info[2].unit, au::ParameterUnit::indexed);
+    EXPECT_EQ(info[17].name, "Processor1_Control12");
+    EXPECT_EQ(info[17].cfNameString, "Proc1 Control12");
+    EXPECT_EQ(info[17].unit, au::ParameterUnit::generic);
+    EXPECT_EQ(info[20].name, "Processor2_Control1");
+    EXPECT_EQ(info[33].defaultValue, 1.0f);
 
     EXPECT_STREQ(mInfo.getParamsLabelCFString(1), "Proc Mode");
     EXPECT_EQ(mInfo.getParamsLongLabelCFString(32), std::optional<std::string>("Processor2_Tempo"));
