@@ -13,6 +13,7 @@
 
 namespace au = platform::au;
 namespace cf = platform::cf;
+using platform::operator""_4cc;
 
 EditorAUVanta::EditorAUVanta(au::ComponentInstance inComponentInstance)
     : AUEffectBase(inComponentInstance, true) {
@@ -60,7 +61,7 @@ void EditorAUVanta::MultitapKernel::Process(const float* inSourceP, float* inDes
 
 void EditorAUVanta::GetUIComponentDescs(au::ComponentDescription* inDescArray) {
     if (!inDescArray) return;
-    inDescArray[0] = {au::kTypeView, CurrentEditorBuild().viewSubtype, au::fourCC("Nrvn"), 0, 0};
+    inDescArray[0] = {au::kTypeView, CurrentEditorBuild().viewSubtype, "Nrvn"_4cc, 0, 0};
 }
 
 int EditorAUVanta::ParameterIndex(ParameterId id) {

@@ -4,11 +4,13 @@
 
 #include "platform/au/types.h"
 
+using platform::operator""_4cc;
+
 const EditorBuildSettings& CurrentEditorBuild() {
     static const EditorBuildSettings settings = [] {
         EditorBuildSettings s;
         s.modelWord = "Pelko";
-        s.viewSubtype = platform::au::fourCC("PkDV");
+        s.viewSubtype = "PkDV"_4cc;
         s.handlesHideControlMenu = true;
         s.library.namePrefix = "Norvane Pelko";
         s.library.modelWord = "Pelko";

@@ -21,9 +21,9 @@
 namespace editor_test {
 
 namespace au = platform::au;
+using platform::operator""_4cc;
 
-inline constexpr au::ComponentDescription kPelkoEditor{au::fourCC("aufx"), au::fourCC("PkoD"),
-                                                       au::fourCC("Nrvn"), 0, 0};
+inline constexpr au::ComponentDescription kPelkoEditor{"aufx"_4cc, "PkoD"_4cc, "Nrvn"_4cc, 0, 0};
 
 class EditorFixture : public ::testing::Test {
 protected:

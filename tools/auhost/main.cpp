@@ -150,9 +150,9 @@ private:
         if (mOptions.componentCodes) {
             const std::string& t = *mOptions.componentCodes;
             au::ComponentDescription d;
-            au::parseFourCC(t.substr(0, 4), &d.componentType);
-            au::parseFourCC(t.substr(5, 4), &d.componentSubType);
-            au::parseFourCC(t.substr(10, 4), &d.componentManufacturer);
+            d.componentType = platform::parseFourCharCode(t.substr(0, 4)).value_or(0);
+            d.componentSubType = platform::parseFourCharCode(t.substr(5, 4)).value_or(0);
+            d.componentManufacturer = platform::parseFourCharCode(t.substr(10, 4)).value_or(0);
             component = au::findNextComponent({}, d);
         } else {
             component = au::findComponentByName(mOptions.componentName);
