@@ -21,14 +21,13 @@ namespace {
 
 // Audio Unit parameters written, in file order: routing, processor 1, then (unless both processors
 // run one effect) processor 2. The tempo entries appear only while the effect has a tempo.
-using Slot = XDeviceLibVanta::Slot;
 // The file carries all twelve controls of processor 1 but only the first four of processor 2.
 constexpr int kFileControls1 = 12;
 constexpr int kFileControls2 = 4;
 
 // Positions a preset's entries may carry: global, processor 1, processor 2.
-constexpr int kFirstPresetPosition = 1;
-constexpr int kLastPresetPosition = 3;
+constexpr int kFirstPresetPosition = kPosition_Global;
+constexpr int kLastPresetPosition = kPosition_Proc2;
 constexpr int kMaxDeviceParamID = 0xFFFF;
 // Deeper trees are not printed.
 constexpr int kMaxShownDepth = 32;
@@ -154,24 +153,24 @@ std::string XMLPresetHelper::BuildPresetXML() {
 
     text += "<Params>  \n";
     if (mLibrary) {
-        AddXML_Parameter(Slot::kSlotRouting, text);
-        AddXML_Parameter(Slot::kSlotType1, text);
-        if (mLibrary->GetTempoFlag(0)) AddXML_Parameter(Slot::kSlotTempo1, text);
-        for (int slot = Slot::kSlotControl1_1; slot < Slot::kSlotControl1_1 + kFileControls1;
+        AddXML_Parameter(kSlotRouting, text);
+        AddXML_Parameter(kSlotType1, text);
+        if (mLibrary->GetTempoFlag(0)) AddXML_Parameter(kSlotTempo1, text);
+        for (int slot = kSlotControl1_1; slot < kSlotControl1_1 + kFileControls1;
              ++slot) {
             AddXML_Parameter(slot, text);
         }
-        AddXML_Parameter(Slot::kSlotBypass1, text);
-        AddXML_Parameter(Slot::kSlotMix1, text);
+        AddXML_Parameter(kSlotBypass1, text);
+        AddXML_Parameter(kSlotMix1, text);
         if (!mLibrary->IsRoutingWholeDNA()) {
-            AddXML_Parameter(Slot::kSlotType2, text);
-            if (mLibrary->GetTempoFlag(1)) AddXML_Parameter(Slot::kSlotTempo2, text);
-            for (int slot = Slot::kSlotControl1_2; slot < Slot::kSlotControl1_2 + kFileControls2;
+            AddXML_Parameter(kSlotType2, text);
+            if (mLibrary->GetTempoFlag(1)) AddXML_Parameter(kSlotTempo2, text);
+            for (int slot = kSlotControl1_2; slot < kSlotControl1_2 + kFileControls2;
                  ++slot) {
                 AddXML_Parameter(slot, text);
             }
-            AddXML_Parameter(Slot::kSlotBypass2, text);
-            AddXML_Parameter(Slot::kSlotMix2, text);
+            AddXML_Parameter(kSlotBypass2, text);
+            AddXML_Parameter(kSlotMix2, text);
         }
     }
     text += "</Params>  \n";

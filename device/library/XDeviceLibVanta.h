@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "device/library/XDeviceLibBase.h"
+#include "device/params/param_bindings.h"
 #include "platform/runloop/runloop.h"
 
 class XDeviceMsgVanta;
@@ -23,42 +24,25 @@ class XMLPresetHelper;
 
 // Settings that differ between the builds of the editor.
 struct DeviceBuildSettings {
-    std::string namePrefix = "Norvane Pelko";  // endpoint name or model prefix
-    std::string modelWord = "Pelko";           // initial tone name
+    std::string namePrefix = PelkoNamePrefix;  // endpoint name or model prefix
+    std::string modelWord = PelkoModelWord;    // initial tone name
     unsigned char deviceID = 0x00;
     unsigned char productID = 0x05;
     platform::runloop::Duration timerInterval = std::chrono::milliseconds(50);
     // files and firmware: what the build's preset files call themselves.
     std::string presetRootElement = "PelkoPreset";
     std::string presetSchemaVersion = "1.2";
+    // What each Audio Unit parameter's object is bound to, in creation order.
+    std::span<const ParamBinding> paramBindings = s_ParamBindings;
 };
 
 class XDeviceLibVanta : public XDeviceLibBase {
 public:
     static constexpr int kNumBanks = 5;
-    static constexpr int kMaxParamSlots = 100;
 
     using BuildSettings = DeviceBuildSettings;
-
-    // Audio Unit parameter slots with a role of their own (the controls of a processor follow
-    // its control 1).
-    enum Slot : int {
-        kSlotRouting = 1,
-        kSlotType1 = 2,
-        kSlotType2 = 3,
-        kSlotMix1 = 4,
-        kSlotMix2 = 5,
-        kSlotControl1_1 = 6,
-        kSlotTempo1 = 18,
-        kSlotBypass1 = 19,
-        kSlotControl1_2 = 20,
-        kSlotTempo2 = 32,
-        kSlotBypass2 = 33,
-    };
-    static constexpr int kNumControls = 12;
-    // Per processor: its tempo slot and the control 1 that may show the same delay time.
-    static constexpr int kTempoSlot[2] = {kSlotTempo1, kSlotTempo2};
-    static constexpr int kControl1Slot[2] = {kSlotControl1_1, kSlotControl1_2};
+    // The Audio Unit parameter slots (device/params/param_bindings.h).
+    using Slot = ParamSlot;
 
     // Firmware-update states (GetOSUpdateState).
     enum OSUpdateState : int {

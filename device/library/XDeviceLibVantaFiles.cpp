@@ -9,15 +9,15 @@
 #include "platform/cf/file_ref.h"
 #include "platform/runloop/runloop.h"
 #include "platform/trace/trace.h"
-#include "sysex/QelManufacturer.h"
+#include "sysex/QelSysex.h"
 
 using namespace std::chrono_literals;
 namespace runloop = platform::runloop;
 
 namespace {
 
-constexpr std::uint8_t kStartOfExclusive = 0xF0;
-constexpr std::uint8_t kEndOfExclusive = 0xF7;
+using qel::kEndOfExclusive;
+using qel::kStartOfExclusive;
 // F0, manufacturer, device, family, product, proc, checksum, F7.
 constexpr std::size_t kMinFrameLength = 8;
 

@@ -8,14 +8,10 @@
 #include "device/params/XParamInfoVanta.h"
 #include "device/params/XParamVanta.h"
 #include "device/tables/control_maps.h"
+#include "device/tables/type_maps.h"
 #include "platform/trace/trace.h"
 
 namespace {
-
-enum : int { kPosGlobal = 1, kPosProc1 = 2, kPosProc2 = 3 };
-
-constexpr int kRoutingWhole = 4;
-constexpr int kRoutingWholeTypeID = 0x604;
 
 constexpr int kDelayTapTime_5s = 0x74C;
 constexpr int kDelayTapTime_2500ms = 0x753;
@@ -40,26 +36,12 @@ bool IsReverbSize(int id) {
 }  // namespace
 
 void XDeviceLibVanta::CreateParamObjects() {
-    auto make = [this](int slot, int id, int position, std::uint32_t kind, ParamMap map) {
-        mParams[slot] = std::make_unique<XParamVanta>(this, slot, id, position, kind, 0, map);
-    };
-    // Creation order: the type selectors first; the controls they re-point are looked up through
-    // GetParamObj whenever a type changes, so they need not exist yet.
-    make(kSlotType1, 0xC40, kPosProc1, kParamKind_TypeSelector, s_Eng1Type_Dependents_PMap);
-    make(kSlotType2, 0xC40, kPosProc2, kParamKind_TypeSelector, s_Eng2Type_Dependents_PMap);
-    make(kSlotRouting, 0xC44, kPosGlobal, kParamKind_TypeSelector, {});
-    make(kSlotMix1, 0xC42, kPosProc1, kParamKind_Plain, {});
-    make(kSlotMix2, 0xC42, kPosProc2, kParamKind_Plain, {});
-    for (int c = 0; c < kNumControls; ++c) {
-        make(kSlotControl1_1 + c, 0, kPosProc1, kParamKind_Mapped, s_EngParamMaps_HalfDNA[c]);
+    for (const ParamBinding& b : mSettings.paramBindings) {
+        // Slot 0, the preset number, has no object.
+        if (b.slot <= kSlotPresetNumber || b.slot >= kMaxParamSlots) continue;
+        mParams[b.slot] =
+            std::make_unique<XParamVanta>(this, b.slot, b.deviceID, b.position, b.kind, 0, b.map);
     }
-    make(kSlotTempo1, 0, kPosProc1, kParamKind_Mapped, s_EngMapTapTempo);
-    make(kSlotBypass1, 0xC41, kPosProc1, kParamKind_Plain, {});
-    for (int c = 0; c < kNumControls; ++c) {
-        make(kSlotControl1_2 + c, 0, kPosProc2, kParamKind_Mapped, s_EngParamMaps_HalfDNA[c]);
-    }
-    make(kSlotTempo2, 0, kPosProc2, kParamKind_Mapped, s_EngMapTapTempo);
-    make(kSlotBypass2, 0xC41, kPosProc2, kParamKind_Plain, {});
 }
 
 void XDeviceLibVanta::Notify(int index) {
@@ -145,7 +127,7 @@ bool XDeviceLibVanta::GetNewParamStringFlag() {
 
 bool XDeviceLibVanta::IsRoutingWholeDNA() {
     XParamVanta* routing = GetParamObj(kSlotRouting);
-    return routing && routing->GetValue() == static_cast<float>(kRoutingWhole);
+    return routing && routing->GetValue() == static_cast<float>(kRoutingWholeDNA);
 }
 
 void XDeviceLibVanta::ForAllParams_NotiyAllDependentsOfTypeChange() {
@@ -161,7 +143,7 @@ void XDeviceLibVanta::UpdateHalfAndWholeDNACrap() {
     const float value = routing->GetValue();
     if (value == mRoutingCache) return;
     mRoutingCache = value;
-    const bool whole = value == static_cast<float>(kRoutingWhole);
+    const bool whole = value == static_cast<float>(kRoutingWholeDNA);
     const auto& controlMaps = whole ? s_EngParamMaps_WholeDNA : s_EngParamMaps_HalfDNA;
     for (int c = 0; c < kNumControls; ++c) {
         if (XParamVanta* p = GetParamObj(kSlotControl1_1 + c)) p->SetMapArray(controlMaps[c]);
@@ -217,11 +199,11 @@ void XDeviceLibVanta::SetParamFromDevice(int id, int position, int value, int ex
         SetRequestUpdateFlag(true);
         return;
     }
-    if (id == 0x2142) {
+    if (id == kParamID_Global2142) {
         mGlobal2142 = value;
         return;
     }
-    if (id == 0x2143 || id == 0x2144) {
+    if (id == kParamID_Global2143 || id == kParamID_Global2144) {
         mGlobal2143 = value;
         return;
     }
@@ -278,7 +260,7 @@ void XDeviceLibVanta::PIPrgramLoadEnd(void* /*unused*/) {
 
 void XDeviceLibVanta::SendProgramToVanta() {
     mSendProgramPending = false;
-    mDevMsg->Send_PresetStart(4, 0, nullptr, false, 2);
+    mDevMsg->Send_PresetStart(kBankEditBuffer, 0, nullptr, false, kProgramNumber);
 
     std::vector<int> entries;
     auto add = [this, &entries](int slot) {
@@ -296,7 +278,7 @@ void XDeviceLibVanta::SendProgramToVanta() {
     };
 
     XParamVanta* routing = GetParamObj(kSlotRouting);
-    const bool wholeRouting = routing && routing->GetTypeID() == kRoutingWholeTypeID;
+    const bool wholeRouting = routing && routing->GetTypeID() == s_Routing[kRoutingWholeDNA];
     add(kSlotRouting);
     add(kSlotType1);
     if (GetTempoFlag(0)) add(kSlotTempo1);

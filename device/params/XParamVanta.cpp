@@ -7,22 +7,17 @@
 #include "device/library/XDeviceLibBase.h"
 #include "device/protocol/XDeviceMsgBase.h"
 #include "device/params/XParamInfoVanta.h"
+#include "device/params/param_bindings.h"
+#include "device/protocol/XDeviceMsgIDs.h"
 #include "device/tables/reverb_tables.h"
 #include "device/tables/type_maps.h"
 #include "platform/trace/trace.h"
 
 namespace {
 
-constexpr int kParamID_EffectType = 0xC40;
-constexpr int kParamID_EffectMix = 0xC42;
-constexpr int kPositionProcessor1 = 2;
-
 // The room-size controls of processor 1 and processor 2 (control 3).
-constexpr unsigned long kRoomSizeParam_Processor1 = 8;
-constexpr unsigned long kRoomSizeParam_Processor2 = 22;
-// The tap tempo of processor 1 and processor 2.
-constexpr unsigned long kTempoParam_Processor1 = 18;
-constexpr unsigned long kTempoParam_Processor2 = 32;
+constexpr unsigned long kRoomSizeParam_Processor1 = kSlotControl1_1 + 2;
+constexpr unsigned long kRoomSizeParam_Processor2 = kSlotControl1_2 + 2;
 
 // Large enough for any value of the unit's parameters, small enough that the arithmetic of the
 // formats cannot overflow.
@@ -289,7 +284,7 @@ bool XParamVanta::GetPresetMsgData(int* outID, int* outPosition, int* outValue) 
 
 void XParamVanta::GetParamLabelString(std::string& text) const {
     if (mQELParamID == kParamID_EffectMix) {
-        text = mPosition == kPositionProcessor1 ? "Mix 1 " : "Mix 2 ";
+        text = mPosition == kPosition_Proc1 ? "Mix 1 " : "Mix 2 ";
     } else {
         text = mQELParamInfo->label;
     }
@@ -334,7 +329,7 @@ std::optional<float> XParamVanta::Calc_RT60_VantaWholeDNA() {
         const std::span<const float> sizes = s_ReverbSizeMap[*row];
         if (!sizes.empty()) {
             // The size control may hold a value from the unit or one left from another type.
-            const float sizeValue = mLibrary->GetParamValue(mPosition == kPositionProcessor1
+            const float sizeValue = mLibrary->GetParamValue(mPosition == kPosition_Proc1
                                                                 ? kRoomSizeParam_Processor1
                                                                 : kRoomSizeParam_Processor2);
             if (!std::isfinite(sizeValue)) return std::nullopt;
@@ -363,9 +358,9 @@ void XParamVanta::GetParamValueString(std::string& text) {
             context.reverbTime = Calc_RT60_VantaWholeDNA();
             break;
         case 27: {
-            const bool first = mPosition == kPositionProcessor1;
-            const float tempo = mLibrary ? mLibrary->GetParamValue(first ? kTempoParam_Processor1
-                                                                         : kTempoParam_Processor2)
+            const bool first = mPosition == kPosition_Proc1;
+            const float tempo = mLibrary ? mLibrary->GetParamValue(first ? kSlotTempo1
+                                                                         : kSlotTempo2)
                                          : 0.0f;
             context.tempo = device::truncateToInt(tempo, kIntLimit);
             context.tempoMax = mLibrary ? mLibrary->GetTempoMax(first ? 0 : 1) : 0;

@@ -12,10 +12,10 @@
 
 namespace {
 
-constexpr unsigned char kStartOfExclusive = 0xF0;
-constexpr unsigned char kEndOfExclusive = 0xF7;
-constexpr unsigned char kFirstRealTime = 0xF8;
-constexpr unsigned char kAnyID = 0x7F;
+using qel::kEndOfExclusive;
+using qel::kFirstRealTime;
+using qel::kStartOfExclusive;
+
 // The smallest frame worth parsing: F0, manufacturer, four ID bytes, checksum, F7.
 constexpr int kMinFrameLength = 8;
 

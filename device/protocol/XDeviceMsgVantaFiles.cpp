@@ -25,9 +25,6 @@ namespace {
 namespace cf = platform::cf;
 namespace runloop = platform::runloop;
 
-// The value the preset start of every program carries.
-constexpr int kProgramNumber = 2;
-
 // Temporary files of dumps still running in this process are told apart by a counter.
 int gDumpSerial = 0;
 
@@ -125,7 +122,8 @@ void XDeviceMsgVanta::WriteBulkDumpToFile(unsigned char procID, qel::CZizez7RxSy
 
     // The frame exactly as it arrived, F0 to F7 (real-time bytes never enter the buffer).
     const bool haveFrame =
-        mMessageLen >= 2 && mMessageBuffer[0] == 0xF0 && mMessageBuffer[mMessageLen - 1] == 0xF7;
+        mMessageLen >= 2 && mMessageBuffer[0] == qel::kStartOfExclusive &&
+        mMessageBuffer[mMessageLen - 1] == qel::kEndOfExclusive;
     auto write = [&]() -> bool {
         if (!mBulkDumpFile) return true;  // counting only: there is no file to write
         if (!haveFrame) {

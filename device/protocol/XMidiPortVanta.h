@@ -13,13 +13,11 @@
 #include <memory>
 #include <string>
 
+#include "device/protocol/XDeviceMsgIDs.h"
 #include "platform/midi/midi.h"
 #include "platform/runloop/runloop.h"
 
 class XDeviceMsgVanta;
-
-// What the name or model of a Pelko unit's endpoints starts with.
-inline constexpr const char* PelkoNamePrefix = "Norvane Pelko";
 
 class XMidiPortVanta {
 public:
