@@ -64,7 +64,7 @@ void SimulatedUnit::answerBulkDump(std::vector<Bytes>& out) const {
             return;
         }
         if (sent == f.knobAfter) {
-            const ParamKey mix{0xC42, 2};
+            const ParamKey mix{kParamID_EffectMix, kPosition_Proc1};
             const auto it = mEditBuffer.find(mix);
             out.push_back(
                 ownFrame(proc::kParamValue,

@@ -6,12 +6,6 @@
 #include "sysex/QelSysexException.h"
 
 namespace sim {
-namespace {
-
-constexpr std::uint8_t kAnyID = 0x7F;
-
-}  // namespace
-
 void SimulatedUnit::onReceive(std::span<const std::uint8_t> bytes) {
     // Runs on the MIDI thread: nothing may escape from here.
     try {
@@ -131,7 +125,9 @@ void SimulatedUnit::answerConfig(std::vector<Bytes>& out) const {
 Bytes SimulatedUnit::presetListPayload(const ParamMap& params) const {
     // A program is listed structure first, as the unit describes it: the routing and the
     // processors' effect types, then every other value (which depends on them).
-    auto structural = [](const ParamKey& key) { return key.id == 0xC44 || key.id == 0xC40; };
+    auto structural = [](const ParamKey& key) {
+        return key.id == kParamID_Routing || key.id == kParamID_EffectType;
+    };
     PayloadWriter w;
     w.i16(static_cast<int>(params.size()));
     for (const auto& [key, value] : params) {
