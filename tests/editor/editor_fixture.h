@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "device/library/XDeviceLibBase.h"
 #include "editor/EditorAUProperties.h"
 #include "platform/au/audio_unit.h"
 #include "platform/au/registry.h"
@@ -58,7 +59,7 @@ protected:
 
     static bool connected(au::ComponentInstance unit) {
         const std::int32_t state = word(unit, kQovProperty_MIDIConnState);
-        return state == 3 || state == 5;
+        return state == kMIDIConnState_Connected || state == kMIDIConnState_GUIMode;
     }
 
     // Runs everything in flight: MIDI deliveries, the units' answers and the work they post to
