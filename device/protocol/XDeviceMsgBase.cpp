@@ -27,7 +27,7 @@ XDeviceMsgBase::XDeviceMsgBase(XDeviceLibBase* library, XMidiPortVanta* port)
 XDeviceMsgBase::~XDeviceMsgBase() = default;
 
 void XDeviceMsgBase::Initialize() {
-    mMessageLen = 0;
+    EndFrame(Reassembly::idle);
 }
 
 void XDeviceMsgBase::SetIDs(int device, int family, int product) {
@@ -42,44 +42,63 @@ void XDeviceMsgBase::ProcessMIDIPacket(const platform::midi::Packet& packet) {
     for (const unsigned char b : packet.data) {
         // A handler may have disabled MIDI handling: the rest of the packet is not ours then.
         if (!mMIDIEnableFlag) return;
-        if (b >= kFirstRealTime) {
-            // Clock and other real-time bytes may come anywhere, even inside a frame.
-            platform::trace(
-                "ERROR XDeviceMsgBase::ProcessMIDIPacket   Skipped RealTime message = %d \n \n", b);
-            continue;
-        }
+        // Clock, active sensing and the other real-time bytes are legal anywhere, even inside a
+        // frame; they are none of the protocol's business.
+        if (b >= kFirstRealTime) continue;
         if (b == kStartOfExclusive) {
             // A start always begins a new frame; a partial one is dropped.
+            if (mReassembly == Reassembly::inFrame) FrameDropped();
+            mReassembly = Reassembly::inFrame;
+            mStrayReported = false;
             mMessageLen = 0;
             mMessageBuffer[mMessageLen++] = b;
             continue;
         }
-        if (b == kEndOfExclusive) {
-            mMessageBuffer[mMessageLen++] = b;
-            if (mMessageLen >= kMinFrameLength) {
-                HandleCompleteFrame();
-            } else {
-                platform::trace("ERROR ->ProcessMIDIPacket  case 0xf7  mMessageLen=%d \n",
-                                mMessageLen);
-            }
-            mMessageLen = 0;
-            continue;
-        }
-        if (mMessageBuffer[0] == kStartOfExclusive) {
-            // mMessageLen never exceeds kMIDIBufferSize here, so the store stays inside the buffer.
-            mMessageBuffer[mMessageLen++] = b;
-            if (mMessageLen > kMIDIBufferSize) {
-                platform::trace(
-                    "ERROR XDeviceMsgBase::ProcessMIDIPacket   mMessageLen > kMIDIBufferSize   \n "
-                    "\n");
-                mMessageLen = 0;
-            }
-        } else {
-            platform::trace(
-                "ERROR XDeviceMsgBase::ProcessMIDIPacket   mMessageBuffer[0] != 0xf0   \n \n");
-            mMessageLen = 0;
+        switch (mReassembly) {
+            case Reassembly::inFrame:
+                // mMessageLen never exceeds kMIDIBufferSize here, so the store stays inside the
+                // buffer (it has room for one byte more).
+                mMessageBuffer[mMessageLen++] = b;
+                if (b == kEndOfExclusive) {
+                    if (mMessageLen >= kMinFrameLength) {
+                        HandleCompleteFrame();
+                    } else {
+                        platform::trace("ERROR ->ProcessMIDIPacket  case 0xf7  mMessageLen=%d \n",
+                                        mMessageLen);
+                        FrameDropped();
+                    }
+                    EndFrame(Reassembly::idle);
+                } else if (mMessageLen > kMIDIBufferSize) {
+                    // One line for the whole frame; its remaining bytes are skipped silently.
+                    platform::trace(
+                        "ERROR XDeviceMsgBase::ProcessMIDIPacket   mMessageLen > kMIDIBufferSize   "
+                        "\n \n");
+                    FrameDropped();
+                    EndFrame(Reassembly::skipping);
+                }
+                break;
+            case Reassembly::skipping:
+                // The rest of an oversized frame; its end leaves nothing to report.
+                if (b == kEndOfExclusive) mReassembly = Reassembly::idle;
+                break;
+            case Reassembly::idle:
+                // Bytes outside any frame: one line for a whole run of them. An end without a
+                // start is a frame whose start was lost.
+                if (!mStrayReported) {
+                    platform::trace(
+                        "ERROR XDeviceMsgBase::ProcessMIDIPacket   mMessageBuffer[0] != 0xf0   \n "
+                        "\n");
+                    mStrayReported = true;
+                }
+                if (b == kEndOfExclusive) FrameDropped();
+                break;
         }
     }
+}
+
+void XDeviceMsgBase::EndFrame(Reassembly next) {
+    mMessageLen = 0;
+    mReassembly = next;
 }
 
 bool XDeviceMsgBase::IsOurFrame() const {
@@ -105,16 +124,24 @@ void XDeviceMsgBase::HandleCompleteFrame() {
             mMessageBuffer[1], mMessageLen);
         return;
     }
-    // Nothing the unit sends may escape into the main loop: a frame that does not parse, or a
-    // handler that fails on it, is reported and dropped; the next frame starts afresh.
+    // Nothing the unit sends may escape into the main loop: a frame that does not parse is
+    // reported and dropped, and so is one whose handler fails; the next frame starts afresh.
+    qel::CZizez7RxSysexMsg msg;
     try {
-        qel::CZizez7RxSysexMsg msg;
         msg.AddData(mMessageBuffer, static_cast<unsigned long>(mMessageLen));
         if (!msg.IsTerminated()) {
-            platform::trace("ERROR XDeviceMsgBase::ProcessMIDIPacket   %s \n",
-                            qel::CSysexException(qel::CSysexException::kIncomplete).GetMessage());
-            return;
+            throw qel::CSysexException(qel::CSysexException::kIncomplete);
         }
+    } catch (const qel::IMidiException& e) {
+        platform::trace("ERROR XDeviceMsgBase::ProcessMIDIPacket   %s \n", e.GetMessage());
+        FrameDropped();
+        return;
+    } catch (const std::exception& e) {
+        platform::trace("ERROR XDeviceMsgBase::ProcessMIDIPacket   %s \n", e.what());
+        FrameDropped();
+        return;
+    }
+    try {
         ProcessNewMessage(&msg);
     } catch (const qel::IMidiException& e) {
         platform::trace("ERROR XDeviceMsgBase::ProcessMIDIPacket   %s \n", e.GetMessage());

@@ -182,6 +182,8 @@ protected:
     bool ReadParamEntry(qel::CZizez7RxSysexMsg* msg, ParamEntry& entry);
     // Reads the parameter entries of a list message and passes each complete one to the library.
     void ReadParamList(qel::CZizez7RxSysexMsg* msg, const char* what);
+    // A frame from the unit was lost: damaged, cut short, too long, or begun again before its end.
+    virtual void FrameDropped() {}
 
     int mBulkDumpCounter = 0;
     XDeviceLibBase* mLibrary = nullptr;
@@ -197,9 +199,18 @@ protected:
     std::int32_t mSectorSize[kMaxSectors] = {};
 
 private:
+    // Where the reassembly stands: between frames, inside one, or skipping the rest of a frame
+    // that grew past kMIDIBufferSize (until its end or the next start).
+    enum class Reassembly { idle, inFrame, skipping };
+
     // A frame completed by an F7: checked, parsed and dispatched.
     void HandleCompleteFrame();
     bool IsOurFrame() const;
+    void EndFrame(Reassembly next);
+
+    Reassembly mReassembly = Reassembly::idle;
+    // A run of bytes outside any frame has been reported (once per run).
+    bool mStrayReported = false;
 
     bool mPayloadShort = false;
 };
