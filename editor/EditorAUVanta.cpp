@@ -173,10 +173,10 @@ au::OSStatus EditorAUVanta::RestoreState(const cf::Dictionary& inData) {
         platform::trace("ERROR EditorAUVanta::RestoreState   no %s\n", build.DataKey().c_str());
         return au::kAudioUnitErr_InvalidPropertyValue;
     }
-    const auto block = DecodeStateBlock(*bytes);
+    const StateBlockRead block = DecodeStateBlock(*bytes);
     if (!block) {
-        platform::trace("ERROR EditorAUVanta::RestoreState   block of %zu bytes refused\n",
-                        bytes->size());
+        platform::trace("ERROR EditorAUVanta::RestoreState   block refused: %s\n",
+                        block.text.c_str());
         return au::kAudioUnitErr_InvalidPropertyValue;
     }
     const au::OSStatus status = AUEffectBase::RestoreState(inData);

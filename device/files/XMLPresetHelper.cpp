@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "device/library/XDeviceLibVanta.h"
+#include "device/params/XParamInfoBase.h"
 #include "device/params/XParamVanta.h"
 #include "platform/cf/file_ref.h"
 #include "platform/cf/mac_roman.h"
@@ -202,33 +203,41 @@ void XMLPresetHelper::Reset() {
     mDroppedParams = 0;
 }
 
-bool XMLPresetHelper::OpenPresetFileXML(const platform::cf::FileRef& file) {
+device::Result XMLPresetHelper::OpenPresetFileXML(const platform::cf::FileRef& file) {
     Reset();
+    if (const auto size = file.size(); size && *size > kMaxFileSize) {
+        return Refuse(device::Status::tooLarge,
+                      file.path().string() + ": " + std::to_string(*size) + " bytes");
+    }
     std::string error;
     const auto bytes = file.readData(&error, kMaxFileSize);
     if (!bytes) {
         platform::trace("ERROR   OpenPresetFileXML   url == NULL   \n");
-        platform::trace("ERROR   OpenPresetFileXML   %s \n", error.c_str());
-        return false;
+        return Refuse(device::Status::cannotRead, error);
     }
     return ReadPresetXML(
         std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
 }
 
-bool XMLPresetHelper::ReadPresetXML(std::string_view xml) {
+device::Result XMLPresetHelper::Refuse(device::Status status, std::string text) {
+    Reset();
+    platform::trace("ERROR   OpenPresetFileXML   %s: %s   \n", device::StatusText(status),
+                    text.c_str());
+    return device::Result::Refuse(status, std::move(text));
+}
+
+device::Result XMLPresetHelper::ReadPresetXML(std::string_view xml) {
     Reset();
     if (xml.size() > kMaxFileSize) {
-        platform::trace("ERROR   OpenPresetFileXML   file too large (%zu bytes)   \n", xml.size());
-        return false;
+        return Refuse(device::Status::tooLarge, std::to_string(xml.size()) + " bytes");
     }
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed =
         doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_auto);
     if (!parsed) {
         platform::trace("ERROR   OpenPresetFileXML   xmlTree == NULL   \n");
-        platform::trace("ERROR   OpenPresetFileXML   %s at offset %td   \n", parsed.description(),
-                        parsed.offset);
-        return false;
+        return Refuse(device::Status::notXml, std::string(parsed.description()) + " at offset " +
+                                                  std::to_string(parsed.offset));
     }
     bool found = false;
     for (const pugi::xml_node node : doc.children()) {
@@ -239,16 +248,13 @@ bool XMLPresetHelper::ReadPresetXML(std::string_view xml) {
     }
     if (!found) {
         // Another build's preset, or some other XML file: nothing of it may reach the unit.
-        platform::trace(
-            "ERROR   OpenPresetFileXML   no %s element: not a preset file of this editor \n",
-            mFormat.rootName.c_str());
-        return false;
+        return Refuse(device::Status::notThisEditorsPreset, "no " + mFormat.rootName + " element");
     }
     if (mDroppedParams > 0) {
         platform::trace("ERROR   OpenPresetFileXML   %d Param entries dropped   \n",
                         mDroppedParams);
     }
-    return true;
+    return {};
 }
 
 void XMLPresetHelper::ProcessTree_BrevoPreset(const pugi::xml_node& root) {
@@ -306,12 +312,16 @@ void XMLPresetHelper::ProcessTree_Param(const pugi::xml_node& param) {
     const bool idOk = id && *id > 0 && *id <= kMaxDeviceParamID;
     const bool positionOk =
         position && *position >= kFirstPresetPosition && *position <= kLastPresetPosition;
-    if (!idOk || !positionOk || !value) {
+    // A value must be one the parameter takes: inside its row's range, or a type ID of its list.
+    XParamInfoBase* info = mLibrary ? mLibrary->GetXParamInfo() : nullptr;
+    const bool valueOk = value && (!info || !idOk || info->IsValidDeviceValue(*id, *value));
+    if (!idOk || !positionOk || !valueOk) {
         platform::trace(
             "ERROR XMLPresetHelper::ProcessTree_Param   entry dropped: ID %s, Position %s, Value "
             "%s \n",
             id ? (idOk ? "ok" : "out of range") : "missing",
-            position ? (positionOk ? "ok" : "out of range") : "missing", value ? "ok" : "missing");
+            position ? (positionOk ? "ok" : "out of range") : "missing",
+            value ? (valueOk ? "ok" : "out of range") : "missing");
         ++mDroppedParams;
         return;
     }

@@ -7,7 +7,8 @@
 //
 // A preset file is outside input: it may be damaged, hand-edited or not a preset file at all. A
 // file whose root element is not this build's is refused; a Param entry that lacks its ID,
-// Position or Value, or whose number is not an integer in range, is dropped with a trace; no more
+// Position or Value, whose number is not an integer in range, or whose value the parameter does
+// not take (outside its row's range, or not a type of its list), is dropped with a trace; no more
 // than kMaxParams entries are kept.
 #pragma once
 
@@ -16,6 +17,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "device/library/DeviceStatus.h"
 
 class XDeviceLibVanta;
 
@@ -55,7 +58,8 @@ public:
     // A preset file is a few kilobytes; anything far larger is not one.
     static constexpr std::size_t kMaxFileSize = std::size_t{1} << 20;
 
-    // `library` may be null for reading only (the tone name is then not set).
+    // `library` may be null for reading only: the tone name is then not set, and values are not
+    // checked against the parameter table.
     explicit XMLPresetHelper(XDeviceLibVanta* library, FileFormat format = {});
     XMLPresetHelper(const XMLPresetHelper&) = delete;
     XMLPresetHelper& operator=(const XMLPresetHelper&) = delete;
@@ -71,10 +75,11 @@ public:
     static void AddXML_Int(int value, std::string& text);
 
     // --- reading ---
-    // Parses a preset file; false when it cannot be read, is not XML or is not this build's.
-    bool OpenPresetFileXML(const platform::cf::FileRef& file);
+    // Parses a preset file; refused (nothing kept) when it cannot be read, is too large, is not
+    // XML or is not this build's.
+    device::Result OpenPresetFileXML(const platform::cf::FileRef& file);
     // The same from text in memory.
-    bool ReadPresetXML(std::string_view xml);
+    device::Result ReadPresetXML(std::string_view xml);
 
     void ProcessTree_BrevoPreset(const pugi::xml_node& root);
     void ProcessTree_Params(const pugi::xml_node& params);
@@ -95,6 +100,7 @@ public:
 
 private:
     void Reset();
+    device::Result Refuse(device::Status status, std::string text);
 
     XDeviceLibVanta* mLibrary;
     FileFormat mFormat;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "device/library/DeviceStatus.h"
 #include "device/library/XDeviceLibBase.h"
 #include "device/params/param_bindings.h"
 #include "platform/runloop/runloop.h"
@@ -154,8 +155,8 @@ public:
     int InBulkDumpMode() override;
     XMLPresetHelper* GetXMLPresetHelper() { return mXMLPresetHelper.get(); }
     // A restore file must be complete System Exclusive frames of the family (sound checksums),
-    // back to back, and nothing else; `reason` says what is wrong otherwise.
-    static bool IsBulkDumpData(std::span<const std::uint8_t> bytes, std::string* reason = nullptr);
+    // back to back, and nothing else; otherwise the result says what is wrong and where.
+    static device::Result IsBulkDumpData(std::span<const std::uint8_t> bytes);
     static constexpr std::size_t kMaxBulkDumpFileSize = std::size_t{4} << 20;
 
     // Firmware update: the image file, the download exchange, progress.
@@ -164,9 +165,8 @@ public:
     static constexpr int kOSMaxResends = 5;
     static constexpr platform::runloop::Duration kOSAnswerTimeout = std::chrono::seconds(10);
     // Reads a firmware file (4-byte header, six address-size-data records, little-endian) into an
-    // image of kOSImageSize bytes; nothing when a record is short or falls outside the image.
-    static std::optional<std::vector<std::uint8_t>> ReadOSImage(std::span<const std::uint8_t> file,
-                                                                std::string* reason = nullptr);
+    // image of kOSImageSize bytes; refused when a record is short or falls outside the image.
+    static device::Read<std::vector<std::uint8_t>> ReadOSImage(std::span<const std::uint8_t> file);
     void OSUpdate(const platform::cf::FileRef& file) override;
     float OSUpdate_GetPercentComplete();
     void HandleMsg_RecieveSectorOrder(int version, int maxDataSize, int numSectors,

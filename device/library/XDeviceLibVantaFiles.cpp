@@ -21,11 +21,6 @@ using qel::kStartOfExclusive;
 // F0, manufacturer, device, family, product, proc, checksum, F7.
 constexpr std::size_t kMinFrameLength = 8;
 
-bool Refuse(std::string* reason, std::string text) {
-    if (reason) *reason = std::move(text);
-    return false;
-}
-
 }  // namespace
 
 // --- preset file ---
@@ -56,28 +51,32 @@ int XDeviceLibVanta::InBulkDumpMode() {
     return mDevMsg ? mDevMsg->GetBulkDumpCounter() : 0;
 }
 
-bool XDeviceLibVanta::IsBulkDumpData(std::span<const std::uint8_t> bytes, std::string* reason) {
-    if (bytes.empty()) return Refuse(reason, "the file is empty");
+device::Result XDeviceLibVanta::IsBulkDumpData(std::span<const std::uint8_t> bytes) {
+    using device::Result;
+    using device::Status;
+    if (bytes.empty()) return Result::Refuse(Status::empty, "the file is empty");
     std::size_t i = 0;
     while (i < bytes.size()) {
         const std::size_t start = i;
-        auto refuseFrame = [&](const char* what) {
-            return Refuse(reason, "the frame at " + std::to_string(start) + " " + what);
+        auto refuseFrame = [&](Status status, const char* what) {
+            return Result::Refuse(status, "the frame at " + std::to_string(start) + " " + what);
         };
         if (bytes[i] != kStartOfExclusive) {
-            return Refuse(reason, "byte " + std::to_string(i) + " does not start a frame");
+            return Result::Refuse(Status::notAFrame,
+                                  "byte " + std::to_string(i) + " does not start a frame");
         }
         std::uint8_t sum = 0;
         for (++i; i < bytes.size() && bytes[i] != kEndOfExclusive; ++i) {
             if (bytes[i] & 0x80) {
-                return Refuse(reason, "byte " + std::to_string(i) + " is not a data byte");
+                return Result::Refuse(Status::notADataByte,
+                                      "byte " + std::to_string(i) + " is not a data byte");
             }
             sum ^= bytes[i];
         }
-        if (i == bytes.size()) return refuseFrame("has no end");
+        if (i == bytes.size()) return refuseFrame(Status::frameNotEnded, "has no end");
         ++i;  // past the F7
         const std::size_t length = i - start;
-        if (length < kMinFrameLength) return refuseFrame("is too short");
+        if (length < kMinFrameLength) return refuseFrame(Status::frameTooShort, "is too short");
         // The one-byte manufacturer form, or the three-byte form 00 00 id.
         std::size_t familyAt = 0;
         if (bytes[start + 1] == kQelManufacturerID) {
@@ -86,13 +85,15 @@ bool XDeviceLibVanta::IsBulkDumpData(std::span<const std::uint8_t> bytes, std::s
                    bytes[start + 3] == kQelManufacturerID && length >= kMinFrameLength + 2) {
             familyAt = start + 5;
         } else {
-            return refuseFrame("is another maker's");
+            return refuseFrame(Status::otherMaker, "is another maker's");
         }
-        if (bytes[familyAt] != kQelFamilyID) return refuseFrame("is not the family's");
+        if (bytes[familyAt] != kQelFamilyID) {
+            return refuseFrame(Status::otherFamily, "is not the family's");
+        }
         // Everything after the F0, the checksum included, cancels out in a sound frame.
-        if (sum != 0) return refuseFrame("is damaged");
+        if (sum != 0) return refuseFrame(Status::frameDamaged, "is damaged");
     }
-    return true;
+    return {};
 }
 
 void XDeviceLibVanta::OpenBulkDumpFile(const platform::cf::FileRef& file) {
@@ -108,10 +109,10 @@ void XDeviceLibVanta::OpenBulkDumpFile(const platform::cf::FileRef& file) {
         return;
     }
     // Only a dump of this family's units goes to the unit, never an arbitrary file.
-    std::string reason;
-    if (!IsBulkDumpData(*data, &reason)) {
+    const device::Result check = IsBulkDumpData(*data);
+    if (!check) {
         platform::trace("ERROR XDeviceLibVanta::OpenBulkDumpFile   not a bulk dump: %s \n",
-                        reason.c_str());
+                        check.text.c_str());
         return;
     }
     platform::trace("XDeviceLibVanta::OpenBulkDumpFile   %d bytes \n",

@@ -44,18 +44,17 @@ std::int32_t ReadLE32(const std::uint8_t* p) {
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> XDeviceLibVanta::ReadOSImage(
-    std::span<const std::uint8_t> file, std::string* reason) {
-    auto refuse = [reason](std::string text) -> std::optional<std::vector<std::uint8_t>> {
-        if (reason) *reason = std::move(text);
-        return std::nullopt;
-    };
-    if (file.size() < kOSHeaderSize) return refuse("the file has no header");
+device::Read<std::vector<std::uint8_t>> XDeviceLibVanta::ReadOSImage(
+    std::span<const std::uint8_t> file) {
+    using Image = device::Read<std::vector<std::uint8_t>>;
+    using device::Status;
+    if (file.size() < kOSHeaderSize) return Image::Refuse(Status::noHeader, "the file has no header");
     std::vector<std::uint8_t> image(kOSImageSize, 0);
     std::size_t pos = kOSHeaderSize;
     for (int r = 0; r < kOSImageRecords; ++r) {
         if (file.size() - pos < 8) {
-            return refuse("record " + std::to_string(r) + " is cut short");
+            return Image::Refuse(Status::recordCutShort,
+                                 "record " + std::to_string(r) + " is cut short");
         }
         const std::int32_t address = ReadLE32(&file[pos]);
         const std::int32_t size = ReadLE32(&file[pos + 4]);
@@ -64,10 +63,12 @@ std::optional<std::vector<std::uint8_t>> XDeviceLibVanta::ReadOSImage(
         // In 64 bits: neither the sum nor a negative field can wrap around.
         if (address < 0 || size < 0 ||
             static_cast<std::int64_t>(address) + size > static_cast<std::int64_t>(kOSImageSize)) {
-            return refuse("record " + std::to_string(r) + " falls outside the image");
+            return Image::Refuse(Status::recordOutsideImage,
+                                 "record " + std::to_string(r) + " falls outside the image");
         }
         if (file.size() - pos < static_cast<std::size_t>(size)) {
-            return refuse("record " + std::to_string(r) + " is cut short");
+            return Image::Refuse(Status::recordCutShort,
+                                 "record " + std::to_string(r) + " is cut short");
         }
         if (size > 0) {
             std::memcpy(image.data() + address, file.data() + pos, static_cast<std::size_t>(size));
@@ -78,7 +79,7 @@ std::optional<std::vector<std::uint8_t>> XDeviceLibVanta::ReadOSImage(
         platform::trace("XDeviceLibVanta::OSUpdate   %d bytes after the last record ignored \n",
                         static_cast<int>(file.size() - pos));
     }
-    return image;
+    return {std::move(image), {}};
 }
 
 void XDeviceLibVanta::OSUpdate(const platform::cf::FileRef& file) {
@@ -102,11 +103,10 @@ void XDeviceLibVanta::OSUpdate(const platform::cf::FileRef& file) {
         return;
     }
     platform::trace("XDeviceLibVanta::OSUpdate   file size=%d \n", static_cast<int>(bytes->size()));
-    std::string reason;
-    auto image = ReadOSImage(*bytes, &reason);
+    auto image = ReadOSImage(*bytes);
     if (!image) {
         platform::trace("ERROR XDeviceLibVanta::OSUpdate   not a firmware file: %s \n",
-                        reason.c_str());
+                        image.result.text.c_str());
         return;
     }
     mOSImage = std::move(*image);

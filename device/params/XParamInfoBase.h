@@ -50,4 +50,7 @@ public:
     virtual ParamMap QELParams_GetMap(int /*id*/) { return {}; }
     // The range of a device parameter's row as integers; false (nothing written) when unknown.
     virtual bool QELParams_GetMinMax(int /*id*/, int* /*outMin*/, int* /*outMax*/) { return false; }
+    // Whether the unit's parameter `id` takes `value`: a known parameter, and the value inside its
+    // row's range or, for a type selector, a type ID of its list. Without tables: anything.
+    virtual bool IsValidDeviceValue(int /*id*/, int /*value*/) { return true; }
 };

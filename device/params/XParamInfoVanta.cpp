@@ -1,8 +1,10 @@
 #include "device/params/XParamInfoVanta.h"
 
+#include <algorithm>
 #include <array>
 
 #include "device/library/XDeviceLibBase.h"
+#include "device/tables/type_maps.h"
 #include "device/tables/value_strings.h"
 #include "platform/trace/trace.h"
 
@@ -97,6 +99,23 @@ std::vector<std::string> XParamInfoVanta::GetParameterValueStrings_VantaEffectsL
 ParamMap XParamInfoVanta::QELParams_GetMap(int id) {
     const QELParamInfo* row = GetQELParamInfo(id);
     return row ? row->typeMap : ParamMap{};
+}
+
+bool XParamInfoVanta::IsValidDeviceValue(int id, int value) {
+    const std::optional<int> index = FindIndex(id);
+    if (!index || *index == 0) return false;  // the blank row stands for no parameter
+    const QELParamInfo& row = s_QELParamInfo[static_cast<std::size_t>(*index)];
+    if (!row.typeMap.empty()) {
+        auto listed = [value](ParamMap map) {
+            return value > 0 && std::find(map.begin(), map.end(), static_cast<std::uint32_t>(
+                                                                       value)) != map.end();
+        };
+        if (IsRoutingDependentTypeMap(row.typeMap)) {
+            return listed(s_EngMapType_HalfDNA) || listed(s_EngMapType_WholeDNA);
+        }
+        return listed(row.typeMap);
+    }
+    return static_cast<float>(value) >= row.minValue && static_cast<float>(value) <= row.maxValue;
 }
 
 bool XParamInfoVanta::QELParams_GetMinMax(int id, int* outMin, int* outMax) {

@@ -44,6 +44,7 @@ public:
     int GetNumberOfQELParams() const override { return s_NumQELParameters; }
     ParamMap QELParams_GetMap(int id) override;
     bool QELParams_GetMinMax(int id, int* outMin, int* outMax) override;
+    bool IsValidDeviceValue(int id, int value) override;
 
 private:
     // Row index of an ID without the trace line; none when the ID is not in the table.

@@ -41,6 +41,8 @@ class FileRef;
 constexpr int kMIDIBufferSize = 3000;
 // Entries of the firmware sector tables.
 constexpr int kMaxSectors = 256;
+// The largest value the list encoding carries whole (0x83, a byte and 16 bits).
+constexpr int kMaxListValue = 0xFFFFFF;
 
 class XDeviceMsgBase {
 public:

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "device/library/XDeviceLibBase.h"
 #include "device/protocol/XDeviceMsgVanta.h"
@@ -179,7 +180,19 @@ void XDeviceMsgVanta::WriteBulkDumpToFile(unsigned char procID, qel::CZizez7RxSy
 
 void XDeviceMsgVanta::Send_ReceivePresetParamsFromXML(XMLPresetHelper* helper) {
     if (!helper) return;
-    const auto& params = helper->GetParams();
+    // A file's value goes out only when the list encoding carries it as it is: a negative value
+    // would become a byte the unit reads as a form byte, and everything after it would shift.
+    std::vector<XMLPresetHelper::ParamTriple> params;
+    for (const XMLPresetHelper::ParamTriple& p : helper->GetParams()) {
+        if (p.value >= 0 && p.value <= kMaxListValue) {
+            params.push_back(p);
+        } else {
+            platform::trace(
+                "ERROR XDeviceMsgVanta::Send_ReceivePresetParamsFromXML   id=%x pos=%d: value %d "
+                "cannot be sent; left out \n",
+                static_cast<unsigned>(p.id), p.position, p.value);
+        }
+    }
     const int count = static_cast<int>(params.size());
     platform::trace("---------- Start Send_ReceivePresetParamsFromXML count=%d     \n", count);
     SendFrame(kProcParamList, Address::own, [&](qel::CZizez7TxSysexMsg& m) {

@@ -230,31 +230,34 @@ TEST(BulkDumpData, OnlyCompleteFramesOfTheFamilyPass) {
     extended.push_back(sum & 0x7F);
     extended.push_back(0xF7);
 
+    using device::Status;
     struct Case {
         const char* name;
         Bytes bytes;
-        bool ok;
+        Status status;
     };
     const Case cases[] = {
-        {"frames back to back", Concat({UnitFrame(0x19), good, UnitFrame(0x1B)}), true},
-        {"three-byte manufacturer form", extended, true},
-        {"empty", {}, false},
-        {"text", Bytes{'h', 'e', 'l', 'l', 'o'}, false},
-        {"no end", Bytes(good.begin(), good.end() - 1), false},
-        {"junk after the frames", Concat({good, Bytes{0x00}}), false},
-        {"junk between the frames", Concat({good, Bytes{0x7F}, good}), false},
-        {"too short", Bytes{0xF0, kQelManufacturerID, 0x00, kQelFamilyID, 0x05, 0xF7}, false},
-        {"another maker", foreign, false},
-        {"another family", otherFamily, false},
-        {"a byte with bit 7 inside", highByte, false},
-        {"damaged checksum", badSum, false},
-        {"frame inside a frame", Concat({Bytes(good.begin(), good.end() - 3), good}), false},
+        {"frames back to back", Concat({UnitFrame(0x19), good, UnitFrame(0x1B)}), Status::ok},
+        {"three-byte manufacturer form", extended, Status::ok},
+        {"empty", {}, Status::empty},
+        {"text", Bytes{'h', 'e', 'l', 'l', 'o'}, Status::notAFrame},
+        {"no end", Bytes(good.begin(), good.end() - 1), Status::frameNotEnded},
+        {"junk after the frames", Concat({good, Bytes{0x00}}), Status::notAFrame},
+        {"junk between the frames", Concat({good, Bytes{0x7F}, good}), Status::notAFrame},
+        {"too short", Bytes{0xF0, kQelManufacturerID, 0x00, kQelFamilyID, 0x05, 0xF7},
+         Status::frameTooShort},
+        {"another maker", foreign, Status::otherMaker},
+        {"another family", otherFamily, Status::otherFamily},
+        {"a byte with bit 7 inside", highByte, Status::notADataByte},
+        {"damaged checksum", badSum, Status::frameDamaged},
+        {"frame inside a frame", Concat({Bytes(good.begin(), good.end() - 3), good}),
+         Status::notADataByte},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string reason;
-        EXPECT_EQ(XDeviceLibVanta::IsBulkDumpData(c.bytes, &reason), c.ok) << reason;
-        EXPECT_EQ(reason.empty(), c.ok);
+        const device::Result result = XDeviceLibVanta::IsBulkDumpData(c.bytes);
+        EXPECT_EQ(result.status, c.status) << result.text;
+        EXPECT_EQ(result.text.empty(), c.status == Status::ok);
     }
 }
 

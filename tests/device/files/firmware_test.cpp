@@ -85,32 +85,39 @@ TEST(FirmwareFile, ShortOrStrayRecordsAreRefused) {
     Bytes withTail = FirmwareFile(GoodRecords());
     withTail.push_back(0x55);
 
+    using device::Status;
     struct Case {
         const char* name;
         Bytes file;
-        bool ok;
+        Status status;
     };
     const Case cases[] = {
-        {"a good file", FirmwareFile(GoodRecords()), true},
-        {"bytes after the last record", withTail, true},
-        {"empty records", with(2, {0, 0, {}}), true},
-        {"a record that ends at the image's end", with(5, {599990, 10, Pattern(10, 1)}), true},
-        {"empty", {}, false},
-        {"header cut short", Bytes{1, 2, 3}, false},
-        {"header only", Bytes{1, 2, 3, 4}, false},
-        {"five records", fiveRecords, false},
-        {"last record cut short", lastCut, false},
-        {"record header cut short", Bytes(lastCut.begin(), lastCut.begin() + 10), false},
-        {"record past the image's end", with(5, {599990, 11, Pattern(11, 1)}), false},
-        {"negative address", with(1, {-4, 4, Pattern(4, 1)}), false},
-        {"negative size", with(1, {0, -1, {}}), false},
-        {"sum that would wrap", with(1, {0x7FFFFFF0, 0x20, Pattern(0x20, 1)}), false},
-        {"size larger than the file", with(5, {0, 0x7FFFFFFF, Pattern(16, 1)}), false},
+        {"a good file", FirmwareFile(GoodRecords()), Status::ok},
+        {"bytes after the last record", withTail, Status::ok},
+        {"empty records", with(2, {0, 0, {}}), Status::ok},
+        {"a record that ends at the image's end", with(5, {599990, 10, Pattern(10, 1)}),
+         Status::ok},
+        {"empty", {}, Status::noHeader},
+        {"header cut short", Bytes{1, 2, 3}, Status::noHeader},
+        {"header only", Bytes{1, 2, 3, 4}, Status::recordCutShort},
+        {"five records", fiveRecords, Status::recordCutShort},
+        {"last record cut short", lastCut, Status::recordCutShort},
+        {"record header cut short", Bytes(lastCut.begin(), lastCut.begin() + 10),
+         Status::recordCutShort},
+        {"record past the image's end", with(5, {599990, 11, Pattern(11, 1)}),
+         Status::recordOutsideImage},
+        {"negative address", with(1, {-4, 4, Pattern(4, 1)}), Status::recordOutsideImage},
+        {"negative size", with(1, {0, -1, {}}), Status::recordOutsideImage},
+        {"sum that would wrap", with(1, {0x7FFFFFF0, 0x20, Pattern(0x20, 1)}),
+         Status::recordOutsideImage},
+        {"size larger than the file", with(5, {0, 0x7FFFFFFF, Pattern(16, 1)}),
+         Status::recordOutsideImage},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string reason;
-        EXPECT_EQ(XDeviceLibVanta::ReadOSImage(c.file, &reason).has_value(), c.ok) << reason;
+        const auto image = XDeviceLibVanta::ReadOSImage(c.file);
+        EXPECT_EQ(image.result.status, c.status) << image.result.text;
+        EXPECT_EQ(image.value.has_value(), c.status == Status::ok);
     }
 }
 

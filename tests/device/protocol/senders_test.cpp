@@ -2,6 +2,7 @@
 // encoders and the name conversion checked byte by byte.
 #include <functional>
 
+#include "device/files/XMLPresetHelper.h"
 #include "protocol_test_support.h"
 
 namespace {
@@ -163,6 +164,22 @@ TEST_F(Senders, ParameterAndGuiModeSendersAreSilentWhileDisabled) {
     // Other requests do not depend on the flag (the port has its own).
     msg.Send_RequestConfig();
     EXPECT_EQ(msg.sent.size(), 1u);
+}
+
+TEST_F(Senders, AFilesValuesTheListCannotCarryAreLeftOut) {
+    // A reader without tables keeps them; the send must not turn -126 into a form byte (0x82)
+    // that shifts every later entry on the unit.
+    XMLPresetHelper file(nullptr);
+    ASSERT_TRUE(file.ReadPresetXML(
+        "<PelkoPreset><Params>"
+        "<Param><ID>3138</ID><Position>2</Position><Value>-126</Value></Param>"
+        "<Param><ID>3138</ID><Position>3</Position><Value>16777216</Value></Param>"
+        "<Param><ID>3137</ID><Position>2</Position><Value>1</Value></Param>"
+        "</Params></PelkoPreset>"));
+    ASSERT_EQ(file.GetParamCount(), 3);
+    msg.Send_ReceivePresetParamsFromXML(&file);
+    ASSERT_EQ(msg.sent.size(), 1u);
+    EXPECT_EQ(Payloads(msg.sent)[0], (Bytes{0x00, 0x01, 0x0C, 0x41, 0x02, 0x01}));
 }
 
 TEST_F(Senders, RefusesListsItCannotExpress) {
