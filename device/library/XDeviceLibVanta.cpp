@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "device/protocol/XDeviceMsgVanta.h"
+#include "device/protocol/protocol_pauses.h"
 #include "device/files/XMLPresetHelper.h"
 #include "device/protocol/XMidiPortVanta.h"
 #include "device/params/XParamInfoVanta.h"
@@ -105,7 +106,7 @@ void XDeviceLibVanta::ConnectionManager() {
                 mDevMsg->Send_RequestConfig();
                 mConfigFlag = true;
                 mDevMsg->Send_RequestGUIMode();
-                runloop::sleepFor(10ms);
+                device::pause::afterGUIModeRequest();
                 SyncToDevice();
                 ForAllParams_NotiyAllDependentsOfTypeChange();
                 SetRequestUpdateFlag(true);
@@ -125,9 +126,9 @@ void XDeviceLibVanta::SyncToDevice() {
     if (!mEnableProcessMIDIFlag) return;
     mDevMsg->Send_RequestWhoAmI();
     mDevMsg->Send_EnableGUIMode(1);
-    runloop::sleepFor(1ms);
+    device::pause::betweenStartUpRequests();
     UpdatePresetNames();
-    runloop::sleepFor(1ms);
+    device::pause::betweenStartUpRequests();
     RequestMSorBPMFlag();
 }
 
@@ -174,7 +175,7 @@ bool XDeviceLibVanta::ConnectMIDIDeviceIndex(int position) {
     mGUIModeAnswerSeen = false;
 
     mWhoAmIState = kWhoAmISate_Unknown;
-    runloop::sleepFor(1s);
+    device::pause::forNewConnection();
     if (mWhoAmIState == kWhoAmISate_Unknown && mMIDIPort->IsDeviceConnected()) {
         mDevMsg->SetMIDIEnableFlag(true);
         mMIDIPort->SetMIDIEnableFlag(true);
@@ -200,7 +201,8 @@ void XDeviceLibVanta::PopulateADeviceMenu(device::MenuTarget* popup) {
 }
 
 void XDeviceLibVanta::UpdateControlWithMessageText(device::TextTarget* control) {
-    if (control) control->SetText(mMessageStringRef);
+    // The unit never sends a message text in this product: the control is given an empty one.
+    if (control) control->SetText({});
 }
 
 std::string XDeviceLibVanta::GetParamQELName(int id) {

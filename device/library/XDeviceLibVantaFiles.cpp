@@ -7,7 +7,7 @@
 #include "device/files/XMLPresetHelper.h"
 #include "device/protocol/XMidiPortVanta.h"
 #include "platform/cf/file_ref.h"
-#include "platform/runloop/runloop.h"
+#include "device/protocol/protocol_pauses.h"
 #include "platform/trace/trace.h"
 #include "sysex/QelSysex.h"
 
@@ -34,7 +34,7 @@ bool XDeviceLibVanta::OpenPresetFile(const platform::cf::FileRef& file) {
     if (!mEnableProcessMIDIFlag || !mXMLPresetHelper || !mDevMsg) return false;
     if (!mXMLPresetHelper->OpenPresetFileXML(file)) return false;
     mDevMsg->Send_PresetFromXML(mXMLPresetHelper.get());
-    runloop::sleepFor(2ms);
+    device::pause::afterProgramSent();
     // The unit answers with its new edit buffer; that, not the file, updates the editor.
     mDevMsg->Send_RequestPreset(kBankEditBuffer, 0);
     return true;
@@ -118,9 +118,7 @@ void XDeviceLibVanta::OpenBulkDumpFile(const platform::cf::FileRef& file) {
     platform::trace("XDeviceLibVanta::OpenBulkDumpFile   %d bytes \n",
                     static_cast<int>(data->size()));
     if (mMIDIPort) mMIDIPort->Send_Sysex(data->data(), static_cast<int>(data->size()));
-    runloop::sleepFor(0ms);
     DoLoadPreset(kBankUser, 0);
-    runloop::sleepFor(0ms);
     UpdatePresetNames();
     mDevMsg->Send_RequestPreset(kBankEditBuffer, 0);
 }

@@ -118,7 +118,6 @@ void XDeviceLibVanta::OSUpdate(const platform::cf::FileRef& file) {
     mOS_AttemptsCount = 0;
 
     mDevMsg->Send_StartOSDownload();
-    runloop::sleepFor(0ms);
     mOSUpdateState = kOSUpdateState_SectorOrderRequested;
     mDevMsg->Send_RequestSectorOrder();
     OSUpdate_ArmWatchdog();

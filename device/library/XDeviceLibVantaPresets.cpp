@@ -4,11 +4,8 @@
 
 #include "device/library/XDeviceLibVanta.h"
 #include "device/protocol/XDeviceMsgVanta.h"
-#include "platform/runloop/runloop.h"
+#include "device/protocol/protocol_pauses.h"
 #include "platform/trace/trace.h"
-
-using namespace std::chrono_literals;
-namespace runloop = platform::runloop;
 
 namespace {
 
@@ -50,7 +47,7 @@ void XDeviceLibVanta::DoLoadPreset(int bank, int index) {
     mCurrentPreset = index;
     mDevMsg->Send_MovePreset(static_cast<unsigned char>(bank), static_cast<unsigned char>(index),
                              kBankEditBuffer, 0, nullptr, 1);
-    runloop::sleepFor(2ms);
+    device::pause::afterPresetMove();
     mDevMsg->Send_RequestPreset(kBankEditBuffer, 0);
     SetRequestUpdateFlag(true);
 }
@@ -64,7 +61,6 @@ void XDeviceLibVanta::DoStore(int userIndex, const std::string& name) {
     mDevMsg->Send_MovePreset(kBankEditBuffer, 0, kBankUser, static_cast<unsigned char>(userIndex),
                              name.c_str(), 1);
     mDevMsg->Send_RequestPresetNames(kBankUser);
-    runloop::sleepFor(0ms);
     DoLoadPreset(kBankUser, userIndex);
 }
 
@@ -125,7 +121,7 @@ void XDeviceLibVanta::SetCurrentBank(int bank) {
 
 void XDeviceLibVanta::UpdatePresetNames() {
     mDevMsg->Send_RequestPresetNames(kBankFactory);
-    runloop::sleepFor(2ms);
+    device::pause::afterNameRequest();
     mDevMsg->Send_RequestPresetNames(kBankUser);
 }
 

@@ -9,7 +9,7 @@
 
 #include "device/library/XDeviceLibBase.h"
 #include "platform/cf/mac_roman.h"
-#include "platform/runloop/runloop.h"
+#include "device/protocol/protocol_pauses.h"
 #include "platform/trace/trace.h"
 #include "sysex/QelSysex.h"
 
@@ -168,6 +168,6 @@ void XDeviceMsgVanta::ProcessDeviceNotification_ObjectMoved(qel::CZizez7RxSysexM
     }
     // A move changes the user names and maybe the current preset: ask for both again.
     Send_RequestPresetNames(kBankUser);
-    platform::runloop::sleepFor(std::chrono::milliseconds(2));
+    device::pause::afterNameRequest();
     Send_RequestConfig();
 }
