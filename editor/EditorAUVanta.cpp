@@ -18,7 +18,7 @@ using platform::operator""_4cc;
 EditorAUVanta::EditorAUVanta(au::ComponentInstance inComponentInstance)
     : AUEffectBase(inComponentInstance, true) {
     clearBuffers();
-    mDevLib = new XDeviceLibVanta(this, CurrentEditorBuild().library);
+    mDevLib = std::make_unique<XDeviceLibVanta>(this, CurrentEditorBuild().library);
     mDevLib->Initialize();
     mViewCommand = 0;
     mParamsChangedFlag = 0;
@@ -47,10 +47,8 @@ EditorAUVanta::EditorAUVanta(au::ComponentInstance inComponentInstance)
 
 EditorAUVanta::~EditorAUVanta() {
     // Calls arriving while the library goes away find no library.
-    XDeviceLibVanta* library = mDevLib;
-    mDevLib = nullptr;
-    platform::runloop::sleepFor(platform::runloop::Duration{0});
-    delete library;
+    std::unique_ptr<XDeviceLibVanta> library = std::move(mDevLib);
+    library.reset();
 }
 
 void EditorAUVanta::MultitapKernel::Process(const float* inSourceP, float* inDestP,

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -102,7 +103,7 @@ private:
     const platform::au::ParameterInfo* mAUParamInfoArray = nullptr;
     std::uint32_t mNumParams = 0;
     float* mValues = nullptr;
-    XDeviceLibVanta* mDevLib = nullptr;  // owned
+    std::unique_ptr<XDeviceLibVanta> mDevLib;
     std::uint32_t mViewCommand = 0;
     std::uint32_t mParamsChangedFlag = 0;
     EditorStateBlock mStateBlock{};

@@ -99,7 +99,7 @@ au::OSStatus EditorAUVanta::GetPropertyInfo(PropertyId id, Scope scope, Element 
 
 au::OSStatus EditorAUVanta::GetProperty(PropertyId id, Scope scope, Element element,
                                         void* outData) {
-    XDeviceLibVanta* lib = mDevLib;
+    XDeviceLibVanta* lib = mDevLib.get();
     if (IsValueText(id) ||
         (IsLabelText(id) && id < kQovProperty_ParamLabelTextBase + s_NumParameters)) {
         std::string* text = ReadPointer<std::string>(outData);
@@ -218,7 +218,7 @@ au::OSStatus EditorAUVanta::SetProperty(PropertyId id, Scope scope, Element elem
     }
     if (inDataSize < needed) return au::kAudioUnitErr_InvalidPropertyValue;
 
-    XDeviceLibVanta* lib = mDevLib;
+    XDeviceLibVanta* lib = mDevLib.get();
     switch (id) {
         case au::property::latency: {  // kept for the setup drawer
             double latency = 0.0;

@@ -30,7 +30,6 @@ void XDeviceLibBase::Idle() {
 
 void XDeviceLibBase::SetNewNamesFlag(bool flag) {
     mNewNamesFlag = flag;
-    mNewNamesFlag2 = true;
     mNewNamesFlag_Host = true;
 }
 

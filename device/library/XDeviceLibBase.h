@@ -194,7 +194,6 @@ protected:
     // Flags polled by the view, the host and the wrappers.
     bool mNewNamesFlag = false;
     bool mPresetNamesBusyFlag = false;
-    bool mNewNamesFlag2 = false;
     bool mNewNamesFlag_Host = false;
     bool mNewPresetLoadedFlag = false;
     bool mRequestUpdateFlag = false;

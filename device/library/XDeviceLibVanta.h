@@ -212,10 +212,8 @@ protected:
     // The user menu is the first entries of the combined list (user presets come first).
     int mUserMenuCount = 0;
 
-    // Global device values.
+    // The unit's MS/BPM display setting.
     int mMSorBPMFlag = 0;
-    int mGlobal2142 = 0;
-    int mGlobal2143 = 0;
 
     // Tap tempo, per processor.
     std::array<std::uint32_t, 2> mTempo_LastTime{};
@@ -227,8 +225,6 @@ protected:
     bool mSendProgramPending = false;
     bool mProgramLoadSeen = false;
 
-    std::string mCurrentPresetName;
-    std::string mMessageStringRef;
     std::string mToneNameStringRef;
     bool mToneNameFlag = false;
 

@@ -199,12 +199,8 @@ void XDeviceLibVanta::SetParamFromDevice(int id, int position, int value, int ex
         SetRequestUpdateFlag(true);
         return;
     }
-    if (id == kParamID_Global2142) {
-        mGlobal2142 = value;
-        return;
-    }
-    if (id == kParamID_Global2143 || id == kParamID_Global2144) {
-        mGlobal2143 = value;
+    // Values the editor takes from the unit and has no use for.
+    if (id == kParamID_Global2142 || id == kParamID_Global2143 || id == kParamID_Global2144) {
         return;
     }
     platform::trace("XDeviceLibVanta::SetParamFromDevice  id=%x, pos=%d, val=%d \n", id, position,
