@@ -52,6 +52,65 @@ TEST_F(FileRefTest, WritesReadsAndReplacesWholeFiles) {
     EXPECT_FALSE(cf::FileRef(mRoot).readData(&error));  // a folder is not a file
 }
 
+// Replacing a file the way a user expects of a save: a file they may not change stays as it is, a
+// replaced file keeps its permissions, and a link is written through to the file it names.
+TEST_F(FileRefTest, ReplacingAFileRespectsWhatItWas) {
+    const cf::Data data{7, 8, 9};
+    auto mode = [](const fs::path& p) { return fs::status(p).permissions() & fs::perms::all; };
+
+    const fs::path readOnly = mRoot / "read-only.pelkp";
+    std::ofstream(readOnly) << "kept";
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read);
+    std::string error;
+    cf::FileError why = cf::FileError::none;
+    EXPECT_FALSE(cf::FileRef(readOnly).writeData(data, &error, &why));
+    EXPECT_EQ(why, cf::FileError::notWritable);
+    EXPECT_NE(error.find("read-only.pelkp"), std::string::npos) << error;
+    EXPECT_EQ(cf::FileRef(readOnly).readData(), (cf::Data{'k', 'e', 'p', 't'}));
+    EXPECT_EQ(mode(readOnly), fs::perms::owner_read | fs::perms::group_read);
+
+    const fs::path privateFile = mRoot / "private.syx";
+    std::ofstream(privateFile) << "old";
+    fs::permissions(privateFile, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(cf::FileRef(privateFile).writeData(data, nullptr, &why));
+    EXPECT_EQ(why, cf::FileError::none);
+    EXPECT_EQ(cf::FileRef(privateFile).readData(), data);
+    EXPECT_EQ(mode(privateFile), fs::perms::owner_read | fs::perms::owner_write);
+
+    const fs::path real = mRoot / "real.pelkp";
+    const fs::path link = mRoot / "link.pelkp";
+    std::ofstream(real) << "old";
+    fs::create_symlink("real.pelkp", link);
+    ASSERT_TRUE(cf::FileRef(link).writeData(data));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(cf::FileRef(real).readData(), data);
+    // A link to a file not there yet makes the file where the link points.
+    const fs::path dangling = mRoot / "dangling.pelkp";
+    fs::create_symlink("made.pelkp", dangling);
+    ASSERT_TRUE(cf::FileRef(dangling).writeData(data));
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_EQ(cf::FileRef(mRoot / "made.pelkp").readData(), data);
+
+    // No temporary file is left behind by any of them.
+    for (const auto& entry : fs::directory_iterator(mRoot))
+        EXPECT_EQ(entry.path().string().find(".tmp-"), std::string::npos) << entry.path();
+}
+
+TEST_F(FileRefTest, AnAbandonedReplacementLeavesNothingBehind) {
+    const fs::path target = mRoot / "backup.syx";
+    std::ofstream(target) << "earlier";
+    {
+        auto replacement = cf::FileReplacement::begin(cf::FileRef(target), ".part");
+        ASSERT_TRUE(replacement);
+        ASSERT_TRUE(replacement->write("abc", 3));
+        EXPECT_TRUE(fs::exists(mRoot / "backup.syx.part"));
+        ASSERT_TRUE(replacement->restart());
+        EXPECT_EQ(replacement->bytesWritten(), 0u);
+    }
+    EXPECT_EQ(cf::FileRef(target).readData(), (cf::Data{'e', 'a', 'r', 'l', 'i', 'e', 'r'}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(mRoot), fs::directory_iterator()), 1);
+}
+
 TEST_F(FileRefTest, OpenFileReadsInPiecesAndSeeks) {
     const cf::FileRef file(mRoot / "bulk.syx");
     {
