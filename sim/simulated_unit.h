@@ -47,7 +47,8 @@ struct Sector {
 };
 
 // How the unit misbehaves during a bulk dump (tests): once `n` records have gone out (-1: never)
-// it falls silent, refuses the rest with a NACK, or slips in a knob report from its front panel.
+// it falls silent, refuses the rest with a NACK, or has its mix knob turned one step on its front
+// panel and reports it.
 struct BulkDumpFaults {
     int silentAfter = -1;
     int nackAfter = -1;
@@ -144,7 +145,7 @@ private:
     void answerWhoAmI(std::vector<Bytes>& out) const;
     void answerConfig(std::vector<Bytes>& out) const;
     void answerGlobals(std::vector<Bytes>& out) const;
-    void answerBulkDump(std::vector<Bytes>& out) const;
+    void answerBulkDump(std::vector<Bytes>& out);
     void answerNames(PayloadReader& in, std::vector<Bytes>& out) const;
     void answerPreset(PayloadReader& in, std::vector<Bytes>& out) const;
     void answerParam(PayloadReader& in, std::vector<Bytes>& out) const;

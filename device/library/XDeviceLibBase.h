@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "device/library/DeviceStatus.h"
 #include "device/library/DeviceTargets.h"
 #include "device/protocol/XDeviceMsgIDs.h"
 
@@ -168,6 +169,8 @@ public:
     virtual void HandleMsg_RecieveConfig(int /*os*/, int /*processor*/, int /*protocol*/,
                                          int /*bank*/, int /*preset*/, int /*last*/) {}
     virtual void HandleMsg_RecieveBulkStart() {}
+    // A bulk dump to a file ended: completed (ok) or failed, and why (protocol layer).
+    virtual void HandleBulkDumpEnded(const device::Result& /*outcome*/) {}
     virtual void HandleMsg_RecieveBulkEnd() {}
     virtual void HandleMsg_RecievePresetStart() {}
     virtual void HandleMsg_RecievePresetEnd() {}

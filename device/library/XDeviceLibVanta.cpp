@@ -3,12 +3,12 @@
 
 #include <cstdio>
 
-#include "device/protocol/XDeviceMsgVanta.h"
-#include "device/protocol/protocol_pauses.h"
 #include "device/files/XMLPresetHelper.h"
-#include "device/protocol/XMidiPortVanta.h"
 #include "device/params/XParamInfoVanta.h"
 #include "device/params/XParamVanta.h"
+#include "device/protocol/XDeviceMsgVanta.h"
+#include "device/protocol/XMidiPortVanta.h"
+#include "device/protocol/protocol_pauses.h"
 #include "platform/trace/trace.h"
 #include "sysex/QelManufacturer.h"
 
@@ -110,6 +110,11 @@ void XDeviceLibVanta::ConnectionManager() {
                 SyncToDevice();
                 ForAllParams_NotiyAllDependentsOfTypeChange();
                 SetRequestUpdateFlag(true);
+            }
+            // After a backup the editor may have missed what the unit reported meanwhile.
+            if (mRefetchEditBufferPending && mEnableProcessMIDIFlag && InBulkDumpMode() == 0) {
+                mRefetchEditBufferPending = false;
+                mDevMsg->Send_RequestPreset(kBankEditBuffer, 0);
             }
             if (mSendProgramPending && mEnableProcessMIDIFlag &&
                 (mMIDIConnState == kMIDIConnState_Connected ||

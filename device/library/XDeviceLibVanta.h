@@ -37,6 +37,14 @@ struct DeviceBuildSettings {
     std::span<const ParamBinding> paramBindings = s_ParamBindings;
 };
 
+// How the last backup or restore went, for the view to show: still running, succeeded, failed
+// (the exchange broke down) or refused (it never started), with the status and text of why.
+struct BulkDumpResult {
+    enum class Outcome { none, running, succeeded, failed, refused };
+    Outcome outcome = Outcome::none;
+    device::Result why;
+};
+
 class XDeviceLibVanta : public XDeviceLibBase {
 public:
     static constexpr int kNumBanks = 5;
@@ -153,11 +161,12 @@ public:
     void SaveBulkDumpFile(const platform::cf::FileRef& file) override;
     void OpenBulkDumpFile(const platform::cf::FileRef& file) override;
     int InBulkDumpMode() override;
+    const BulkDumpResult& GetBulkDumpResult() const { return mBulkDumpResult; }
+    void HandleBulkDumpEnded(const device::Result& outcome) override;
     XMLPresetHelper* GetXMLPresetHelper() { return mXMLPresetHelper.get(); }
     // A restore file must be complete System Exclusive frames of the family (sound checksums),
     // back to back, and nothing else; otherwise the result says what is wrong and where.
     static device::Result IsBulkDumpData(std::span<const std::uint8_t> bytes);
-    static constexpr std::size_t kMaxBulkDumpFileSize = std::size_t{4} << 20;
 
     // Firmware update: the image file, the download exchange, progress.
     static constexpr std::size_t kOSImageSize = 600000;
@@ -223,6 +232,10 @@ protected:
     // Host program load.
     bool mInProgramLoad = false;
     bool mSendProgramPending = false;
+    // A backup ended: the edit buffer is asked for again on the next tick, since whatever the unit
+    // reported during the dump went into the file and not into the editor.
+    bool mRefetchEditBufferPending = false;
+    BulkDumpResult mBulkDumpResult;
     bool mProgramLoadSeen = false;
 
     std::string mToneNameStringRef;

@@ -2,12 +2,12 @@
 // buffer) and the bulk dump (backup of the unit's memory into a file, restore from one).
 #include <string>
 
+#include "device/files/XMLPresetHelper.h"
 #include "device/library/XDeviceLibVanta.h"
 #include "device/protocol/XDeviceMsgVanta.h"
-#include "device/files/XMLPresetHelper.h"
 #include "device/protocol/XMidiPortVanta.h"
-#include "platform/cf/file_ref.h"
 #include "device/protocol/protocol_pauses.h"
+#include "platform/cf/file_ref.h"
 #include "platform/trace/trace.h"
 #include "sysex/QelSysex.h"
 
@@ -43,8 +43,21 @@ bool XDeviceLibVanta::OpenPresetFile(const platform::cf::FileRef& file) {
 // --- bulk dump ---
 
 void XDeviceLibVanta::SaveBulkDumpFile(const platform::cf::FileRef& file) {
-    if (!mEnableProcessMIDIFlag || !mDevMsgVanta) return;
-    mDevMsgVanta->StartBulkDumpToFile(file);
+    using Outcome = BulkDumpResult::Outcome;
+    if (!mEnableProcessMIDIFlag || !mDevMsgVanta) {
+        mBulkDumpResult = {Outcome::refused,
+                           device::Result::Refuse(device::Status::notConnected, "MIDI is off")};
+        return;
+    }
+    device::Result started = mDevMsgVanta->StartBulkDumpToFile(file);
+    mBulkDumpResult = started ? BulkDumpResult{Outcome::running, {}}
+                              : BulkDumpResult{Outcome::refused, std::move(started)};
+}
+
+void XDeviceLibVanta::HandleBulkDumpEnded(const device::Result& outcome) {
+    using Outcome = BulkDumpResult::Outcome;
+    mBulkDumpResult = {outcome ? Outcome::succeeded : Outcome::failed, outcome};
+    mRefetchEditBufferPending = true;
 }
 
 int XDeviceLibVanta::InBulkDumpMode() {
@@ -97,27 +110,30 @@ device::Result XDeviceLibVanta::IsBulkDumpData(std::span<const std::uint8_t> byt
 }
 
 void XDeviceLibVanta::OpenBulkDumpFile(const platform::cf::FileRef& file) {
-    if (!mEnableProcessMIDIFlag || !mDevMsg) return;
-    if (InBulkDumpMode() != 0) {
-        platform::trace("ERROR XDeviceLibVanta::OpenBulkDumpFile   a backup is running \n");
-        return;
+    using Outcome = BulkDumpResult::Outcome;
+    auto refuse = [this](device::Status status, std::string text) {
+        platform::trace("ERROR XDeviceLibVanta::OpenBulkDumpFile   %s: %s \n",
+                        device::StatusText(status), text.c_str());
+        mBulkDumpResult = {Outcome::refused, device::Result::Refuse(status, std::move(text))};
+    };
+    if (!mEnableProcessMIDIFlag || !mDevMsg)
+        return refuse(device::Status::notConnected, "MIDI is off");
+    // The restore's frames and the unit's answers would end up in the backup.
+    if (InBulkDumpMode() != 0) return refuse(device::Status::busy, "a backup is running");
+    if (const auto size = file.size(); size && *size > kMaxBulkDumpFileSize) {
+        return refuse(device::Status::tooLarge,
+                      file.path().string() + ": " + std::to_string(*size) + " bytes");
     }
     std::string error;
     const auto data = file.readData(&error, kMaxBulkDumpFileSize);
-    if (!data) {
-        platform::trace("ERROR XDeviceLibVanta::OpenBulkDumpFile   %s \n", error.c_str());
-        return;
-    }
+    if (!data) return refuse(device::Status::cannotRead, error);
     // Only a dump of this family's units goes to the unit, never an arbitrary file.
-    const device::Result check = IsBulkDumpData(*data);
-    if (!check) {
-        platform::trace("ERROR XDeviceLibVanta::OpenBulkDumpFile   not a bulk dump: %s \n",
-                        check.text.c_str());
-        return;
-    }
+    device::Result check = IsBulkDumpData(*data);
+    if (!check) return refuse(check.status, "not a bulk dump: " + check.text);
     platform::trace("XDeviceLibVanta::OpenBulkDumpFile   %d bytes \n",
                     static_cast<int>(data->size()));
     if (mMIDIPort) mMIDIPort->Send_Sysex(data->data(), static_cast<int>(data->size()));
+    mBulkDumpResult = {Outcome::succeeded, {}};
     DoLoadPreset(kBankUser, 0);
     UpdatePresetNames();
     mDevMsg->Send_RequestPreset(kBankEditBuffer, 0);

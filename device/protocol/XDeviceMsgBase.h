@@ -21,6 +21,7 @@
 #include <functional>
 #include <string>
 
+#include "device/library/DeviceStatus.h"
 #include "device/protocol/XDeviceMsgIDs.h"
 #include "platform/midi/midi.h"
 
@@ -43,6 +44,8 @@ constexpr int kMIDIBufferSize = 3000;
 constexpr int kMaxSectors = 256;
 // The largest value the list encoding carries whole (0x83, a byte and 16 bits).
 constexpr int kMaxListValue = 0xFFFFFF;
+// The largest bulk dump: a backup that grows past it fails, and a restore refuses a larger file.
+constexpr std::size_t kMaxBulkDumpFileSize = std::size_t{4} << 20;
 
 class XDeviceMsgBase {
 public:
@@ -62,7 +65,8 @@ public:
     // --- senders (one frame each) ---
     virtual void Send_ParameterAsValue(int id, int position, int value);
     virtual void Send_ParameterAsType(int id, int position, int value);
-    virtual bool StartBulkDumpToFile(const platform::cf::FileRef& file);
+    // Refused (nothing sent) when a dump is running or the file may not or cannot be written.
+    virtual device::Result StartBulkDumpToFile(const platform::cf::FileRef& file);
     // `name` null: "UserPreset".
     virtual void Send_PresetStart(int bank, int index, const char* name, bool flag, int number);
     // `entries`: `count` triples of (device parameter ID, position, value).

@@ -135,8 +135,8 @@ void XDeviceMsgBase::ProcessRecieveSectorOrder(qel::CZizez7RxSysexMsg* msg) {
 }
 
 // Files are handled by the product class; the generic layer has none.
-bool XDeviceMsgBase::StartBulkDumpToFile(const platform::cf::FileRef& /*file*/) {
-    return false;
+device::Result XDeviceMsgBase::StartBulkDumpToFile(const platform::cf::FileRef& /*file*/) {
+    return device::Result::Refuse(device::Status::cannotWrite, "no bulk dump in this layer");
 }
 void XDeviceMsgBase::Send_ReceivePresetParamsFromXML(XMLPresetHelper* /*helper*/) {}
 void XDeviceMsgBase::Send_PresetFromXML(XMLPresetHelper* /*helper*/) {}

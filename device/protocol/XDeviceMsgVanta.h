@@ -13,7 +13,7 @@ public:
     XDeviceMsgVanta(XDeviceLibBase* library, XMidiPortVanta* port);
     ~XDeviceMsgVanta() override;
 
-    bool StartBulkDumpToFile(const platform::cf::FileRef& file) override;
+    device::Result StartBulkDumpToFile(const platform::cf::FileRef& file) override;
     void Send_ReceivePresetParamsFromXML(XMLPresetHelper* helper) override;
     void Send_PresetFromXML(XMLPresetHelper* helper) override;
 
@@ -23,9 +23,10 @@ public:
     void ProcessDeviceNotification(qel::CZizez7RxSysexMsg* msg) override;
     void ProcessDeviceNotification_ObjectMoved(qel::CZizez7RxSysexMsg* msg) override;
     void WriteBulkDumpToFile(unsigned char procID, qel::CZizez7RxSysexMsg* msg) override;
+    void FrameDropped() override;
 
     // --- files and firmware ---
-    // A dump ends as a failure after this long without a frame from the unit.
+    // A dump ends as a failure after this long without a frame of the dump from the unit.
     static constexpr std::chrono::seconds kBulkDumpTimeout{5};
     bool IsBulkDumpFileOpen() const { return mBulkDumpFile != nullptr; }
 
@@ -36,8 +37,9 @@ private:
     struct BulkDumpFileDeleter {
         void operator()(BulkDumpFile* file) const;
     };
-    // Ends the dump; the chosen file is replaced only when `completed`.
-    void EndBulkDumpToFile(bool completed);
+    // Ends the dump; the chosen file is replaced only when `outcome` is ok (and the replacing
+    // works). The library is told how it ended.
+    void EndBulkDumpToFile(device::Result outcome);
     void ArmBulkDumpTimeout();
 
     std::unique_ptr<BulkDumpFile, BulkDumpFileDeleter> mBulkDumpFile;

@@ -1,21 +1,20 @@
 // The protocol layer's file work: the bulk dump written to a file and the XML preset sent to the
 // unit as one program.
 //
-// A backup goes to a temporary file beside the chosen one; only a dump that reaches its bulk-end
-// frame replaces the chosen file, so a refused, broken-off or timed-out dump never leaves half a
-// backup behind (nor damages an earlier one).
+// A backup goes to a temporary file beside the chosen one (platform::cf::FileReplacement); only a
+// dump that reaches its bulk-end frame whole replaces the chosen file. A dump the unit refuses,
+// breaks off or lets time out, one that loses a frame on the way, or one that grows past the
+// largest backup a restore takes, ends as failed and leaves the chosen file as it was.
 #include <unistd.h>
 
 #include <exception>
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
+#include "device/files/XMLPresetHelper.h"
 #include "device/library/XDeviceLibBase.h"
 #include "device/protocol/XDeviceMsgVanta.h"
-#include "device/files/XMLPresetHelper.h"
 #include "platform/cf/file_ref.h"
 #include "platform/runloop/runloop.h"
 #include "platform/trace/trace.h"
@@ -25,150 +24,149 @@ namespace {
 
 namespace cf = platform::cf;
 namespace runloop = platform::runloop;
+using device::Result;
+using device::Status;
 
 // Temporary files of dumps still running in this process are told apart by a counter.
 int gDumpSerial = 0;
 
+Status StatusOf(cf::FileError error) {
+    switch (error) {
+        case cf::FileError::notWritable:
+            return Status::notWritable;
+        case cf::FileError::cannotReplace:
+            return Status::cannotReplace;
+        default:
+            return Status::cannotWrite;
+    }
+}
+
+// What the unit sends of its own accord or for the editor, and never as part of a dump: a knob
+// turned on the unit, a preset loaded there. It is kept in the file but is no sign that the dump
+// is still coming.
+bool IsEditorTraffic(unsigned char procID) {
+    return procID == kProcParamValue || procID == kProcNotification;
+}
+
 }  // namespace
 
 struct XDeviceMsgVanta::BulkDumpFile {
-    cf::FileRef target;
-    cf::FileRef temporary;
-    std::optional<cf::OpenFile> file;
+    cf::FileReplacement file;
     runloop::Timer timeout;
 };
 
 void XDeviceMsgVanta::BulkDumpFileDeleter::operator()(BulkDumpFile* dump) const {
-    if (!dump) return;
-    dump->timeout.reset();
-    if (dump->file) dump->file->close();
-    // Gone already when the dump completed (renamed over the chosen file).
-    std::error_code ec;
-    std::filesystem::remove(dump->temporary.path(), ec);
+    // An unfinished dump leaves nothing behind: the replacement removes its temporary file.
     delete dump;
 }
 
 // --- bulk dump to a file ---
 
-bool XDeviceMsgVanta::StartBulkDumpToFile(const platform::cf::FileRef& file) {
+device::Result XDeviceMsgVanta::StartBulkDumpToFile(const platform::cf::FileRef& file) {
+    auto refuse = [](Status status, std::string text) {
+        platform::trace("ERROR XDeviceMsgVanta::StartBulkDumpToFile   %s \n", text.c_str());
+        return Result::Refuse(status, std::move(text));
+    };
     if (mBulkDumpCounter != 0 || mBulkDumpFile) {
-        platform::trace("ERROR XDeviceMsgVanta::StartBulkDumpToFile   a bulk dump is running \n");
-        return false;
+        return refuse(Status::busy, "a bulk dump is running");
     }
-    if (file.empty()) {
-        platform::trace("ERROR XDeviceMsgVanta::StartBulkDumpToFile   no file \n");
-        return false;
-    }
-    std::unique_ptr<BulkDumpFile, BulkDumpFileDeleter> dump(new BulkDumpFile);
-    dump->target = file;
-    std::filesystem::path temporary = file.path();
-    temporary += ".part-" + std::to_string(::getpid()) + "-" + std::to_string(++gDumpSerial);
-    dump->temporary = cf::FileRef(std::move(temporary));
+    if (file.empty()) return refuse(Status::cannotWrite, "no file");
+    cf::FileError why = cf::FileError::none;
     std::string error;
-    dump->file = cf::OpenFile::open(dump->temporary, cf::OpenFile::Mode::write, &error);
-    if (!dump->file) {
-        platform::trace("ERROR XDeviceMsgVanta::StartBulkDumpToFile   %s \n", error.c_str());
-        return false;
-    }
-    mBulkDumpFile = std::move(dump);
+    auto replacement = cf::FileReplacement::begin(
+        file, ".part-" + std::to_string(::getpid()) + "-" + std::to_string(++gDumpSerial), &why,
+        &error);
+    if (!replacement) return refuse(StatusOf(why), error);
+    mBulkDumpFile.reset(new BulkDumpFile{std::move(*replacement), {}});
     platform::trace("XDeviceMsgVanta::StartBulkDumpToFile   %s \n", file.path().c_str());
     mBulkDumpCounter = 1;
     ArmBulkDumpTimeout();
     Send_RequestBulkDump();
-    return true;
+    return {};
 }
 
 void XDeviceMsgVanta::ArmBulkDumpTimeout() {
     if (!mBulkDumpFile) return;
     mBulkDumpFile->timeout = runloop::Timer(kBulkDumpTimeout, runloop::Duration::zero(), [this] {
-        platform::trace(
-            "ERROR XDeviceMsgVanta::WriteBulkDumpToFile   no frame from the unit for %d s: "
-            "the bulk dump failed \n",
-            static_cast<int>(kBulkDumpTimeout.count()));
-        EndBulkDumpToFile(false);
+        EndBulkDumpToFile(Result::Refuse(
+            Status::unitSilent,
+            "no frame of the dump for " + std::to_string(kBulkDumpTimeout.count()) + " s"));
     });
 }
 
-void XDeviceMsgVanta::EndBulkDumpToFile(bool completed) {
+void XDeviceMsgVanta::EndBulkDumpToFile(device::Result outcome) {
     mBulkDumpCounter = 0;
     if (!mBulkDumpFile) return;
     // The diversion ends here whatever happens below.
     std::unique_ptr<BulkDumpFile, BulkDumpFileDeleter> dump = std::move(mBulkDumpFile);
-    const bool written = dump->file && dump->file->close();
-    if (!completed) {
+    dump->timeout.reset();
+    const std::string target = dump->file.target().path().string();
+    if (outcome) {
+        cf::FileError why = cf::FileError::none;
+        std::string error;
+        if (!dump->file.commit(&why, &error)) outcome = Result::Refuse(StatusOf(why), error);
+    } else {
+        dump->file.abandon();
+    }
+    if (outcome) {
+        platform::trace("XDeviceMsgVanta::WriteBulkDumpToFile   bulk dump complete \n");
+    } else {
         platform::trace(
-            "XDeviceMsgVanta::WriteBulkDumpToFile   bulk dump ended without its end: "
-            "%s left as it was \n",
-            dump->target.path().c_str());
-        return;
+            "ERROR XDeviceMsgVanta::WriteBulkDumpToFile   the bulk dump failed (%s: %s); %s left "
+            "as it was \n",
+            device::StatusText(outcome.status), outcome.text.c_str(), target.c_str());
     }
-    if (!written) {
-        platform::trace("ERROR XDeviceMsgVanta::WriteBulkDumpToFile   cannot write %s \n",
-                        dump->temporary.path().c_str());
-        return;
+    if (mLibrary) mLibrary->HandleBulkDumpEnded(outcome);
+}
+
+void XDeviceMsgVanta::FrameDropped() {
+    // A dump with a frame missing is no backup: it must not replace an earlier one.
+    if (mBulkDumpCounter != 0) {
+        EndBulkDumpToFile(
+            Result::Refuse(Status::frameLost, "a frame of the dump was damaged or cut"));
     }
-    std::error_code ec;
-    std::filesystem::rename(dump->temporary.path(), dump->target.path(), ec);
-    if (ec) {
-        platform::trace("ERROR XDeviceMsgVanta::WriteBulkDumpToFile   cannot replace %s (%s) \n",
-                        dump->target.path().c_str(), ec.message().c_str());
-        return;
-    }
-    platform::trace("XDeviceMsgVanta::WriteBulkDumpToFile   bulk dump complete \n");
 }
 
 void XDeviceMsgVanta::WriteBulkDumpToFile(unsigned char procID, qel::CZizez7RxSysexMsg* /*msg*/) {
-    // The unit is still talking: the time-out starts again.
-    ArmBulkDumpTimeout();
+    // The unit is still dumping: the time-out starts again. Its ordinary traffic does not count.
+    if (!IsEditorTraffic(procID)) ArmBulkDumpTimeout();
 
     // The frame exactly as it arrived, F0 to F7 (real-time bytes never enter the buffer).
-    const bool haveFrame =
-        mMessageLen >= 2 && mMessageBuffer[0] == qel::kStartOfExclusive &&
-        mMessageBuffer[mMessageLen - 1] == qel::kEndOfExclusive;
     auto write = [&]() -> bool {
         if (!mBulkDumpFile) return true;  // counting only: there is no file to write
-        if (!haveFrame) {
-            platform::trace("ERROR XDeviceMsgVanta::WriteBulkDumpToFile   no frame bytes \n");
-            return true;
+        const auto length = static_cast<std::size_t>(mMessageLen);
+        if (mBulkDumpFile->file.bytesWritten() + length > kMaxBulkDumpFileSize) {
+            EndBulkDumpToFile(
+                Result::Refuse(Status::dumpTooLarge,
+                               "more than " + std::to_string(kMaxBulkDumpFileSize) + " bytes"));
+            return false;
         }
-        if (mBulkDumpFile->file->write(mMessageBuffer, static_cast<std::size_t>(mMessageLen))) {
-            return true;
-        }
-        platform::trace("ERROR XDeviceMsgVanta::WriteBulkDumpToFile   write failed: %s \n",
-                        mBulkDumpFile->temporary.path().c_str());
-        EndBulkDumpToFile(false);
+        if (mBulkDumpFile->file.write(mMessageBuffer, length)) return true;
+        EndBulkDumpToFile(
+            Result::Refuse(Status::cannotWrite,
+                           mBulkDumpFile->file.temporary().path().string() + ": write failed"));
         return false;
     };
 
     switch (procID) {
         case kProcNack:
             // The unit refused (or broke off) the dump; the NACK itself is not part of it.
-            platform::trace(
-                "ERROR XDeviceMsgVanta::WriteBulkDumpToFile   the unit refused the "
-                "bulk dump \n");
-            EndBulkDumpToFile(false);
+            EndBulkDumpToFile(Result::Refuse(Status::refusedByUnit, "the unit refused the dump"));
             break;
         case kProcAck:
             break;
         case kProcBulkStart:
             // The dump begins at the start of the file; a second start begins it anew.
-            if (mBulkDumpFile) {
-                mBulkDumpFile->file->close();
-                std::string error;
-                mBulkDumpFile->file =
-                    cf::OpenFile::open(mBulkDumpFile->temporary, cf::OpenFile::Mode::write, &error);
-                if (!mBulkDumpFile->file) {
-                    platform::trace("ERROR XDeviceMsgVanta::WriteBulkDumpToFile   %s \n",
-                                    error.c_str());
-                    EndBulkDumpToFile(false);
-                    break;
-                }
+            if (mBulkDumpFile && !mBulkDumpFile->file.restart()) {
+                EndBulkDumpToFile(
+                    Result::Refuse(Status::cannotWrite, "cannot start the file anew"));
+                break;
             }
             mBulkDumpCounter = 1;
             write();
             break;
         case kProcBulkEnd:
-            if (write()) EndBulkDumpToFile(true);
+            if (write()) EndBulkDumpToFile({});
             break;
         default:
             if (write() && mBulkDumpCounter != 0) ++mBulkDumpCounter;

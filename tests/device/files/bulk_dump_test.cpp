@@ -2,6 +2,7 @@
 // the simulated unit (with its faults), and the restore that sends a file back.
 #include <gmock/gmock.h>
 
+#include "device/params/param_bindings.h"
 #include "device/protocol/XDeviceMsgVanta.h"
 #include "files_test_support.h"
 #include "sim/frame_codec.h"
@@ -132,11 +133,113 @@ TEST_F(DumpWriter, GoingAwayMidDumpLeavesNoTemporaryFile) {
     runloop::advance(10s);  // its time-out went with it
 }
 
+// A library that keeps how each dump ended.
+class EndingsLibrary : public XDeviceLibBase {
+public:
+    void HandleBulkDumpEnded(const device::Result& outcome) override {
+        endings.push_back(outcome.status);
+    }
+    std::vector<device::Status> endings;
+};
+
+class DamagedDump : public FilesTest {
+protected:
+    DamagedDump() {
+        msg.SetIDs(0x00, kQelFamilyID, 0x05);
+        msg.SetMIDIEnableFlag(true);
+    }
+    void Receive(const Bytes& frame) { msg.ProcessMIDIPacket(platform::midi::Packet{0, frame}); }
+
+    EndingsLibrary library;
+    XDeviceMsgVanta msg{&library, nullptr};
+    fs::path file = folder / "backup.syx";
+};
+
+TEST_F(DamagedDump, AFrameLostOnTheWayFailsTheDumpAndKeepsTheEarlierBackup) {
+    Bytes badSum = UnitFrame(0x1A, {1, 1, 'B', 0});
+    badSum[badSum.size() - 2] ^= 0x01;
+    Bytes tooLong = {0xF0, kQelManufacturerID, 0x00, kQelFamilyID, 0x05, 0x1A};
+    tooLong.resize(3100, 0x01);
+    tooLong.push_back(0xF7);
+    const Bytes record = UnitFrame(0x1A, {1, 0, 'A', 0});
+    const Bytes cutShort(record.begin(), record.end() - 4);  // its end lost; the next start follows
+    struct Case {
+        const char* name;
+        Bytes damaged;
+    };
+    const Case cases[] = {
+        {"bad checksum", badSum},
+        {"over 3000 bytes", tooLong},
+        {"cut short by the next frame", cutShort},
+        {"a start lost: bytes and an end outside any frame",
+         Bytes(record.begin() + 1, record.end())},
+        {"seven bytes", {0xF0, kQelManufacturerID, 0x00, kQelFamilyID, 0x05, 0x1A, 0xF7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        library.endings.clear();
+        WriteFile(file, std::string("an earlier backup"));
+        ASSERT_TRUE(msg.StartBulkDumpToFile(platform::cf::FileRef(file)));
+        Receive(UnitFrame(0x19));
+        Receive(record);
+        Receive(c.damaged);
+        Receive(UnitFrame(0x1A, {1, 2, 'C', 0}));
+        EXPECT_EQ(msg.GetBulkDumpCounter(), 0);
+        // The rest of the dump reaches no file.
+        Receive(UnitFrame(0x1B));
+        EXPECT_EQ(Text(ReadFile(file)), "an earlier backup");
+        EXPECT_THAT(folder.Files(), ElementsAre("backup.syx"));
+        EXPECT_THAT(library.endings, ElementsAre(device::Status::frameLost));
+    }
+    // Outside a dump a lost frame is only reported.
+    Receive(badSum);
+    EXPECT_EQ(library.endings.size(), 1u);
+}
+
+TEST_F(DamagedDump, ADumpPastTheLargestBackupFailsAndKeepsTheEarlierOne) {
+    WriteFile(file, std::string("an earlier backup"));
+    ASSERT_TRUE(msg.StartBulkDumpToFile(platform::cf::FileRef(file)));
+    Receive(UnitFrame(0x19));
+    const Bytes record = UnitFrame(0x1A, Bytes(2500, 0x11));
+    std::size_t written = UnitFrame(0x19).size();
+    while (written + record.size() <= kMaxBulkDumpFileSize) {
+        Receive(record);
+        written += record.size();
+    }
+    ASSERT_GT(msg.GetBulkDumpCounter(), 1);
+    Receive(record);  // one frame past the limit
+    EXPECT_EQ(msg.GetBulkDumpCounter(), 0);
+    Receive(UnitFrame(0x1B));
+    EXPECT_EQ(Text(ReadFile(file)), "an earlier backup");
+    EXPECT_THAT(folder.Files(), ElementsAre("backup.syx"));
+    EXPECT_THAT(library.endings, ElementsAre(device::Status::dumpTooLarge));
+}
+
+TEST_F(DamagedDump, OrdinaryTrafficDoesNotKeepAStalledDumpAlive) {
+    ASSERT_TRUE(msg.StartBulkDumpToFile(platform::cf::FileRef(file)));
+    Receive(UnitFrame(0x19));
+    Receive(UnitFrame(0x1A, {1, 0, 0}));
+    // The unit stalls; a parameter report every 4 s and a preset-loaded notification still come.
+    runloop::advance(4s);
+    Receive(UnitFrame(0x41, {0x0C, 0x42, 0x02, 0x05}));
+    runloop::advance(900ms);
+    Receive(UnitFrame(0x70, {0x00, 0x01, 0x02}));
+    EXPECT_EQ(msg.GetBulkDumpCounter(), 4);
+    runloop::advance(100ms);  // 5 s after the last frame of the dump
+    EXPECT_EQ(msg.GetBulkDumpCounter(), 0);
+    EXPECT_THAT(library.endings, ElementsAre(device::Status::unitSilent));
+    EXPECT_FALSE(fs::exists(file));
+}
+
 // --- backup against the unit ---
 
 class Backup : public FilesTest {
 protected:
     fs::path file = folder / "untitled.syx";
+
+    static int Count(const sim::SimulatedUnit& unit, std::uint8_t proc) {
+        return static_cast<int>(unit.received(proc).size());
+    }
 };
 
 TEST_F(Backup, TheFileHoldsEveryFrameOfTheDump) {
@@ -199,6 +302,103 @@ TEST_F(Backup, AUnitThatFallsSilentTimesOutAndTheEditorGoesOn) {
     unit.frontPanelSetParameter({0xC42, 2}, 11);
     Settle();
     EXPECT_EQ(lib->GetParamValue(4ul), 11.0f);
+}
+
+TEST_F(Backup, TheViewLearnsHowEachBackupEnded) {
+    using Outcome = BulkDumpResult::Outcome;
+    using device::Status;
+    struct Case {
+        const char* name;
+        sim::BulkDumpFaults faults;
+        Outcome outcome;
+        Status status;
+    };
+    const Case cases[] = {
+        {"complete", {}, Outcome::succeeded, Status::ok},
+        {"refused by the unit", {.nackAfter = 3}, Outcome::failed, Status::refusedByUnit},
+        {"the unit falls silent", {.silentAfter = 3}, Outcome::failed, Status::unitSilent},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::SimulatedUnit unit;
+        unit.setBulkDumpFaults(c.faults);
+        auto lib = ConnectedLibrary(unit);
+        EXPECT_EQ(lib->GetBulkDumpResult().outcome, Outcome::none);
+        lib->SaveBulkDumpFile(platform::cf::FileRef(file));
+        EXPECT_EQ(lib->GetBulkDumpResult().outcome, Outcome::running);
+        Settle();
+        Advance(5s);
+        EXPECT_EQ(lib->GetBulkDumpResult().outcome, c.outcome);
+        EXPECT_EQ(lib->GetBulkDumpResult().why.status, c.status)
+            << lib->GetBulkDumpResult().why.text;
+    }
+}
+
+TEST_F(Backup, ABackupThatCannotStartIsRefusedWithItsReason) {
+    using Outcome = BulkDumpResult::Outcome;
+    sim::SimulatedUnit unit;
+    unit.setBulkDumpFaults({.silentAfter = 3});
+    auto off = NewLibrary();  // MIDI not on yet
+    off->SaveBulkDumpFile(platform::cf::FileRef(file));
+    EXPECT_EQ(off->GetBulkDumpResult().outcome, Outcome::refused);
+    EXPECT_EQ(off->GetBulkDumpResult().why.status, device::Status::notConnected);
+    off.reset();
+
+    auto lib = ConnectedLibrary(unit);
+    lib->SaveBulkDumpFile(platform::cf::FileRef(file));
+    Settle();
+    lib->SaveBulkDumpFile(platform::cf::FileRef(folder / "second.syx"));
+    EXPECT_EQ(lib->GetBulkDumpResult().outcome, Outcome::refused);
+    EXPECT_EQ(lib->GetBulkDumpResult().why.status, device::Status::busy);
+    lib->OpenBulkDumpFile(platform::cf::FileRef(file));
+    EXPECT_EQ(lib->GetBulkDumpResult().why.status, device::Status::busy);
+}
+
+TEST_F(Backup, WhatTheUnitReportedDuringTheDumpReachesTheEditorAfterIt) {
+    for (const sim::BulkDumpFaults faults : {sim::BulkDumpFaults{.knobAfter = 2},
+                                             sim::BulkDumpFaults{.nackAfter = 5, .knobAfter = 2}}) {
+        sim::SimulatedUnit unit;
+        unit.setBulkDumpFaults(faults);
+        auto lib = ConnectedLibrary(unit);
+        const int before = *unit.parameter({kParamID_EffectMix, kPosition_Proc1});
+        ASSERT_EQ(lib->GetParamValue(static_cast<unsigned long>(kSlotMix1)), before);
+        lib->SaveBulkDumpFile(platform::cf::FileRef(file));
+        Settle();
+        const int turned = *unit.parameter({kParamID_EffectMix, kPosition_Proc1});
+        ASSERT_NE(turned, before);
+        ASSERT_EQ(lib->InBulkDumpMode(), 0);
+        // The dump is over either way: the edit buffer is asked for again.
+        Advance(100ms);
+        EXPECT_EQ(Count(unit, sim::proc::kPresetRequest), 1);
+        EXPECT_EQ(lib->GetParamValue(static_cast<unsigned long>(kSlotMix1)), turned);
+    }
+}
+
+TEST_F(Backup, AFileTheUserMayNotChangeIsRefusedBeforeTheDump) {
+    sim::SimulatedUnit unit;
+    auto lib = ConnectedLibrary(unit);
+    WriteFile(file, std::string("an earlier backup"));
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read);
+    lib->SaveBulkDumpFile(platform::cf::FileRef(file));
+    EXPECT_EQ(lib->GetBulkDumpResult().outcome, BulkDumpResult::Outcome::refused);
+    EXPECT_EQ(lib->GetBulkDumpResult().why.status, device::Status::notWritable);
+    Settle();
+    EXPECT_THAT(unit.received(), IsEmpty());
+    EXPECT_EQ(Text(ReadFile(file)), "an earlier backup");
+
+    // A backup over a private file, through a link: the file the link names gets the dump and
+    // keeps its permissions.
+    const fs::path real = folder / "private.syx";
+    WriteFile(real, std::string("older"));
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink(real.filename(), folder / "link.syx");
+    lib->SaveBulkDumpFile(platform::cf::FileRef(folder / "link.syx"));
+    Settle();
+    EXPECT_EQ(lib->GetBulkDumpResult().outcome, BulkDumpResult::Outcome::succeeded);
+    EXPECT_TRUE(fs::is_symlink(folder / "link.syx"));
+    EXPECT_EQ(ReadFile(real), Concat(unit.bulkDumpFrames()));
+    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(Backup, NothingHappensWhileMidiIsOff) {

@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 
-#include "device/protocol/XDeviceMsgVanta.h"
 #include "device/files/XMLPresetHelper.h"
 #include "device/params/XParamVanta.h"
+#include "device/protocol/XDeviceMsgVanta.h"
 #include "files_test_support.h"
 #include "sim/frame_codec.h"
 
@@ -124,6 +124,26 @@ TEST_F(PresetWriter, FailedWriteKeepsTheEarlierFile) {
     EXPECT_TRUE(traces.contains("ERROR XMLPresetHelper::WritePresetFileXML"));
 }
 
+TEST_F(PresetWriter, SavingOverAFileKeepsWhatTheUserSetOnIt) {
+    const fs::path readOnly = folder / "locked.pelkp";
+    WriteFile(readOnly, std::string("a locked preset"));
+    fs::permissions(readOnly, fs::perms::owner_read);
+    EXPECT_FALSE(lib->SavePresetFile(platform::cf::FileRef(readOnly)));
+    EXPECT_EQ(Text(ReadFile(readOnly)), "a locked preset");
+    EXPECT_TRUE(traces.contains("ERROR XMLPresetHelper::WritePresetFileXML"));
+
+    const fs::path mine = folder / "mine.pelkp";
+    WriteFile(mine, std::string("older"));
+    fs::permissions(mine, fs::perms::owner_read | fs::perms::owner_write);
+    const fs::path link = folder / "link.pelkp";
+    fs::create_symlink(mine.filename(), link);
+    ASSERT_TRUE(lib->SavePresetFile(platform::cf::FileRef(link)));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_THAT(Text(ReadFile(mine)), HasSubstr("<PelkoPreset"));
+    EXPECT_EQ(fs::status(mine).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST_F(PresetWriter, NothingIsWrittenWhileMidiIsOff) {
     lib->SetMIDIEnableFlag(false);
     EXPECT_FALSE(lib->SavePresetFile(platform::cf::FileRef(folder / "off.pelkp")));
@@ -183,7 +203,11 @@ TEST(PresetReader, ReadsWhatItCanTrustAndDropsTheRest) {
          device::Status::ok,
          "",
          {{7, 3, 65535}}},
-        {"root matched by its start", Preset("<Name>X</Name>", "PelkoPresetV2"), device::Status::ok, "X", {}},
+        {"root matched by its start",
+         Preset("<Name>X</Name>", "PelkoPresetV2"),
+         device::Status::ok,
+         "X",
+         {}},
         {"another build's root",
          Preset("<Name>X</Name><Params>" + Param("1", "1", "1") + "</Params>", "VantaStereoPreset"),
          device::Status::notThisEditorsPreset,
@@ -191,13 +215,21 @@ TEST(PresetReader, ReadsWhatItCanTrustAndDropsTheRest) {
          {}},
         {"not XML", "this is not a preset <", device::Status::notXml, "", {}},
         {"empty file", "", device::Status::notXml, "", {}},
-        {"escaped name", Preset("<Name>A &amp; B &lt;C&gt;</Name>"), device::Status::ok, "A & B <C>", {}},
+        {"escaped name",
+         Preset("<Name>A &amp; B &lt;C&gt;</Name>"),
+         device::Status::ok,
+         "A & B <C>",
+         {}},
         {"UTF-8 name",
          Preset("<Name>Caf\xC3\xA9 \xE2\x80\x93 1</Name>"),
          device::Status::ok,
          "Caf\xC3\xA9 \xE2\x80\x93 1",
          {}},
-        {"Mac Roman name of an old file", Preset("<Name>Caf\x8E</Name>"), device::Status::ok, "Caf\xC3\xA9", {}},
+        {"Mac Roman name of an old file",
+         Preset("<Name>Caf\x8E</Name>"),
+         device::Status::ok,
+         "Caf\xC3\xA9",
+         {}},
         {"empty name", Preset("<Name></Name><Name/>"), device::Status::ok, "", {}},
         {"long name cut between characters",
          Preset("<Name>" + std::string(98, 'x') + "\xC3\xA9</Name>"),
