@@ -199,12 +199,12 @@ void SimulatedUnit::setPresetName(int bankNumber, int index, const std::string& 
     if (Preset* p = findPreset(bankNumber, index)) p->name = macRomanName;
 }
 
-void SimulatedUnit::setSilentTo(std::uint8_t proc, int times) {
+void SimulatedUnit::setSilentTo(std::uint8_t proc, int times, int after) {
     std::lock_guard lock(mMutex);
     if (times == 0) {
         mSilentTo.erase(proc);
     } else {
-        mSilentTo[proc] = times;
+        mSilentTo[proc] = SilenceRule{times, std::max(0, after)};
     }
 }
 
@@ -219,6 +219,15 @@ void SimulatedUnit::answerNack(std::uint8_t proc, int times, std::uint8_t error)
         mNack.erase(proc);
     } else {
         mNack[proc] = NackRule{times, error};
+    }
+}
+
+void SimulatedUnit::answerLate(std::uint8_t proc, int times) {
+    std::lock_guard lock(mMutex);
+    if (times == 0) {
+        mLate.erase(proc);
+    } else {
+        mLate[proc] = times;
     }
 }
 
@@ -238,7 +247,11 @@ bool SimulatedUnit::consumeSilence(std::uint8_t proc) {
     if (mSilentAll) return true;
     const auto it = mSilentTo.find(proc);
     if (it == mSilentTo.end()) return false;
-    if (it->second > 0 && --it->second == 0) mSilentTo.erase(it);
+    if (it->second.after > 0) {
+        --it->second.after;
+        return false;
+    }
+    if (it->second.times > 0 && --it->second.times == 0) mSilentTo.erase(it);
     return true;
 }
 
@@ -338,7 +351,8 @@ void SimulatedUnit::emitPackets(const std::vector<Bytes>& packets) {
 
 void SimulatedUnit::emitCorruptFrame() {
     Bytes frame =
-        buildFrame(header(proc::kParamValue), PayloadWriter().entry({kParamID_EffectMix, kPosition_Proc1}, 77).data());
+        buildFrame(header(proc::kParamValue),
+                   PayloadWriter().entry({kParamID_EffectMix, kPosition_Proc1}, 77).data());
     frame[frame.size() - 2] ^= 0x01;  // the checksum
     emitRaw(frame);
 }
@@ -353,8 +367,8 @@ void SimulatedUnit::emitOversizeFrame() {
     // Sized first and the header written over it: growing a six-byte vector trips a false
     // out-of-bounds warning of the optimiser.
     const FrameHeader h = header(proc::kParamList);
-    const std::uint8_t head[] = {qel::kStartOfExclusive, kQelManufacturerID, h.device,
-                                 h.family,                h.product,          h.proc};
+    const std::uint8_t head[] = {
+        qel::kStartOfExclusive, kQelManufacturerID, h.device, h.family, h.product, h.proc};
     Bytes frame(3100, 0x01);
     std::copy(std::begin(head), std::end(head), frame.begin());
     frame.back() = qel::kEndOfExclusive;
@@ -364,7 +378,9 @@ void SimulatedUnit::emitOversizeFrame() {
 void SimulatedUnit::emitForeignFrame() {
     // Another maker's (0x43) frame that would otherwise look like a parameter value of ours.
     emitRaw(withManufacturer(
-        buildFrame(header(proc::kParamValue), PayloadWriter().entry({kParamID_EffectMix, kPosition_Proc1}, 11).data()), 0x43));
+        buildFrame(header(proc::kParamValue),
+                   PayloadWriter().entry({kParamID_EffectMix, kPosition_Proc1}, 11).data()),
+        0x43));
 }
 
 }  // namespace sim

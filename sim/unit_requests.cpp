@@ -35,6 +35,22 @@ bool SimulatedUnit::addressedToMe(const ReceivedFrame& frame) const {
 }
 
 void SimulatedUnit::handleFrame(const ReceivedFrame& frame, std::vector<Bytes>& out) {
+    std::vector<Bytes> answers;
+    handleRequest(frame, answers);
+    if (answers.empty()) return;
+    // Late answers go out before the next answer of the unit.
+    out.insert(out.end(), mHeldAnswers.begin(), mHeldAnswers.end());
+    mHeldAnswers.clear();
+    const auto late = mLate.find(frame.proc);
+    if (late != mLate.end()) {
+        if (late->second > 0 && --late->second == 0) mLate.erase(late);
+        mHeldAnswers = std::move(answers);
+        return;
+    }
+    out.insert(out.end(), answers.begin(), answers.end());
+}
+
+void SimulatedUnit::handleRequest(const ReceivedFrame& frame, std::vector<Bytes>& out) {
     // What the editor sends unasked needs no answer and is never refused.
     if (frame.proc == proc::kAck) return;
     if (consumeSilence(frame.proc)) return;

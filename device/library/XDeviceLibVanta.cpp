@@ -150,6 +150,8 @@ void XDeviceLibVanta::HandleMsg_WHOAMI(unsigned char device, unsigned char famil
     platform::trace(
         "XDeviceLibVanta::HandleMsg_WHOAMI  device=%x, family=%x, product=%x, download=%d \n",
         device, family, product, download);
+    // During a firmware update an answer marks the end of a timed-out chunk's answers.
+    OSUpdate_ResyncAnswered();
     if (download != 0) {
         mWhoAmIState = kWhoAmISate_OSUpdateMode;
         // The unit waits for a firmware download; an update already under way goes on.
@@ -168,6 +170,10 @@ bool XDeviceLibVanta::ConnectMIDIDeviceIndex(int position) {
     mMIDIPort->SetMIDIEnableFlag(false);
     mDevMsg->SetMIDIEnableFlag(false);
     mEnableProcessMIDIFlag = false;
+    // The user chose another unit: the editor takes that unit's edit buffer (its configuration
+    // answer asks for it), and a program the host loaded for the last unit is not pushed onto it.
+    mProgramLoadSeen = false;
+    mSendProgramPending = false;
 
     mMIDIPort->Disconnect();
     mMIDIPort->SetMIDIPortPosition(position);

@@ -251,6 +251,10 @@ protected:
     // --- files and firmware ---
     void OSUpdate_ArmWatchdog();
     void OSUpdate_Timeout();
+    // Sends the chunk in flight again, or fails the update when it was sent often enough.
+    void OSUpdate_Resend();
+    // The who-am-I answer that follows every answer to a timed-out chunk has come.
+    void OSUpdate_ResyncAnswered();
 
     std::unique_ptr<XMLPresetHelper> mXMLPresetHelper;
     // Firmware update: the image exists only while an update needs it.
@@ -267,6 +271,13 @@ protected:
     int mOS_CurrentSectorIndex = 0;
     int mOS_CurrentSectorLength = 0;
     int mOS_CurrentSectorDataOffset = 0;
+    // After a timed-out chunk was sent again: its answers are collected until the marker's.
+    struct Resync {
+        bool waiting = false;
+        int acknowledged = 0;
+        bool refused = false;
+    };
+    Resync mOSResync;
     int mOSUpdateSuccess = 0;
     // Fires when the unit has not answered the last firmware message in time.
     platform::runloop::Timer mOSUpdateWatchdog;

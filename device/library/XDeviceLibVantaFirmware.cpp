@@ -48,7 +48,8 @@ device::Read<std::vector<std::uint8_t>> XDeviceLibVanta::ReadOSImage(
     std::span<const std::uint8_t> file) {
     using Image = device::Read<std::vector<std::uint8_t>>;
     using device::Status;
-    if (file.size() < kOSHeaderSize) return Image::Refuse(Status::noHeader, "the file has no header");
+    if (file.size() < kOSHeaderSize)
+        return Image::Refuse(Status::noHeader, "the file has no header");
     std::vector<std::uint8_t> image(kOSImageSize, 0);
     std::size_t pos = kOSHeaderSize;
     for (int r = 0; r < kOSImageRecords; ++r) {
@@ -84,31 +85,30 @@ device::Read<std::vector<std::uint8_t>> XDeviceLibVanta::ReadOSImage(
 
 void XDeviceLibVanta::OSUpdate(const platform::cf::FileRef& file) {
     platform::trace("XDeviceLibVanta::OSUpdate   \n");
-    if (GetMIDIConnState() != kMIDIConnState_Connected) {
-        platform::trace(
-            "XDeviceLibVanta::OSUpdate        GetMIDIConnState() != kMIDIConnState_Connected  \n");
-        return;
-    }
     if (mOSUpdateState == kOSUpdateState_SectorOrderRequested ||
         mOSUpdateState == kOSUpdateState_SentSectorData) {
+        // The running update goes on; its state stays.
         platform::trace("ERROR XDeviceLibVanta::OSUpdate   an update is running \n");
         return;
     }
-    if (!mDevMsg) return;
-    mOSUpdateSuccess = 0;
+    // A refused update leaves a state that says so, never the result of an earlier update.
+    auto refuse = [this](const char* why, const std::string& detail) {
+        platform::trace("ERROR XDeviceLibVanta::OSUpdate   %s %s \n", why, detail.c_str());
+        mOSUpdateState = kOSUpdateState_Refused;
+    };
+    if (GetMIDIConnState() != kMIDIConnState_Connected) {
+        platform::trace(
+            "XDeviceLibVanta::OSUpdate        GetMIDIConnState() != kMIDIConnState_Connected  \n");
+        return refuse("no unit to update", {});
+    }
+    if (!mDevMsg) return refuse("no protocol layer", {});
     std::string error;
     const auto bytes = file.readData(&error, kMaxOSFileSize);
-    if (!bytes) {
-        platform::trace("ERROR XDeviceLibVanta::OSUpdate   %s \n", error.c_str());
-        return;
-    }
+    if (!bytes) return refuse("cannot read the file:", error);
     platform::trace("XDeviceLibVanta::OSUpdate   file size=%d \n", static_cast<int>(bytes->size()));
     auto image = ReadOSImage(*bytes);
-    if (!image) {
-        platform::trace("ERROR XDeviceLibVanta::OSUpdate   not a firmware file: %s \n",
-                        image.result.text.c_str());
-        return;
-    }
+    if (!image) return refuse("not a firmware file:", image.result.text);
+    mOSUpdateSuccess = 0;
     mOSImage = std::move(*image);
     mOSSectors.clear();
     mOS_NumSectors = 0;
@@ -116,6 +116,7 @@ void XDeviceLibVanta::OSUpdate(const platform::cf::FileRef& file) {
     mOS_CurrentSectorDataOffset = 0;
     mOS_CurrentSectorLength = 0;
     mOS_AttemptsCount = 0;
+    mOSResync = {};
 
     mDevMsg->Send_StartOSDownload();
     mOSUpdateState = kOSUpdateState_SectorOrderRequested;
@@ -218,6 +219,11 @@ void XDeviceLibVanta::HandleMsg_FLASHSTATUS() {
 void XDeviceLibVanta::OSUpdate_HandleACK() {
     switch (mOSUpdateState) {
         case kOSUpdateState_SentSectorData:
+            // While the answers to a timed-out chunk are sorted out, one ACK is enough.
+            if (mOSResync.waiting) {
+                ++mOSResync.acknowledged;
+                break;
+            }
             OSUpdate_SendNextSectorData();
             break;
         case kOSUpdateState_Failed:
@@ -232,16 +238,12 @@ void XDeviceLibVanta::OSUpdate_HandleACK() {
 void XDeviceLibVanta::OSUpdate_HandleNACK() {
     switch (mOSUpdateState) {
         case kOSUpdateState_SentSectorData:
-            platform::trace("XDeviceLibVanta::OSUpdate_HandleNACK   attempts=%d \n",
-                            mOS_AttemptsCount);
-            if (mOS_AttemptsCount >= kOSMaxResends) {
-                OSUpdate_FinishCleanup(false);
-            } else {
-                ++mOS_AttemptsCount;
-                OSUpdate_SendCurrentSectorData();
+            if (mOSResync.waiting) {
+                mOSResync.refused = true;
+                break;
             }
+            OSUpdate_Resend();
             break;
-        case kOSUpdateState_Refused:
         case kOSUpdateState_SectorOrderRequested:
             // The unit refused the download or the sector-order request.
             OSUpdate_FinishCleanup(false);
@@ -254,11 +256,41 @@ void XDeviceLibVanta::OSUpdate_HandleNACK() {
     }
 }
 
+void XDeviceLibVanta::OSUpdate_Resend() {
+    platform::trace("XDeviceLibVanta::OSUpdate_HandleNACK   attempts=%d \n", mOS_AttemptsCount);
+    if (mOS_AttemptsCount >= kOSMaxResends) {
+        OSUpdate_FinishCleanup(false);
+    } else {
+        ++mOS_AttemptsCount;
+        OSUpdate_SendCurrentSectorData();
+    }
+}
+
+void XDeviceLibVanta::OSUpdate_ResyncAnswered() {
+    if (!mOSResync.waiting) return;
+    const Resync resync = mOSResync;
+    mOSResync = {};
+    // Every answer to the chunk's sends has come: the unit has it, refused it, or never got it.
+    if (resync.acknowledged > 0) {
+        OSUpdate_SendNextSectorData();
+        // After the last chunk the unit confirms the whole image with one more ACK; it may have
+        // come among the collected ones.
+        if (resync.acknowledged > 1 && mOSUpdateState == kOSUpdateState_SentSectorData &&
+            mOS_CurrentSectorIndex >= mOS_NumSectors) {
+            OSUpdate_FinishCleanup(true);
+        }
+    } else if (resync.refused) {
+        OSUpdate_Resend();
+    }
+    // Neither: the chunk was lost again; the watchdog sends it once more.
+}
+
 void XDeviceLibVanta::OSUpdate_FinishCleanup(bool success) {
     platform::trace("XDeviceLibVanta::OSUpdate_FinishCleanup   success=%d \n", success ? 1 : 0);
     mOSUpdateState = success ? kOSUpdateState_Succeeded : kOSUpdateState_Failed;
     mOSUpdateSuccess = success ? 1 : -1;
     mOSUpdateWatchdog.reset();
+    mOSResync = {};
     // The image is needed only while it is being sent.
     std::vector<std::uint8_t>().swap(mOSImage);
 }
@@ -274,11 +306,19 @@ void XDeviceLibVanta::OSUpdate_Timeout() {
         OSUpdate_FinishCleanup(false);
     } else if (mOSUpdateState == kOSUpdateState_SentSectorData) {
         if (mOS_CurrentSectorIndex < mOS_NumSectors) {
-            // A lost chunk or answer: send it again, as after a NACK.
+            // A lost chunk or a late answer: send it again. Answers carry no chunk, so one that
+            // comes now may belong to either send; a who-am-I request behind the resend marks
+            // where this chunk's answers end (the unit answers in order), and only then is the
+            // chunk taken as acknowledged or not. A late duplicate is never counted for the next
+            // chunk.
             platform::trace(
                 "ERROR XDeviceLibVanta::OSUpdate   no answer to the chunk at %d \n",
                 mOSSectors[mOS_CurrentSectorIndex].address + mOS_CurrentSectorDataOffset);
-            OSUpdate_HandleNACK();
+            mOSResync = {};
+            OSUpdate_Resend();
+            if (mOSUpdateState != kOSUpdateState_SentSectorData) return;
+            mOSResync.waiting = true;
+            mDevMsg->Send_RequestWhoAmI_OSUpdate();
         } else {
             platform::trace(
                 "ERROR XDeviceLibVanta::OSUpdate   the unit never confirmed the update \n");

@@ -304,10 +304,15 @@ void XDeviceMsgBase::ReadParamList(qel::CZizez7RxSysexMsg* msg, const char* what
     for (int i = 0; i < count; ++i) {
         ParamEntry entry;
         if (!ReadParamEntry(msg, entry)) {
-            // Past a short payload or an unreadable value nothing lines up any more.
-            platform::trace("ERROR %s   entry %d of %d unreadable; the rest is dropped \n", what, i,
+            if (PayloadShort()) {
+                platform::trace("ERROR %s   the payload ends in entry %d of %d \n", what, i, count);
+                return;
+            }
+            // An unknown form byte is a value of one byte (the list encoder writes negative values
+            // so): only this entry is lost, the next one starts right after it.
+            platform::trace("ERROR %s   entry %d of %d has no readable value; skipped \n", what, i,
                             count);
-            return;
+            continue;
         }
         if (mLibrary)
             mLibrary->SetParamFromDevice(entry.id, entry.position, entry.value, entry.extra);

@@ -88,11 +88,12 @@ void XDeviceMsgBase::ProcessRecieveConfig(qel::CZizez7RxSysexMsg* msg) {
     const int protocol = ReadU8(msg);
     const int bank = ReadU8(msg);
     const int preset = ReadU8(msg);
-    const int last = ReadU8(msg);
     if (PayloadShort()) {
         platform::trace("ERROR XDeviceMsgBase::ProcessRecieveConfig   payload too short \n");
         return;
     }
+    // The last byte carries nothing the editor uses: an answer without it still counts (0).
+    const int last = ReadU8(msg);
     if (mLibrary) mLibrary->HandleMsg_RecieveConfig(os, processor, protocol, bank, preset, last);
 }
 

@@ -345,6 +345,37 @@ TEST_F(Firmware, ASectorOrderNobodyAskedForIsIgnored) {
     EXPECT_EQ(lib->GetOSUpdateState(), kStateSentSectorData);
 }
 
+TEST_F(Firmware, ALateAnswerIsNotCountedForTheNextChunk) {
+    // Two chunks in sector 0, one in sector 1. The unit is busy with the first chunk: its answer
+    // comes only after the editor has sent the chunk again (the time-out). The second chunk's
+    // first send is lost. The late duplicate answer must not pass for the second chunk's.
+    unit.setSectorLayout(100, {{0, 200}, {65536, 100}});
+    unit.answerLate(0x7A, 1);
+    unit.setSilentTo(0x7A, 1, 2);
+    Update();
+    Advance(XDeviceLibVanta::kOSAnswerTimeout);
+    EXPECT_EQ(lib->GetOSUpdateState(), kStateSentSectorData);
+    Advance(XDeviceLibVanta::kOSAnswerTimeout);  // the lost chunk goes again
+    EXPECT_EQ(lib->GetOSUpdateState(), kStateSucceeded);
+    EXPECT_EQ(SendsOf(0), 2);
+    EXPECT_EQ(SendsOf(100), 2);
+    EXPECT_EQ(SendsOf(65536), 1);
+    std::vector<int> stored;
+    for (const auto& [address, data] : unit.firmwareChunks())
+        stored.push_back(address);
+    EXPECT_THAT(stored, ElementsAre(0, 100, 65536));
+}
+
+TEST_F(Firmware, ARefusedUpdateSaysSoRatherThanTheLastResult) {
+    Update();
+    ASSERT_EQ(lib->GetOSUpdateState(), kStateSucceeded);
+    lib->OSUpdate(platform::cf::FileRef(folder / "missing.fw"));
+    EXPECT_EQ(lib->GetOSUpdateState(), XDeviceLibVanta::kOSUpdateState_Refused);
+    // A NACK that comes now changes nothing.
+    lib->HandleMsg_NACK(0x7A, 1);
+    EXPECT_EQ(lib->GetOSUpdateState(), XDeviceLibVanta::kOSUpdateState_Refused);
+}
+
 TEST_F(Firmware, ASecondUpdateWaitsForTheFirst) {
     struct Case {
         const char* name;
@@ -397,7 +428,7 @@ TEST_F(Firmware, UnusableFilesAndUnitsStartNothing) {
         SCOPED_TRACE(name);
         lib->OSUpdate(platform::cf::FileRef(folder / name));
         Settle();
-        EXPECT_EQ(lib->GetOSUpdateState(), 0);
+        EXPECT_EQ(lib->GetOSUpdateState(), XDeviceLibVanta::kOSUpdateState_Refused);
         EXPECT_FALSE(lib->HasOSImage());
         EXPECT_THAT(unit.received(), IsEmpty());
     }
@@ -409,7 +440,7 @@ TEST_F(FilesTest, FirmwareNeedsAConnectedUnitNotInGuiMode) {
         auto lib = NewLibrary();  // no unit at all
         Advance(200ms);
         lib->OSUpdate(platform::cf::FileRef(folder / "pelko.fw"));
-        EXPECT_EQ(lib->GetOSUpdateState(), 0);
+        EXPECT_EQ(lib->GetOSUpdateState(), XDeviceLibVanta::kOSUpdateState_Refused);
         EXPECT_FALSE(lib->HasOSImage());
     }
     sim::SimulatedUnit unit;
@@ -418,7 +449,7 @@ TEST_F(FilesTest, FirmwareNeedsAConnectedUnitNotInGuiMode) {
     ASSERT_EQ(lib->GetMIDIConnState(), kMIDIConnState_GUIMode);
     lib->OSUpdate(platform::cf::FileRef(folder / "pelko.fw"));
     Settle();
-    EXPECT_EQ(lib->GetOSUpdateState(), 0);
+    EXPECT_EQ(lib->GetOSUpdateState(), XDeviceLibVanta::kOSUpdateState_Refused);
     EXPECT_THAT(unit.received(0x7B), IsEmpty());
 }
 

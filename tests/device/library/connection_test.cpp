@@ -160,6 +160,36 @@ TEST_F(LibraryTest, ReconnectingRunsTheExchangeForTheNewUnitAndForgetsTheOldGuiA
     EXPECT_TRUE(second.guiMode());
 }
 
+TEST_F(LibraryTest, AfterAHostProgramLoadAnotherUnitsEditBufferIsStillFetched) {
+    sim::SimulatedUnit first;
+    sim::SimulatedUnit second(sim::pelkoPersonality(),
+                              sim::EndpointNames::named("Norvane Pelko 2"));
+    second.frontPanelLoadPreset(kBankUser, 7);  // the second unit holds another program
+    auto lib = NewLibrary();
+    lib->ConnectMIDIDeviceIndex(1);
+    Tick(4);
+    // A host restores its document: the program goes to the first unit.
+    lib->PIPrgramLoadStart(nullptr);
+    lib->SetParamFromPlugin(kSlotMix1, 12.0f, 99.0f);
+    lib->PIPrgramLoadEnd(nullptr);
+    Tick(2);
+    ASSERT_EQ(Count(first, proc::kParamList), 1);
+
+    // The user picks the second unit: its own edit buffer comes in, and nothing the host
+    // loaded is pushed onto it.
+    second.clearReceived();
+    lib->ConnectMIDIDeviceIndex(2);
+    Tick(4);
+    EXPECT_EQ(Count(second, proc::kPresetRequest), 1);
+    EXPECT_EQ(Count(second, proc::kParamList), 0);
+    const sim::ParamKey mix{kParamID_EffectMix, kPosition_Proc1};
+    ASSERT_NE(*second.parameter(mix), 12);
+    EXPECT_EQ(lib->GetParamValue(static_cast<unsigned long>(kSlotMix1)),
+              static_cast<float>(*second.parameter(mix)));
+    EXPECT_EQ(lib->GetCurrentBank(), kBankUser);
+    EXPECT_EQ(lib->GetCurrentPreset(), 7);
+}
+
 TEST_F(LibraryTest, DestroyingOneLibraryLeavesAnotherWorking) {
     sim::SimulatedUnit first;
     sim::SimulatedUnit second(sim::pelkoPersonality(),
