@@ -244,7 +244,7 @@ protected:
 
 TEST_F(Backup, TheFileHoldsEveryFrameOfTheDump) {
     sim::SimulatedUnit unit;
-    unit.frontPanelSetParameter({0x3031, 0}, 1);
+    unit.frontPanelSetParameter({kParamID_MSorBPM, kPosition_Unit}, 1);
     auto lib = ConnectedLibrary(unit);
     WriteFile(file, Bytes{});  // the view creates the file first
     lib->SaveBulkDumpFile(platform::cf::FileRef(file));
@@ -266,7 +266,10 @@ TEST_F(Backup, AKnobTurnedDuringTheDumpGoesIntoTheFile) {
     Settle();
     std::vector<Bytes> expected = unit.bulkDumpFrames();
     const Bytes knob =
-        UnitFrame(0x41, sim::PayloadWriter().entry({0xC42, 2}, *unit.parameter({0xC42, 2})).data());
+        UnitFrame(0x41, sim::PayloadWriter()
+                            .entry({kParamID_EffectMix, kPosition_Proc1},
+                                   *unit.parameter({kParamID_EffectMix, kPosition_Proc1}))
+                            .data());
     expected.insert(expected.begin() + 3, knob);
     EXPECT_EQ(ReadFile(file), Concat(expected));
     // The library did not see it.
@@ -299,7 +302,7 @@ TEST_F(Backup, AUnitThatFallsSilentTimesOutAndTheEditorGoesOn) {
     EXPECT_FALSE(fs::exists(file));
     EXPECT_THAT(folder.Files(), IsEmpty());
     // Frames reach the library again.
-    unit.frontPanelSetParameter({0xC42, 2}, 11);
+    unit.frontPanelSetParameter({kParamID_EffectMix, kPosition_Proc1}, 11);
     Settle();
     EXPECT_EQ(lib->GetParamValue(4ul), 11.0f);
 }
@@ -469,7 +472,7 @@ TEST_F(Restore, SendsTheFileAsItIsThenRefreshes) {
     {
         sim::SimulatedUnit source;
         source.setPresetName(1, 4, "Restored");
-        source.setParameter({0x3031, 0}, 1);
+        source.setParameter({kParamID_MSorBPM, kPosition_Unit}, 1);
         dump = Concat(source.bulkDumpFrames());
     }
     WriteFile(folder / "restore.syx", dump);
@@ -497,7 +500,7 @@ TEST_F(Restore, SendsTheFileAsItIsThenRefreshes) {
                             std::pair<int, Bytes>{0x2A, {4, 0}}, std::pair<int, Bytes>{0x21, {0}},
                             std::pair<int, Bytes>{0x21, {1}}, std::pair<int, Bytes>{0x2A, {4, 0}}));
     EXPECT_EQ(unit.preset(1, 4)->name, "Restored");
-    EXPECT_EQ(unit.parameter({0x3031, 0}), 1);
+    EXPECT_EQ(unit.parameter({kParamID_MSorBPM, kPosition_Unit}), 1);
     EXPECT_EQ(lib->GetPresetName(1, 4), "Restored");
 }
 

@@ -47,7 +47,8 @@ TEST_F(LibraryTest, StartUpExchangeRunsOnceInItsOrderThenLoadsTheEditBuffer) {
     EXPECT_EQ(lib->GetCombinedNamesCount(), 198);
     EXPECT_TRUE(lib->GetNamesLoadedFlag());
     // The edit buffer arrived: the unit's mix of processor 1 is the editor's.
-    EXPECT_EQ(lib->GetParamValue(4ul), static_cast<float>(*unit.parameter({0xC42, 2})));
+    EXPECT_EQ(lib->GetParamValue(4ul),
+              static_cast<float>(*unit.parameter({kParamID_EffectMix, kPosition_Proc1})));
     EXPECT_TRUE(owner.WasNotified(4));
     // Every control of both processors holds the unit's value for the effect type in force.
     for (int slot : {6, 7, 8, 9, 18, 20, 21, 22, 23, 32}) {
@@ -203,7 +204,7 @@ TEST_F(LibraryTest, DestroyingOneLibraryLeavesAnotherWorking) {
     ASSERT_EQ(Count(second, proc::kConfigRequest), 1);
 
     // Input for `a` is still on its way when it goes.
-    first.frontPanelSetParameter({0xC42, 2}, 7);
+    first.frontPanelSetParameter({kParamID_EffectMix, kPosition_Proc1}, 7);
     a.reset();
     Settle();
     EXPECT_FALSE(first.guiMode());

@@ -12,6 +12,7 @@
 
 #include "device/params/XParamInfoVanta.h"
 #include "device/params/au_parameter_table.h"
+#include "device/protocol/XDeviceMsgIDs.h"
 #include "device/tables/control_maps.h"
 #include "device/tables/qel_param_table.h"
 #include "device/tables/type_maps.h"
@@ -88,23 +89,23 @@ TEST_F(ParamTablesTest, UnknownIDsResolveToTheBlankRow) {
         EXPECT_EQ(mInfo.GetQELParamInfo(id), &s_QELParamInfo[0]);
         EXPECT_EQ(mInfo.GetParamQELName(id), "");
     }
-    EXPECT_EQ(mInfo.GetParamQELName(0xC40), "EffectType_1");
+    EXPECT_EQ(mInfo.GetParamQELName(kParamID_EffectType), "EffectType_1");
     EXPECT_EQ(mInfo.GetParamQELName(0x79C), "Reverb Level");
 }
 
 TEST_F(ParamTablesTest, OnlyTheTypeSelectorRowsCarryTypeMaps) {
     for (const QELParamInfo& row : s_QELParamInfo) {
-        if (row.paramID == 0xC40) {
+        if (row.paramID == kParamID_EffectType) {
             EXPECT_TRUE(IsRoutingDependentTypeMap(row.typeMap));
-        } else if (row.paramID == 0xC44) {
+        } else if (row.paramID == kParamID_Routing) {
             EXPECT_EQ(row.typeMap.data(), s_Routing.data());
             EXPECT_EQ(row.typeMap.size(), 5u);
         } else {
             EXPECT_TRUE(row.typeMap.empty()) << row.paramID;
         }
     }
-    EXPECT_EQ(mInfo.QELParams_GetMap(0xC44).data(), s_Routing.data());
-    EXPECT_TRUE(mInfo.QELParams_GetMap(0xC42).empty());
+    EXPECT_EQ(mInfo.QELParams_GetMap(kParamID_Routing).data(), s_Routing.data());
+    EXPECT_TRUE(mInfo.QELParams_GetMap(kParamID_EffectMix).empty());
 }
 
 TEST_F(ParamTablesTest, MinMaxAsIntegers) {
@@ -257,11 +258,14 @@ TEST_F(ParamTablesTest, ModifierLookupsFindNothing) {
     int position = 7;
     EXPECT_FALSE(mInfo.GetIDPositionFromIndex(3, &id, &position));
     EXPECT_EQ(id, 7);
-    EXPECT_EQ(mInfo.GetIndexFromIDPosition(0xC40, 2), -1);
-    EXPECT_EQ(mInfo.getParamsLongLabelCFStringFromModIDPosition(0xC40, 2), std::nullopt);
+    EXPECT_EQ(mInfo.GetIndexFromIDPosition(kParamID_EffectType, kPosition_Proc1), -1);
+    EXPECT_EQ(
+        mInfo.getParamsLongLabelCFStringFromModIDPosition(kParamID_EffectType, kPosition_Proc1),
+        std::nullopt);
     int min = 5;
     int max = 5;
-    EXPECT_FALSE(mInfo.getParamsMinMaxFromModIDPosition(0xC40, 2, &min, &max));
+    EXPECT_FALSE(
+        mInfo.getParamsMinMaxFromModIDPosition(kParamID_EffectType, kPosition_Proc1, &min, &max));
     EXPECT_EQ(min, 5);
     EXPECT_EQ(max, 5);
 }

@@ -27,7 +27,8 @@ TEST_F(Senders, GuiModeOnIsTheDocumentedFrame) {
 
 TEST_F(Senders, ProgramSequenceIsStartListEnd) {
     msg.Send_PresetStart(4, 0, nullptr, false, 2);
-    const int entries[] = {0xC44, 1, 0x604, 0xC42, 2, 50};
+    const int entries[] = {kParamID_Routing,   kPosition_Global, 0x604,
+                           kParamID_EffectMix, kPosition_Proc1,  50};
     msg.SendParamMessage(2, entries);
     msg.Send_PresetEnd();
     ASSERT_EQ(msg.sent.size(), 3u);
@@ -85,14 +86,17 @@ Bytes Append(Bytes a, const Bytes& b) {
 PayloadCase ListValue(const char* what, int value, Bytes field) {
     return {what,
             [value](XDeviceMsgBase& m) {
-                const int entry[] = {0xC42, 2, value};
+                const int entry[] = {kParamID_EffectMix, kPosition_Proc1, value};
                 m.SendParamMessage(1, entry);
             },
             Append(kListHead, field)};
 }
 
 PayloadCase SingleValue(const char* what, int value, Bytes field) {
-    return {what, [value](XDeviceMsgBase& m) { m.Send_ParameterAsValue(0xC42, 2, value); },
+    return {what,
+            [value](XDeviceMsgBase& m) {
+                m.Send_ParameterAsValue(kParamID_EffectMix, kPosition_Proc1, value);
+            },
             Append(Bytes{0x0C, 0x42, 0x02}, field)};
 }
 
@@ -106,7 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
         SingleValue("single_127", 127, {0x82, 0x00, 0x7F}),
         SingleValue("single_12345", 0x12345, {0x82, 0x23, 0x45}),
         PayloadCase{"type_5",
-                    [](XDeviceMsgBase& m) { m.Send_ParameterAsType(0xC40, 2, 5); },
+                    [](XDeviceMsgBase& m) {
+                        m.Send_ParameterAsType(kParamID_EffectType, kPosition_Proc1, 5);
+                    },
                     {0x0C, 0x40, 0x02, 0x82, 0x00, 0x05}},
         PayloadCase{"gui_off",
                     [](XDeviceMsgBase& m) { m.Send_EnableGUIMode(0); },
@@ -156,8 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Senders, ParameterAndGuiModeSendersAreSilentWhileDisabled) {
     msg.SetMIDIEnableFlag(false);
-    msg.Send_ParameterAsValue(0xC42, 2, 5);
-    msg.Send_ParameterAsType(0xC40, 2, 5);
+    msg.Send_ParameterAsValue(kParamID_EffectMix, kPosition_Proc1, 5);
+    msg.Send_ParameterAsType(kParamID_EffectType, kPosition_Proc1, 5);
     msg.Send_EnableGUIMode(1);
     msg.Send_RequestGUIMode();
     EXPECT_THAT(msg.sent, IsEmpty());
@@ -188,7 +194,7 @@ TEST_F(Senders, RefusesListsItCannotExpress) {
     msg.Send_SectorData(1, 0, 4, nullptr);
     msg.Send_ReceiveUserPresetTable(nullptr, 2);
     // Counts beyond the 16-bit count field; nothing is read from the data.
-    const int entry[] = {0xC42, 2, 5};
+    const int entry[] = {kParamID_EffectMix, kPosition_Proc1, 5};
     msg.SendParamMessage(0x8000, entry);
     const unsigned char data[] = {1};
     msg.Send_SectorData(1, 0, 0x8000, data);
