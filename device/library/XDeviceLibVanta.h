@@ -50,8 +50,9 @@ public:
     static constexpr int kNumBanks = 5;
 
     using BuildSettings = DeviceBuildSettings;
-    // The Audio Unit parameter slots (device/params/param_bindings.h).
+    // The Audio Unit parameter slots (device/params/param_bindings.h), also by this class's name.
     using Slot = ParamSlot;
+    using enum ParamSlot;
 
     // Firmware-update states (GetOSUpdateState).
     enum OSUpdateState : int {

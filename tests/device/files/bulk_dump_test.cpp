@@ -20,6 +20,15 @@ Bytes UnitFrame(std::uint8_t proc, const Bytes& payload = {}) {
 
 // --- the protocol layer writing a dump ---
 
+// A library that keeps how each dump ended.
+class EndingsLibrary : public XDeviceLibBase {
+public:
+    void HandleBulkDumpEnded(const device::Result& outcome) override {
+        endings.push_back(outcome.status);
+    }
+    std::vector<device::Status> endings;
+};
+
 class DumpWriter : public FilesTest {
 protected:
     DumpWriter() {
@@ -28,7 +37,7 @@ protected:
     }
     void Receive(const Bytes& frame) { msg.ProcessMIDIPacket(platform::midi::Packet{0, frame}); }
 
-    XDeviceLibBase library;
+    EndingsLibrary library;
     XDeviceMsgVanta msg{&library, nullptr};
     fs::path file = folder / "backup.syx";
 };
@@ -133,27 +142,8 @@ TEST_F(DumpWriter, GoingAwayMidDumpLeavesNoTemporaryFile) {
     runloop::advance(10s);  // its time-out went with it
 }
 
-// A library that keeps how each dump ended.
-class EndingsLibrary : public XDeviceLibBase {
-public:
-    void HandleBulkDumpEnded(const device::Result& outcome) override {
-        endings.push_back(outcome.status);
-    }
-    std::vector<device::Status> endings;
-};
-
-class DamagedDump : public FilesTest {
-protected:
-    DamagedDump() {
-        msg.SetIDs(0x00, kQelFamilyID, 0x05);
-        msg.SetMIDIEnableFlag(true);
-    }
-    void Receive(const Bytes& frame) { msg.ProcessMIDIPacket(platform::midi::Packet{0, frame}); }
-
-    EndingsLibrary library;
-    XDeviceMsgVanta msg{&library, nullptr};
-    fs::path file = folder / "backup.syx";
-};
+// The same writer, with the faults a dump can meet on the way.
+using DamagedDump = DumpWriter;
 
 TEST_F(DamagedDump, AFrameLostOnTheWayFailsTheDumpAndKeepsTheEarlierBackup) {
     Bytes badSum = UnitFrame(0x1A, {1, 1, 'B', 0});
