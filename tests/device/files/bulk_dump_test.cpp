@@ -512,6 +512,33 @@ TEST_F(Restore, AFileThatIsNotADumpNeverReachesTheUnit) {
     }
 }
 
+TEST_F(Restore, TheViewLearnsHowARestoreWent) {
+    using Outcome = BulkDumpResult::Outcome;
+    using device::Status;
+    sim::SimulatedUnit unit;
+    auto lib = ConnectedLibrary(unit);
+    WriteFile(folder / "good.syx", Concat(unit.bulkDumpFrames()));
+    WriteFile(folder / "text.syx", std::string("not a dump"));
+    struct Case {
+        const char* name;
+        Outcome outcome;
+        Status status;
+    };
+    const Case cases[] = {
+        {"good.syx", Outcome::succeeded, Status::ok},
+        {"text.syx", Outcome::refused, Status::notAFrame},
+        {"missing.syx", Outcome::refused, Status::cannotRead},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lib->OpenBulkDumpFile(platform::cf::FileRef(folder / c.name));
+        Settle();
+        EXPECT_EQ(lib->GetBulkDumpResult().outcome, c.outcome);
+        EXPECT_EQ(lib->GetBulkDumpResult().why.status, c.status)
+            << lib->GetBulkDumpResult().why.text;
+    }
+}
+
 TEST_F(Restore, WaitsWhileABackupRuns) {
     // The restore's frames and the unit's answers would end up in the backup.
     sim::SimulatedUnit unit;
