@@ -8,6 +8,7 @@ const EditorBuildSettings& CurrentEditorBuild() {
     static const EditorBuildSettings settings = [] {
         EditorBuildSettings s;
         s.modelWord = "Pelko";
+        s.bundleID = "com.norvane.PelkoEditor";
         s.viewSubtype = platform::au::fourCC("PkDV");
         s.handlesHideControlMenu = true;
         s.library.namePrefix = "Norvane Pelko";
