@@ -91,11 +91,19 @@ std::shared_ptr<Image> renderWindowWithAttachments(Window& window) {
         g.translate(-area.left(), -area.top());
         // Drawers slide out from under the window, so they go first.
         for (Window* d : shownDrawers(window)) {
+            // A drawer takes the length of the edge it opened on, whatever its own size.
             const Rect f = drawerFrame(window, *d);
             GraphicsContext::Saved saved(g);
             g.clipToRect(f);
-            drawAt(*d, g, f.origin);
+            g.setFillColor(d->backgroundColor());
+            g.fillRect(f);
+            {
+                GraphicsContext::Saved content(g);
+                g.translate(f.left(), f.top());
+                drawViewTree(d->rootView(), g);
+            }
             outline(g, f);
+            d->clearNeedsDisplay();
         }
         drawAt(window, g, {0, 0});
         if (Window* sheet = window.attachedSheet()) {
