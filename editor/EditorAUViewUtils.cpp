@@ -103,6 +103,54 @@ void EditorAUViewVanta::SetControlPlacement(ControlID id, Point origin, Size siz
     }
 }
 
+ui::Status EditorAUViewVanta::GetEditTextText(View* control, std::string* text) {
+    if (!control || !text) return ui::paramErr;
+    ui::ControlData data;
+    const ui::Status s = control->getData(ui::kControlEditTextTextTag, data);
+    if (s != ui::noErr) return s;
+    const auto* bytes = data.get<ui::Bytes>();
+    if (!bytes) return ui::errDataSizeMismatch;
+    text->assign(bytes->begin(), bytes->begin() + std::min(bytes->size(), kMaxEditTextBytes));
+    return ui::noErr;
+}
+
+ui::Status EditorAUViewVanta::CopyEditTextCFString(View* control, std::string* text) {
+    if (!control || !text) return ui::paramErr;
+    const auto value = control->data<std::string>(ui::kControlEditTextCFStringTag);
+    if (!value) return ui::errDataNotSupported;
+    *text = *value;
+    return ui::noErr;
+}
+
+ui::Status EditorAUViewVanta::SetEditTextCFString(View* control, const std::string* text,
+                                                  bool redraw) {
+    if (!control || !text) return ui::paramErr;
+    const ui::Status s = control->setData(ui::kControlEditTextCFStringTag, *text);
+    if (s == ui::noErr && redraw) control->redraw();
+    return s;
+}
+
+ui::Status EditorAUViewVanta::SetStaticTextCFString(View* control, const std::string* text,
+                                                    bool redraw) {
+    if (!control || !text) return ui::paramErr;
+    const ui::Status s = control->setData(ui::kControlStaticTextCFStringTag, *text);
+    if (s == ui::noErr && redraw) control->redraw();
+    return s;
+}
+
+ui::Status EditorAUViewVanta::SetStaticTextCFStringByID(ControlID id, const std::string* text,
+                                                        bool redraw) {
+    return SetStaticTextCFString(FindControl(id), text, redraw);
+}
+
+ui::Status EditorAUViewVanta::GetPopupButtonMenuRef(View* control, ui::MenuRef* menu) {
+    if (!control || !menu) return ui::paramErr;
+    const auto value = control->data<ui::MenuRef>(ui::kControlPopupButtonMenuRefTag);
+    if (!value) return ui::errDataNotSupported;
+    *menu = *value;
+    return ui::noErr;
+}
+
 ui::MenuRef EditorAUViewVanta::PopupMenu(ControlID id) {
     View* c = FindControl(id);
     if (!c) return nullptr;

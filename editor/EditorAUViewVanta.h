@@ -98,6 +98,14 @@ public:
     void SetControlPlacement(ControlID id, Point origin, Size size, float dx, float dy, bool show);
     // The menu of a popup control, made (menu ID 1) and attached when it has none.
     platform::ui::MenuRef PopupMenu(ControlID id);
+    // Texts and menus of given controls: paramErr for a missing control or argument.
+    static constexpr std::size_t kMaxEditTextBytes = 255;
+    static Status GetEditTextText(View* control, std::string* text);  // at most 255 bytes
+    static Status CopyEditTextCFString(View* control, std::string* text);
+    static Status SetEditTextCFString(View* control, const std::string* text, bool redraw);
+    static Status SetStaticTextCFString(View* control, const std::string* text, bool redraw);
+    Status SetStaticTextCFStringByID(ControlID id, const std::string* text, bool redraw);
+    static Status GetPopupButtonMenuRef(View* control, platform::ui::MenuRef* menu);
 
     // --- parameter texts ---
     void SetupAU_QELValue(View* pane, int id, const ControlFontStyleRec* style);

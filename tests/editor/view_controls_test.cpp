@@ -276,6 +276,30 @@ TEST_F(OwnControls, TheStaticTextCopiesItsText) {
     EXPECT_EQ(text.control->setData("zzzz"_4cc, 4), ui::noErr);
 }
 
+// ---- the view's text utilities
+
+TEST_F(OwnControls, TheTextUtilitiesRefuseMissingControlsAndCapTheText) {
+    std::string text;
+    ui::MenuRef menu;
+    EXPECT_EQ(EditorAUViewVanta::GetEditTextText(nullptr, &text), ui::paramErr);
+    EXPECT_EQ(EditorAUViewVanta::CopyEditTextCFString(nullptr, &text), ui::paramErr);
+    EXPECT_EQ(EditorAUViewVanta::SetEditTextCFString(nullptr, &text, true), ui::paramErr);
+    EXPECT_EQ(EditorAUViewVanta::SetStaticTextCFString(nullptr, &text, true), ui::paramErr);
+    EXPECT_EQ(EditorAUViewVanta::GetPopupButtonMenuRef(nullptr, &menu), ui::paramErr);
+    ui::EditText edit;
+    EXPECT_EQ(EditorAUViewVanta::GetEditTextText(&edit, nullptr), ui::paramErr);
+    const std::string longText(300, 'x');
+    ASSERT_EQ(EditorAUViewVanta::SetEditTextCFString(&edit, &longText, false), ui::noErr);
+    ASSERT_EQ(EditorAUViewVanta::GetEditTextText(&edit, &text), ui::noErr);
+    EXPECT_EQ(text.size(), EditorAUViewVanta::kMaxEditTextBytes);
+    ASSERT_EQ(EditorAUViewVanta::CopyEditTextCFString(&edit, &text), ui::noErr);
+    EXPECT_EQ(text, longText);
+    ui::PopupButton popup;
+    popup.setMenu(ui::Menu::create(1));
+    ASSERT_EQ(EditorAUViewVanta::GetPopupButtonMenuRef(&popup, &menu), ui::noErr);
+    EXPECT_EQ(menu, popup.menu());
+}
+
 // ---- parameter text (needs the Audio Unit)
 
 using ParameterText = ViewFixture;

@@ -200,8 +200,9 @@ TEST_F(PresetPopup, ChoosingAPresetLoadsItAndClosingTheMenuLoadsNothing) {
     EXPECT_TRUE(mUnits[0]->received().empty());
     // Item 4 is combined preset 3: the unit loads it.
     ASSERT_TRUE(ui::input::choosePopupItem(*popup, 4));
-    EXPECT_TRUE(RunUntil([&] { return Lib()->GetPresetIndex_Combined() == 3; }));
-    EXPECT_FALSE(mUnits[0]->received().empty());
+    Tick(2);
+    EXPECT_EQ(Lib()->GetPresetIndex_Combined(), 3);
+    EXPECT_EQ(mUnits[0]->currentPreset(), 3);
     EXPECT_EQ(popup->value(), 4);
 }
 

@@ -357,7 +357,15 @@ void displayWindow(cairo_t* cr, const Box& b, const DisplayStyle& s) {
         cairo_set_source_rgba(cr, 1, 1, 1, 0.10);
         cairo_fill(cr);
     }
-    if (s.arrow) {
+    if (s.arrow && s.arrowInCorner) {
+        // A corner triangle pointing down and right.
+        setColor(cr, s.arrowColor);
+        cairo_move_to(cr, glass.right() - 1.5, glass.bottom() - 6.5);
+        cairo_line_to(cr, glass.right() - 1.5, glass.bottom() - 1.5);
+        cairo_line_to(cr, glass.right() - 6.5, glass.bottom() - 1.5);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    } else if (s.arrow) {
         const double ax = glass.right() - s.arrowInset, ay = glass.cy();
         setColor(cr, s.arrowColor);
         cairo_move_to(cr, ax - 3, ay - 1.5);

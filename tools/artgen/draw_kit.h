@@ -116,6 +116,7 @@ struct DisplayStyle {
     double frameWidth = 1.5;
     bool glass = true;          // a faint reflection on the upper half
     bool arrow = false;         // a popup arrow at the right end
+    bool arrowInCorner = false; // ... small, in the lower right corner, clear of a long text
     Rgba arrowColor = hex(0x2a1c0a, 0.85);
     double arrowInset = 7;      // from the right edge to the arrow's centre
 };

@@ -23,10 +23,11 @@ constexpr Box kEnginePlate{130, 62, 464, 194};
 constexpr Box kFiller{150, 170, 385, 70};
 // The routing popup and the mix knobs in the left column (the nib's places).
 constexpr double kRoutingCaptionBaseline = 71;
-constexpr double kMixCaptionBaseline = 130;
+constexpr double kSectionGroove = 122;
+constexpr double kMixCaptionBaseline = 139;
 // Engine 1's and engine 2's knobs centre here in the two-engine layouts.
-constexpr double kEngine1Centre = 248;
-constexpr double kEngine2Centre = 468;
+// Where engine 2's knobs begin in the two-engine layouts.
+constexpr double kEngine2Left = 357;
 constexpr double kCaptionBaseline = 249;
 constexpr double kWholeCaptionBaseline = 89;
 
@@ -77,20 +78,31 @@ void panelBase(cairo_t* cr) {
     band.radius = 5;
     insetPlate(cr, {4, 4, kWidth - 8.0, kBandBottom - 4}, band);
     logo(cr, 18);
+    // Above the top row of controls a compositing window puts into the band.
+    text(cr, "DUAL-ENGINE REVERB  \xC2\xB7  EFFECTS", 140, 20, caption(Align::left));
     insetPlate(cr, kLeftColumn, kPlate);
     text(cr, "ROUTING", kLeftColumn.cx(), kRoutingCaptionBaseline, caption());
     text(cr, "MIX", kLeftColumn.cx(), kMixCaptionBaseline, caption());
-    groove(cr, kLeftColumn.x + 10, 113, kLeftColumn.right() - 10, 113, 0.8);
+    groove(cr, kLeftColumn.x + 10, kSectionGroove, kLeftColumn.right() - 10, kSectionGroove, 0.8);
     insetPlate(cr, kEnginePlate, kPlate);
     for (const auto& [x, y] : {std::pair{kWidth - 9.0, 10.0}, {kWidth - 9.0, kHeight - 9.0},
                               {9.0, kHeight - 9.0}})
         screw(cr, x, y, 3.2, 0.6 + x * 0.01);
 }
 
+// A section legend: the caption between two engraved rules along the bottom of a section.
+void legend(cairo_t* cr, const std::string& label, double left, double right) {
+    const double centre = (left + right) / 2;
+    const double half = textWidth(cr, label, caption()) / 2 + 8;
+    text(cr, label, centre, kCaptionBaseline, caption());
+    groove(cr, left, kCaptionBaseline - 4, centre - half, kCaptionBaseline - 4, 0.8);
+    groove(cr, centre + half, kCaptionBaseline - 4, right, kCaptionBaseline - 4, 0.8);
+}
+
 void twoEngineBackground(cairo_t* cr, double, double) {
     panelBase(cr);
-    text(cr, "ENGINE 1", kEngine1Centre, kCaptionBaseline, caption());
-    text(cr, "ENGINE 2", kEngine2Centre, kCaptionBaseline, caption());
+    legend(cr, "ENGINE 1", kEnginePlate.x + 12, kEngine2Left - 8);
+    legend(cr, "ENGINE 2", kEngine2Left + 8, kEnginePlate.right() - 12);
 }
 
 void wholeUnitBackground(cairo_t* cr, double, double) {
@@ -182,8 +194,10 @@ void drawPelkoEditor(artgen::Output& out) {
 
     DisplayStyle lcd;
     lcd.arrow = true;
-    display(out, "fxlist.png", 106, 26, lcd);
     display(out, "routing.png", 110, 24, lcd);
+    // The effect names need the whole width of their popup: the arrow goes into the corner.
+    lcd.arrowInCorner = true;
+    display(out, "fxlist.png", 106, 26, lcd);
     DisplayStyle vfd;
     vfd.top = hex(0x10181c);
     vfd.bottom = hex(0x0a0f12);
