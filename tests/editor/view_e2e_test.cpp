@@ -13,6 +13,7 @@
 #include "platform/ui/ui.h"
 #include "sim/frame_codec.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/platform/ui/reference_image.h"
 
 namespace editor_test {
 namespace {
@@ -172,12 +173,6 @@ TEST_F(EditorView, ARoutingChangeOnTheUnitLaysBothEnginesOutAgain) {
     EXPECT_EQ(root->GetImage(), root->imageCache()->image("AUBackground1.png").get());
 }
 
-double distance(const ui::Color& a, const ui::Color& b) {
-    return std::max({std::abs(a.red * a.alpha - b.red * b.alpha),
-                     std::abs(a.green * a.alpha - b.green * b.alpha),
-                     std::abs(a.blue * a.alpha - b.blue * b.alpha), std::abs(a.alpha - b.alpha)});
-}
-
 TEST_F(EditorView, TheWindowLooksAsTheReferenceScreenshot) {
     addUnit();
     au::ComponentInstance unit = open();
@@ -187,26 +182,9 @@ TEST_F(EditorView, TheWindowLooksAsTheReferenceScreenshot) {
     const auto out = std::filesystem::path(testing::TempDir()) / "pelko_view.png";
     std::string error;
     ASSERT_TRUE(ui::renderWindowToPng(*mWindow, out, &error)) << error;
-    if (const char* update = std::getenv("QV_UPDATE_UI_REFERENCE"); update && *update == '1') {
-        std::filesystem::copy_file(out, reference,
-                                   std::filesystem::copy_options::overwrite_existing);
+    if (ui_test::updatingReference(out, reference))
         GTEST_SKIP() << "reference image written to " << reference;
-    }
-    auto expected = ui::Image::loadPng(reference, &error);
-    ASSERT_TRUE(expected) << "no reference image (" << error
-                          << "); run once with QV_UPDATE_UI_REFERENCE=1";
-    auto actual = ui::Image::loadPng(out, &error);
-    ASSERT_TRUE(actual) << error;
-    ASSERT_EQ(actual->width(), expected->width());
-    ASSERT_EQ(actual->height(), expected->height());
-    // Anti-aliasing and hinting may differ a little; no more than 2 % of the pixels may differ
-    // more than that.
-    int differing = 0;
-    for (int y = 0; y < actual->height(); ++y)
-        for (int x = 0; x < actual->width(); ++x)
-            if (distance(actual->pixel(x, y), expected->pixel(x, y)) > 0.12) ++differing;
-    EXPECT_LE(differing, actual->width() * actual->height() / 50)
-        << differing << " pixels differ; the rendering is in " << out;
+    EXPECT_TRUE(ui_test::matchesReference(out, reference));
 }
 
 }  // namespace

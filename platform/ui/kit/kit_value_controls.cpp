@@ -13,18 +13,6 @@ const Color kTrack{0.16, 0.17, 0.19, 1};
 const Color kLit{0.96, 0.62, 0.20, 1};
 const Color kEdge{0.45, 0.46, 0.50, 1};
 
-double fraction(const View& v) {
-    const double range = double(v.maximum()) - double(v.minimum());
-    return range > 0 ? (double(v.value()) - v.minimum()) / range : 0.0;
-}
-
-std::int32_t valueAtFraction(const View& v, double f) {
-    if (!std::isfinite(f)) return v.value();
-    f = std::clamp(f, 0.0, 1.0);
-    return static_cast<std::int32_t>(
-        std::lround(v.minimum() + f * (double(v.maximum()) - double(v.minimum()))));
-}
-
 int framesOf(const Image& strip) {
     return std::max(1, strip.height() / std::max(1, strip.width()));
 }
@@ -73,7 +61,7 @@ void TKnobArcControl::CompatibleDraw(GraphicsContext& g) {
     cairo_arc(cr, c.x, c.y, d / 2, start, start + sweep);
     cairo_stroke(cr);
     cairo_set_source_rgba(cr, kLit.red, kLit.green, kLit.blue, IsEnabled() ? 1.0 : 0.4);
-    cairo_arc(cr, c.x, c.y, d / 2, start, start + sweep * fraction(*this));
+    cairo_arc(cr, c.x, c.y, d / 2, start, start + sweep * valueFraction(*this));
     cairo_stroke(cr);
     cairo_restore(cr);
 }
@@ -100,7 +88,7 @@ Status TSliderControl::StillTracking(MouseTracking& t) {
 
 void TSliderControl::CompatibleDraw(GraphicsContext& g) {
     const Rect b = Bounds();
-    const double f = fraction(*this);
+    const double f = valueFraction(*this);
     g.setFillColor(kTrack);
     Point at;
     if (IsVertical()) {
@@ -131,7 +119,7 @@ void TMeterPartialControl::CompatibleDraw(GraphicsContext& g) {
     if (auto off = kitImage(*this, title() + "0")) g.drawImage(*off, b);
     auto on = kitImage(*this, title() + "1");
     if (!on) return;
-    const double f = fraction(*this);
+    const double f = valueFraction(*this);
     GraphicsContext::Saved saved(g);
     if (b.height() > b.width())
         g.clipToRect(Rect::make(0, b.height() * (1 - f), b.width(), b.height() * f));
@@ -187,7 +175,7 @@ void TXYControl::CompatibleDraw(GraphicsContext& g) {
     g.strokeRect(b.inset(0.5, 0.5));
     const double range = double(GetMaximum()) - double(GetMinimum());
     const double fy = range > 0 ? (double(mY) - GetMinimum()) / range : 0.0;
-    const Point at{fraction(*this) * b.width(), (1 - fy) * b.height()};
+    const Point at{valueFraction(*this) * b.width(), (1 - fy) * b.height()};
     g.setFillColor(kLit);
     g.fillEllipse(Rect::make(at.x - 4, at.y - 4, 8, 8));
 }
