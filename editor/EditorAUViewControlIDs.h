@@ -37,12 +37,17 @@ inline constexpr int kAUidLastFurther = 14;
 inline constexpr std::array<int, 4> kAUidFurtherLabels = {4, 7, 10, 13};
 inline constexpr std::array<int, 4> kAUidFurtherValues = {5, 8, 11, 14};
 
-inline constexpr ControlID controlID_EngRouting = AUidControl(XDeviceLibVanta::kSlotRouting, kAUidOwnControl);
-inline constexpr ControlID controlID_EffList1 = AUidControl(XDeviceLibVanta::kSlotType1, kAUidOwnControl);
-inline constexpr ControlID controlID_EffList2 = AUidControl(XDeviceLibVanta::kSlotType2, kAUidOwnControl);
+inline constexpr ControlID controlID_EngRouting =
+    AUidControl(XDeviceLibVanta::kSlotRouting, kAUidOwnControl);
+inline constexpr ControlID controlID_EffList1 =
+    AUidControl(XDeviceLibVanta::kSlotType1, kAUidOwnControl);
+inline constexpr ControlID controlID_EffList2 =
+    AUidControl(XDeviceLibVanta::kSlotType2, kAUidOwnControl);
 inline constexpr ControlID controlID_Eng2EffType = controlID_EffList2;
-inline constexpr ControlID controlID_Bypass1 = AUidControl(XDeviceLibVanta::kSlotBypass1, kAUidOwnControl);
-inline constexpr ControlID controlID_Bypass2 = AUidControl(XDeviceLibVanta::kSlotBypass2, kAUidOwnControl);
+inline constexpr ControlID controlID_Bypass1 =
+    AUidControl(XDeviceLibVanta::kSlotBypass1, kAUidOwnControl);
+inline constexpr ControlID controlID_Bypass2 =
+    AUidControl(XDeviceLibVanta::kSlotBypass2, kAUidOwnControl);
 inline constexpr ControlID controlID_Eng2Bypass = controlID_Bypass2;
 inline constexpr ControlID controlID_LabMix = AUidControl(XDeviceLibVanta::kSlotMix1, kAUidLabel);
 inline constexpr ControlID controlID_ValMix = AUidControl(XDeviceLibVanta::kSlotMix1, kAUidValue);
@@ -50,7 +55,8 @@ inline constexpr ControlID controlID_LabLev = AUidControl(XDeviceLibVanta::kSlot
 inline constexpr ControlID controlID_ValLev = AUidControl(XDeviceLibVanta::kSlotMix2, kAUidValue);
 inline constexpr ControlID controlID_LabLev2 = controlID_LabLev;
 inline constexpr ControlID controlID_ValueLev2 = controlID_ValLev;
-inline constexpr ControlID controlID_KnobLev2 = AUidControl(XDeviceLibVanta::kSlotMix2, kAUidOwnControl);
+inline constexpr ControlID controlID_KnobLev2 =
+    AUidControl(XDeviceLibVanta::kSlotMix2, kAUidOwnControl);
 
 inline constexpr ControlID controlID_ConMenu{platform::fourCharCode("cMnu"), 0};
 inline constexpr ControlID controlID_PresetPopup{platform::fourCharCode("Pres"), 0};

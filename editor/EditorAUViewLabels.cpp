@@ -60,9 +60,10 @@ void EditorAUViewVanta::InitLabels() {
             SetupAU_QELLabel(nullptr, AUidControl(p, k).id, &labelStyle);
 
     // The 52 main texts: the two mixes, then each engine's labels and values alternately.
-    std::vector<std::pair<ControlID, bool>> texts = {
-        {controlID_LabMix, false}, {controlID_ValMix, true},
-        {controlID_LabLev, false}, {controlID_ValLev, true}};
+    std::vector<std::pair<ControlID, bool>> texts = {{controlID_LabMix, false},
+                                                     {controlID_ValMix, true},
+                                                     {controlID_LabLev, false},
+                                                     {controlID_ValLev, true}};
     for (int n = 0; n < kNumEngineControls; ++n) {
         texts.emplace_back(mControlID_Eng1Labels[std::size_t(n)], false);
         texts.emplace_back(mControlID_Eng1Values[std::size_t(n)], true);
@@ -99,7 +100,8 @@ void EditorAUViewVanta::CollectParameterTexts() {
     if (!root) return;
     mParameterTextsAlive = root->lifetimeToken();
     root->forEach([this](View& v) {
-        if (auto* text = dynamic_cast<TTransparentEditText_Vanta*>(&v)) mParameterTexts.push_back(text);
+        if (auto* text = dynamic_cast<TTransparentEditText_Vanta*>(&v))
+            mParameterTexts.push_back(text);
         return true;
     });
 }

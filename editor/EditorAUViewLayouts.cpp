@@ -119,7 +119,9 @@ void EditorAUViewVanta::DoEng1Layout() {
     if (tempoType) {
         const int r = GetControl32BitValueByID(controlID_EngRouting);
         const bool half = InRange(r, kFirstHalfRoutingValue, kLastHalfRoutingValue);
-        const Point at = !half ? kTMPO1Loc_WHoleDNA : mIsCompositing ? kTMPO1Loc : kTMPO1Loc_NonComp;
+        const Point at = !half            ? kTMPO1Loc_WHoleDNA
+                         : mIsCompositing ? kTMPO1Loc
+                                          : kTMPO1Loc_NonComp;
         SetControlPlacement(controlID_TempoLed(TempoLightFor(0, r)), at, kTMPOButSize, 0, 0, true);
     }
     SetControlPlacement(controlID_p4ss0, kTMPO1Loc_WHoleDNA, kLabelSize_SS,
@@ -180,8 +182,8 @@ void EditorAUViewVanta::DoEng2Layout_DualStereo() {
             const int r = GetControl32BitValueByID(controlID_EngRouting);
             if (InRange(r, kFirstHalfRoutingValue, kLastHalfRoutingValue))
                 SetControlPlacement(controlID_TempoLed(TempoLightFor(1, r)),
-                                    mIsCompositing ? kTMPO2Loc : kTMPO2Loc_NonComp, kTMPOButSize,
-                                    0, 0, true);
+                                    mIsCompositing ? kTMPO2Loc : kTMPO2Loc_NonComp, kTMPOButSize, 0,
+                                    0, true);
         }
         for (int k = kAUidFirstFurther; k <= kAUidLastFurther; ++k)
             SetControlVisibleStateByID(AUidControl(kEng2FourthControl, k), fourKnobs);

@@ -102,9 +102,8 @@ void EditorAUViewVanta::TimerProc_Tempo1(void* view) {
 void EditorAUViewVanta::BlinkTempoLights(int engine, bool on) {
     const auto& lights = kEngineLights[engine];
     std::uint32_t shown = TLedPushButton::kLedOff;
-    GetControlDataByID_UInt32(controlID_TempoLed(lights[0]), TLedPushButton::kLedStateTag,
-                              &shown);
-    const std::uint32_t next = !on                                 ? TLedPushButton::kLedDisabled
+    GetControlDataByID_UInt32(controlID_TempoLed(lights[0]), TLedPushButton::kLedStateTag, &shown);
+    const std::uint32_t next = !on                                ? TLedPushButton::kLedDisabled
                                : shown == TLedPushButton::kLedOff ? TLedPushButton::kLedOn
                                                                   : TLedPushButton::kLedOff;
     for (const int light : lights)

@@ -15,8 +15,7 @@
 namespace au = platform::au;
 namespace ui = platform::ui;
 
-EditorAUViewVanta::EditorAUViewVanta(au::ComponentInstance instance)
-    : CAUCarbonViewNib(instance) {}
+EditorAUViewVanta::EditorAUViewVanta(au::ComponentInstance instance) : CAUCarbonViewNib(instance) {}
 
 EditorAUViewVanta::~EditorAUViewVanta() {
     mTempoTimer0.reset();
@@ -67,9 +66,8 @@ void EditorAUViewVanta::FinishWindow(const platform::cf::Bundle&) {
     mTempoInterval1 = kInitialTempoInterval;
     InitEng2Layout_DualStereo();
     mIsCompositing = IsCompositing();
-    platform::trace(mIsCompositing
-                        ? "=============>  EditorAUViewVanta   mIsCompositing=true \n"
-                        : "=============>  EditorAUViewVanta   mIsCompositing=false \n");
+    platform::trace(mIsCompositing ? "=============>  EditorAUViewVanta   mIsCompositing=true \n"
+                                   : "=============>  EditorAUViewVanta   mIsCompositing=false \n");
     mWindowFinished = true;
 }
 

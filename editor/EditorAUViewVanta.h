@@ -169,8 +169,7 @@ private:
     void BlinkTempoLights(int engine, bool on);
     // (Re)arms an engine's light timer for a tempo in ms; answers whether it runs.
     bool ArmTempoTimer(int engine, int tempo);
-    void PlaceTriple(int i, const editor_layout::KnobTable& table, int engine, double x,
-                     bool show);
+    void PlaceTriple(int i, const editor_layout::KnobTable& table, int engine, double x, bool show);
     void CollectParameterTexts();
 
     platform::ui::EventLoopTimer mTempoTimer0;

@@ -152,7 +152,8 @@ bool TImagePopup::Track(ui::MouseTracking&, ui::ControlPartCode& part) {
     // The menu shows in the small system font while it is up.
     const std::int16_t oldFont = mMenu->font();
     const std::uint16_t oldSize = mMenu->fontSize();
-    const auto fontSize = static_cast<std::uint16_t>(ui::Font::theme(ui::kThemeSmallSystemFont).size);
+    const auto fontSize =
+        static_cast<std::uint16_t>(ui::Font::theme(ui::kThemeSmallSystemFont).size);
     mMenu->setFont(ui::kControlFontSmallSystemFont, fontSize);
     const ui::MenuItemIndex chosen =
         ui::popUpMenuSelect(*mMenu, {anchor.x, anchor.y - fontSize}, GetValue());
@@ -175,8 +176,7 @@ ui::Rect TImagePopup::TextBox(double textHeight) const {
 std::shared_ptr<const ui::Image> TImagePopup::GetImageForValue() {
     const int index = GetValue() - 1;
     if (auto it = mItemImages.find(index); it != mItemImages.end()) return it->second;
-    auto image =
-        ui::TImageCache::GetImage(GetImages(), mImageName + std::to_string(index), "png");
+    auto image = ui::TImageCache::GetImage(GetImages(), mImageName + std::to_string(index), "png");
     if (image) mItemImages.emplace(index, image);
     return image;
 }

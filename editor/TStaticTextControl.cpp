@@ -63,8 +63,8 @@ ui::Status TStaticTextControl::StartTracking(ui::MouseTracking& t) {
 ui::Status TStaticTextControl::StillTracking(ui::MouseTracking& t) {
     t.autoAdvanceLastPoint = false;  // small movements add up until they change the value
     const double min = GetMinimum(), max = GetMaximum();
-    const double v = std::clamp(
-        DraggedValue(GetValue(), min, max, t.lastPoint, t.where, t.modifiers), min, max);
+    const double v =
+        std::clamp(DraggedValue(GetValue(), min, max, t.lastPoint, t.where, t.modifiers), min, max);
     const auto next = static_cast<std::int32_t>(v);
     if (next != GetValue()) {
         SetValue(next);

@@ -12,17 +12,17 @@ namespace au = platform::au;
 
 namespace {
 
-constexpr ui::ControlDataTag kStyleTag = platform::fourCharCode("ATSU");             // ui::Font
-constexpr ui::ControlDataTag kBackgroundImageTag = platform::fourCharCode("BKIM");   // image
-constexpr ui::ControlDataTag kFrameTag = platform::fourCharCode("FRAM");             // word
-constexpr ui::ControlDataTag kFocusImageTag = platform::fourCharCode("Fimg");        // image
-constexpr ui::ControlDataTag kFocusImageURLTag = platform::fourCharCode("Furl");     // path text
-constexpr ui::ControlDataTag kSelectionTag = platform::fourCharCode("sele");         // word
-constexpr ui::ControlDataTag kLockTag = platform::fourCharCode("lock");              // bool
-constexpr ui::ControlDataTag kKeyFilterTag = platform::fourCharCode("fltr");         // proc
-constexpr ui::ControlDataTag kNextFocusTag = platform::fourCharCode("NFCR");         // View*
-constexpr ui::ControlDataTag kNextFocusIDTag = platform::fourCharCode("NFID");       // ControlID
-constexpr ui::ControlDataTag kNextFocusPartTag = platform::fourCharCode("NFPC");     // part
+constexpr ui::ControlDataTag kStyleTag = platform::fourCharCode("ATSU");            // ui::Font
+constexpr ui::ControlDataTag kBackgroundImageTag = platform::fourCharCode("BKIM");  // image
+constexpr ui::ControlDataTag kFrameTag = platform::fourCharCode("FRAM");            // word
+constexpr ui::ControlDataTag kFocusImageTag = platform::fourCharCode("Fimg");       // image
+constexpr ui::ControlDataTag kFocusImageURLTag = platform::fourCharCode("Furl");    // path text
+constexpr ui::ControlDataTag kSelectionTag = platform::fourCharCode("sele");        // word
+constexpr ui::ControlDataTag kLockTag = platform::fourCharCode("lock");             // bool
+constexpr ui::ControlDataTag kKeyFilterTag = platform::fourCharCode("fltr");        // proc
+constexpr ui::ControlDataTag kNextFocusTag = platform::fourCharCode("NFCR");        // View*
+constexpr ui::ControlDataTag kNextFocusIDTag = platform::fourCharCode("NFID");      // ControlID
+constexpr ui::ControlDataTag kNextFocusPartTag = platform::fourCharCode("NFPC");    // part
 
 using ImageRef = std::shared_ptr<const ui::Image>;
 
@@ -51,7 +51,8 @@ void TTransparentEditText_Vanta::TitleChanged() {
     Invalidate();
 }
 
-ui::Status TTransparentEditText_Vanta::SetData(ui::ControlDataTag tag, const ui::ControlData& data) {
+ui::Status TTransparentEditText_Vanta::SetData(ui::ControlDataTag tag,
+                                               const ui::ControlData& data) {
     // Each tag checks that its value has the type (the size) it needs.
     if (tag == kAudioUnitTag) {
         const auto unit = ui::pointerData<au::Instance>(data);
@@ -76,8 +77,8 @@ ui::Status TTransparentEditText_Vanta::SetData(ui::ControlDataTag tag, const ui:
     if (tag == ui::kControlFontStyleTag) {
         const auto* style = data.get<ui::ControlFontStyleRec>();
         if (!style) return ui::errDataSizeMismatch;
-        mStyle.size = (style->flags & ui::kControlUseSizeMask) && style->size > 0 ? style->size
-                                                                                 : kTextSize;
+        mStyle.size =
+            (style->flags & ui::kControlUseSizeMask) && style->size > 0 ? style->size : kTextSize;
         mStyle.style = style->style;
         mFillColor = style->foreColor.toColor();
         TViewNoCompositingCompatible::SetData(tag, data);  // the toolkit keeps the record too
@@ -150,20 +151,34 @@ ui::Status TTransparentEditText_Vanta::SetData(ui::ControlDataTag tag, const ui:
 }
 
 ui::Status TTransparentEditText_Vanta::GetData(ui::ControlDataTag tag, ui::ControlData& out) const {
-    if (tag == ui::kControlEditTextCFStringTag) out = mText;
-    else if (tag == kSelectorTag) out = mSelector;
-    else if (tag == kAudioUnitTag) out = mAU;
-    else if (tag == kStyleTag) out = mStyle;
-    else if (tag == kBackgroundImageTag) out = mBackgroundImage;
-    else if (tag == kFocusImageTag) out = mFocusImage;
-    else if (tag == kFrameTag) out = std::uint32_t{mDrawFrame ? 1u : 0u};
-    else if (tag == kSelectionTag) out = std::uint32_t{(std::uint32_t{mSelectionStart} << 16) | mSelectionEnd};
-    else if (tag == kLockTag) out = mLocked;
-    else if (tag == kKeyFilterTag) out = mKeyFilter;
-    else if (tag == kNextFocusTag) out = mNextFocus;
-    else if (tag == kNextFocusIDTag) out = mNextFocusID;
-    else if (tag == kNextFocusPartTag) out = mNextFocusPart;
-    else return TViewNoCompositingCompatible::GetData(tag, out);
+    if (tag == ui::kControlEditTextCFStringTag)
+        out = mText;
+    else if (tag == kSelectorTag)
+        out = mSelector;
+    else if (tag == kAudioUnitTag)
+        out = mAU;
+    else if (tag == kStyleTag)
+        out = mStyle;
+    else if (tag == kBackgroundImageTag)
+        out = mBackgroundImage;
+    else if (tag == kFocusImageTag)
+        out = mFocusImage;
+    else if (tag == kFrameTag)
+        out = std::uint32_t{mDrawFrame ? 1u : 0u};
+    else if (tag == kSelectionTag)
+        out = std::uint32_t{(std::uint32_t{mSelectionStart} << 16) | mSelectionEnd};
+    else if (tag == kLockTag)
+        out = mLocked;
+    else if (tag == kKeyFilterTag)
+        out = mKeyFilter;
+    else if (tag == kNextFocusTag)
+        out = mNextFocus;
+    else if (tag == kNextFocusIDTag)
+        out = mNextFocusID;
+    else if (tag == kNextFocusPartTag)
+        out = mNextFocusPart;
+    else
+        return TViewNoCompositingCompatible::GetData(tag, out);
     return ui::noErr;
 }
 
@@ -183,7 +198,7 @@ bool TTransparentEditText_Vanta::FetchText(std::string& text) {
     else if (mSelector == kShowValue)
         id = kQovProperty_ParamValueTextBase + static_cast<au::PropertyId>(mParamIndex);
     else
-        return true;  // another selector keeps the text it has
+        return true;                     // another selector keeps the text it has
     au::getTextProperty(mAU, id, text);  // a failed read leaves the text as it was
     return true;
 }

@@ -23,7 +23,8 @@ constexpr ui::FourCharCode kPopupKind = "popb"_4cc;
 bool roundToControl(double v, std::int32_t* out) {
     if (!std::isfinite(v)) return false;
     const double r = std::round(v);
-    if (r < std::numeric_limits<std::int32_t>::min() || r > std::numeric_limits<std::int32_t>::max())
+    if (r < std::numeric_limits<std::int32_t>::min() ||
+        r > std::numeric_limits<std::int32_t>::max())
         return false;
     *out = static_cast<std::int32_t>(r);
     return true;

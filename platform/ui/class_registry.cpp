@@ -12,7 +12,7 @@ namespace {
 
 struct Entry {
     std::uint64_t token;
-    std::uint64_t scope;  // 0: outside any scope
+    std::uint64_t scope;       // 0: outside any scope
     ViewClassContext context;  // holds the class id
     ViewFactory factory;
 };
@@ -90,10 +90,10 @@ ViewClassRegistration registerViewClass(std::string classID, std::string bundleI
     ViewClassRegistration reg;
     if (classID.empty() || !factory) return reg;
     reg.mToken = gNextToken++;
-    registry().push_back(Entry{
-        reg.mToken, scope ? scope->id() : 0,
-        ViewClassContext{std::move(classID), std::move(bundleID), std::move(images)},
-        std::move(factory)});
+    registry().push_back(
+        Entry{reg.mToken, scope ? scope->id() : 0,
+              ViewClassContext{std::move(classID), std::move(bundleID), std::move(images)},
+              std::move(factory)});
     return reg;
 }
 

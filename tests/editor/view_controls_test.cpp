@@ -47,8 +47,8 @@ TEST_F(OwnControls, TheLedPictureFollowsStateAndPress) {
         std::int32_t value;
         long index;
     };
-    for (const Row r : {Row{0, 0, 0}, Row{0, 1, 1}, Row{1, 0, 2}, Row{1, 1, 3}, Row{2, 0, 4},
-                        Row{2, 1, 4}})
+    for (const Row r :
+         {Row{0, 0, 0}, Row{0, 1, 1}, Row{1, 0, 2}, Row{1, 1, 3}, Row{2, 0, 4}, Row{2, 1, 4}})
         EXPECT_EQ(TLedPushButton::ImageIndex(r.state, r.value), r.index)
             << r.state << " " << r.value;
 
@@ -235,18 +235,18 @@ TEST_F(OwnControls, TheStaticTextsDragArithmetic) {
         double expected;
     };
     const std::vector<Row> rows = {
-        {0, 0, 100, {0, 0}, {10, 0}, 0, 20},                 // 10 points right: +20
-        {0, 0, 100, {0, 0}, {0, -10}, 0, 20},                // 10 points up: +20
-        {50, 0, 100, {5, 5}, {0, 5}, 0, 40},                 // left lowers it
-        {0, 0, 100, {0, 0}, {10, 0}, ui::optionKey, 1},      // finer with the option key
-        {0, 0, 100, {0, 0}, {10, 0}, ui::controlKey, 0},     // finest with the control key
-        {0, 0, 10, {0, 0}, {2, 0}, 0, 0},                    // 0.4 rounds to nothing
-        {0, -50, 50, {0, 0}, {50, 0}, 0, 100},               // the range decides the step
+        {0, 0, 100, {0, 0}, {10, 0}, 0, 20},              // 10 points right: +20
+        {0, 0, 100, {0, 0}, {0, -10}, 0, 20},             // 10 points up: +20
+        {50, 0, 100, {5, 5}, {0, 5}, 0, 40},              // left lowers it
+        {0, 0, 100, {0, 0}, {10, 0}, ui::optionKey, 1},   // finer with the option key
+        {0, 0, 100, {0, 0}, {10, 0}, ui::controlKey, 0},  // finest with the control key
+        {0, 0, 10, {0, 0}, {2, 0}, 0, 0},                 // 0.4 rounds to nothing
+        {0, -50, 50, {0, 0}, {50, 0}, 0, 100},            // the range decides the step
     };
     for (const Row& r : rows)
-        EXPECT_EQ(TStaticTextControl::DraggedValue(r.value, r.min, r.max, r.last, r.point,
-                                                   r.modifiers),
-                  r.expected);
+        EXPECT_EQ(
+            TStaticTextControl::DraggedValue(r.value, r.min, r.max, r.last, r.point, r.modifiers),
+            r.expected);
 }
 
 TEST_F(OwnControls, SmallDragsOnTheStaticTextAddUpUntilTheyChangeTheValue) {
@@ -271,8 +271,7 @@ TEST_F(OwnControls, TheStaticTextCopiesItsText) {
     EXPECT_EQ(text.control->setData(ui::kControlStaticTextCFStringTag, s), ui::noErr);
     s = "two";
     EXPECT_EQ(text.control->Text(), "one");
-    EXPECT_EQ(text.control->setData(ui::kControlStaticTextCFStringTag, 4),
-              ui::errDataSizeMismatch);
+    EXPECT_EQ(text.control->setData(ui::kControlStaticTextCFStringTag, 4), ui::errDataSizeMismatch);
     EXPECT_EQ(text.control->setData("zzzz"_4cc, 4), ui::noErr);
 }
 

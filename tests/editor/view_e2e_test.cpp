@@ -71,11 +71,12 @@ protected:
     // the first knob shows the Audio Unit's value (the view, not the test, reads the changed flag).
     bool viewReady(au::ComponentInstance unit) {
         return runUntil([&] {
-            ui::View* presets = mPane->findByID({"Pres"_4cc, 0});
-            ui::View* knob = mPane->findByID(AUid(65006));
-            return connected(unit) && presets && presets->maximum() > 150 && knob &&
-                   knob->value() == std::lround(param(unit, 6)) && param(unit, 6) != 0;
-        }) && (settle(20), true);
+                   ui::View* presets = mPane->findByID({"Pres"_4cc, 0});
+                   ui::View* knob = mPane->findByID(AUid(65006));
+                   return connected(unit) && presets && presets->maximum() > 150 && knob &&
+                          knob->value() == std::lround(param(unit, 6)) && param(unit, 6) != 0;
+               }) &&
+               (settle(20), true);
     }
     int shown(std::initializer_list<int> ids) {
         int n = 0;
@@ -166,9 +167,9 @@ TEST_F(EditorView, ARoutingChangeOnTheUnitLaysBothEnginesOutAgain) {
     // Engine 2 goes, engine 1 takes the whole unit's layout and the panel its picture.
     EXPECT_EQ(shown({65020, 65021, 65022, 65023, 65003, 65033, 65005}), 0);
     EXPECT_EQ(control(AUid(65001))->value(), 5);
-    EXPECT_GE(shown({65006, 65007, 65008, 65009, 65010, 65011, 65012, 65013, 65014, 65015,
-                     65016, 65017}),
-              3);
+    EXPECT_GE(
+        shown({65006, 65007, 65008, 65009, 65010, 65011, 65012, 65013, 65014, 65015, 65016, 65017}),
+        3);
     EXPECT_EQ(control(AUid(65006))->frame().top(), 108);  // the whole unit's first row
     EXPECT_EQ(root->GetImage(), root->imageCache()->image("AUBackground1.png").get());
 }

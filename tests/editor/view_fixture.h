@@ -41,15 +41,15 @@ inline au::OSStatus InProcessViewEntry(au::EntryCall* call) {
 class ViewFixture : public ::testing::Test {
 protected:
     static au::Component UnitComponent() {
-        static const au::Component c = au::registerComponent(
-            {au::kTypeEffect, au::fourCC("PkoD"), au::fourCC("Nrvn"), 0, 0},
-            "in-process Pelko", "", InProcessUnitEntry);
+        static const au::Component c =
+            au::registerComponent({au::kTypeEffect, au::fourCC("PkoD"), au::fourCC("Nrvn"), 0, 0},
+                                  "in-process Pelko", "", InProcessUnitEntry);
         return c;
     }
     static au::Component ViewComponent() {
-        static const au::Component c = au::registerComponent(
-            {au::kTypeView, au::fourCC("PkDV"), au::fourCC("Nrvn"), 0, 0},
-            "in-process Pelko view", "", InProcessViewEntry);
+        static const au::Component c =
+            au::registerComponent({au::kTypeView, au::fourCC("PkDV"), au::fourCC("Nrvn"), 0, 0},
+                                  "in-process Pelko view", "", InProcessViewEntry);
         return c;
     }
 
@@ -130,7 +130,8 @@ protected:
     // Sets an Audio Unit parameter as a host does, under its published id (the view's bound
     // controls hear of it) or its plain index (they do not).
     void SetParam(int index, float value, bool published = true) {
-        const auto id = static_cast<au::ParameterId>(index) + (published ? kPublishedParamIDBase : 0);
+        const auto id =
+            static_cast<au::ParameterId>(index) + (published ? kPublishedParamIDBase : 0);
         ASSERT_EQ(au::setParameter(mUnit.get(), id, au::kScopeGlobal, 0, value), au::noErr);
     }
     float Param(int index) const {

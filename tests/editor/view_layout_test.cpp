@@ -61,9 +61,9 @@ protected:
 struct Eng1Row {
     int routing;
     int type;
-    int knobs;          // triples shown
-    Point firstKnob;    // where control 1's knob goes
-    int light;          // the engine-1 tempo light shown, -1 none
+    int knobs;        // triples shown
+    Point firstKnob;  // where control 1's knob goes
+    int light;        // the engine-1 tempo light shown, -1 none
     Point lightAt;
     bool filler;
     bool furtherShown;  // the further controls of control 4
@@ -89,8 +89,7 @@ TEST_F(Layouts, EngineOneFollowsTypeAndRoutingWithoutCompositing) {
         Set(r.routing, r.type);
         EXPECT_EQ(ShownKnobs(mControlID_Eng1Knobs), r.knobs);
         EXPECT_EQ(Frame(mControlID_Eng1Knobs[0]), (Rect{r.firstKnob, kKnobSize}));
-        EXPECT_EQ(Frame(mControlID_Eng1Values[0]),
-                  (Rect{r.firstKnob + Point{-3, -9}, kValueSize}));
+        EXPECT_EQ(Frame(mControlID_Eng1Values[0]), (Rect{r.firstKnob + Point{-3, -9}, kValueSize}));
         EXPECT_EQ(Frame(mControlID_Eng1Labels[0]), (Rect{r.firstKnob + Point{-3, 46}, kLabelSize}));
         EXPECT_EQ(ShownLight({0, 2, 4, 6, 8}), r.light);
         if (r.light >= 0) {

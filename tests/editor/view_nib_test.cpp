@@ -29,10 +29,12 @@ std::vector<std::pair<ControlID, std::string>> LookedUp() {
         ids.emplace_back(controlID_Note(n), "");
     }
     for (const auto* table : {&mControlID_Eng1Knobs, &mControlID_Eng2Knobs})
-        for (const ControlID id : *table) ids.emplace_back(id, "");
+        for (const ControlID id : *table)
+            ids.emplace_back(id, "");
     for (const auto* table : {&mControlID_Eng1Labels, &mControlID_Eng1Values,
                               &mControlID_Eng2Labels, &mControlID_Eng2Values})
-        for (const ControlID id : *table) ids.emplace_back(id, "qvet");
+        for (const ControlID id : *table)
+            ids.emplace_back(id, "qvet");
     for (const int p : kFurtherControlParameters)
         for (int k = kAUidFirstFurther; k <= kAUidLastFurther; ++k) {
             const bool text = std::find(kAUidFurtherLabels.begin(), kAUidFurtherLabels.end(), k) !=

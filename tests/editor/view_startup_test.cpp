@@ -20,10 +20,10 @@ TEST_F(StartUp, RegistersTheClassesInOrderAndBuildsTheWindowIntoTheHostsPane) {
     EditorAUViewVanta& view = Open();
     const std::string b = "com.norvane.PelkoEditor.";
     const std::vector<std::string> expected = {
-        b + "xy",         b + "valuepict",  b + "pict",         b + "pictbutton", b + "knob",
-        b + "knobarc",    b + "slider",     b + "meter",        b + "meterpartial",
-        b + "valuetext",  b + "imagebutton", b + "popup",       b + "edittext",   b + "multipane",
-        b + "pushbutton", b + "ledpush",    b + "qvet",         b + "statictext"};
+        b + "xy",          b + "valuepict", b + "pict",      b + "pictbutton",   b + "knob",
+        b + "knobarc",     b + "slider",    b + "meter",     b + "meterpartial", b + "valuetext",
+        b + "imagebutton", b + "popup",     b + "edittext",  b + "multipane",    b + "pushbutton",
+        b + "ledpush",     b + "qvet",      b + "statictext"};
     EXPECT_EQ(view.RegisteredClassIDs(), expected);
 
     // The pane lives in the host's window, holds the root pane and takes the nib window's size.
@@ -45,13 +45,14 @@ TEST_F(StartUp, EveryAUidControlIsBoundToItsParameterBothWays) {
     AddUnit();
     EditorAUViewVanta& view = Open();
     std::map<au::ParameterId, int> bound;
-    for (const auto& c : view.GetControls()) ++bound[c->GetParameterID()];
+    for (const auto& c : view.GetControls())
+        ++bound[c->GetParameterID()];
     // The knobs, texts and popups of all 34 parameters but the preset number, the tempos and
     // the routing's, types' and bypasses' texts: each bound control names its parameter.
     view.GetRootPane()->forEach([&](ui::View& v) {
         if (v.controlID().signature != ui::kAUidSignature || &v == view.GetRootPane()) return true;
-        const auto id = v.propertyAs<au::ParameterId>(ui::kKitPropertyCreator,
-                                                      ui::kKitBoundParameterTag);
+        const auto id =
+            v.propertyAs<au::ParameterId>(ui::kKitPropertyCreator, ui::kKitBoundParameterTag);
         EXPECT_TRUE(id) << ui::controlIDText(v.controlID());
         if (id) {
             EXPECT_EQ(*id, 65000u + std::uint32_t(v.controlID().id - 65000) % 1000u);

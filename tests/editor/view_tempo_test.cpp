@@ -43,9 +43,9 @@ struct BlinkRow {
 };
 
 TEST_F(Tempo, EachTickTogglesAnEnginesFiveLightsTogether) {
-    const std::vector<BlinkRow> rows = {
-        {true, kOff, kOn}, {true, kOn, kOff}, {true, kDisabled, kOff},
-        {false, kOff, kDisabled}, {false, kOn, kDisabled}, {false, kDisabled, kDisabled}};
+    const std::vector<BlinkRow> rows = {{true, kOff, kOn},       {true, kOn, kOff},
+                                        {true, kDisabled, kOff}, {false, kOff, kDisabled},
+                                        {false, kOn, kDisabled}, {false, kDisabled, kDisabled}};
     for (const BlinkRow& r : rows) {
         SCOPED_TRACE(std::to_string(r.tempoType) + " " + std::to_string(r.shown));
         SetParam(kType1, float(r.tempoType ? kDelayType : kReverbType));
@@ -74,20 +74,20 @@ TEST_F(Tempo, TheLightTimerRunsAtHalfTheTempoWithinTheTemposRange) {
         int expectedMs;
     };
     const std::vector<Row> rows = {
-        {500, 250},        // two toggles a beat
-        {0, 250},          // no tempo: the running timer stays
+        {500, 250},  // two toggles a beat
+        {0, 250},    // no tempo: the running timer stays
         {1000, 500},
-        {1000, 500},       // unchanged: stays
+        {1000, 500},         // unchanged: stays
         {max * 4, max / 2},  // from outside the range: clamped to it
-        {6, 10},           // never faster than 10 ms
+        {6, 10},             // never faster than 10 ms
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.tempo);
         lib->UpdateTempoValue(0, r.tempo);
         Tick();
-        EXPECT_EQ(std::chrono::duration_cast<std::chrono::milliseconds>(mView->TempoInterval(0))
-                      .count(),
-                  r.expectedMs);
+        EXPECT_EQ(
+            std::chrono::duration_cast<std::chrono::milliseconds>(mView->TempoInterval(0)).count(),
+            r.expectedMs);
     }
     // The lights follow the timer: one toggle per interval.
     lib->UpdateTempoValue(0, 500);
@@ -145,7 +145,7 @@ TEST_F(Tempo, TheLightsTapTheTempoOfTheirEngine) {
     const std::uint32_t state = Led(2);
     ASSERT_TRUE(ui::input::clickView(*light));
     EXPECT_TRUE(mTrace.contains("TempoClicked  processor=0"));
-    EXPECT_EQ(Led(2), state);     // a click never changes the light's state
+    EXPECT_EQ(Led(2), state);      // a click never changes the light's state
     EXPECT_EQ(light->value(), 0);  // and shows it up again
 }
 

@@ -50,9 +50,12 @@ void showText(cairo_t* cr, const std::string& text, double x, double y, double t
     for (std::size_t i = 0; i < text.size();) {
         std::size_t len = 1;
         const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0xF0) len = 4;
-        else if (c >= 0xE0) len = 3;
-        else if (c >= 0xC0) len = 2;
+        if (c >= 0xF0)
+            len = 4;
+        else if (c >= 0xE0)
+            len = 3;
+        else if (c >= 0xC0)
+            len = 2;
         const std::string ch = text.substr(i, len);
         cairo_text_extents_t e;
         cairo_text_extents(cr, ch.c_str(), &e);
@@ -66,8 +69,7 @@ void showText(cairo_t* cr, const std::string& text, double x, double y, double t
 }  // namespace
 
 Rgba Rgba::shade(double amount) const {
-    if (amount >= 0)
-        return {r + (1 - r) * amount, g + (1 - g) * amount, b + (1 - b) * amount, a};
+    if (amount >= 0) return {r + (1 - r) * amount, g + (1 - g) * amount, b + (1 - b) * amount, a};
     const double k = 1 + amount;
     return {r * k, g * k, b * k, a};
 }
@@ -138,8 +140,7 @@ void insetPlate(cairo_t* cr, const Box& b, const PlateStyle& s) {
     cairo_set_line_width(cr, 1);
     roundedRectPath(cr, {b.x + 0.5, b.y + 0.5, b.w - 1, b.h - 1}, s.radius);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, b.y, 0, b.bottom());
-    cairo_pattern_add_color_stop_rgba(p, 0, s.edgeDark.r, s.edgeDark.g, s.edgeDark.b,
-                                      s.edgeDark.a);
+    cairo_pattern_add_color_stop_rgba(p, 0, s.edgeDark.r, s.edgeDark.g, s.edgeDark.b, s.edgeDark.a);
     cairo_pattern_add_color_stop_rgba(p, 0.6, s.edgeDark.r, s.edgeDark.g, s.edgeDark.b, 0);
     cairo_pattern_add_color_stop_rgba(p, 1, s.edgeLight.r, s.edgeLight.g, s.edgeLight.b,
                                       s.edgeLight.a);
@@ -173,8 +174,8 @@ void screw(cairo_t* cr, double cx, double cy, double radius, double angle) {
     cairo_arc(cr, cx, cy, radius + 0.6, 0, 2 * kPi);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.6);
     cairo_fill(cr);
-    cairo_pattern_t* p = cairo_pattern_create_radial(cx - radius * 0.4, cy - radius * 0.4, 0, cx,
-                                                     cy, radius);
+    cairo_pattern_t* p =
+        cairo_pattern_create_radial(cx - radius * 0.4, cy - radius * 0.4, 0, cx, cy, radius);
     cairo_pattern_add_color_stop_rgb(p, 0, 0.62, 0.63, 0.66);
     cairo_pattern_add_color_stop_rgb(p, 1, 0.30, 0.31, 0.33);
     cairo_arc(cr, cx, cy, radius, 0, 2 * kPi);
@@ -280,7 +281,8 @@ void knobFrame(cairo_t* cr, double size, double fraction, const KnobStyle& s) {
     cairo_fill(cr);
     cairo_pattern_destroy(p);
     // A soft highlight where the light falls.
-    cairo_pattern_t* h = cairo_pattern_create_radial(c - face * 0.35, c - face * 0.45, 0, c, c, face);
+    cairo_pattern_t* h =
+        cairo_pattern_create_radial(c - face * 0.35, c - face * 0.45, 0, c, c, face);
     cairo_pattern_add_color_stop_rgba(h, 0, 1, 1, 1, 0.16);
     cairo_pattern_add_color_stop_rgba(h, 1, 1, 1, 1, 0);
     cairo_arc(cr, c, c, face, 0, 2 * kPi);
@@ -298,7 +300,8 @@ void knobFrame(cairo_t* cr, double size, double fraction, const KnobStyle& s) {
 void led(cairo_t* cr, double cx, double cy, double radius, LedState state, const LedStyle& s) {
     cairo_save(cr);
     if (state == LedState::on && s.glow > 0) {
-        cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, radius * 0.5, cx, cy, radius * 2.6);
+        cairo_pattern_t* g =
+            cairo_pattern_create_radial(cx, cy, radius * 0.5, cx, cy, radius * 2.6);
         cairo_pattern_add_color_stop_rgba(g, 0, s.on.r, s.on.g, s.on.b, 0.55 * s.glow);
         cairo_pattern_add_color_stop_rgba(g, 1, s.on.r, s.on.g, s.on.b, 0);
         cairo_arc(cr, cx, cy, radius * 2.6, 0, 2 * kPi);
@@ -309,11 +312,9 @@ void led(cairo_t* cr, double cx, double cy, double radius, LedState state, const
     cairo_arc(cr, cx, cy, radius + 1.2, 0, 2 * kPi);
     setColor(cr, s.bezel);
     cairo_fill(cr);
-    const Rgba base = state == LedState::on    ? s.on
-                      : state == LedState::off ? s.off
-                                               : hex(0x2a2b2e);
-    cairo_pattern_t* p = cairo_pattern_create_radial(cx - radius * 0.3, cy - radius * 0.35, 0, cx,
-                                                     cy, radius);
+    const Rgba base = state == LedState::on ? s.on : state == LedState::off ? s.off : hex(0x2a2b2e);
+    cairo_pattern_t* p =
+        cairo_pattern_create_radial(cx - radius * 0.3, cy - radius * 0.35, 0, cx, cy, radius);
     const Rgba centre = state == LedState::on ? base.shade(0.55) : base.shade(0.12);
     cairo_pattern_add_color_stop_rgba(p, 0, centre.r, centre.g, centre.b, 1);
     cairo_pattern_add_color_stop_rgba(p, 1, base.r, base.g, base.b, 1);

@@ -36,10 +36,10 @@ void roundedRectPath(cairo_t* cr, const Box& b, double radius);
 struct PanelStyle {
     Rgba top = hex(0x2f3237);
     Rgba bottom = hex(0x24272b);
-    double grain = 0.018;      // strength of the fine horizontal brushing, 0 for none
-    unsigned grainSeed = 1;    // the same seed draws the same grain
-    double radius = 0;         // corner radius
-    double bevel = 1;          // width of the light top and dark bottom edge, 0 for none
+    double grain = 0.018;    // strength of the fine horizontal brushing, 0 for none
+    unsigned grainSeed = 1;  // the same seed draws the same grain
+    double radius = 0;       // corner radius
+    double bevel = 1;        // width of the light top and dark bottom edge, 0 for none
 };
 // A metal or painted panel: a vertical gradient, brushing and a bevelled edge.
 void panel(cairo_t* cr, const Box& b, const PanelStyle& style);
@@ -69,9 +69,9 @@ struct TextStyle {
     bool bold = false;
     bool condensed = false;  // the family's condensed cut
     Rgba color = hex(0xd8dade);
-    double tracking = 0;     // extra space between letters, in points
+    double tracking = 0;  // extra space between letters, in points
     Align align = Align::left;
-    bool engraved = false;   // a dark shadow above and a light lip below, as cut into metal
+    bool engraved = false;  // a dark shadow above and a light lip below, as cut into metal
 };
 // Draws `text` with its baseline at y; x is the left edge, the centre or the right edge by
 // alignment. Answers the text's width.
@@ -114,11 +114,11 @@ struct DisplayStyle {
     Rgba frame = hex(0x0b0c0e);
     double radius = 3;
     double frameWidth = 1.5;
-    bool glass = true;          // a faint reflection on the upper half
-    bool arrow = false;         // a popup arrow at the right end
-    bool arrowInCorner = false; // ... small, in the lower right corner, clear of a long text
+    bool glass = true;           // a faint reflection on the upper half
+    bool arrow = false;          // a popup arrow at the right end
+    bool arrowInCorner = false;  // ... small, in the lower right corner, clear of a long text
     Rgba arrowColor = hex(0x2a1c0a, 0.85);
-    double arrowInset = 7;      // from the right edge to the arrow's centre
+    double arrowInset = 7;  // from the right edge to the arrow's centre
 };
 // A display window (a backlit LCD or a dark VFD, by its colours): a popup's title image.
 void displayWindow(cairo_t* cr, const Box& b, const DisplayStyle& style);

@@ -29,8 +29,8 @@ bool ViewHost::open(au::ComponentInstance unit, bool compositing, std::string* e
     au::ComponentInstance raw = nullptr;
     au::OSStatus s = au::openComponent(views.front(), &raw);
     if (s != au::noErr) {
-        *error = "cannot open the view " + au::describe(views.front()) + " (" + std::to_string(s) +
-                 ")";
+        *error =
+            "cannot open the view " + au::describe(views.front()) + " (" + std::to_string(s) + ")";
         return false;
     }
     mViewInstance.reset(raw);

@@ -105,7 +105,8 @@ void CAUCarbonViewNib::BindPane(View& pane) {
     pane.forEach([&](View& v) {
         const ControlID id = v.controlID();
         if (id.signature != kAUidSignature) return true;
-        if (const auto parameter = auidParameter(id.id, parameters)) bound.emplace_back(&v, *parameter);
+        if (const auto parameter = auidParameter(id.id, parameters))
+            bound.emplace_back(&v, *parameter);
         return true;
     });
     for (const auto& [view, parameter] : bound) {
@@ -151,9 +152,9 @@ au::OSStatus CAUCarbonViewNib::CreateUI(float, float) {
         SetBackgroundImage(TImageCache::GetImage(mImages.get(), GetBackgroundFilename()));
 
     BindPane(*mRootPane);
-    mCommandHandler = mRootPane->installEventHandler(
-        EventTypeSpec{kEventClassCommand, kEventCommandProcess},
-        [this](Event& e) { return HandleEvent(e); });
+    mCommandHandler =
+        mRootPane->installEventHandler(EventTypeSpec{kEventClassCommand, kEventCommandProcess},
+                                       [this](Event& e) { return HandleEvent(e); });
     FinishWindow(*mBundle);
     if (HasTimer()) {
         const auto interval = std::chrono::milliseconds(std::max(1, TimerResolution()));

@@ -39,14 +39,13 @@ int activateBundleFonts(const std::filesystem::path& resourcesFolder) {
     for (const auto& f : files) {
         const auto* name = reinterpret_cast<const FcChar8*>(f.c_str());
         FcFontSet* fonts = FcFontSetCreate();
-        const bool readable = FcFileScan(fonts, nullptr, nullptr, nullptr, name, FcFalse) &&
-                              fonts->nfont > 0;
+        const bool readable =
+            FcFileScan(fonts, nullptr, nullptr, nullptr, name, FcFalse) && fonts->nfont > 0;
         FcFontSetDestroy(fonts);
         if (readable && FcConfigAppFontAddFile(nullptr, name)) {
             ++added;
         } else {
-            platform::trace("ERROR bundle font %s is not a readable font\n",
-                            f.filename().c_str());
+            platform::trace("ERROR bundle font %s is not a readable font\n", f.filename().c_str());
         }
     }
     return added;

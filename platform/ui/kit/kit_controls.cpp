@@ -30,8 +30,8 @@ double valueFraction(const View& view) {
 std::int32_t valueAtFraction(const View& view, double fraction) {
     if (!std::isfinite(fraction)) return view.value();
     fraction = std::clamp(fraction, 0.0, 1.0);
-    return static_cast<std::int32_t>(std::lround(
-        view.minimum() + fraction * (double(view.maximum()) - double(view.minimum()))));
+    return static_cast<std::int32_t>(
+        std::lround(view.minimum() + fraction * (double(view.maximum()) - double(view.minimum()))));
 }
 
 int filmstripFrame(const View& view, int frames) {
@@ -147,8 +147,7 @@ void TValueTextControl::CompatibleDraw(GraphicsContext& g) {
     TextOptions o;
     o.justification = effectiveJustification(*this, TextJustification::center);
     o.centerVertically = true;
-    g.drawText(std::to_string(GetValue()), effectiveFont(*this, kThemeMiniSystemFont), Bounds(),
-               o);
+    g.drawText(std::to_string(GetValue()), effectiveFont(*this, kThemeMiniSystemFont), Bounds(), o);
 }
 
 ControlPartCode TTransparentEditText::HitTest(Point local) const {

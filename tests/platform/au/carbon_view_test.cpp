@@ -141,10 +141,10 @@ TEST_F(CarbonView, AValueFromTheUnitMovesTheControlAndIsNotSentBack) {
     ASSERT_NE(create(), nullptr);
     TestView& v = *view();
     int notified = 0;
-    au::addParameterListener(mUnit.get(), [&](au::ComponentInstance, au::ParameterId id, au::Scope,
-                                              au::Element, float) {
-        if (id == 2) ++notified;
-    });
+    au::addParameterListener(
+        mUnit.get(), [&](au::ComponentInstance, au::ParameterId id, au::Scope, au::Element, float) {
+            if (id == 2) ++notified;
+        });
     // The host sets 1.4: the knob shows 1, and nothing rounds the unit's 1.4 back to 1.
     ASSERT_EQ(au::setParameter(mUnit.get(), 2, au::kScopeGlobal, 0, 1.4f), au::noErr);
     EXPECT_EQ(v.knob->value(), 1);
@@ -161,8 +161,8 @@ TEST_F(CarbonView, AValueFromTheUnitMovesTheControlAndIsNotSentBack) {
 TEST_F(CarbonView, ValuesThatAreNoNumberOrDoNotFitAreRefused) {
     std::int32_t out = -7;
     EXPECT_FALSE(au::AUCarbonViewControl::ControlValueFor(std::nanf(""), 0, &out));
-    EXPECT_FALSE(au::AUCarbonViewControl::ControlValueFor(
-        std::numeric_limits<float>::infinity(), 0, &out));
+    EXPECT_FALSE(
+        au::AUCarbonViewControl::ControlValueFor(std::numeric_limits<float>::infinity(), 0, &out));
     EXPECT_FALSE(au::AUCarbonViewControl::ControlValueFor(3e10f, 0, &out));
     EXPECT_EQ(out, -7);
     EXPECT_TRUE(au::AUCarbonViewControl::ControlValueFor(2.5f, 1, &out));
@@ -193,9 +193,9 @@ TEST_F(CarbonView, ClosingTheViewTakesItsPaneAndAGoneWindowIsCopedWith) {
 
     // The host destroys its window first, then closes the view.
     au::ComponentInstance raw = nullptr;
-    ASSERT_EQ(au::openComponent({au::kTypeView, au::fourCC("TsCv"), au::fourCC("QvTs"), 0, 0},
-                                &raw),
-              au::noErr);
+    ASSERT_EQ(
+        au::openComponent({au::kTypeView, au::fourCC("TsCv"), au::fourCC("QvTs"), 0, 0}, &raw),
+        au::noErr);
     mViewInstance.reset(raw);
     ASSERT_NE(create(), nullptr);
     mWindow.reset();

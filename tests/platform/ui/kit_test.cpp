@@ -30,11 +30,11 @@ TEST_F(Kit, AnAUidNumberNamesTheParameterItIsACopyOf) {
         std::optional<au::ParameterId> parameter;
     };
     const std::vector<Row> rows = {
-        {65000, 65000}, {66005, 65005}, {84033, 65033}, {67004, 65004},
-        {85000, std::nullopt},  // k = 20: past the copies
-        {65034, std::nullopt},  // no such parameter
-        {9999, std::nullopt},   // the root pane
-        {64999, std::nullopt}, {-5, std::nullopt}, {0, std::nullopt},
+        {65000, 65000},        {66005, 65005},        {84033, 65033},
+        {67004, 65004},        {85000, std::nullopt},  // k = 20: past the copies
+        {65034, std::nullopt},                         // no such parameter
+        {9999, std::nullopt},                          // the root pane
+        {64999, std::nullopt}, {-5, std::nullopt},    {0, std::nullopt},
     };
     for (const Row& r : rows)
         EXPECT_EQ(ui::auidParameter(r.number, published), r.parameter) << r.number;
@@ -116,7 +116,7 @@ TEST_F(Kit, TheImageCacheFindsImagesByNameTypeAndFolderAndByPath) {
     const auto red = ui::TImageCache::GetImage(&bundle, "red", "png", "images");
     ASSERT_TRUE(red);
     EXPECT_TRUE(ui::TImageCache::GetImage(&bundle, "red.png", {}, "images/"));
-    EXPECT_FALSE(ui::TImageCache::GetImage(&bundle, "red", "png"));   // not at the top
+    EXPECT_FALSE(ui::TImageCache::GetImage(&bundle, "red", "png"));  // not at the top
     EXPECT_FALSE(ui::TImageCache::GetImage(nullptr, "red", "png", "images"));
     EXPECT_FALSE(ui::TImageCache::GetImage(&bundle, "../data/images/red", "png", "images"));
 

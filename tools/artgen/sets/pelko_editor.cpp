@@ -85,8 +85,8 @@ void panelBase(cairo_t* cr) {
     text(cr, "MIX", kLeftColumn.cx(), kMixCaptionBaseline, caption());
     groove(cr, kLeftColumn.x + 10, kSectionGroove, kLeftColumn.right() - 10, kSectionGroove, 0.8);
     insetPlate(cr, kEnginePlate, kPlate);
-    for (const auto& [x, y] : {std::pair{kWidth - 9.0, 10.0}, {kWidth - 9.0, kHeight - 9.0},
-                              {9.0, kHeight - 9.0}})
+    for (const auto& [x, y] :
+         {std::pair{kWidth - 9.0, 10.0}, {kWidth - 9.0, kHeight - 9.0}, {9.0, kHeight - 9.0}})
         screw(cr, x, y, 3.2, 0.6 + x * 0.01);
 }
 
@@ -132,7 +132,8 @@ void captionedLight(cairo_t* cr, double cx, const char* label, LedState state, b
     t.size = 6;
     t.tracking = 0.2;
     t.engraved = false;
-    t.color = state == LedState::disabled ? kCaption.shade(-0.45) : kCaption.shade(pressed ? 0.35 : 0);
+    t.color =
+        state == LedState::disabled ? kCaption.shade(-0.45) : kCaption.shade(pressed ? 0.35 : 0);
     text(cr, label, cx, 23, t);
 }
 
@@ -187,10 +188,11 @@ void drawPelkoEditor(artgen::Output& out) {
     red.on = hex(0xff3b2f);
     red.off = hex(0x3a1a18);
     for (int value = 0; value < 2; ++value)
-        out.png("bypass" + std::to_string(value) + ".png", 40, 26, [=](cairo_t* cr, double, double) {
-            captionedLight(cr, kBypassLightCentre, "BYPASS",
-                           value == 0 ? LedState::on : LedState::off, false, red);
-        });
+        out.png("bypass" + std::to_string(value) + ".png", 40, 26,
+                [=](cairo_t* cr, double, double) {
+                    captionedLight(cr, kBypassLightCentre, "BYPASS",
+                                   value == 0 ? LedState::on : LedState::off, false, red);
+                });
 
     DisplayStyle lcd;
     lcd.arrow = true;
