@@ -2,6 +2,7 @@
 // binding, the idle gate, the library fetched once, host commands, the hide request, and an idle
 // tick that finds nothing to do doing nothing.
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -137,6 +138,21 @@ TEST_F(StartUp, HostCommandsRunOnceAndUnknownWordsAreIgnored) {
               au::noErr);
     Tick();
     EXPECT_FALSE(menu->isVisible());
+}
+
+TEST_F(StartUp, AQueuedPresetFileIsOpenedOnceByTheNextIdle) {
+    sim::SimulatedUnit& unit = AddUnit();
+    EditorAUViewVanta& view = Open();
+    ASSERT_TRUE(Ready());
+    unit.clearReceived();
+    view.QueuePresetOpen(platform::cf::FileRef(std::filesystem::path(QV_DEVICE_FILES_DATA_DIR) /
+                                               "whole_routing.pelkp"));
+    Tick();
+    // The program went to the unit, and the unit's new edit buffer came back into the editor.
+    EXPECT_EQ(unit.received(sim::proc::kParamList).size(), 1u);
+    EXPECT_TRUE(RunUntil([&] { return Param(XDeviceLibVanta::kSlotRouting) == 4.0f; }));
+    Tick(4);
+    EXPECT_EQ(unit.received(sim::proc::kParamList).size(), 1u);  // opened once
 }
 
 TEST_F(StartUp, AnIdleTickWithNothingChangedMovesAndRedrawsNothing) {
