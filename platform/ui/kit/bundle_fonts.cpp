@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/trace/trace.h"
+#include "platform/ui/font_caches.h"
 
 namespace platform::ui {
 
@@ -24,6 +25,7 @@ bool isFontFile(const std::filesystem::path& p) {
 }  // namespace
 
 int activateBundleFonts(const std::filesystem::path& resourcesFolder) {
+    freeFontCachesAtExit();
     static std::set<std::string> done;
     const std::filesystem::path folder = resourcesFolder / kBundleFontsFolder;
     std::error_code ec;
