@@ -5,7 +5,6 @@
 #include <limits>
 #include <memory>
 
-#include "device/XDeviceLibVanta.h"
 #include "editor/EditorAUProperties.h"
 #include "editor/EditorAUViewVanta.h"
 #include "editor/TImagePopup.h"

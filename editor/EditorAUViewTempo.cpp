@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "device/XDeviceLibVanta.h"
 #include "device/XParamVanta.h"
 #include "editor/EditorAUViewVanta.h"
 #include "editor/TImagePopup.h"

@@ -1,7 +1,6 @@
 // The view's start-up, its idle poll and its commands.
 #include "editor/EditorAUViewVanta.h"
 
-#include "device/XDeviceLibVanta.h"
 #include "editor/EditorAUProperties.h"
 #include "editor/TImagePopup.h"
 #include "editor/TLedPushButton.h"
