@@ -25,3 +25,4 @@ list(APPEND QV_PLATFORM_SOURCES
 )
 include(${CMAKE_CURRENT_LIST_DIR}/kit/sources.cmake)
 list(APPEND QV_PLATFORM_LIBS PkgConfig::QV_CAIRO pugixml::pugixml)
+include(${CMAKE_CURRENT_LIST_DIR}/x11/sources.cmake)
