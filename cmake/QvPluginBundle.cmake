@@ -50,6 +50,9 @@ function(qv_add_plugin_bundle name)
         add_custom_command(TARGET ${name} POST_BUILD
             COMMAND ${CMAKE_COMMAND} -E copy_directory ${ARG_RESOURCES} ${bundle_dir}/Resources
             VERBATIM)
+        # A changed resource (a nib) links the bundle again, so the copy above runs.
+        file(GLOB_RECURSE resource_files CONFIGURE_DEPENDS ${ARG_RESOURCES}/*)
+        set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${resource_files})
     endif()
     set_target_properties(${name} PROPERTIES QV_BUNDLE_DIR ${bundle_dir})
 endfunction()

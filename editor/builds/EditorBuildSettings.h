@@ -10,6 +10,7 @@
 
 struct EditorBuildSettings {
     std::string modelWord;               // "Pelko": state keys "PelkoEditor-DATA-KEY", ...
+    std::string bundleID;                // the bundle's identifier, "com.norvane.PelkoEditor"
     std::uint32_t viewSubtype = 0;       // 'PkDV'
     bool handlesHideControlMenu = true;  // property 95016 (the Vanta builds refuse it)
     XDeviceLibVanta::BuildSettings library;

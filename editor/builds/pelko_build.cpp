@@ -10,6 +10,7 @@ const EditorBuildSettings& CurrentEditorBuild() {
     static const EditorBuildSettings settings = [] {
         EditorBuildSettings s;
         s.modelWord = PelkoModelWord;
+        s.bundleID = "com.norvane.PelkoEditor";
         s.viewSubtype = "PkDV"_4cc;
         s.handlesHideControlMenu = true;
         s.library.namePrefix = PelkoNamePrefix;

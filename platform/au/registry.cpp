@@ -43,6 +43,9 @@ struct State {
     std::vector<Registered> inProcess;
     std::map<std::string, void*> libraries;  // path -> dlopen handle, kept for the process
     std::set<Instance*> open;
+    // Closed instances keep their (emptied) records for the life of the process, so a handle's
+    // address never comes back for a new instance: a stale handle stays refused.
+    std::vector<std::unique_ptr<Instance>> retired;
 };
 
 State& state() {
@@ -340,16 +343,21 @@ OSStatus closeComponent(ComponentInstance instance) {
         if (!instance || !s.open.count(instance)) return errBadComponentInstance;
         s.open.erase(instance);
     }
-    std::unique_ptr<Instance> owned(instance);
     EntryCall call;
     call.selector = Selector::close;
     call.instance = instance;
     call.object = instance->object;
+    OSStatus status = errUnknown;
     try {
-        return instance->entry(&call);
+        status = instance->entry(&call);
     } catch (...) {
-        return errUnknown;
+        status = errUnknown;
     }
+    instance->object = nullptr;
+    instance->record = {};
+    std::lock_guard lock(s.mutex);
+    s.retired.emplace_back(instance);
+    return status;
 }
 
 ComponentBase* componentObject(ComponentInstance instance) {

@@ -4,6 +4,8 @@ list(APPEND QV_PLATFORM_SOURCES
     au/registry.cpp
     au/au_base.cpp
     au/audio_unit.cpp
+    au/carbon_view_control.cpp
+    au/carbon_view_base.cpp
 )
 list(APPEND QV_PLATFORM_LIBS ${CMAKE_DL_LIBS})
 # The build's own plug-in folder is the last place the registry looks.

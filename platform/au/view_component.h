@@ -7,6 +7,10 @@
 
 #include "platform/au/component.h"
 
+namespace platform::ui {
+class View;
+}
+
 namespace platform::au {
 
 struct ViewCreateParams {
@@ -24,6 +28,8 @@ public:
     ComponentKind kind() const final { return ComponentKind::view; }
 
     virtual OSStatus CreateView(ComponentInstance editUnit, const ViewCreateParams& params) = 0;
+    // The view CreateView made (a platform::ui view inside the host's parent), when it made one.
+    virtual platform::ui::View* CreatedView() const { return nullptr; }
 };
 
 // Host side: the view object of an open instance (null when it is not an open view), and the

@@ -12,6 +12,7 @@ namespace {
 
 struct Entry {
     std::uint64_t token;
+    std::uint64_t scope;       // 0: outside any scope
     ViewClassContext context;  // holds the class id
     ViewFactory factory;
 };
@@ -23,8 +24,22 @@ std::vector<Entry>& registry() {
 }
 
 std::uint64_t gNextToken = 1;
+std::uint64_t gNextScope = 1;
+std::uint64_t gActiveScope = 0;
 
+const Entry* latestIn(std::string_view classID, std::uint64_t scope) {
+    const auto& r = registry();
+    for (auto it = r.rbegin(); it != r.rend(); ++it)
+        if (it->scope == scope && it->context.classID == classID) return &*it;
+    return nullptr;
+}
+
+// Without an active scope the latest registration answers, wherever it was made.
 const Entry* latest(std::string_view classID) {
+    if (gActiveScope != 0) {
+        if (const Entry* own = latestIn(classID, gActiveScope)) return own;
+        return latestIn(classID, 0);
+    }
     const auto& r = registry();
     for (auto it = r.rbegin(); it != r.rend(); ++it)
         if (it->context.classID == classID) return &*it;
@@ -32,6 +47,19 @@ const Entry* latest(std::string_view classID) {
 }
 
 }  // namespace
+
+ViewClassScope::ViewClassScope() : mId(gNextScope++) {}
+
+ViewClassScope::Active::Active(const ViewClassScope& scope)
+    : mPrevious(std::exchange(gActiveScope, scope.id())) {}
+
+ViewClassScope::Active::~Active() {
+    gActiveScope = mPrevious;
+}
+
+std::uint64_t ViewClassScope::activeID() {
+    return gActiveScope;
+}
 
 ViewClassRegistration& ViewClassRegistration::operator=(ViewClassRegistration&& other) noexcept {
     if (this != &other) {
@@ -57,13 +85,15 @@ std::string makeClassID(std::string_view bundleID, std::string_view name) {
 }
 
 ViewClassRegistration registerViewClass(std::string classID, std::string bundleID,
-                                        ViewFactory factory, ImageCacheRef images) {
+                                        ViewFactory factory, ImageCacheRef images,
+                                        const ViewClassScope* scope) {
     ViewClassRegistration reg;
     if (classID.empty() || !factory) return reg;
     reg.mToken = gNextToken++;
-    registry().push_back(Entry{
-        reg.mToken, ViewClassContext{std::move(classID), std::move(bundleID), std::move(images)},
-        std::move(factory)});
+    registry().push_back(
+        Entry{reg.mToken, scope ? scope->id() : 0,
+              ViewClassContext{std::move(classID), std::move(bundleID), std::move(images)},
+              std::move(factory)});
     return reg;
 }
 

@@ -4,6 +4,12 @@
 // a nib names it by that class id, and every view made from it draws from its own bundle. The
 // registration is RAII: a plug-in that goes away takes its classes with it. Registering an id that
 // is already registered stacks: the latest registration answers until it is removed.
+//
+// A component registers in a scope of its own (ViewClassScope) and builds its windows while that
+// scope is active: two components whose class ids are equal (two bundles sharing one bundle
+// identifier) then each make views of their own classes, from their own images. Inside an active
+// scope, its own registrations answer first, then the ones made outside any scope; another
+// scope's registrations never answer.
 #pragma once
 
 #include <functional>
@@ -27,6 +33,32 @@ struct ViewClassContext {
 
 using ViewFactory = std::function<std::unique_ptr<View>(const ViewClassContext&)>;
 
+class ViewClassScope {
+public:
+    ViewClassScope();  // a new scope, unlike every other
+    ViewClassScope(const ViewClassScope&) = delete;
+    ViewClassScope& operator=(const ViewClassScope&) = delete;
+    std::uint64_t id() const { return mId; }
+
+    // Makes `scope` the active one for its lifetime; the previous one comes back after it.
+    class Active {
+    public:
+        explicit Active(const ViewClassScope& scope);
+        ~Active();
+        Active(const Active&) = delete;
+        Active& operator=(const Active&) = delete;
+
+    private:
+        std::uint64_t mPrevious;
+    };
+
+    // The active scope's id, 0 when none is active.
+    static std::uint64_t activeID();
+
+private:
+    std::uint64_t mId;
+};
+
 class ViewClassRegistration {
 public:
     ViewClassRegistration() = default;
@@ -42,22 +74,25 @@ public:
 
 private:
     friend ViewClassRegistration registerViewClass(std::string, std::string, ViewFactory,
-                                                   ImageCacheRef);
+                                                   ImageCacheRef, const ViewClassScope*);
     std::uint64_t mToken = 0;
 };
 
 // "<bundle id>.<name>".
 std::string makeClassID(std::string_view bundleID, std::string_view name);
 
+// `scope` null registers outside any scope.
 [[nodiscard]] ViewClassRegistration registerViewClass(std::string classID, std::string bundleID,
                                                       ViewFactory factory,
-                                                      ImageCacheRef images = nullptr);
+                                                      ImageCacheRef images = nullptr,
+                                                      const ViewClassScope* scope = nullptr);
 
 // Registers T under "<bundle id>.<T::GetControlName()>". T is constructed from the context when it
 // takes one, else by default.
 template <class T>
-[[nodiscard]] ViewClassRegistration registerViewClassForBundle(std::string_view bundleID,
-                                                               ImageCacheRef images = nullptr) {
+[[nodiscard]] ViewClassRegistration registerViewClassForBundle(
+    std::string_view bundleID, ImageCacheRef images = nullptr,
+    const ViewClassScope* scope = nullptr) {
     static_assert(std::is_base_of_v<View, T>, "a registered class is a View");
     ViewFactory factory = [](const ViewClassContext& ctx) -> std::unique_ptr<View> {
         if constexpr (std::is_constructible_v<T, const ViewClassContext&>)
@@ -66,9 +101,10 @@ template <class T>
             return std::make_unique<T>();
     };
     return registerViewClass(makeClassID(bundleID, T::GetControlName()), std::string(bundleID),
-                             std::move(factory), std::move(images));
+                             std::move(factory), std::move(images), scope);
 }
 
+// Both look in the active scope (see above).
 bool isViewClassRegistered(std::string_view classID);
 
 // A new view of the class (with its class id and bundle images set), or nullptr when the class is

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "platform/trace/trace.h"
+#include "platform/ui/thread_check.h"
 #include "platform/ui/view.h"
 #include "platform/ui/window.h"
 
@@ -102,6 +103,7 @@ Status EventTarget::dispatchHere(Event& event, bool& destroyed) {
 }
 
 Status sendEventToEventTarget(Event& event, EventTarget& target) {
+    checkMainThread("sendEventToEventTarget");
     EventTarget* current = &target;
     while (current) {
         bool destroyed = false;

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/cf/utf8.h"
+#include "platform/ui/font_caches.h"
 #include "platform/ui/control_data.h"
 
 namespace platform::ui {
@@ -17,6 +18,9 @@ namespace platform::ui {
 namespace {
 
 constexpr int kMaxImageSide = 16384;
+constexpr std::uintmax_t kMaxPngFileBytes = 64u * 1024u * 1024u;
+
+}  // namespace
 
 #if defined(__SANITIZE_ADDRESS__)
 // Cairo and the font configuration keep process-wide caches that the leak checker reports at
@@ -35,9 +39,6 @@ void freeFontCachesAtExit() {
 #else
 void freeFontCachesAtExit() {}
 #endif
-constexpr std::uintmax_t kMaxPngFileBytes = 64u * 1024u * 1024u;
-
-}  // namespace
 
 // ---- Image ----------------------------------------------------------------------------------
 

@@ -67,6 +67,18 @@ public:
     // registered class that is not registered now, or a class that refuses the nib's data.
     NibResult<std::unique_ptr<Window>> createWindow(std::string_view name) const;
 
+    // What buildInto made: the window's content size and attributes (its compositing attribute
+    // among them), so the code hosting the controls can size and treat them as the window would.
+    struct Content {
+        Size size;
+        WindowAttributes attributes = 0;
+    };
+    // Builds the controls of window `name` into `root`, an existing view (a pane inside another
+    // program's window): `root` takes the window's root id and content size, draws from this
+    // nib's images, and gets the controls as subviews after the ones it has. Nothing is added when
+    // building fails.
+    NibResult<Content> buildInto(std::string_view name, View& root) const;
+
     const std::string& sourceName() const;
     const ImageCacheRef& images() const { return mImages; }
 

@@ -36,6 +36,19 @@ public:
         return window;
     }
 
+    // Everything is made before anything is added, so a failure leaves `root` as it was.
+    Nib::Content buildInto(const nib_detail::WindowDesc& w, View& root) {
+        std::vector<std::unique_ptr<View>> made;
+        for (const auto& c : w.controls)
+            made.push_back(make(c));
+        if (w.rootID) root.setControlID(*w.rootID);
+        root.setFrame({root.frame().origin, w.bounds.size});
+        root.setImageCache(mImages);
+        for (auto& v : made)
+            root.addSubview(std::move(v));
+        return {w.bounds.size, w.attributes};
+    }
+
 private:
     [[noreturn]] void fail(const ControlDesc& c, const std::string& what) const {
         throw BuildFailure{mData.source + ":" + std::to_string(c.line) + ": " + c.label + ": " +
@@ -142,22 +155,36 @@ private:
     ImageCacheRef mImages;
 };
 
-}  // namespace
-
-NibResult<std::unique_ptr<Window>> Nib::createWindow(std::string_view name) const {
-    const auto it = std::find_if(mData->windows.begin(), mData->windows.end(),
+// Finds window `name` and runs `build` on it; a missing window or a failed build is an error.
+template <class T, class F>
+NibResult<T> buildWindow(const nib_detail::NibData& data, std::string_view name, F&& build) {
+    const auto it = std::find_if(data.windows.begin(), data.windows.end(),
                                  [&](const nib_detail::WindowDesc& w) { return w.name == name; });
-    if (it == mData->windows.end()) {
-        std::string message = mData->source + ": no window named \"" + std::string(name) + "\"";
+    if (it == data.windows.end()) {
+        std::string message = data.source + ": no window named \"" + std::string(name) + "\"";
         platform::trace("ERROR ui nib %s\n", message.c_str());
         return NibError{std::move(message)};
     }
     try {
-        return Builder(*mData, mImages).build(*it);
+        return build(*it);
     } catch (const BuildFailure& f) {
         platform::trace("ERROR ui nib %s\n", f.message.c_str());
         return NibError{f.message};
     }
+}
+
+}  // namespace
+
+NibResult<std::unique_ptr<Window>> Nib::createWindow(std::string_view name) const {
+    return buildWindow<std::unique_ptr<Window>>(*mData, name, [&](const nib_detail::WindowDesc& w) {
+        return Builder(*mData, mImages).build(w);
+    });
+}
+
+NibResult<Nib::Content> Nib::buildInto(std::string_view name, View& root) const {
+    return buildWindow<Content>(*mData, name, [&](const nib_detail::WindowDesc& w) {
+        return Builder(*mData, mImages).buildInto(w, root);
+    });
 }
 
 }  // namespace platform::ui

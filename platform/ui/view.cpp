@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/ui/input.h"
+#include "platform/ui/thread_check.h"
 #include "platform/ui/window.h"
 
 namespace platform::ui {
@@ -245,6 +246,7 @@ bool View::removeProperty(FourCharCode creator, FourCharCode tag) {
 }
 
 void View::invalidate() {
+    checkMainThread("View::invalidate");
     mNeedsDisplay = true;
     ++mInvalidations;
     if (Window* w = window()) w->viewInvalidated();

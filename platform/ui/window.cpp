@@ -4,6 +4,7 @@
 
 #include "platform/trace/trace.h"
 #include "platform/ui/input.h"
+#include "platform/ui/thread_check.h"
 
 namespace platform::ui {
 
@@ -32,6 +33,7 @@ Window::Window(WindowClass windowClass, WindowAttributes attributes, const Rect&
       mAttributes(attributes),
       mBounds(bounds),
       mRoot(std::make_unique<View>()) {
+    checkMainThread("Window");
     mRoot->mWindow = this;
     mRoot->setFrame({{0, 0}, bounds.size});
     allWindows().push_back(this);

@@ -286,11 +286,12 @@ TEST_F(EditorAU, FactoryPresets) {
     EXPECT_EQ(au::getPresentPreset(unit)->presetNumber, 9);
 }
 
-TEST(PelkoEditorBundle, ExportsOnlyItsEntryPoint) {
+TEST(PelkoEditorBundle, ExportsOnlyItsEntryPoints) {
     const auto exported =
         test_support::exportedSymbols(QV_PLUGIN_DIR_FOR_TESTS "/PelkoEditor/PelkoEditor.so");
     ASSERT_TRUE(exported);
-    EXPECT_EQ(*exported, std::vector<std::string>{"EditorAUVantaEntry"});
+    EXPECT_EQ(*exported,
+              (std::vector<std::string>{"EditorAUVantaEntry", "EditorAUViewVantaEntry"}));
 }
 
 }  // namespace

@@ -4,11 +4,28 @@
 //   qv-artgen --list         name the sets
 #include "tools/artgen/artgen.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 
+namespace {
+
+// Text drawing fills Cairo's and the font configuration's process-wide caches; sanitizer builds
+// free them at exit so the leak checker sees only our own memory.
+void freeFontCaches() {
+#if defined(__SANITIZE_ADDRESS__)
+    cairo_debug_reset_static_data();
+    FcFini();
+#endif
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    std::atexit(freeFontCaches);
     if (argc == 2 && std::strcmp(argv[1], "--list") == 0) {
         for (const auto& set : artgen::sets()) std::printf("%s\n", set.name);
         return 0;

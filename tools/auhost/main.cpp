@@ -20,6 +20,7 @@
 #include "platform/trace/trace.h"
 #include "sim/simulated_unit.h"
 #include "tools/auhost/options.h"
+#include "tools/auhost/view_host.h"
 
 namespace au = platform::au;
 namespace cf = platform::cf;
@@ -101,10 +102,19 @@ public:
         const bool wantsUnit = mOptions.componentCodes || mOptions.show || mOptions.waitSeconds ||
                                !mOptions.sets.empty() || mOptions.preset || mOptions.saveFile ||
                                mOptions.restoreFile || mOptions.runMilliseconds > 0 ||
-                               mOptions.deviceIndex;
+                               mOptions.deviceIndex || mOptions.view;
         if (!wantsUnit) return 0;
         if (!openUnit()) return 1;
         int status = 0;
+        if (mOptions.view) {
+            std::string error;
+            if (!mView.open(mUnit.get(), mOptions.compositing, &error)) {
+                std::fprintf(stderr, "qv-auhost: %s\n", error.c_str());
+                return 1;
+            }
+            std::printf("view: %s window, %gx%g\n", mOptions.compositing ? "compositing" : "plain",
+                        mView.window()->bounds().width(), mView.window()->bounds().height());
+        }
         if (mOptions.deviceIndex &&
             au::setPropertyValue<std::int32_t>(mUnit.get(), kQovProperty_MIDIDeviceIndex,
                                                *mOptions.deviceIndex) != au::noErr) {
@@ -132,6 +142,19 @@ public:
             runUntil([] { return false; }, 0.2);  // let the last messages go out and answers in
         if (mOptions.show) show();
         if (mOptions.saveFile && !save(*mOptions.saveFile)) status = 1;
+        if (mOptions.pngFile) {
+            // The view follows the unit on its idle timer: a few more ticks, then the picture.
+            runUntil([] { return false; }, kViewSettleSeconds);
+            std::string error;
+            if (mView.writePng(*mOptions.pngFile, &error)) {
+                std::printf("screenshot: %s\n", mOptions.pngFile->c_str());
+            } else {
+                std::fprintf(stderr, "qv-auhost: cannot write %s: %s\n", mOptions.pngFile->c_str(),
+                             error.c_str());
+                status = 1;
+            }
+        }
+        mView.close();
         mUnit.reset();
         runloop::runPending();
         return status;
@@ -241,9 +264,13 @@ private:
     }
 
     const auhost::Options& mOptions;
+    // Idle ticks of the view between the last change and its screenshot.
+    static constexpr double kViewSettleSeconds = 0.3;
+
     std::unique_ptr<runloop::ScopedManualClock> mClock;
     std::vector<std::unique_ptr<sim::SimulatedUnit>> mUnits;
     au::ScopedInstance mUnit;
+    auhost::ViewHost mView;
     bool mValuesSeen = false;
 };
 

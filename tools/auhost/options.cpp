@@ -34,6 +34,11 @@ const char* usageText() {
            "  --restore FILE         restore the saved state from a property-list file\n"
            "  --save FILE            save the state to a property-list file\n"
            "  --show                 print the connection, the presets and every parameter\n"
+           "  --view                 open the unit's editor view in a window (headless without a\n"
+           "                         display)\n"
+           "  --compositing          ... in a compositing window\n"
+           "  --png FILE             with --view: write a screenshot of the window once the\n"
+           "                         exchange with the unit has settled\n"
            "  --virtual-time         run timers on a virtual clock (no waiting on the wall clock)\n"
            "  --trace                print the system's diagnostic lines\n";
 }
@@ -58,6 +63,13 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.list = true;
         } else if (a == "--show") {
             o.show = true;
+        } else if (a == "--view") {
+            o.view = true;
+        } else if (a == "--compositing") {
+            o.compositing = true;
+        } else if (a == "--png") {
+            if (!value(&v) || v.empty()) return fail("--png needs a file");
+            o.pngFile = v;
         } else if (a == "--virtual-time") {
             o.virtualTime = true;
         } else if (a == "--trace") {
@@ -107,6 +119,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             return fail("unknown option " + a);
         }
     }
+    if (o.pngFile && !o.view) return fail("--png needs --view");
     return o;
 }
 

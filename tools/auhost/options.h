@@ -21,6 +21,9 @@ struct Options {
     std::optional<std::string> restoreFile;
     std::optional<std::string> saveFile;
     bool show = false;
+    bool view = false;                   // open the unit's editor view in a window
+    bool compositing = false;            // ... a compositing window
+    std::optional<std::string> pngFile;  // screenshot of the view's window
     bool virtualTime = false;
     bool trace = false;
     bool help = false;

@@ -6,18 +6,13 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "tests/platform/ui/reference_image.h"
 #include "tests/platform/ui/ui_test_support.h"
 
 namespace ui_test {
 namespace {
 
 class RenderTest : public UiTest {};
-
-double distance(const ui::Color& a, const ui::Color& b) {
-    return std::max({std::abs(a.red * a.alpha - b.red * b.alpha),
-                     std::abs(a.green * a.alpha - b.green * b.alpha),
-                     std::abs(a.blue * a.alpha - b.blue * b.alpha), std::abs(a.alpha - b.alpha)});
-}
 
 TEST_F(RenderTest, AWindowRendersAsTheReferenceImage) {
     auto w = window("render", "window");
@@ -26,26 +21,11 @@ TEST_F(RenderTest, AWindowRendersAsTheReferenceImage) {
     const auto out = std::filesystem::path(testing::TempDir()) / "render_window.png";
     std::string error;
     ASSERT_TRUE(ui::renderWindowToPng(*w, out, &error)) << error;
-    if (const char* update = std::getenv("QV_UPDATE_UI_REFERENCE"); update && *update == '1') {
-        std::filesystem::copy_file(out, reference,
-                                   std::filesystem::copy_options::overwrite_existing);
+    if (updatingReference(out, reference))
         GTEST_SKIP() << "reference image written to " << reference;
-    }
-    auto expected = ui::Image::loadPng(reference, &error);
-    ASSERT_TRUE(expected) << "no reference image (" << error
-                          << "); run once with QV_UPDATE_UI_REFERENCE=1";
-    auto actual = ui::Image::loadPng(out, &error);
-    ASSERT_TRUE(actual) << error;
-    ASSERT_EQ(actual->width(), expected->width());
-    ASSERT_EQ(actual->height(), expected->height());
     // Small per-pixel differences (anti-aliasing, font hinting) are allowed; a few pixels may
     // differ more (the little text), no more than 2 % of the image.
-    int differing = 0;
-    for (int y = 0; y < actual->height(); ++y)
-        for (int x = 0; x < actual->width(); ++x)
-            if (distance(actual->pixel(x, y), expected->pixel(x, y)) > 0.12) ++differing;
-    EXPECT_LE(differing, actual->width() * actual->height() / 50)
-        << differing << " pixels differ; the rendering is in " << out;
+    EXPECT_TRUE(matchesReference(out, reference));
 }
 
 TEST_F(RenderTest, PicturesDrawTheirImageAndHiddenViewsDrawNothing) {

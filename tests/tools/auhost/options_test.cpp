@@ -39,7 +39,11 @@ TEST(AuhostOptions, ReadsEveryOption) {
                                          "out.plist",
                                          "--show",
                                          "--virtual-time",
-                                         "--trace"},
+                                         "--trace",
+                                         "--view",
+                                         "--compositing",
+                                         "--png",
+                                         "shot.png"},
                                         &error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->list && o->show && o->virtualTime && o->trace);
@@ -54,6 +58,8 @@ TEST(AuhostOptions, ReadsEveryOption) {
     EXPECT_EQ(o->preset, 3);
     EXPECT_EQ(o->restoreFile, "in.plist");
     EXPECT_EQ(o->saveFile, "out.plist");
+    EXPECT_TRUE(o->view && o->compositing);
+    EXPECT_EQ(o->pngFile, "shot.png");
 
     const auto defaults = auhost::parseOptions({}, &error);
     ASSERT_TRUE(defaults);
@@ -84,6 +90,8 @@ TEST(AuhostOptions, RefusesWhatItDoesNotUnderstand) {
         {"--preset", "3.5"},
         {"--restore"},
         {"--save"},
+        {"--png"},
+        {"--png", "shot.png"},  // a screenshot needs the view
     };
     for (const Args& args : refused) {
         std::string error;

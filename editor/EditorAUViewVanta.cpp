@@ -1,0 +1,199 @@
+// The view's start-up, its idle poll and its commands.
+#include "editor/EditorAUViewVanta.h"
+
+#include "editor/EditorAUProperties.h"
+#include "editor/TImagePopup.h"
+#include "editor/TLedPushButton.h"
+#include "editor/TStaticTextControl.h"
+#include "editor/TTransparentEditText_Vanta.h"
+#include "editor/builds/EditorBuildSettings.h"
+#include "platform/au/audio_unit.h"
+#include "platform/trace/trace.h"
+#include "platform/ui/window.h"
+
+namespace au = platform::au;
+namespace ui = platform::ui;
+
+EditorAUViewVanta::EditorAUViewVanta(au::ComponentInstance instance) : CAUCarbonViewNib(instance) {}
+
+EditorAUViewVanta::~EditorAUViewVanta() {
+    mTempoTimer0.reset();
+    mTempoTimer1.reset();
+}
+
+std::string EditorAUViewVanta::GetBundleID() const {
+    return CurrentEditorBuild().bundleID;
+}
+
+bool EditorAUViewVanta::IsCompositing() const {
+    const ui::Window* w = GetCarbonWindow();
+    return w && w->hasAttribute(ui::kWindowCompositingAttribute);
+}
+
+void EditorAUViewVanta::RegisterControlClasses() {
+    // The kit's classes and the view's own, in the kit's order (the XY pad came with InitWindow).
+    RegisterControlClass<ui::TValuePictControl>();
+    RegisterControlClass<ui::TPngPictControl>();
+    RegisterControlClass<ui::TValuePictButtonControl>();
+    RegisterControlClass<ui::TKnobControl>();
+    RegisterControlClass<ui::TKnobArcControl>();
+    RegisterControlClass<ui::TSliderControl>();
+    RegisterControlClass<ui::TMeterControl>();
+    RegisterControlClass<ui::TMeterPartialControl>();
+    RegisterControlClass<ui::TValueTextControl>();
+    RegisterControlClass<ui::TImageButton>();
+    RegisterControlClass<TImagePopup>();
+    RegisterControlClass<ui::TTransparentEditText>();
+    RegisterControlClass<ui::TMultiPane>();
+    RegisterControlClass<ui::TPushButton>();
+    RegisterControlClass<TLedPushButton>();
+    RegisterControlClass<TTransparentEditText_Vanta>();
+    RegisterControlClass<TStaticTextControl>();
+}
+
+void EditorAUViewVanta::InitWindow(const platform::cf::Bundle&) {
+    RegisterControlClass<ui::TXYControl>();
+}
+
+void EditorAUViewVanta::FinishWindow(const platform::cf::Bundle&) {
+    // The tempo lights blink slowly until the unit's tempos are known.
+    mTempoTimer0 = ui::installEventLoopTimer(platform::runloop::Duration{0}, kInitialTempoInterval,
+                                             [this] { TimerProc_Tempo0(this); });
+    mTempoInterval0 = kInitialTempoInterval;
+    mTempoTimer1 = ui::installEventLoopTimer(platform::runloop::Duration{0}, kInitialTempoInterval,
+                                             [this] { TimerProc_Tempo1(this); });
+    mTempoInterval1 = kInitialTempoInterval;
+    InitEng2Layout_DualStereo();
+    mIsCompositing = IsCompositing();
+    platform::trace(mIsCompositing ? "=============>  EditorAUViewVanta   mIsCompositing=true \n"
+                                   : "=============>  EditorAUViewVanta   mIsCompositing=false \n");
+    mWindowFinished = true;
+}
+
+void EditorAUViewVanta::Update(bool inUIThread) {
+    if (mWindowFinished) CAUCarbonViewNib::Update(inUIThread);
+}
+
+XDeviceLibVanta* EditorAUViewVanta::DevLib() {
+    // A host may close the Audio Unit before the view: its library goes with it.
+    if (mDevLib && !IsEditAudioUnitOpen()) mDevLib = nullptr;
+    return mDevLib;
+}
+
+void EditorAUViewVanta::Idle() {
+    if (!mWindowFinished) return;
+    const au::ComponentInstance unit = GetEditAudioUnit();
+    if (!IsEditAudioUnitOpen()) {
+        mDevLib = nullptr;
+        return;
+    }
+
+    // 1. The library, once; the parameter texts are set up the first time it is there.
+    if (!mDevLib) {
+        XDeviceLibVanta* lib = nullptr;
+        std::uint32_t size = sizeof lib;
+        const OSStatus err =
+            au::getProperty(unit, kQovProperty_LibPtr, au::kScopeGlobal, 0, &lib, &size);
+        if (err != au::noErr)
+            platform::trace("ERROR idle AudioUnitGetProperty   kQovProperty_LibPtr err = %d \n",
+                            err);
+        else
+            mDevLib = lib;
+        if (mDevLib && mLabelsPending) {
+            mParamInfo = mDevLib->GetXParamInfoVanta();
+            InitLabels();
+            mLabelsPending = false;
+        }
+    }
+
+    // 2. Nothing else runs while no unit of the model is present and none is connected.
+    if (mDevLib) {
+        const int state = mDevLib->GetMIDIConnState();
+        if (state != kMIDIConnState_Connected && state != kMIDIConnState_GUIMode &&
+            mDevLib->GetDeviceCount() < 1)
+            return;
+    }
+
+    // 3. A command word from the host (the Audio Unit clears it as it is read).
+    std::uint32_t word = 0;
+    std::uint32_t size = sizeof word;
+    if (au::getProperty(unit, kQovProperty_ViewCommand, au::kScopeGlobal, 0, &word, &size) ==
+            au::noErr &&
+        size != 0 && word != 0)
+        DoCommand(nullptr, word);
+
+    // 4. Values changed on the unit (the flag is cleared as it is read).
+    std::uint32_t changed = 0;
+    size = sizeof changed;
+    if (au::getProperty(unit, kQovProperty_ParamsChangedFlag, au::kScopeGlobal, 0, &changed,
+                        &size) == au::noErr &&
+        changed != 0) {
+        if (View* pane = GetCarbonPane()) pane->redraw();
+        Update(true);
+        UpdateBackgroundImage();
+    }
+
+    XDeviceLibVanta* lib = DevLib();
+    if (!lib) return;
+
+    // 5. The host asks the view to hide its control menu.
+    if (lib->GetViewRequestFlag() == 1) HideControlByID(controlID_ConMenu);
+
+    // 6. The library asks for a refresh.
+    if (lib->GetRequestUpdateFlag()) {
+        if (View* pane = GetCarbonPane()) pane->redraw();
+        Update(true);
+    }
+
+    // 7. Presets and tempos.
+    UpdatePresetControl();
+    UpdateTempo();
+
+    // 8. A preset file chosen for opening.
+    if (mPendingPresetFile) {
+        const platform::cf::FileRef file = std::move(*mPendingPresetFile);
+        mPendingPresetFile.reset();
+        lib->OpenPresetFile(file);
+    }
+
+    // 9. Note displays, then the effect lists and the layouts of both engines.
+    UpdateNoteDisplays();
+    UpdateEffectsLists();
+    DoEng1Layout();
+    DoEng2Layout_DualStereo();
+
+    // 10. Parameter texts that changed are drawn again.
+    RefreshParameterTexts();
+
+    if (mFunMode) DoFun();
+}
+
+// ---- commands
+
+const std::map<std::uint32_t, EditorAUViewVanta::CommandAction>& EditorAUViewVanta::CommandTable() {
+    static const std::map<std::uint32_t, CommandAction> table = {
+        {platform::fourCharCode("Tmp0"), [](EditorAUViewVanta& v) { v.HandleTempoClick(0); }},
+        {platform::fourCharCode("Tmp1"), [](EditorAUViewVanta& v) { v.HandleTempoClick(1); }},
+        {platform::fourCharCode("rLPS"), [](EditorAUViewVanta&) {}},
+        {platform::fourCharCode("xcon"),
+         [](EditorAUViewVanta& v) {
+             if (XDeviceLibVanta* lib = v.DevLib()) lib->MIDIConnectRequest();
+         }},
+        {platform::fourCharCode("xprs"), [](EditorAUViewVanta& v) { v.DoPresetSelect(); }},
+    };
+    return table;
+}
+
+bool EditorAUViewVanta::DoCommand(ui::Event*, std::uint32_t word) {
+    const auto& table = CommandTable();
+    const auto it = table.find(word);
+    if (it == table.end()) return false;
+    it->second(*this);
+    return true;
+}
+
+ui::Status EditorAUViewVanta::HandleEvent(ui::Event& event) {
+    if (event.eventClass() == ui::kEventClassCommand && event.kind() == ui::kEventCommandProcess)
+        if (const auto command = event.command()) DoCommand(&event, command->commandID);
+    return CAUCarbonViewNib::HandleEvent(event);
+}

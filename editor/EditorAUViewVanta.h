@@ -1,0 +1,201 @@
+// The editor's view ('auvw' component): the window a host shows for the editor Audio Unit. It is
+// built by the kit from the bundle's nib (CAUCarbonViewNib), binds the nib's 'AUid' controls to the
+// Audio Unit's parameters, and every 50 ms (Idle) follows the Audio Unit and its device library:
+// the host's command words, values changed on the unit, the preset popup, the tempo lights, the
+// effect-type lists, the engine layouts and the background picture. It never talks MIDI itself.
+//
+// Its parts: EditorAUViewVanta.cpp (start-up, Idle, commands), EditorAUViewUtils.cpp (control
+// utilities), EditorAUViewLabels.cpp (parameter texts), EditorAUViewLayouts.cpp (engine layouts,
+// effect lists, background) and EditorAUViewTempo.cpp (tempo lights, note displays, presets).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "editor/EditorAUViewControlIDs.h"
+#include "editor/EditorAUViewLayouts.h"
+#include "platform/cf/file_ref.h"
+#include "platform/ui/kit/au_carbon_view_nib.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/timer.h"
+
+class XDeviceLibVanta;
+class XParamInfoVanta;
+class TTransparentEditText_Vanta;
+
+class EditorAUViewVanta : public platform::ui::CAUCarbonViewNib {
+public:
+    using OSStatus = platform::au::OSStatus;
+    using Status = platform::ui::Status;
+    using View = platform::ui::View;
+    using Point = platform::ui::Point;
+    using Size = platform::ui::Size;
+    using Rect = platform::ui::Rect;
+    using ControlFontStyleRec = platform::ui::ControlFontStyleRec;
+
+    // The tempo lights blink at 0.25 s until the first tempo is known; no light timer runs faster
+    // than kMinTempoInterval.
+    static constexpr platform::runloop::Duration kInitialTempoInterval =
+        std::chrono::milliseconds(250);
+    static constexpr platform::runloop::Duration kMinTempoInterval = std::chrono::milliseconds(10);
+    // The preset popup counts as filled once it holds more names than this.
+    static constexpr int kPresetMenuFilledCount = 150;
+    // Items deleted from the top of the preset popup's menu before a refill, beyond its maximum.
+    static constexpr int kPresetMenuExtraDeletes = 45;
+    // The note displays map parameter values 0..99 onto note indexes 0..72.
+    static constexpr double kNoteParamRange = 99.0;
+    static constexpr double kNoteIndexRange = 72.0;
+
+    explicit EditorAUViewVanta(platform::au::ComponentInstance instance);
+    ~EditorAUViewVanta() override;
+
+    // --- the kit's hooks ---
+    std::string GetBundleID() const override;
+    bool HasBackgroundPict() const override { return true; }
+    bool PatchEraseRect() const override { return true; }
+    void RegisterControlClasses() override;
+    void InitWindow(const platform::cf::Bundle& bundle) override;
+    void FinishWindow(const platform::cf::Bundle& bundle) override;
+    void Idle() override;
+    Status HandleEvent(platform::ui::Event& event) override;
+    bool HandleCommand(platform::ui::Event&, const platform::ui::HICommand&) override {
+        return false;
+    }
+    void BindPane(View& pane) override { CAUCarbonViewNib::BindPane(pane); }
+    // Refreshes every bound control, once the window is finished.
+    void Update(bool inUIThread) override;
+    bool IsCompositing() const;
+
+    // --- commands: the host's words (property 70001), the nib's buttons ---
+    // Runs a command word; false for a word the view does not know (it is ignored).
+    bool DoCommand(platform::ui::Event* event, std::uint32_t word);
+    using CommandAction = std::function<void(EditorAUViewVanta&)>;
+    // The words the view acts on, each with its action.
+    static const std::map<std::uint32_t, CommandAction>& CommandTable();
+
+    // --- control utilities (a control the nib lacks is skipped) ---
+    View* FindControl(ControlID id) const;
+    View* FindControl(View* pane, ControlID id) const;
+    void HideControlByID(ControlID id);
+    void ShowControlByID(ControlID id);
+    void SetControlVisibleStateByID(ControlID id, bool visible);
+    std::int32_t GetControl32BitValueByID(ControlID id) const;
+    void SetControl32BitValueByID(ControlID id, std::int32_t value);
+    Status GetControlDataByID_UInt32(ControlID id, platform::ui::ControlDataTag tag,
+                                     std::uint32_t* out) const;
+    void SetControlDataByID_UInt32(ControlID id, platform::ui::ControlDataTag tag,
+                                   std::uint32_t value);
+    void SetControlDataByID_UInt32(View* pane, ControlID id, platform::ui::ControlDataTag tag,
+                                   std::uint32_t value);
+    void SetControlFontStyle(ControlID id, const ControlFontStyleRec* style);
+    void SetControlFontStyle(View* pane, ControlID id, const ControlFontStyleRec* style);
+    void SetControlBoundsByID(ControlID id, const Rect* bounds);
+    void SetControl32MinMaxByID(ControlID id, std::int32_t min, std::int32_t max);
+    void SetControlPlacement(ControlID id, Point origin, Size size, float dx, float dy, bool show);
+    // The menu of a popup control, made (menu ID 1) and attached when it has none.
+    platform::ui::MenuRef PopupMenu(ControlID id);
+    // Texts and menus of given controls: paramErr for a missing control or argument.
+    static constexpr std::size_t kMaxEditTextBytes = 255;
+    static Status GetEditTextText(View* control, std::string* text);  // at most 255 bytes
+    static Status CopyEditTextCFString(View* control, std::string* text);
+    static Status SetEditTextCFString(View* control, const std::string* text, bool redraw);
+    static Status SetStaticTextCFString(View* control, const std::string* text, bool redraw);
+    Status SetStaticTextCFStringByID(ControlID id, const std::string* text, bool redraw);
+    static Status GetPopupButtonMenuRef(View* control, platform::ui::MenuRef* menu);
+
+    // --- parameter texts ---
+    void SetupAU_QELValue(View* pane, int id, const ControlFontStyleRec* style);
+    void SetupAU_QELLabel(View* pane, int id, const ControlFontStyleRec* style);
+    void InitLabels();
+    void MultiPaneInitLabels(View* pane);
+    static ControlFontStyleRec ValueTextStyle();
+    static ControlFontStyleRec LabelTextStyle();
+    // Fetches every shown parameter text again and redraws the ones that changed.
+    void RefreshParameterTexts();
+
+    // --- engine layouts, effect lists, background ---
+    void InitEng2Layout_DualStereo();
+    void DoEng1Layout();
+    void DoEng2Layout_DualStereo();
+    void DoEng2Layout();
+    void DoFun();
+    void UpdateEffectsLists();
+    void UpdateBackgroundImage();
+
+    // --- tempo lights, note displays, preset popup ---
+    void UpdateTempo();
+    void UpdatePresetControl();
+    static void TimerProc_Tempo0(void* view);
+    static void TimerProc_Tempo1(void* view);
+    void DoTemp0();
+    void DoTemp1();
+    void HandleTempoClick(int engine);
+    void UpdateNoteDisplay(ControlID id, int note, bool shown);
+    void UpdateNoteDisplays();
+    void DoPresetSelect();
+    void SetPresetIndex(int index);
+    void DoRename(int index, const std::string& name);
+
+    // --- a preset file chosen for opening: the next Idle hands it to the library ---
+    void QueuePresetOpen(const platform::cf::FileRef& file) { mPendingPresetFile = file; }
+
+    // --- state, for whoever drives or checks the view ---
+    XDeviceLibVanta* GetDevLib() const { return mDevLib; }
+    bool IsWindowFinished() const { return mWindowFinished; }
+    bool AreLabelsPending() const { return mLabelsPending; }
+    bool IsPresetMenuFilled() const { return mPresetMenuFilled; }
+    int LastEng1Type() const { return mLastEng1Type; }
+    int LastEng2Type() const { return mLastEng2Type; }
+    int LastEng2Routing() const { return mLastEng2Routing; }
+    int LastListRouting() const { return mLastListRouting; }
+    int LastBackground() const { return mLastBackground; }
+    int LastNote(int engine) const { return engine == 0 ? mLastNote0 : mLastNote1; }
+    int LastTempo(int engine) const { return engine == 0 ? mLastTempo0 : mLastTempo1; }
+    // The interval the tempo light timer of an engine runs at (zero when none runs).
+    platform::runloop::Duration TempoInterval(int engine) const;
+
+private:
+    // The Audio Unit parameter `index` as a whole number: rounded once; nothing when it cannot be
+    // read or is not a number.
+    std::optional<int> ReadIndexParameter(int index) const;
+    std::optional<float> ReadParameter(int index) const;
+    // The library, while the Audio Unit that owns it is open.
+    XDeviceLibVanta* DevLib();
+    // One blink step of an engine's five lights.
+    void BlinkTempoLights(int engine, bool on);
+    // (Re)arms an engine's light timer for a tempo in ms; answers whether it runs.
+    bool ArmTempoTimer(int engine, int tempo);
+    void PlaceTriple(int i, const editor_layout::KnobTable& table, int engine, double x, bool show);
+    void CollectParameterTexts();
+
+    platform::ui::EventLoopTimer mTempoTimer0;
+    platform::ui::EventLoopTimer mTempoTimer1;
+    platform::runloop::Duration mTempoInterval0{};
+    platform::runloop::Duration mTempoInterval1{};
+    bool mFunMode = false;
+    std::int32_t mFunStep[2] = {0, 0};
+    bool mIsCompositing = false;
+    std::int32_t mLastTempo0 = 0;
+    std::int32_t mLastTempo1 = 0;
+    XParamInfoVanta* mParamInfo = nullptr;
+    XDeviceLibVanta* mDevLib = nullptr;  // the Audio Unit's
+    // A preset file waiting to be opened: a reference of its own, so a file chosen meanwhile for
+    // another purpose (a restore) is never opened as a preset.
+    std::optional<platform::cf::FileRef> mPendingPresetFile;
+    bool mWindowFinished = false;
+    bool mPresetMenuFilled = false;
+    bool mLabelsPending = true;
+    std::int32_t mLastNote0 = -1;
+    std::int32_t mLastNote1 = -1;
+    std::int32_t mLastListRouting = -1;
+    std::int32_t mLastEng1Type = -1;
+    std::int32_t mLastEng2Type = -1;
+    std::int32_t mLastEng2Routing = -1;
+    std::int32_t mLastBackground = -1;
+    std::vector<TTransparentEditText_Vanta*> mParameterTexts;
+    std::weak_ptr<void> mParameterTextsAlive;
+};

@@ -1,0 +1,72 @@
+// The view's nib: both windows hold every control the view's code looks up (the code skips a
+// missing control silently, so only this test notices one), each of the class the code expects.
+#include <string>
+#include <vector>
+
+#include "editor/TImagePopup.h"
+#include "editor/TLedPushButton.h"
+#include "editor/TStaticTextControl.h"
+#include "editor/TTransparentEditText_Vanta.h"
+#include "tests/editor/view_fixture.h"
+
+namespace view_test {
+namespace {
+
+// Every ControlID the view looks up, with the class it treats the control as ("" any).
+std::vector<std::pair<ControlID, std::string>> LookedUp() {
+    std::vector<std::pair<ControlID, std::string>> ids = {
+        {controlID_EngRouting, "popup"}, {controlID_EffList1, "popup"},
+        {controlID_EffList2, "popup"},   {controlID_Bypass1, ""},
+        {controlID_Bypass2, ""},         {controlID_LabMix, "qvet"},
+        {controlID_ValMix, "qvet"},      {controlID_LabLev, "qvet"},
+        {controlID_ValLev, "qvet"},      {controlID_KnobLev2, ""},
+        {controlID_ConMenu, "popup"},    {controlID_PresetPopup, "popup"},
+        {controlID_p4ss0, ""},           {controlID_p4ss1, ""},
+        {controlID_lowerpanel, ""},
+    };
+    for (int n = 0; n < kNumTempoLeds; ++n) {
+        ids.emplace_back(controlID_TempoLed(n), "ledpush");
+        ids.emplace_back(controlID_Note(n), "");
+    }
+    for (const auto* table : {&mControlID_Eng1Knobs, &mControlID_Eng2Knobs})
+        for (const ControlID id : *table)
+            ids.emplace_back(id, "");
+    for (const auto* table : {&mControlID_Eng1Labels, &mControlID_Eng1Values,
+                              &mControlID_Eng2Labels, &mControlID_Eng2Values})
+        for (const ControlID id : *table)
+            ids.emplace_back(id, "qvet");
+    for (const int p : kFurtherControlParameters)
+        for (int k = kAUidFirstFurther; k <= kAUidLastFurther; ++k) {
+            const bool text = std::find(kAUidFurtherLabels.begin(), kAUidFurtherLabels.end(), k) !=
+                                  kAUidFurtherLabels.end() ||
+                              std::find(kAUidFurtherValues.begin(), kAUidFurtherValues.end(), k) !=
+                                  kAUidFurtherValues.end();
+            ids.emplace_back(AUidControl(p, k), text ? "qvet" : "");
+        }
+    return ids;
+}
+
+using Nib = ViewFixture;
+
+TEST_F(Nib, BothWindowsHoldEveryControlTheViewLooksUp) {
+    for (const bool compositing : {false, true}) {
+        SCOPED_TRACE(compositing ? "windowCompositing" : "window");
+        Open(compositing);
+        for (const auto& [id, type] : LookedUp()) {
+            ui::View* v = Control(id);
+            EXPECT_NE(v, nullptr) << ui::controlIDText(id);
+            if (!v || type.empty()) continue;
+            auto* kit = dynamic_cast<ui::TViewNoCompositingCompatible*>(v);
+            ASSERT_NE(kit, nullptr) << ui::controlIDText(id);
+            EXPECT_EQ(kit->GetType(), type) << ui::controlIDText(id);
+        }
+        // The knobs turn through the knob filmstrip, the preset popup selects what it shows.
+        EXPECT_EQ(Control(mControlID_Eng1Knobs[0])->title(), "knob");
+        EXPECT_EQ(Control(controlID_PresetPopup)->commandID(), platform::fourCharCode("xprs"));
+        EXPECT_EQ(Control(controlID_TempoLed(3))->commandID(), platform::fourCharCode("Tmp1"));
+        Close();
+    }
+}
+
+}  // namespace
+}  // namespace view_test

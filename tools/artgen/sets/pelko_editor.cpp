@@ -1,0 +1,215 @@
+// PelkoEditor's images: the front panel behind the editor's window (two engines, and the whole
+// unit running one effect), the knob filmstrip, the tempo and bypass lights, the display windows
+// behind the popups, the filler under a single row of knobs and the about picture.
+//
+// The panel's regions follow the window's nib (resources/PelkoEditor/Resources/window.nib): a
+// header band with the logo and the preset display, a column on the left with the routing and the
+// two mixes, and the engines' plate on the right.
+#include <string>
+
+#include "tools/artgen/artgen.h"
+#include "tools/artgen/draw_kit.h"
+
+namespace {
+
+using namespace artgen::kit;
+
+constexpr int kWidth = 600;
+constexpr int kHeight = 262;
+constexpr double kBandBottom = 57;
+constexpr Box kLeftColumn{6, 62, 118, 194};
+constexpr Box kEnginePlate{130, 62, 464, 194};
+// The filler covers exactly this part of the engines' plate.
+constexpr Box kFiller{150, 170, 385, 70};
+// The routing popup and the mix knobs in the left column (the nib's places).
+constexpr double kRoutingCaptionBaseline = 71;
+constexpr double kSectionGroove = 122;
+constexpr double kMixCaptionBaseline = 139;
+// Engine 1's and engine 2's knobs centre here in the two-engine layouts.
+// Where engine 2's knobs begin in the two-engine layouts.
+constexpr double kEngine2Left = 357;
+constexpr double kCaptionBaseline = 249;
+constexpr double kWholeCaptionBaseline = 89;
+
+const Rgba kCaption = hex(0x9aa0a8);
+const Rgba kLogo = hex(0xe6e8eb);
+const Rgba kAmber = hex(0xf2a23a);
+
+const PlateStyle kPlate{hex(0x1b1d21), hex(0xffffff, 0.07), hex(0x000000, 0.6), 7};
+
+TextStyle caption(Align align = Align::center) {
+    TextStyle t;
+    t.size = 7;
+    t.bold = true;
+    t.tracking = 1.6;
+    t.color = kCaption;
+    t.align = align;
+    t.engraved = true;
+    return t;
+}
+
+void logo(cairo_t* cr, double x) {
+    TextStyle maker;
+    maker.size = 7.5;
+    maker.bold = true;
+    maker.tracking = 3.2;
+    maker.color = kCaption;
+    text(cr, "NORVANE", x + 1, 20, maker);
+    TextStyle model;
+    model.size = 21;
+    model.bold = true;
+    model.tracking = 2.5;
+    model.color = kLogo;
+    model.engraved = true;
+    const double w = text(cr, "PELKO", x, 44, model);
+    // A small amber rule under the model name, the panel's one accent.
+    setColor(cr, kAmber);
+    cairo_rectangle(cr, x + 1, 49, w - 2, 1.5);
+    cairo_fill(cr);
+}
+
+// What both panels share: the metal, the screws, the header band, the logo, the left column.
+void panelBase(cairo_t* cr) {
+    PanelStyle metal;
+    metal.grainSeed = 7;
+    panel(cr, {0, 0, kWidth, kHeight}, metal);
+    PlateStyle band = kPlate;
+    band.fill = hex(0x17191c);
+    band.radius = 5;
+    insetPlate(cr, {4, 4, kWidth - 8.0, kBandBottom - 4}, band);
+    logo(cr, 18);
+    // Above the top row of controls a compositing window puts into the band.
+    text(cr, "DUAL-ENGINE REVERB  \xC2\xB7  EFFECTS", 140, 20, caption(Align::left));
+    insetPlate(cr, kLeftColumn, kPlate);
+    text(cr, "ROUTING", kLeftColumn.cx(), kRoutingCaptionBaseline, caption());
+    text(cr, "MIX", kLeftColumn.cx(), kMixCaptionBaseline, caption());
+    groove(cr, kLeftColumn.x + 10, kSectionGroove, kLeftColumn.right() - 10, kSectionGroove, 0.8);
+    insetPlate(cr, kEnginePlate, kPlate);
+    for (const auto& [x, y] :
+         {std::pair{kWidth - 9.0, 10.0}, {kWidth - 9.0, kHeight - 9.0}, {9.0, kHeight - 9.0}})
+        screw(cr, x, y, 3.2, 0.6 + x * 0.01);
+}
+
+// A section legend: the caption between two engraved rules along the bottom of a section.
+void legend(cairo_t* cr, const std::string& label, double left, double right) {
+    const double centre = (left + right) / 2;
+    const double half = textWidth(cr, label, caption()) / 2 + 8;
+    text(cr, label, centre, kCaptionBaseline, caption());
+    groove(cr, left, kCaptionBaseline - 4, centre - half, kCaptionBaseline - 4, 0.8);
+    groove(cr, centre + half, kCaptionBaseline - 4, right, kCaptionBaseline - 4, 0.8);
+}
+
+void twoEngineBackground(cairo_t* cr, double, double) {
+    panelBase(cr);
+    legend(cr, "ENGINE 1", kEnginePlate.x + 12, kEngine2Left - 8);
+    legend(cr, "ENGINE 2", kEngine2Left + 8, kEnginePlate.right() - 12);
+}
+
+void wholeUnitBackground(cairo_t* cr, double, double) {
+    panelBase(cr);
+    // Between the two rows of knobs; the filler hides it under a single row.
+    groove(cr, kFiller.x + 30, 172, kFiller.right() - 30, 172, 0.9);
+    // Right of engine 1's header row, which is all the whole unit shows.
+    text(cr, "WHOLE UNIT  \xC2\xB7  ONE EFFECT", kEnginePlate.right() - 14, kWholeCaptionBaseline,
+         caption(Align::right));
+}
+
+void filler(cairo_t* cr, double w, double h) {
+    setColor(cr, kPlate.fill);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_fill(cr);
+}
+
+void knob(cairo_t* cr, double w, double, int frame, int frames) {
+    knobFrame(cr, w, frames > 1 ? double(frame) / (frames - 1) : 0.0, KnobStyle{});
+}
+
+// A light with its caption: the LED above, the caption under it, centred on `cx`.
+void captionedLight(cairo_t* cr, double cx, const char* label, LedState state, bool pressed,
+                    const LedStyle& style) {
+    led(cr, cx, 9, pressed ? 4.2 : 4.5, state, style);
+    TextStyle t = caption();
+    t.size = 6;
+    t.tracking = 0.2;
+    t.engraved = false;
+    t.color =
+        state == LedState::disabled ? kCaption.shade(-0.45) : kCaption.shade(pressed ? 0.35 : 0);
+    text(cr, label, cx, 23, t);
+}
+
+// The tempo light shows in the right part of its frame, clear of a popup beside it.
+constexpr double kTempoLightCentre = 25;
+constexpr double kBypassLightCentre = 15;
+
+void tempoLight(artgen::Output& out, int index, LedState state, bool pressed) {
+    out.png("tempoled" + std::to_string(index) + ".png", 40, 26, [=](cairo_t* cr, double, double) {
+        captionedLight(cr, kTempoLightCentre, "TAP", state, pressed, LedStyle{});
+    });
+}
+
+void display(artgen::Output& out, const std::string& name, int w, int h, const DisplayStyle& s) {
+    out.png(name, w, h, [=](cairo_t* cr, double width, double height) {
+        displayWindow(cr, {0.5, 0.5, width - 1, height - 1}, s);
+    });
+}
+
+void about(cairo_t* cr, double w, double h) {
+    PanelStyle metal;
+    metal.grainSeed = 11;
+    metal.radius = 8;
+    panel(cr, {0, 0, w, h}, metal);
+    logo(cr, 24);
+    TextStyle title;
+    title.size = 13;
+    title.bold = true;
+    title.color = kLogo;
+    text(cr, "PelkoEditor", 24, 84, title);
+    TextStyle body;
+    body.size = 9;
+    body.color = kCaption.shade(0.3);
+    text(cr, "The editor and librarian of the Norvane Pelko unit", 24, 104, body);
+    text(cr, "QV-Edit for Linux", 24, 120, body);
+}
+
+void drawPelkoEditor(artgen::Output& out) {
+    out.png("AUBackground.png", kWidth, kHeight, twoEngineBackground);
+    out.png("AUBackground1.png", kWidth, kHeight, wholeUnitBackground);
+    out.png("lowerpanel.png", int(kFiller.w), int(kFiller.h), filler);
+    out.filmstrip("knob.png", 48, 48, 100, knob);
+
+    tempoLight(out, 0, LedState::off, false);
+    tempoLight(out, 1, LedState::off, true);
+    tempoLight(out, 2, LedState::on, false);
+    tempoLight(out, 3, LedState::on, true);
+    tempoLight(out, 4, LedState::disabled, false);
+
+    // The processor's enable parameter: 0 leaves the effect out, so its light is lit.
+    LedStyle red;
+    red.on = hex(0xff3b2f);
+    red.off = hex(0x3a1a18);
+    for (int value = 0; value < 2; ++value)
+        out.png("bypass" + std::to_string(value) + ".png", 40, 26,
+                [=](cairo_t* cr, double, double) {
+                    captionedLight(cr, kBypassLightCentre, "BYPASS",
+                                   value == 0 ? LedState::on : LedState::off, false, red);
+                });
+
+    DisplayStyle lcd;
+    lcd.arrow = true;
+    display(out, "routing.png", 110, 24, lcd);
+    // The effect names need the whole width of their popup: the arrow goes into the corner.
+    lcd.arrowInCorner = true;
+    display(out, "fxlist.png", 106, 26, lcd);
+    DisplayStyle vfd;
+    vfd.top = hex(0x10181c);
+    vfd.bottom = hex(0x0a0f12);
+    vfd.glass = true;
+    display(out, "qvpreset.png", 262, 30, vfd);
+    display(out, "qvpresetnarrow.png", 146, 30, vfd);
+
+    out.png("about.png", 320, 140, about);
+}
+
+QV_ARTGEN_SET("PelkoEditor", drawPelkoEditor);
+
+}  // namespace
