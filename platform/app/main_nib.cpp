@@ -1,0 +1,424 @@
+#include "platform/app/main_nib.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+
+#include "platform/app/application.h"
+#include "platform/app/outline_view.h"
+#include "platform/app/table_view.h"
+#include "platform/app/window_chrome.h"
+#include "platform/trace/trace.h"
+#include "platform/ui/class_registry.h"
+
+namespace platform::app {
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr std::size_t kMaxMenuItems = 4096;
+constexpr std::size_t kMaxText = 4096;
+constexpr const char* kViewClassBundle = "platform.app";
+
+std::map<std::string, NibObjectFactory, std::less<>>& objectClasses() {
+    static auto* classes = new std::map<std::string, NibObjectFactory, std::less<>>;
+    return *classes;
+}
+
+struct Failure {
+    std::string message;
+};
+
+// A top-level element's place in the text: [begin, end) and its name.
+struct Span {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::string name;
+};
+
+// The top-level elements of well-formed XML (pugixml has accepted it), found by walking the
+// text: comments, CDATA, processing instructions and quoted attribute values are stepped over.
+std::vector<Span> topLevelSpans(std::string_view text) {
+    std::vector<Span> spans;
+    int depth = 0;
+    std::size_t i = 0;
+    auto skipTo = [&](std::string_view end) {
+        const std::size_t at = text.find(end, i);
+        i = at == std::string_view::npos ? text.size() : at + end.size();
+    };
+    while (i < text.size()) {
+        if (text[i] != '<') {
+            ++i;
+            continue;
+        }
+        if (text.compare(i, 4, "<!--") == 0) {
+            skipTo("-->");
+        } else if (text.compare(i, 9, "<![CDATA[") == 0) {
+            skipTo("]]>");
+        } else if (text.compare(i, 2, "<?") == 0) {
+            skipTo("?>");
+        } else if (text.compare(i, 2, "<!") == 0) {
+            skipTo(">");
+        } else if (text.compare(i, 2, "</") == 0) {
+            skipTo(">");
+            --depth;
+            if (depth == 1 && !spans.empty()) spans.back().end = i;
+        } else {
+            const std::size_t start = i;
+            std::size_t j = i + 1;
+            while (j < text.size() && text[j] != '>') {
+                if (text[j] == '"' || text[j] == '\'') {
+                    const std::size_t close = text.find(text[j], j + 1);
+                    j = close == std::string_view::npos ? text.size() : close;
+                }
+                ++j;
+            }
+            const bool selfClosing = j > 0 && j < text.size() && text[j - 1] == '/';
+            i = std::min(j + 1, text.size());
+            if (depth == 1) {
+                std::size_t n = start + 1;
+                while (n < text.size() && !std::isspace(static_cast<unsigned char>(text[n])) &&
+                       text[n] != '>' && text[n] != '/')
+                    ++n;
+                spans.push_back({start, selfClosing ? i : text.size(),
+                                 std::string(text.substr(start + 1, n - start - 1))});
+            }
+            if (!selfClosing) ++depth;
+        }
+    }
+    return spans;
+}
+
+// The text with the elements the toolkit does not read (everything but windows) blanked out,
+// line breaks kept, so the toolkit's errors name the lines as they stand in the file.
+std::string windowsOnly(std::string_view text, const std::vector<Span>& spans) {
+    std::string out(text);
+    for (const Span& s : spans) {
+        if (s.name == "window") continue;
+        for (std::size_t k = s.begin; k < s.end && k < out.size(); ++k)
+            if (out[k] != '\n' && out[k] != '\r') out[k] = ' ';
+    }
+    return out;
+}
+
+class Reader {
+public:
+    Reader(std::string_view text, std::string source) : mText(text), mSource(std::move(source)) {}
+
+    int lineOf(const pugi::xml_node& node) const {
+        const std::ptrdiff_t offset = node.offset_debug();
+        if (offset < 0) return 0;
+        return 1 + static_cast<int>(std::count(
+                       mText.begin(),
+                       mText.begin() + std::min<std::ptrdiff_t>(offset, mText.size()), '\n'));
+    }
+
+    [[noreturn]] void fail(const pugi::xml_node& node, const std::string& what) const {
+        throw Failure{mSource + ":" + std::to_string(lineOf(node)) + ": " + what};
+    }
+
+    void checkAttributes(const pugi::xml_node& node,
+                         std::initializer_list<std::string_view> allowed) const {
+        for (const pugi::xml_attribute a : node.attributes()) {
+            if (std::find(allowed.begin(), allowed.end(), std::string_view(a.name())) ==
+                allowed.end())
+                fail(node, std::string("unknown attribute \"") + a.name() + "\" of <" +
+                               node.name() + ">");
+            if (std::string_view(a.value()).size() > kMaxText)
+                fail(node, std::string("attribute \"") + a.name() + "\" is too long");
+        }
+    }
+
+    std::string required(const pugi::xml_node& node, const char* name) const {
+        const pugi::xml_attribute a = node.attribute(name);
+        if (!a || !*a.value())
+            fail(node, std::string("<") + node.name() + "> needs \"" + name + "\"");
+        return a.value();
+    }
+
+    static bool isSelector(std::string_view s) {
+        if (s.size() < 2 || s.back() != ':' || std::isdigit(static_cast<unsigned char>(s[0])))
+            return false;
+        return std::all_of(s.begin(), s.end() - 1, [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == ':';
+        });
+    }
+
+    MenuItem item(const pugi::xml_node& node) const {
+        checkAttributes(node, {"title", "action", "key", "tag", "enabled"});
+        MenuItem item;
+        item.title = required(node, "title");
+        if (const pugi::xml_attribute a = node.attribute("action")) {
+            item.action = a.value();
+            if (!isSelector(item.action))
+                fail(node, "action \"" + item.action + "\" is not a selector (name ending in ':')");
+        }
+        if (const pugi::xml_attribute a = node.attribute("key")) {
+            item.keyEquivalent = a.value();
+            if (item.keyEquivalent.size() != 1 ||
+                !std::isgraph(static_cast<unsigned char>(item.keyEquivalent[0])))
+                fail(node, "key \"" + item.keyEquivalent + "\" is not one printable character");
+        }
+        if (const pugi::xml_attribute a = node.attribute("tag")) {
+            const std::string_view v = a.value();
+            const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), item.tag);
+            if (ec != std::errc() || end != v.data() + v.size())
+                fail(node, "tag \"" + std::string(v) + "\" is not a 32-bit number");
+        }
+        if (const pugi::xml_attribute a = node.attribute("enabled")) {
+            const std::string_view v = a.value();
+            if (v != "true" && v != "false") fail(node, "enabled must be true or false");
+            item.enabledInNib = v == "true";
+        }
+        return item;
+    }
+
+    std::shared_ptr<MenuBar> menuBar(const pugi::xml_node& node, std::string* window) const {
+        checkAttributes(node, {"window"});
+        *window = node.attribute("window").value();
+        auto bar = std::make_shared<MenuBar>();
+        std::size_t items = 0;
+        for (const pugi::xml_node m : node.children()) {
+            if (std::string_view(m.name()) != "menu")
+                fail(m, std::string("unknown element <") + m.name() + "> in <menu-bar>");
+            checkAttributes(m, {"title"});
+            AppMenu menu;
+            menu.title = required(m, "title");
+            for (const pugi::xml_node i : m.children()) {
+                const std::string_view name = i.name();
+                if (++items > kMaxMenuItems) fail(i, "too many menu items");
+                if (name == "separator") {
+                    checkAttributes(i, {});
+                    MenuItem sep;
+                    sep.separator = true;
+                    menu.items.push_back(sep);
+                } else if (name == "item") {
+                    menu.items.push_back(item(i));
+                } else {
+                    fail(i, std::string("unknown element <") + i.name() + "> in <menu>");
+                }
+            }
+            bar->menus().push_back(std::move(menu));
+        }
+        return bar;
+    }
+
+private:
+    std::string_view mText;
+    std::string mSource;
+};
+
+// Every control that names an action sends it along the responder chain.
+void bindActions(ui::Window& window, std::vector<ui::EventHandlerRegistration>& handlers) {
+    window.rootView().forEach([&](ui::View& view) {
+        const auto action = view.propertyAs<std::string>(kActionCreator, kActionTag);
+        const auto doubleAction = view.propertyAs<std::string>(kActionCreator, kDoubleActionTag);
+        auto send = [](const std::string& selector, ui::View& sender) {
+            ActionSender s;
+            s.kind = ActionSender::Kind::control;
+            s.title = sender.title();
+            s.tag = sender.value();
+            s.control = &sender;
+            Application::shared().sendAction(selector, nullptr, s);
+        };
+        if (auto* table = dynamic_cast<TableView*>(&view)) {
+            if (action) table->setAction([send, a = *action](TableView& t) { send(a, t); });
+            if (doubleAction)
+                table->setDoubleAction([send, a = *doubleAction](TableView& t) { send(a, t); });
+        } else if (action) {
+            handlers.push_back(view.installEventHandler(
+                ui::EventTypeSpec{ui::kEventClassControl, ui::kEventControlHit},
+                [send, a = *action, &view](ui::Event&) {
+                    send(a, view);
+                    return ui::noErr;
+                }));
+        }
+        return true;
+    });
+}
+
+void checkActionNames(const ui::Window& window, const std::string& source) {
+    const_cast<ui::Window&>(window).rootView().forEach([&](ui::View& view) {
+        for (const ui::FourCharCode tag : {kActionTag, kDoubleActionTag}) {
+            if (!view.property(kActionCreator, tag)) continue;
+            const auto name = view.propertyAs<std::string>(kActionCreator, tag);
+            if (!name || !Reader::isSelector(*name))
+                throw Failure{source + ": window \"" + window.name() + "\", control " +
+                              ui::controlIDText(view.controlID()) +
+                              ": an action must be a selector string"};
+        }
+        return true;
+    });
+}
+
+}  // namespace
+
+// ---- object classes
+
+ObjectClassRegistration& ObjectClassRegistration::operator=(
+    ObjectClassRegistration&& other) noexcept {
+    if (this != &other) {
+        reset();
+        mName = std::exchange(other.mName, std::string());
+    }
+    return *this;
+}
+
+void ObjectClassRegistration::reset() {
+    if (mName.empty()) return;
+    objectClasses().erase(mName);
+    mName.clear();
+}
+
+ObjectClassRegistration registerObjectClass(std::string name, NibObjectFactory factory) {
+    ObjectClassRegistration reg;
+    if (name.empty() || !factory) return reg;
+    objectClasses()[name] = std::move(factory);
+    reg.mName = std::move(name);
+    return reg;
+}
+
+bool isObjectClassRegistered(std::string_view name) {
+    return objectClasses().count(name) != 0;
+}
+
+void registerApplicationViewClasses() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // Kept for the life of the process, like the classes of the toolkit itself.
+        new ui::ViewClassRegistration(ui::registerViewClassForBundle<TableView>(kViewClassBundle));
+        new ui::ViewClassRegistration(
+            ui::registerViewClassForBundle<OutlineView>(kViewClassBundle));
+    });
+}
+
+// ---- loading
+
+ui::NibResult<std::unique_ptr<AppNib>> AppNib::load(const MainBundle& bundle,
+                                                    std::string_view name) {
+    const auto path = bundle.pathForResource(name, "nib");
+    if (!path) return ui::NibError{std::string(name) + ".nib: no such resource"};
+    std::ifstream in(*path, std::ios::binary);
+    if (!in) return ui::NibError{path->string() + ": cannot be read"};
+    std::string text;
+    text.resize(kMaxFileBytes + 1);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxFileBytes) return ui::NibError{path->string() + ": larger than 4 MiB"};
+    return loadString(text, path->filename().string(), bundle.images());
+}
+
+ui::NibResult<std::unique_ptr<AppNib>> AppNib::loadString(std::string_view xml,
+                                                          std::string sourceName,
+                                                          ui::ImageCacheRef images) {
+    registerApplicationViewClasses();
+    try {
+        if (xml.size() > kMaxFileBytes) throw Failure{sourceName + ": larger than 4 MiB"};
+        pugi::xml_document doc;
+        const pugi::xml_parse_result parsed =
+            doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
+        if (!parsed) {
+            const std::size_t at =
+                std::min<std::size_t>(static_cast<std::size_t>(parsed.offset), xml.size());
+            const int line = 1 + static_cast<int>(std::count(xml.begin(), xml.begin() + at, '\n'));
+            throw Failure{sourceName + ":" + std::to_string(line) + ": " + parsed.description()};
+        }
+        Reader reader(xml, sourceName);
+        const pugi::xml_node root = doc.document_element();
+        if (std::string_view(root.name()) != "nib") reader.fail(root, "the root must be <nib>");
+
+        std::unique_ptr<AppNib> nib(new AppNib);
+        std::string menuWindow;
+        std::vector<std::pair<std::string, pugi::xml_node>> objectClassNames;
+        for (const pugi::xml_node child : root.children()) {
+            const std::string_view name = child.name();
+            if (name == "window") continue;  // the toolkit reads those
+            if (name == "menu-bar") {
+                if (nib->mMenuBar) reader.fail(child, "a nib has one <menu-bar>");
+                nib->mMenuBar = reader.menuBar(child, &menuWindow);
+            } else if (name == "object") {
+                reader.checkAttributes(child, {"class"});
+                const std::string cls = reader.required(child, "class");
+                if (!isObjectClassRegistered(cls))
+                    reader.fail(child, "no object class \"" + cls + "\" is registered");
+                objectClassNames.emplace_back(cls, child);
+            } else {
+                reader.fail(child, std::string("unknown element <") + child.name() + ">");
+            }
+        }
+
+        auto windows = ui::Nib::loadString(windowsOnly(xml, topLevelSpans(xml)), sourceName,
+                                           std::move(images));
+        if (!windows) throw Failure{windows.error()};
+        for (const std::string& name : windows.value().windowNames()) {
+            auto made = windows.value().createWindow(name);
+            if (!made) throw Failure{made.error()};
+            checkActionNames(*made.value(), sourceName);
+            nib->mWindows.push_back(made.take());
+        }
+        if (nib->mMenuBar && !menuWindow.empty()) {
+            ui::Window* w = nib->window(menuWindow);
+            if (!w)
+                throw Failure{sourceName + ": the menu bar's window \"" + menuWindow +
+                              "\" is not in the nib"};
+            chrome::setBar(*w, chrome::Bar::menuBar, std::make_unique<MenuBarView>(nib->mMenuBar));
+            // Control + key chooses the item with that key equivalent.
+            std::weak_ptr<MenuBar> bar = nib->mMenuBar;
+            nib->mHandlers.push_back(w->installEventHandler(
+                ui::EventTypeSpec{ui::kEventClassKeyboard, ui::kEventRawKeyDown},
+                [bar](ui::Event& e) {
+                    const auto* text = e.parameter<std::string>(ui::kEventParamKeyText);
+                    auto menus = bar.lock();
+                    if (!menus || !text || !(e.modifiers() & ui::controlKey))
+                        return ui::eventNotHandledErr;
+                    return menus->performKeyEquivalent(*text) ? ui::noErr : ui::eventNotHandledErr;
+                }));
+        }
+        for (const auto& w : nib->mWindows)
+            bindActions(*w, nib->mHandlers);
+
+        for (const auto& [cls, node] : objectClassNames) {
+            const auto it = objectClasses().find(cls);
+            std::unique_ptr<NibObject> object = it->second();
+            if (!object) reader.fail(node, "object class \"" + cls + "\" made nothing");
+            nib->mObjects.push_back(std::move(object));
+        }
+        for (const auto& o : nib->mObjects)
+            if (auto* target = dynamic_cast<ActionTarget*>(o.get()))
+                Application::shared().addResponder(target);
+        for (const auto& o : nib->mObjects)
+            o->awakeFromNib(*nib);
+        return nib;
+    } catch (const Failure& f) {
+        platform::trace("ERROR nib %s\n", f.message.c_str());
+        return ui::NibError{f.message};
+    } catch (const std::exception& e) {
+        // An object that failed to come up: the nib is not made.
+        platform::trace("ERROR nib %s: %s\n", sourceName.c_str(), e.what());
+        return ui::NibError{sourceName + ": " + e.what()};
+    }
+}
+
+AppNib::~AppNib() {
+    for (const auto& o : mObjects)
+        if (auto* target = dynamic_cast<ActionTarget*>(o.get()))
+            Application::shared().removeResponder(target);
+    mHandlers.clear();
+    // Objects first: they may still refer to the windows while they go.
+    mObjects.clear();
+    mWindows.clear();
+}
+
+ui::Window* AppNib::window(std::string_view name) const {
+    for (const auto& w : mWindows)
+        if (w->name() == name) return w.get();
+    return nullptr;
+}
+
+}  // namespace platform::app

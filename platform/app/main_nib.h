@@ -1,0 +1,110 @@
+// The application's nib: the windows of the toolkit's nib format (platform/ui, described in
+// resources/README.md) plus what only an application has: its menu bar and the objects the nib
+// makes at load (the application's controller).
+//
+//   <nib format="1">
+//     <menu-bar window="MainWindow">          the bar shows at the top of that window
+//       <menu title="File">
+//         <item title="Open…" action="open:" key="o"/>   key: chosen with the control key
+//         <separator/>
+//       </menu>
+//     </menu-bar>
+//     <object class="AppController"/>         made by the class registered under that name
+//     <window name="MainWindow" …>…</window>
+//   </nib>
+//
+// Controls name their action with <property creator="app " tag="actn" string="selector:"/>
+// (tables: "dact" for the double action); it goes along the responder chain when the control is
+// clicked. Loading checks everything first: an unknown element or attribute, a bad selector or an
+// unregistered class is an error naming the file and line, and nothing is made.
+//
+// Life: the objects are made once every window exists, added to the responder chain when they
+// take actions, then each hears awakeFromNib in the nib's order. They go before the windows.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/app/main_bundle.h"
+#include "platform/app/menu_bar.h"
+#include "platform/ui/events.h"
+#include "platform/ui/nib.h"
+#include "platform/ui/window.h"
+
+namespace platform::app {
+
+class AppNib;
+
+// An object a nib makes.
+class NibObject {
+public:
+    virtual ~NibObject() = default;
+    virtual void awakeFromNib(AppNib& nib) { (void)nib; }
+};
+
+using NibObjectFactory = std::function<std::unique_ptr<NibObject>()>;
+
+class ObjectClassRegistration {
+public:
+    ObjectClassRegistration() = default;
+    ObjectClassRegistration(ObjectClassRegistration&& other) noexcept
+        : mName(std::exchange(other.mName, std::string())) {}
+    ObjectClassRegistration& operator=(ObjectClassRegistration&& other) noexcept;
+    ~ObjectClassRegistration() { reset(); }
+    ObjectClassRegistration(const ObjectClassRegistration&) = delete;
+    ObjectClassRegistration& operator=(const ObjectClassRegistration&) = delete;
+    void reset();
+
+private:
+    friend ObjectClassRegistration registerObjectClass(std::string, NibObjectFactory);
+    std::string mName;
+};
+
+// Registers the class a nib's <object class="name"/> makes, for the registration's lifetime.
+[[nodiscard]] ObjectClassRegistration registerObjectClass(std::string name,
+                                                          NibObjectFactory factory);
+bool isObjectClassRegistered(std::string_view name);
+
+// Registers the application layer's view classes with the toolkit (table and outline views);
+// loading a nib does it, and so may a program that builds such windows itself.
+void registerApplicationViewClasses();
+
+class AppNib {
+public:
+    static constexpr std::size_t kMaxFileBytes = 4u * 1024u * 1024u;
+
+    // "<name>.nib" in the bundle's resources.
+    static platform::ui::NibResult<std::unique_ptr<AppNib>> load(const MainBundle& bundle,
+                                                                 std::string_view name);
+    static platform::ui::NibResult<std::unique_ptr<AppNib>> loadString(
+        std::string_view xml, std::string sourceName, platform::ui::ImageCacheRef images);
+    ~AppNib();
+    AppNib(const AppNib&) = delete;
+    AppNib& operator=(const AppNib&) = delete;
+
+    platform::ui::Window* window(std::string_view name) const;
+    const std::vector<std::unique_ptr<platform::ui::Window>>& windows() const { return mWindows; }
+    // Null when the nib has no menu bar.
+    const std::shared_ptr<MenuBar>& menuBar() const { return mMenuBar; }
+    const std::vector<std::unique_ptr<NibObject>>& objects() const { return mObjects; }
+    template <class T>
+    T* object() const {
+        for (const auto& o : mObjects)
+            if (auto* t = dynamic_cast<T*>(o.get())) return t;
+        return nullptr;
+    }
+
+private:
+    AppNib() = default;
+    struct Loader;
+
+    std::vector<std::unique_ptr<platform::ui::Window>> mWindows;
+    std::shared_ptr<MenuBar> mMenuBar;
+    std::vector<platform::ui::EventHandlerRegistration> mHandlers;
+    std::vector<std::unique_ptr<NibObject>> mObjects;
+};
+
+}  // namespace platform::app
