@@ -84,7 +84,9 @@ bool MenuBar::performKeyEquivalent(std::string_view key) {
 
 // ---- MenuBarView
 
-MenuBarView::MenuBarView(std::shared_ptr<MenuBar> bar) : mBar(std::move(bar)) {}
+MenuBarView::MenuBarView(std::shared_ptr<MenuBar> bar) : mBar(std::move(bar)) {
+    setFrame(ui::Rect::make(0, 0, 0, kHeight));
+}
 
 ui::Rect MenuBarView::titleRect(std::size_t index) const {
     double x = 4;

@@ -32,7 +32,7 @@ void OutlineView::appendChildren(std::vector<Row>& rows, OutlineItem parent, int
     }
 }
 
-void OutlineView::rebuildRows() {
+std::vector<OutlineView::Row> OutlineView::walkTree() {
     std::vector<Row> rows;
     appendChildren(rows, nullptr, 0);
     // Expanded items that no longer show (removed, or under a collapsed parent) are forgotten.
@@ -41,26 +41,29 @@ void OutlineView::rebuildRows() {
         shown.insert(r.item);
     for (auto it = mExpanded.begin(); it != mExpanded.end();)
         it = shown.count(*it) ? std::next(it) : mExpanded.erase(it);
-    mRows = std::move(rows);
+    return rows;
 }
 
 void OutlineView::reloadData() {
+    std::vector<Row> rows = walkTree();
+    // The selected items, read after the walk: the data source may have selected while it
+    // answered (the rows still are the old ones until here).
     std::set<OutlineItem> items;
     for (int r : selectedRowIndexes())
         items.insert(itemAtRow(r));
     const OutlineItem last = itemAtRow(selectedRow());
-    rebuildRows();
+    mRows = std::move(rows);
     reloadRows();
-    std::set<int> rows;
+    std::set<int> selected;
     std::set<OutlineItem> still;
     for (OutlineItem item : items) {
         const int r = rowForItem(item);
         if (r >= 0) {
-            rows.insert(r);
+            selected.insert(r);
             still.insert(item);
         }
     }
-    adoptSelection(std::move(rows), rowForItem(last), still != items);
+    adoptSelection(std::move(selected), rowForItem(last), still != items);
 }
 
 int OutlineView::rowCount() {

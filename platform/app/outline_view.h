@@ -108,7 +108,8 @@ private:
         bool expandable = false;
     };
     void appendChildren(std::vector<Row>& rows, OutlineItem parent, int level);
-    void rebuildRows();
+    // The rows of the tree as it stands now (the data source may change the selection meanwhile).
+    std::vector<Row> walkTree();
 
     OutlineDataSource* mSource = nullptr;
     OutlineDelegate* mOutlineDelegate = nullptr;
