@@ -158,6 +158,7 @@ void AppController::awakeFromNib(app::AppNib& nib) {
 }
 
 void AppController::midiDevTimer(app::Timer&) {
+    ++mTimerTicks;
     if (mPoofCount > -1) PoofitTimer();
 
     if (waitingForMIDIReady) {

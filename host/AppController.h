@@ -253,6 +253,8 @@ public:
     bool isWaitingForMIDIReady() const { return waitingForMIDIReady; }
     bool hasTriedAutoLaunch() const { return autoLaunchTried; }
     int propertyCounter() const { return getPropCounter; }
+    // Ticks of the timer so far.
+    int timerTicks() const { return mTimerTicks; }
     bool namesLoaded() const { return namesHaveBeenLoaded; }
     int currentBank() const { return currentBankRowSelected; }
     int currentRow() const { return currentRowSelected; }
@@ -337,6 +339,7 @@ private:
     bool waitingForMIDIReady = true;
     bool autoLaunchTried = false;
     int getPropCounter = 0;
+    int mTimerTicks = 0;
 
     // Splash.
     std::unique_ptr<platform::app::ImageOverlay> mPoofWindow;

@@ -26,9 +26,21 @@ constexpr std::size_t kMaxMenuItems = 4096;
 constexpr std::size_t kMaxText = 4096;
 constexpr const char* kViewClassBundle = "platform.app";
 
-std::map<std::string, NibObjectFactory, std::less<>>& objectClasses() {
-    static auto* classes = new std::map<std::string, NibObjectFactory, std::less<>>;
+// Registrations by name; the latest one of a name answers, until it is removed.
+struct ObjectClass {
+    std::uint64_t token = 0;
+    NibObjectFactory factory;
+};
+std::map<std::string, std::vector<ObjectClass>, std::less<>>& objectClasses() {
+    static auto* classes = new std::map<std::string, std::vector<ObjectClass>, std::less<>>;
     return *classes;
+}
+std::uint64_t gNextObjectClassToken = 1;
+
+const NibObjectFactory* findObjectClass(std::string_view name) {
+    const auto it = objectClasses().find(name);
+    if (it == objectClasses().end() || it->second.empty()) return nullptr;
+    return &it->second.back().factory;
 }
 
 struct Failure {
@@ -266,26 +278,36 @@ ObjectClassRegistration& ObjectClassRegistration::operator=(
     if (this != &other) {
         reset();
         mName = std::exchange(other.mName, std::string());
+        mToken = std::exchange(other.mToken, 0);
     }
     return *this;
 }
 
 void ObjectClassRegistration::reset() {
     if (mName.empty()) return;
-    objectClasses().erase(mName);
+    const auto it = objectClasses().find(mName);
+    if (it != objectClasses().end()) {
+        auto& stack = it->second;
+        stack.erase(std::remove_if(stack.begin(), stack.end(),
+                                   [&](const ObjectClass& c) { return c.token == mToken; }),
+                    stack.end());
+        if (stack.empty()) objectClasses().erase(it);
+    }
     mName.clear();
+    mToken = 0;
 }
 
 ObjectClassRegistration registerObjectClass(std::string name, NibObjectFactory factory) {
     ObjectClassRegistration reg;
     if (name.empty() || !factory) return reg;
-    objectClasses()[name] = std::move(factory);
+    reg.mToken = gNextObjectClassToken++;
+    objectClasses()[name].push_back({reg.mToken, std::move(factory)});
     reg.mName = std::move(name);
     return reg;
 }
 
 bool isObjectClassRegistered(std::string_view name) {
-    return objectClasses().count(name) != 0;
+    return findObjectClass(name) != nullptr;
 }
 
 void registerApplicationViewClasses() {
@@ -384,8 +406,7 @@ ui::NibResult<std::unique_ptr<AppNib>> AppNib::loadString(std::string_view xml,
             bindActions(*w, nib->mHandlers);
 
         for (const auto& [cls, node] : objectClassNames) {
-            const auto it = objectClasses().find(cls);
-            std::unique_ptr<NibObject> object = it->second();
+            std::unique_ptr<NibObject> object = (*findObjectClass(cls))();
             if (!object) reader.fail(node, "object class \"" + cls + "\" made nothing");
             nib->mObjects.push_back(std::move(object));
         }

@@ -51,7 +51,8 @@ class ObjectClassRegistration {
 public:
     ObjectClassRegistration() = default;
     ObjectClassRegistration(ObjectClassRegistration&& other) noexcept
-        : mName(std::exchange(other.mName, std::string())) {}
+        : mName(std::exchange(other.mName, std::string())),
+          mToken(std::exchange(other.mToken, 0)) {}
     ObjectClassRegistration& operator=(ObjectClassRegistration&& other) noexcept;
     ~ObjectClassRegistration() { reset(); }
     ObjectClassRegistration(const ObjectClassRegistration&) = delete;
@@ -61,9 +62,11 @@ public:
 private:
     friend ObjectClassRegistration registerObjectClass(std::string, NibObjectFactory);
     std::string mName;
+    std::uint64_t mToken = 0;
 };
 
-// Registers the class a nib's <object class="name"/> makes, for the registration's lifetime.
+// Registers the class a nib's <object class="name"/> makes, for the registration's lifetime; a
+// later registration of the same name answers until it goes.
 [[nodiscard]] ObjectClassRegistration registerObjectClass(std::string name,
                                                           NibObjectFactory factory);
 bool isObjectClassRegistered(std::string_view name);
