@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sstream>
 
 #include "platform/app/application.h"
@@ -322,73 +323,114 @@ void registerApplicationViewClasses() {
 
 // ---- loading
 
-ui::NibResult<std::unique_ptr<AppNib>> AppNib::load(const MainBundle& bundle,
-                                                    std::string_view name) {
+namespace {
+
+// A nib read and checked: its windows for the toolkit, its menu bar and its objects' classes.
+struct ParsedNib {
+    std::optional<ui::Nib> windows;
+    std::shared_ptr<MenuBar> menuBar;
+    std::string menuWindow;
+    struct Object {
+        std::string cls;
+        int line = 0;
+    };
+    std::vector<Object> objects;
+};
+
+ParsedNib parseNib(std::string_view xml, const std::string& sourceName, ui::ImageCacheRef images,
+                   bool classesMustExist) {
+    registerApplicationViewClasses();
+    if (xml.size() > AppNib::kMaxFileBytes) throw Failure{sourceName + ": larger than 4 MiB"};
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed =
+        doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
+    if (!parsed) {
+        const std::size_t at =
+            std::min<std::size_t>(static_cast<std::size_t>(parsed.offset), xml.size());
+        const int line = 1 + static_cast<int>(std::count(xml.begin(), xml.begin() + at, '\n'));
+        throw Failure{sourceName + ":" + std::to_string(line) + ": " + parsed.description()};
+    }
+    Reader reader(xml, sourceName);
+    const pugi::xml_node root = doc.document_element();
+    if (std::string_view(root.name()) != "nib") reader.fail(root, "the root must be <nib>");
+
+    ParsedNib nib;
+    for (const pugi::xml_node child : root.children()) {
+        const std::string_view name = child.name();
+        if (name == "window") continue;  // the toolkit reads those
+        if (name == "menu-bar") {
+            if (nib.menuBar) reader.fail(child, "a nib has one <menu-bar>");
+            nib.menuBar = reader.menuBar(child, &nib.menuWindow);
+        } else if (name == "object") {
+            reader.checkAttributes(child, {"class"});
+            const std::string cls = reader.required(child, "class");
+            if (classesMustExist && !isObjectClassRegistered(cls))
+                reader.fail(child, "no object class \"" + cls + "\" is registered");
+            nib.objects.push_back({cls, reader.lineOf(child)});
+        } else {
+            reader.fail(child, std::string("unknown element <") + child.name() + ">");
+        }
+    }
+    auto windows =
+        ui::Nib::loadString(windowsOnly(xml, topLevelSpans(xml)), sourceName, std::move(images));
+    if (!windows) throw Failure{windows.error()};
+    nib.windows = windows.take();
+    if (!nib.menuWindow.empty() && !nib.windows->hasWindow(nib.menuWindow))
+        throw Failure{sourceName + ": the menu bar's window \"" + nib.menuWindow +
+                      "\" is not in the nib"};
+    return nib;
+}
+
+std::optional<std::string> readNibText(const MainBundle& bundle, std::string_view name,
+                                       std::string* error, std::string* sourceName) {
     const auto path = bundle.pathForResource(name, "nib");
-    if (!path) return ui::NibError{std::string(name) + ".nib: no such resource"};
+    if (!path) {
+        *error = std::string(name) + ".nib: no such resource";
+        return std::nullopt;
+    }
     std::ifstream in(*path, std::ios::binary);
-    if (!in) return ui::NibError{path->string() + ": cannot be read"};
+    if (!in) {
+        *error = path->string() + ": cannot be read";
+        return std::nullopt;
+    }
     std::string text;
-    text.resize(kMaxFileBytes + 1);
+    text.resize(AppNib::kMaxFileBytes + 1);
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxFileBytes) return ui::NibError{path->string() + ": larger than 4 MiB"};
-    return loadString(text, path->filename().string(), bundle.images());
+    if (text.size() > AppNib::kMaxFileBytes) {
+        *error = path->string() + ": larger than 4 MiB";
+        return std::nullopt;
+    }
+    *sourceName = path->filename().string();
+    return text;
+}
+
+}  // namespace
+
+ui::NibResult<std::unique_ptr<AppNib>> AppNib::load(const MainBundle& bundle,
+                                                    std::string_view name) {
+    std::string error;
+    std::string source;
+    const auto text = readNibText(bundle, name, &error, &source);
+    if (!text) return ui::NibError{error};
+    return loadString(*text, source, bundle.images());
 }
 
 ui::NibResult<std::unique_ptr<AppNib>> AppNib::loadString(std::string_view xml,
                                                           std::string sourceName,
                                                           ui::ImageCacheRef images) {
-    registerApplicationViewClasses();
     try {
-        if (xml.size() > kMaxFileBytes) throw Failure{sourceName + ": larger than 4 MiB"};
-        pugi::xml_document doc;
-        const pugi::xml_parse_result parsed =
-            doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
-        if (!parsed) {
-            const std::size_t at =
-                std::min<std::size_t>(static_cast<std::size_t>(parsed.offset), xml.size());
-            const int line = 1 + static_cast<int>(std::count(xml.begin(), xml.begin() + at, '\n'));
-            throw Failure{sourceName + ":" + std::to_string(line) + ": " + parsed.description()};
-        }
-        Reader reader(xml, sourceName);
-        const pugi::xml_node root = doc.document_element();
-        if (std::string_view(root.name()) != "nib") reader.fail(root, "the root must be <nib>");
-
+        ParsedNib parsed = parseNib(xml, sourceName, std::move(images), true);
         std::unique_ptr<AppNib> nib(new AppNib);
-        std::string menuWindow;
-        std::vector<std::pair<std::string, pugi::xml_node>> objectClassNames;
-        for (const pugi::xml_node child : root.children()) {
-            const std::string_view name = child.name();
-            if (name == "window") continue;  // the toolkit reads those
-            if (name == "menu-bar") {
-                if (nib->mMenuBar) reader.fail(child, "a nib has one <menu-bar>");
-                nib->mMenuBar = reader.menuBar(child, &menuWindow);
-            } else if (name == "object") {
-                reader.checkAttributes(child, {"class"});
-                const std::string cls = reader.required(child, "class");
-                if (!isObjectClassRegistered(cls))
-                    reader.fail(child, "no object class \"" + cls + "\" is registered");
-                objectClassNames.emplace_back(cls, child);
-            } else {
-                reader.fail(child, std::string("unknown element <") + child.name() + ">");
-            }
-        }
-
-        auto windows = ui::Nib::loadString(windowsOnly(xml, topLevelSpans(xml)), sourceName,
-                                           std::move(images));
-        if (!windows) throw Failure{windows.error()};
-        for (const std::string& name : windows.value().windowNames()) {
-            auto made = windows.value().createWindow(name);
+        nib->mMenuBar = parsed.menuBar;
+        for (const std::string& name : parsed.windows->windowNames()) {
+            auto made = parsed.windows->createWindow(name);
             if (!made) throw Failure{made.error()};
             checkActionNames(*made.value(), sourceName);
             nib->mWindows.push_back(made.take());
         }
-        if (nib->mMenuBar && !menuWindow.empty()) {
-            ui::Window* w = nib->window(menuWindow);
-            if (!w)
-                throw Failure{sourceName + ": the menu bar's window \"" + menuWindow +
-                              "\" is not in the nib"};
+        if (nib->mMenuBar && !parsed.menuWindow.empty()) {
+            ui::Window* w = nib->window(parsed.menuWindow);
             chrome::setBar(*w, chrome::Bar::menuBar, std::make_unique<MenuBarView>(nib->mMenuBar));
             // Control + key chooses the item with that key equivalent.
             std::weak_ptr<MenuBar> bar = nib->mMenuBar;
@@ -405,9 +447,11 @@ ui::NibResult<std::unique_ptr<AppNib>> AppNib::loadString(std::string_view xml,
         for (const auto& w : nib->mWindows)
             bindActions(*w, nib->mHandlers);
 
-        for (const auto& [cls, node] : objectClassNames) {
-            std::unique_ptr<NibObject> object = (*findObjectClass(cls))();
-            if (!object) reader.fail(node, "object class \"" + cls + "\" made nothing");
+        for (const ParsedNib::Object& o : parsed.objects) {
+            std::unique_ptr<NibObject> object = (*findObjectClass(o.cls))();
+            if (!object)
+                throw Failure{sourceName + ":" + std::to_string(o.line) + ": object class \"" +
+                              o.cls + "\" made nothing"};
             nib->mObjects.push_back(std::move(object));
         }
         for (const auto& o : nib->mObjects)
@@ -424,6 +468,31 @@ ui::NibResult<std::unique_ptr<AppNib>> AppNib::loadString(std::string_view xml,
         platform::trace("ERROR nib %s: %s\n", sourceName.c_str(), e.what());
         return ui::NibError{sourceName + ": " + e.what()};
     }
+}
+
+// ---- NibReference
+
+ui::NibResult<NibReference> NibReference::load(const MainBundle& bundle, std::string_view name) {
+    std::string error;
+    std::string source;
+    const auto text = readNibText(bundle, name, &error, &source);
+    if (!text) return ui::NibError{error};
+    return loadString(*text, source, bundle.images());
+}
+
+ui::NibResult<NibReference> NibReference::loadString(std::string_view xml, std::string sourceName,
+                                                     ui::ImageCacheRef images) {
+    try {
+        ParsedNib parsed = parseNib(xml, sourceName, std::move(images), false);
+        return NibReference(std::move(*parsed.windows), std::move(parsed.menuBar));
+    } catch (const Failure& f) {
+        platform::trace("ERROR nib %s\n", f.message.c_str());
+        return ui::NibError{f.message};
+    }
+}
+
+std::shared_ptr<MenuBar> NibReference::menuBar() const {
+    return mMenuBar ? std::make_shared<MenuBar>(*mMenuBar) : nullptr;
 }
 
 AppNib::~AppNib() {

@@ -110,4 +110,30 @@ private:
     std::vector<std::unique_ptr<NibObject>> mObjects;
 };
 
+// A nib read once and kept, to make its windows by name as often as needed; its menu bar is
+// handed out as a new copy each time. Its objects are not made.
+class NibReference {
+public:
+    static platform::ui::NibResult<NibReference> load(const MainBundle& bundle,
+                                                      std::string_view name);
+    static platform::ui::NibResult<NibReference> loadString(std::string_view xml,
+                                                            std::string sourceName,
+                                                            platform::ui::ImageCacheRef images);
+
+    platform::ui::NibResult<std::unique_ptr<platform::ui::Window>> createWindow(
+        std::string_view name) const {
+        return mWindows.createWindow(name);
+    }
+    bool hasWindow(std::string_view name) const { return mWindows.hasWindow(name); }
+    // Null when the nib has no menu bar.
+    std::shared_ptr<MenuBar> menuBar() const;
+
+private:
+    NibReference(platform::ui::Nib windows, std::shared_ptr<const MenuBar> menuBar)
+        : mWindows(std::move(windows)), mMenuBar(std::move(menuBar)) {}
+
+    platform::ui::Nib mWindows;
+    std::shared_ptr<const MenuBar> mMenuBar;
+};
+
 }  // namespace platform::app
