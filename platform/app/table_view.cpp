@@ -173,6 +173,10 @@ void TableView::adoptSelection(std::set<int> rows, int last, bool notify) {
 // ---- selection
 
 void TableView::selectRowIndexes(const std::set<int>& rows, bool extend) {
+    const bool anyInside =
+        std::any_of(rows.begin(), rows.end(), [&](int r) { return r >= 0 && r < mRowCount; });
+    // Only rows outside the table: nothing to select, and the selection stays.
+    if (!rows.empty() && !anyInside) return;
     std::set<int> next = extend ? mSelected : std::set<int>{};
     int last = mLastSelected;
     for (int r : rows) {

@@ -115,7 +115,8 @@ public:
     const std::set<int>& selectedRowIndexes() const { return mSelected; }
     int numberOfSelectedRows() const { return static_cast<int>(mSelected.size()); }
     bool isRowSelected(int row) const { return mSelected.count(row) != 0; }
-    // Rows outside the table are left out; without multiple selection only the last row given
+    // Rows outside the table are left out (given only such rows, nothing changes); an empty set
+    // clears the selection unless extending; without multiple selection only the last row given
     // is taken. The delegate hears of every change.
     void selectRowIndexes(const std::set<int>& rows, bool extend);
     void selectRow(int row, bool extend = false) { selectRowIndexes({row}, extend); }

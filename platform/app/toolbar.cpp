@@ -138,11 +138,11 @@ std::vector<ui::Rect> ToolbarView::itemFrames() const {
     std::vector<ui::Rect> frames;
     if (!mToolbar) return frames;
     const auto& items = mToolbar->items();
-    double fixed = kLeftMargin * 2;
+    double fixed = kLeftMargin * 2 + kItemGap * std::max<double>(0, double(items.size()) - 1);
     int flexible = 0;
     for (const auto& item : items) {
         if (item->itemIdentifier() == kToolbarFlexibleSpaceItemIdentifier) ++flexible;
-        fixed += itemWidth(*item) + kItemGap;
+        fixed += itemWidth(*item);
     }
     const double share = flexible ? std::max(0.0, bounds().width() - fixed) / flexible : 0;
     double x = kLeftMargin;
