@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
 
     int status = 0;
     if (options->scriptFolder || !hasDisplay()) {
-        const std::filesystem::path folder = options->scriptFolder.value_or(kDefaultScriptFolder);
+        const std::filesystem::path folder = options->scriptFolder.value_or(
+            options->screenshotFolder.value_or(kDefaultScriptFolder));
         if (!options->scriptFolder)
             std::printf("QV-Edit: no display; running the scripted session\n");
         status = qvedit::ScriptedSession(folder, units).run();

@@ -11,11 +11,13 @@ const std::vector<std::string>& simulatedModels() {
 }
 
 std::string usage() {
-    return "usage: QV-Edit [--simulate MODEL[,MODEL...]] [--script FOLDER] [--bundle FOLDER]\n"
-           "  --simulate  attach simulated units: pelko, vanta-stereo, vanta-dual, "
+    return "usage: QV-Edit [--simulate MODEL[,MODEL...]] [--script FOLDER] [--screenshots FOLDER]\n"
+           "               [--bundle FOLDER]\n"
+           "  --simulate     attach simulated units: pelko, vanta-stereo, vanta-dual, "
            "vanta-surround\n"
-           "  --script    without a display: run the scripted session, screenshots in FOLDER\n"
-           "  --bundle    use this application bundle\n";
+           "  --script       run the scripted session, screenshots in FOLDER\n"
+           "  --screenshots  where the scripted session writes when there is no display\n"
+           "  --bundle       use this application bundle\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string* error) {
@@ -49,6 +51,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             const auto folder = value();
             if (!folder) return fail("--script needs a folder");
             o.scriptFolder = *folder;
+        } else if (a == "--screenshots") {
+            const auto folder = value();
+            if (!folder) return fail("--screenshots needs a folder");
+            o.screenshotFolder = *folder;
         } else if (a == "--bundle") {
             const auto folder = value();
             if (!folder) return fail("--bundle needs a folder");

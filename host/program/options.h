@@ -1,11 +1,13 @@
 // QV-Edit's command line.
 //
-//   QV-Edit [--simulate MODEL[,MODEL...]] [--script FOLDER] [--bundle FOLDER] [--help]
+//   QV-Edit [--simulate MODEL[,MODEL...]] [--script FOLDER] [--screenshots FOLDER]
+//           [--bundle FOLDER] [--help]
 //
-//   --simulate   attach simulated units on the virtual MIDI bus before start: pelko,
-//                vanta-stereo, vanta-dual, vanta-surround (repeatable)
-//   --script     run the scripted session without a display and write its screenshots there
-//   --bundle     the application bundle to use instead of the program's own folder
+//   --simulate     attach simulated units on the virtual MIDI bus before start: pelko,
+//                  vanta-stereo, vanta-dual, vanta-surround (repeatable)
+//   --script       run the scripted session (even on a display), screenshots in FOLDER
+//   --screenshots  where the scripted session writes when there is no display
+//   --bundle       the application bundle to use instead of the program's own folder
 #pragma once
 
 #include <filesystem>
@@ -18,6 +20,7 @@ namespace qvedit {
 struct Options {
     std::vector<std::string> simulate;
     std::optional<std::filesystem::path> scriptFolder;
+    std::optional<std::filesystem::path> screenshotFolder;
     std::optional<std::filesystem::path> bundle;
     bool help = false;
 };
