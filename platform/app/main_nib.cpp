@@ -45,6 +45,7 @@ const NibObjectFactory* findObjectClass(std::string_view name) {
 }
 
 struct Failure {
+    NibFault fault;
     std::string message;
 };
 
@@ -132,8 +133,9 @@ public:
                        mText.begin() + std::min<std::ptrdiff_t>(offset, mText.size()), '\n'));
     }
 
-    [[noreturn]] void fail(const pugi::xml_node& node, const std::string& what) const {
-        throw Failure{mSource + ":" + std::to_string(lineOf(node)) + ": " + what};
+    [[noreturn]] void fail(const pugi::xml_node& node, NibFault fault,
+                           const std::string& what) const {
+        throw Failure{fault, mSource + ":" + std::to_string(lineOf(node)) + ": " + what};
     }
 
     void checkAttributes(const pugi::xml_node& node,
@@ -141,17 +143,20 @@ public:
         for (const pugi::xml_attribute a : node.attributes()) {
             if (std::find(allowed.begin(), allowed.end(), std::string_view(a.name())) ==
                 allowed.end())
-                fail(node, std::string("unknown attribute \"") + a.name() + "\" of <" +
-                               node.name() + ">");
+                fail(
+                    node, NibFault::unknownAttribute,
+                    std::string("unknown attribute \"") + a.name() + "\" of <" + node.name() + ">");
             if (std::string_view(a.value()).size() > kMaxText)
-                fail(node, std::string("attribute \"") + a.name() + "\" is too long");
+                fail(node, NibFault::badValue,
+                     std::string("attribute \"") + a.name() + "\" is too long");
         }
     }
 
     std::string required(const pugi::xml_node& node, const char* name) const {
         const pugi::xml_attribute a = node.attribute(name);
         if (!a || !*a.value())
-            fail(node, std::string("<") + node.name() + "> needs \"" + name + "\"");
+            fail(node, NibFault::badValue,
+                 std::string("<") + node.name() + "> needs \"" + name + "\"");
         return a.value();
     }
 
@@ -170,23 +175,27 @@ public:
         if (const pugi::xml_attribute a = node.attribute("action")) {
             item.action = a.value();
             if (!isSelector(item.action))
-                fail(node, "action \"" + item.action + "\" is not a selector (name ending in ':')");
+                fail(node, NibFault::badValue,
+                     "action \"" + item.action + "\" is not a selector (name ending in ':')");
         }
         if (const pugi::xml_attribute a = node.attribute("key")) {
             item.keyEquivalent = a.value();
             if (item.keyEquivalent.size() != 1 ||
                 !std::isgraph(static_cast<unsigned char>(item.keyEquivalent[0])))
-                fail(node, "key \"" + item.keyEquivalent + "\" is not one printable character");
+                fail(node, NibFault::badValue,
+                     "key \"" + item.keyEquivalent + "\" is not one printable character");
         }
         if (const pugi::xml_attribute a = node.attribute("tag")) {
             const std::string_view v = a.value();
             const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), item.tag);
             if (ec != std::errc() || end != v.data() + v.size())
-                fail(node, "tag \"" + std::string(v) + "\" is not a 32-bit number");
+                fail(node, NibFault::badValue,
+                     "tag \"" + std::string(v) + "\" is not a 32-bit number");
         }
         if (const pugi::xml_attribute a = node.attribute("enabled")) {
             const std::string_view v = a.value();
-            if (v != "true" && v != "false") fail(node, "enabled must be true or false");
+            if (v != "true" && v != "false")
+                fail(node, NibFault::badValue, "enabled must be true or false");
             item.enabledInNib = v == "true";
         }
         return item;
@@ -199,13 +208,14 @@ public:
         std::size_t items = 0;
         for (const pugi::xml_node m : node.children()) {
             if (std::string_view(m.name()) != "menu")
-                fail(m, std::string("unknown element <") + m.name() + "> in <menu-bar>");
+                fail(m, NibFault::unknownElement,
+                     std::string("unknown element <") + m.name() + "> in <menu-bar>");
             checkAttributes(m, {"title"});
             AppMenu menu;
             menu.title = required(m, "title");
             for (const pugi::xml_node i : m.children()) {
                 const std::string_view name = i.name();
-                if (++items > kMaxMenuItems) fail(i, "too many menu items");
+                if (++items > kMaxMenuItems) fail(i, NibFault::tooLarge, "too many menu items");
                 if (name == "separator") {
                     checkAttributes(i, {});
                     MenuItem sep;
@@ -214,7 +224,8 @@ public:
                 } else if (name == "item") {
                     menu.items.push_back(item(i));
                 } else {
-                    fail(i, std::string("unknown element <") + i.name() + "> in <menu>");
+                    fail(i, NibFault::unknownElement,
+                         std::string("unknown element <") + i.name() + "> in <menu>");
                 }
             }
             bar->menus().push_back(std::move(menu));
@@ -262,9 +273,10 @@ void checkActionNames(const ui::Window& window, const std::string& source) {
             if (!view.property(kActionCreator, tag)) continue;
             const auto name = view.propertyAs<std::string>(kActionCreator, tag);
             if (!name || !Reader::isSelector(*name))
-                throw Failure{source + ": window \"" + window.name() + "\", control " +
-                              ui::controlIDText(view.controlID()) +
-                              ": an action must be a selector string"};
+                throw Failure{NibFault::badValue, source + ": window \"" + window.name() +
+                                                      "\", control " +
+                                                      ui::controlIDText(view.controlID()) +
+                                                      ": an action must be a selector string"};
         }
         return true;
     });
@@ -340,7 +352,8 @@ struct ParsedNib {
 ParsedNib parseNib(std::string_view xml, const std::string& sourceName, ui::ImageCacheRef images,
                    bool classesMustExist) {
     registerApplicationViewClasses();
-    if (xml.size() > AppNib::kMaxFileBytes) throw Failure{sourceName + ": larger than 4 MiB"};
+    if (xml.size() > AppNib::kMaxFileBytes)
+        throw Failure{NibFault::tooLarge, sourceName + ": larger than 4 MiB"};
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed =
         doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
@@ -348,36 +361,41 @@ ParsedNib parseNib(std::string_view xml, const std::string& sourceName, ui::Imag
         const std::size_t at =
             std::min<std::size_t>(static_cast<std::size_t>(parsed.offset), xml.size());
         const int line = 1 + static_cast<int>(std::count(xml.begin(), xml.begin() + at, '\n'));
-        throw Failure{sourceName + ":" + std::to_string(line) + ": " + parsed.description()};
+        throw Failure{NibFault::notXml,
+                      sourceName + ":" + std::to_string(line) + ": " + parsed.description()};
     }
     Reader reader(xml, sourceName);
     const pugi::xml_node root = doc.document_element();
-    if (std::string_view(root.name()) != "nib") reader.fail(root, "the root must be <nib>");
+    if (std::string_view(root.name()) != "nib")
+        reader.fail(root, NibFault::unknownElement, "the root must be <nib>");
 
     ParsedNib nib;
     for (const pugi::xml_node child : root.children()) {
         const std::string_view name = child.name();
         if (name == "window") continue;  // the toolkit reads those
         if (name == "menu-bar") {
-            if (nib.menuBar) reader.fail(child, "a nib has one <menu-bar>");
+            if (nib.menuBar)
+                reader.fail(child, NibFault::unknownElement, "a nib has one <menu-bar>");
             nib.menuBar = reader.menuBar(child, &nib.menuWindow);
         } else if (name == "object") {
             reader.checkAttributes(child, {"class"});
             const std::string cls = reader.required(child, "class");
             if (classesMustExist && !isObjectClassRegistered(cls))
-                reader.fail(child, "no object class \"" + cls + "\" is registered");
+                reader.fail(child, NibFault::unregisteredClass,
+                            "no object class \"" + cls + "\" is registered");
             nib.objects.push_back({cls, reader.lineOf(child)});
         } else {
-            reader.fail(child, std::string("unknown element <") + child.name() + ">");
+            reader.fail(child, NibFault::unknownElement,
+                        std::string("unknown element <") + child.name() + ">");
         }
     }
     auto windows =
         ui::Nib::loadString(windowsOnly(xml, topLevelSpans(xml)), sourceName, std::move(images));
-    if (!windows) throw Failure{windows.error()};
+    if (!windows) throw Failure{NibFault::window, windows.error()};
     nib.windows = windows.take();
     if (!nib.menuWindow.empty() && !nib.windows->hasWindow(nib.menuWindow))
-        throw Failure{sourceName + ": the menu bar's window \"" + nib.menuWindow +
-                      "\" is not in the nib"};
+        throw Failure{NibFault::missingWindow, sourceName + ": the menu bar's window \"" +
+                                                   nib.menuWindow + "\" is not in the nib"};
     return nib;
 }
 
@@ -407,25 +425,25 @@ std::optional<std::string> readNibText(const MainBundle& bundle, std::string_vie
 
 }  // namespace
 
-ui::NibResult<std::unique_ptr<AppNib>> AppNib::load(const MainBundle& bundle,
-                                                    std::string_view name) {
+AppNibResult<std::unique_ptr<AppNib>> AppNib::load(const MainBundle& bundle,
+                                                   std::string_view name) {
     std::string error;
     std::string source;
     const auto text = readNibText(bundle, name, &error, &source);
-    if (!text) return ui::NibError{error};
+    if (!text) return AppNibError{NibFault::unreadable, error};
     return loadString(*text, source, bundle.images());
 }
 
-ui::NibResult<std::unique_ptr<AppNib>> AppNib::loadString(std::string_view xml,
-                                                          std::string sourceName,
-                                                          ui::ImageCacheRef images) {
+AppNibResult<std::unique_ptr<AppNib>> AppNib::loadString(std::string_view xml,
+                                                         std::string sourceName,
+                                                         ui::ImageCacheRef images) {
     try {
         ParsedNib parsed = parseNib(xml, sourceName, std::move(images), true);
         std::unique_ptr<AppNib> nib(new AppNib);
         nib->mMenuBar = parsed.menuBar;
         for (const std::string& name : parsed.windows->windowNames()) {
             auto made = parsed.windows->createWindow(name);
-            if (!made) throw Failure{made.error()};
+            if (!made) throw Failure{NibFault::window, made.error()};
             checkActionNames(*made.value(), sourceName);
             nib->mWindows.push_back(made.take());
         }
@@ -450,8 +468,9 @@ ui::NibResult<std::unique_ptr<AppNib>> AppNib::loadString(std::string_view xml,
         for (const ParsedNib::Object& o : parsed.objects) {
             std::unique_ptr<NibObject> object = (*findObjectClass(o.cls))();
             if (!object)
-                throw Failure{sourceName + ":" + std::to_string(o.line) + ": object class \"" +
-                              o.cls + "\" made nothing"};
+                throw Failure{NibFault::objectFailed, sourceName + ":" + std::to_string(o.line) +
+                                                          ": object class \"" + o.cls +
+                                                          "\" made nothing"};
             nib->mObjects.push_back(std::move(object));
         }
         for (const auto& o : nib->mObjects)
@@ -462,32 +481,32 @@ ui::NibResult<std::unique_ptr<AppNib>> AppNib::loadString(std::string_view xml,
         return nib;
     } catch (const Failure& f) {
         platform::trace("ERROR nib %s\n", f.message.c_str());
-        return ui::NibError{f.message};
+        return AppNibError{f.fault, f.message};
     } catch (const std::exception& e) {
         // An object that failed to come up: the nib is not made.
         platform::trace("ERROR nib %s: %s\n", sourceName.c_str(), e.what());
-        return ui::NibError{sourceName + ": " + e.what()};
+        return AppNibError{NibFault::objectFailed, sourceName + ": " + e.what()};
     }
 }
 
 // ---- NibReference
 
-ui::NibResult<NibReference> NibReference::load(const MainBundle& bundle, std::string_view name) {
+AppNibResult<NibReference> NibReference::load(const MainBundle& bundle, std::string_view name) {
     std::string error;
     std::string source;
     const auto text = readNibText(bundle, name, &error, &source);
-    if (!text) return ui::NibError{error};
+    if (!text) return AppNibError{NibFault::unreadable, error};
     return loadString(*text, source, bundle.images());
 }
 
-ui::NibResult<NibReference> NibReference::loadString(std::string_view xml, std::string sourceName,
-                                                     ui::ImageCacheRef images) {
+AppNibResult<NibReference> NibReference::loadString(std::string_view xml, std::string sourceName,
+                                                    ui::ImageCacheRef images) {
     try {
         ParsedNib parsed = parseNib(xml, sourceName, std::move(images), false);
         return NibReference(std::move(*parsed.windows), std::move(parsed.menuBar));
     } catch (const Failure& f) {
         platform::trace("ERROR nib %s\n", f.message.c_str());
-        return ui::NibError{f.message};
+        return AppNibError{f.fault, f.message};
     }
 }
 

@@ -24,8 +24,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "platform/app/main_bundle.h"
@@ -37,6 +40,50 @@
 namespace platform::app {
 
 class AppNib;
+
+// Why a nib was refused.
+enum class NibFault {
+    unreadable,         // missing, unreadable or larger than allowed
+    notXml,             // not well-formed XML
+    unknownElement,     // an element the format does not have (or one too many)
+    unknownAttribute,   // an attribute the element does not have
+    badValue,           // a value out of its form or range (selector, key, tag, action)
+    tooLarge,           // past a limit of the format
+    unregisteredClass,  // an object class nobody registered
+    missingWindow,      // the menu bar names a window the nib does not have
+    window,             // the toolkit refused a window (its message says why)
+    objectFailed,       // an object failed to come up
+};
+
+struct AppNibError {
+    NibFault fault;
+    std::string message;
+};
+
+// A value or the reason it could not be made.
+template <class T>
+class AppNibResult {
+public:
+    AppNibResult(T value) : mValue(std::move(value)) {}            // NOLINT: implicit on purpose
+    AppNibResult(AppNibError error) : mValue(std::move(error)) {}  // NOLINT
+
+    bool ok() const { return std::holds_alternative<T>(mValue); }
+    explicit operator bool() const { return ok(); }
+    T& value() { return std::get<T>(mValue); }
+    const T& value() const { return std::get<T>(mValue); }
+    T take() { return std::move(std::get<T>(mValue)); }
+    // Empty when ok.
+    std::string error() const {
+        return ok() ? std::string() : std::get<AppNibError>(mValue).message;
+    }
+    std::optional<NibFault> fault() const {
+        if (ok()) return std::nullopt;
+        return std::get<AppNibError>(mValue).fault;
+    }
+
+private:
+    std::variant<T, AppNibError> mValue;
+};
 
 // An object a nib makes.
 class NibObject {
@@ -80,10 +127,11 @@ public:
     static constexpr std::size_t kMaxFileBytes = 4u * 1024u * 1024u;
 
     // "<name>.nib" in the bundle's resources.
-    static platform::ui::NibResult<std::unique_ptr<AppNib>> load(const MainBundle& bundle,
-                                                                 std::string_view name);
-    static platform::ui::NibResult<std::unique_ptr<AppNib>> loadString(
-        std::string_view xml, std::string sourceName, platform::ui::ImageCacheRef images);
+    static AppNibResult<std::unique_ptr<AppNib>> load(const MainBundle& bundle,
+                                                      std::string_view name);
+    static AppNibResult<std::unique_ptr<AppNib>> loadString(std::string_view xml,
+                                                            std::string sourceName,
+                                                            platform::ui::ImageCacheRef images);
     ~AppNib();
     AppNib(const AppNib&) = delete;
     AppNib& operator=(const AppNib&) = delete;
@@ -114,11 +162,9 @@ private:
 // handed out as a new copy each time. Its objects are not made.
 class NibReference {
 public:
-    static platform::ui::NibResult<NibReference> load(const MainBundle& bundle,
-                                                      std::string_view name);
-    static platform::ui::NibResult<NibReference> loadString(std::string_view xml,
-                                                            std::string sourceName,
-                                                            platform::ui::ImageCacheRef images);
+    static AppNibResult<NibReference> load(const MainBundle& bundle, std::string_view name);
+    static AppNibResult<NibReference> loadString(std::string_view xml, std::string sourceName,
+                                                 platform::ui::ImageCacheRef images);
 
     platform::ui::NibResult<std::unique_ptr<platform::ui::Window>> createWindow(
         std::string_view name) const {

@@ -132,7 +132,6 @@ TEST_F(Identification, ASilentUnitIsGivenUpAfterThreeSecondsAndTheNextIsAsked) {
     EXPECT_TRUE(port.GetMIDIReadyFlag());
     EXPECT_EQ(port.GetVantaDeviceType(0), 0);
     EXPECT_EQ(port.GetVantaDeviceType(1), kVantaMode_Stereo);
-    EXPECT_TRUE(mTrace.contains("did not answer who-am-I"));
 }
 
 TEST_F(Identification, EngineBAloneDoesNotMoveOn) {

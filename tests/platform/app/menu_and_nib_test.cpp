@@ -127,40 +127,44 @@ TEST_F(Nibs, RefusesWhatItDoesNotUnderstandNamingTheLine) {
     struct Case {
         const char* what;
         std::string xml;
+        app::NibFault fault;
         std::string error;
     };
     const Case cases[] = {
-        {"unknown element", "<nib>\n<toolbar/>\n</nib>", "bad.nib:2: unknown element <toolbar>"},
+        {"unknown element", "<nib>\n<toolbar/>\n</nib>", app::NibFault::unknownElement,
+         "bad.nib:2: unknown element <toolbar>"},
         {"unknown attribute", "<nib>\n<menu-bar colour=\"red\"/>\n</nib>",
-         "bad.nib:2: unknown attribute \"colour\""},
+         app::NibFault::unknownAttribute, "bad.nib:2: unknown attribute \"colour\""},
         {"a selector without its colon",
          "<nib>\n<menu-bar>\n<menu title=\"M\">\n<item title=\"I\" action=\"open\"/>\n</menu>\n"
          "</menu-bar>\n</nib>",
-         "bad.nib:4: action \"open\" is not a selector"},
+         app::NibFault::badValue, "bad.nib:4: action \"open\" is not a selector"},
         {"a key of two characters",
          "<nib><menu-bar><menu title=\"M\">\n<item title=\"I\" "
          "key=\"ab\"/></menu></menu-bar></nib>",
-         "bad.nib:2: key \"ab\""},
+         app::NibFault::badValue, "bad.nib:2: key \"ab\""},
         {"an unregistered class", "<nib>\n\n<object class=\"Nobody\"/>\n</nib>",
-         "bad.nib:3: no object class \"Nobody\""},
+         app::NibFault::unregisteredClass, "bad.nib:3: no object class \"Nobody\""},
         {"the menu bar's window missing", "<nib><menu-bar window=\"Gone\"/></nib>",
-         "the menu bar's window \"Gone\" is not in the nib"},
-        {"two menu bars", "<nib><menu-bar/>\n<menu-bar/></nib>", "bad.nib:2: a nib has one"},
+         app::NibFault::missingWindow, "the menu bar's window \"Gone\" is not in the nib"},
+        {"two menu bars", "<nib><menu-bar/>\n<menu-bar/></nib>", app::NibFault::unknownElement,
+         "bad.nib:2: a nib has one"},
         {"a window's error keeps its line",
          "<nib>\n<menu-bar/>\n<object class=\"TestController\"/>\n<window name=\"W\" width=\"10\" "
          "height=\"10\">\n<control kind=\"nonsense\"/>\n</window>\n</nib>",
-         "bad.nib:5:"},
+         app::NibFault::window, "bad.nib:5:"},
         {"a control's action that is not a selector",
          "<nib><window name=\"W\" width=\"10\" height=\"10\"><control kind=\"push-button\">"
          "<property creator=\"app \" tag=\"actn\" string=\"go\"/></control></window></nib>",
-         "an action must be a selector string"},
-        {"not XML", "<nib", "bad.nib:1:"},
-        {"another root", "<window/>", "the root must be <nib>"},
+         app::NibFault::badValue, "an action must be a selector string"},
+        {"not XML", "<nib", app::NibFault::notXml, "bad.nib:1:"},
+        {"another root", "<window/>", app::NibFault::unknownElement, "the root must be <nib>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto loaded = app::AppNib::loadString(c.xml, "bad.nib", nullptr);
         ASSERT_FALSE(loaded);
+        EXPECT_EQ(loaded.fault(), c.fault);
         EXPECT_NE(loaded.error().find(c.error), std::string::npos) << loaded.error();
     }
     // Nothing half-made: no object came up.
