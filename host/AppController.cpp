@@ -16,11 +16,6 @@ namespace ui = platform::ui;
 
 namespace {
 
-// What the nib's identifiers of the outline columns and the table's index column are.
-constexpr const char* kNameColumn = "NameColumn";
-constexpr const char* kIsExpandableColumn = "IsExpandableColumn";
-constexpr const char* kIndexColumn = "index";
-
 // The outline's drag set-up: our own type, text and file names; any operation inside the
 // program, copy, link, generic and private from elsewhere.
 constexpr const char* kOutlineDragType = "MyCustomOutlineViewPboardType";

@@ -81,6 +81,11 @@ public:
     static constexpr const char* kSplashImageName = "X-splashMAC.png";
     static constexpr const char* kPoofImageName = "ToolbarPoof.png";
     static constexpr const char* kToolbarIdentifier = "SS_IBS_MainWin_Toolbar_ID";
+    // Column identifiers of the outline and the preset table.
+    static constexpr const char* kNameColumn = "NameColumn";
+    static constexpr const char* kIsExpandableColumn = "IsExpandableColumn";
+    static constexpr const char* kNodeKindColumn = "NodeKindColumn";
+    static constexpr const char* kIndexColumn = "index";
 
     // The timer and its cycle.
     static constexpr double kTimerInterval = 0.1;

@@ -17,10 +17,6 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr const char* kNameColumn = "NameColumn";
-constexpr const char* kIsExpandableColumn = "IsExpandableColumn";
-constexpr const char* kNodeKindColumn = "NodeKindColumn";
-constexpr const char* kIndexColumn = "index";
 constexpr const char* kIconNameFormat = "Image%d.png";
 // Icons looked for at the most.
 constexpr int kMaxIcons = 64;

@@ -1,11 +1,11 @@
 #include "host/XMidiPortDOVidi.h"
 
-#include <cstring>
 #include <exception>
-#include <new>
+#include <span>
 
 #include "device/XDeviceMsgIDs.h"
 #include "device/XMidiPortVanta.h"
+#include "host/SysexSend.h"
 #include "platform/trace/trace.h"
 #include "sysex/QelSysex.h"
 
@@ -184,32 +184,10 @@ void XMidiPortDOVidi::Send_RequestWhoAmI() {
 
 void XMidiPortDOVidi::SendSysex(const unsigned char* bytes, int length) {
     if (mDest == 0 || !mSendEnabled || length <= 0 || !bytes) return;
-    // One block: the request, then a copy of the bytes; the completion frees it.
-    const std::size_t size = sizeof(midi::SysexSendRequest) + static_cast<std::size_t>(length);
-    void* block = ::operator new(size);
-    auto* request = new (block) midi::SysexSendRequest{};
-    auto* copy = static_cast<std::uint8_t*>(block) + sizeof(midi::SysexSendRequest);
-    std::memcpy(copy, bytes, static_cast<std::size_t>(length));
-    request->destination = mDest;
-    request->data = copy;
-    request->bytesToSend = static_cast<std::uint32_t>(length);
-    request->completionProc = &XMidiPortDOVidi::MyMIDICompletionProc;
-    request->completionRefCon = block;
-    const midi::Status status = midi::sendSysex(request);
+    const midi::Status status = SendSysexCopy(
+        mDest, std::span<const std::uint8_t>(bytes, static_cast<std::size_t>(length)));
     if (status != midi::Status::ok)
         platform::trace("ERROR SendSysEx returned %ld.\n", static_cast<long>(status));
-    if (status == midi::Status::invalidArgument) {
-        // Refused outright: no completion will come.
-        request->~SysexSendRequest();
-        ::operator delete(block);
-    }
-}
-
-void XMidiPortDOVidi::MyMIDICompletionProc(midi::SysexSendRequest* request) {
-    if (!request || !request->complete) return;
-    void* block = request->completionRefCon;
-    request->~SysexSendRequest();
-    ::operator delete(block);
 }
 
 void XMidiPortDOVidi::MyMIDIReadProc(const midi::PacketList& packets, void* readRefCon, void*) {

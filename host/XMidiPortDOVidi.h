@@ -101,7 +101,6 @@ private:
 
     static void MyMIDIReadProc(const platform::midi::PacketList& packets, void* readRefCon,
                                void* connRefCon);
-    static void MyMIDICompletionProc(platform::midi::SysexSendRequest* request);
     void ProcessMIDIPacket(const platform::midi::Packet& packet);
     void ProcessNewMessage(qel::CZizez7RxSysexMsg& msg);
     void ProcessRecieveWHOAMI(qel::CZizez7RxSysexMsg& msg);

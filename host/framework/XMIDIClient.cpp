@@ -1,8 +1,8 @@
 #include "host/framework/XMIDIClient.h"
 
 #include <cstring>
-#include <new>
 
+#include "host/SysexSend.h"
 #include "host/framework/XController.h"
 #include "platform/cf/mac_roman.h"
 #include "platform/trace/trace.h"
@@ -86,40 +86,14 @@ void XMIDIDestination::Set(Callback callback, void* context) {
     mContext = context;
 }
 
-namespace {
-
-void FreeSend(midi::SysexSendRequest* request) {
-    if (!request || !request->complete) return;
-    void* block = request->completionRefCon;
-    request->~SysexSendRequest();
-    ::operator delete(block);
-}
-
-}  // namespace
-
 void XMIDIDestination::SendPacketList(const midi::PacketList& packets, midi::PortRef) {
     if (mHasCallback) {
         if (mCallback) mCallback(packets, mContext);
         return;
     }
     if (mEndpoint == 0) return;
-    // The MIDI services send asynchronously: each packet travels in a block of its own, freed
-    // when its send completes.
-    for (const midi::Packet& packet : packets) {
-        if (packet.data.empty()) continue;
-        const std::size_t size = sizeof(midi::SysexSendRequest) + packet.data.size();
-        void* block = ::operator new(size);
-        auto* request = new (block) midi::SysexSendRequest{};
-        auto* copy = static_cast<std::uint8_t*>(block) + sizeof(midi::SysexSendRequest);
-        std::memcpy(copy, packet.data.data(), packet.data.size());
-        request->destination = mEndpoint;
-        request->data = copy;
-        request->bytesToSend = static_cast<std::uint32_t>(packet.data.size());
-        request->completionProc = &FreeSend;
-        request->completionRefCon = block;
-        if (midi::sendSysex(request) == midi::Status::invalidArgument) {
-            request->~SysexSendRequest();
-            ::operator delete(block);
-        }
-    }
+    // The MIDI services send asynchronously (and have no plain packet send here): each packet
+    // goes out as a copy of its own.
+    for (const midi::Packet& packet : packets)
+        if (!packet.data.empty()) SendSysexCopy(mEndpoint, packet.data);
 }

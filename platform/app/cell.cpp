@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/app/table_view.h"
+#include "platform/cf/utf8.h"
 
 namespace platform::app {
 
@@ -24,11 +25,7 @@ std::string fitText(const std::string& text, const ui::Font& font, double width)
     static const std::string kEllipsis = "\xE2\x80\xA6";
     std::string cut = text;
     while (!cut.empty()) {
-        // Drop one whole UTF-8 character.
-        std::size_t end = cut.size() - 1;
-        while (end > 0 && (static_cast<unsigned char>(cut[end]) & 0xC0) == 0x80)
-            --end;
-        cut.resize(end);
+        cut = cf::cutUtf8(std::move(cut), cut.size() - 1);  // one character less
         if (ui::measureText(cut + kEllipsis, font).width <= width) return cut + kEllipsis;
     }
     return {};

@@ -8,13 +8,6 @@
 namespace host_test {
 namespace {
 
-std::vector<std::string> Names(const std::string& stem, int n) {
-    std::vector<std::string> out;
-    for (int i = 1; i <= n; ++i)
-        out.push_back(stem + " " + std::to_string(i));
-    return out;
-}
-
 class Browser : public HostFixture {
 protected:
     void SetUp() override {
@@ -26,8 +19,8 @@ protected:
 
     // Starts with a unit of that kind, the plug-in reporting `users` and `factories` names.
     void open(int users, int factories, bool surround = false) {
-        recorder().script.userNames = Names("User", users);
-        recorder().script.factoryNames = Names("Factory", factories);
+        recorder().script.userNames = numberedNames("User", users);
+        recorder().script.factoryNames = numberedNames("Factory", factories);
         if (surround)
             addVanta(sim::VantaMode::surround);
         else
@@ -51,20 +44,6 @@ protected:
         recorder().script.currentPreset = index;
         mController->_UpadtePresetSelection();
         return selection();
-    }
-    void clickOutlineRow(int row) {
-        app::OutlineView* o = mController->outline();
-        ui::input::click(*mController->mainWindow(),
-                         o->convertToWindow(o->rectOfRow(row).center()));
-        mClock.clock().advanceTo(mClock.clock().now() +
-                                 std::chrono::seconds(1));  // no double click
-    }
-    void clickTableRow(int row) {
-        app::TableView* t = mController->presetTable();
-        t->scrollRowToVisible(row);
-        ui::input::click(*mController->mainWindow(),
-                         t->convertToWindow(t->rectOfRow(row).center()));
-        mClock.clock().advanceTo(mClock.clock().now() + std::chrono::seconds(1));
     }
     std::vector<std::int64_t> presetsSent() {
         std::vector<std::int64_t> out;
@@ -228,8 +207,8 @@ TEST_F(Browser, NamesAreTheHostsOwnCopiesAndFailedReadsKeepThem) {
     tick(30);
     EXPECT_FALSE(mController->namesLoaded());
     EXPECT_EQ(mController->userNames().front(), "user preset 1");
-    recorder().script.userNames = Names("User", 99);
-    recorder().script.factoryNames = Names("Factory", 99);
+    recorder().script.userNames = numberedNames("User", 99);
+    recorder().script.factoryNames = numberedNames("Factory", 99);
     tickUntil([&] { return mController->namesLoaded(); });
     recorder().script.userNames->front() = "Changed in the plug-in";
     EXPECT_EQ(mController->userNames().front(), "User 1");

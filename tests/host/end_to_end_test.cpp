@@ -21,13 +21,6 @@ protected:
                   }),
                   0);
     }
-    void clickTableRow(int row) {
-        app::TableView* t = mController->presetTable();
-        t->scrollRowToVisible(row);
-        ui::input::click(*mController->mainWindow(),
-                         t->convertToWindow(t->rectOfRow(row).center()));
-        mClock.clock().advanceTo(mClock.clock().now() + std::chrono::seconds(1));
-    }
     void clickBank(TreeNode* node) {
         app::OutlineView* o = mController->outline();
         const int row = o->rowForItem(node);

@@ -20,6 +20,7 @@
 #include "platform/runloop/runloop.h"
 #include "platform/trace/trace.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/input.h"
 #include "sim/simulated_unit.h"
 #include "sim/vanta_personality.h"
 
@@ -97,6 +98,28 @@ public:
             tick();
         }
         return done() ? mTick : -1;
+    }
+
+protected:
+    // Clicks a row of the preset table or the banks outline as a person does (a second apart,
+    // so two clicks never make a double click).
+    void clickTableRow(int row) {
+        app::TableView* t = mController->presetTable();
+        t->scrollRowToVisible(row);
+        clickRowOf(*t, row);
+    }
+    void clickOutlineRow(int row) { clickRowOf(*mController->outline(), row); }
+    void clickRowOf(app::TableView& view, int row) {
+        ui::input::click(*mController->mainWindow(),
+                         view.convertToWindow(view.rectOfRow(row).center()));
+        mClock.clock().advanceTo(mClock.clock().now() + std::chrono::seconds(1));
+    }
+    // "<stem> 1" .. "<stem> n".
+    static std::vector<std::string> numberedNames(const std::string& stem, int n) {
+        std::vector<std::string> out;
+        for (int i = 1; i <= n; ++i)
+            out.push_back(stem + " " + std::to_string(i));
+        return out;
     }
 
 protected:

@@ -26,10 +26,7 @@ protected:
     }
 
     static std::vector<std::string> names(const std::string& stem, int n) {
-        std::vector<std::string> out;
-        for (int i = 1; i <= n; ++i)
-            out.push_back(stem + " " + std::to_string(i));
-        return out;
+        return numberedNames(stem, n);
     }
 
     // The tick each milestone was reached at (-1: never), watched over `ticks` ticks.
