@@ -1,8 +1,10 @@
 // QV-Edit's images: the toolbar icon of a unit, the splash, the five frames of the poof the
 // splash vanishes with, and the icons of the preset browser's banks.
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "tools/artgen/artgen.h"
@@ -10,6 +12,21 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+
+// Text keeps Cairo's and the font configuration's caches for the process; the leak checker of
+// sanitizer builds would report them, so those builds free them at exit.
+void freeFontCachesAtExit() {
+#if defined(__SANITIZE_ADDRESS__)
+    static const bool registered = [] {
+        std::atexit([] {
+            cairo_debug_reset_static_data();
+            FcFini();
+        });
+        return true;
+    }();
+    (void)registered;
+#endif
+}
 
 // Local helpers (the shared drawing kit is on its way).
 void setRgb(cairo_t* cr, unsigned rgb, double alpha = 1.0) {
@@ -236,6 +253,7 @@ void drawFactoryIcon(cairo_t* cr, double, double) {
 }
 
 void drawQvEdit(artgen::Output& out) {
+    freeFontCachesAtExit();
     out.png("Vantaicon.png", 32, 32, drawToolbarIcon);
     out.png("X-splashMAC.png", 600, 400, drawSplash);
     // Five frames side by side: the host shows frame k by drawing the strip k frames to the left.
