@@ -324,12 +324,12 @@ bool isObjectClassRegistered(std::string_view name) {
 }
 
 void registerApplicationViewClasses() {
+    // Kept for the life of the process, like the classes of the toolkit itself.
+    static auto* registrations = new std::vector<ui::ViewClassRegistration>;
     static std::once_flag once;
     std::call_once(once, [] {
-        // Kept for the life of the process, like the classes of the toolkit itself.
-        new ui::ViewClassRegistration(ui::registerViewClassForBundle<TableView>(kViewClassBundle));
-        new ui::ViewClassRegistration(
-            ui::registerViewClassForBundle<OutlineView>(kViewClassBundle));
+        registrations->push_back(ui::registerViewClassForBundle<TableView>(kViewClassBundle));
+        registrations->push_back(ui::registerViewClassForBundle<OutlineView>(kViewClassBundle));
     });
 }
 
