@@ -142,7 +142,10 @@ int TreeNode::compare(const TreeNode& other) const {
 }
 
 std::string TreeNode::description() const {
-    return "{" + (mNodeData ? mNodeData->description() : std::string()) + "}";
+    std::string text(1, '{');
+    if (mNodeData) text += mNodeData->description();
+    text += '}';
+    return text;
 }
 
 std::vector<TreeNode::Ref> TreeNode::minimumNodeCoverFromNodesInArray(
