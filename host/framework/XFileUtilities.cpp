@@ -23,9 +23,9 @@ std::optional<platform::cf::FileRef> ChooseFile() {
     return chosen;
 }
 
-long FSSpecToFullPath(const platform::cf::FileRef& spec, char (&path)[kFullPathBufferSize]) {
+long FSSpecToFullPath(const platform::cf::FileRef& file, char (&path)[kFullPathBufferSize]) {
     path[0] = '\0';
-    const std::string full = spec.path().string();
+    const std::string full = file.path().string();
     if (full.size() >= kFullPathBufferSize || full.find('\0') != std::string::npos)
         return kPathTooLongErr;
     std::memcpy(path, full.c_str(), full.size() + 1);

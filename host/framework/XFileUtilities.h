@@ -17,4 +17,4 @@ std::optional<platform::cf::FileRef> ChooseFile();
 
 // The file's POSIX path, NUL-terminated, in `path`; a path that does not fit leaves "" and
 // answers kPathTooLongErr rather than a cut path that could name another file.
-long FSSpecToFullPath(const platform::cf::FileRef& spec, char (&path)[kFullPathBufferSize]);
+long FSSpecToFullPath(const platform::cf::FileRef& file, char (&path)[kFullPathBufferSize]);

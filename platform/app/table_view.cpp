@@ -79,25 +79,25 @@ void TableView::setHighlightedTableColumn(const TableColumn* column) {
 
 ui::Status TableView::setControlData(ui::ControlDataTag tag, const ui::ControlData& data) {
     if (tag != kTableColumnTag) return View::setControlData(tag, data);
-    const std::string* spec = data.get<std::string>();
-    if (!spec) return ui::errDataSizeMismatch;
+    const std::string* text = data.get<std::string>();
+    if (!text) return ui::errDataSizeMismatch;
     // "identifier|title|width"
-    const auto bar1 = spec->find('|');
-    const auto bar2 = bar1 == std::string::npos ? bar1 : spec->find('|', bar1 + 1);
+    const auto bar1 = text->find('|');
+    const auto bar2 = bar1 == std::string::npos ? bar1 : text->find('|', bar1 + 1);
     if (bar2 == std::string::npos || bar1 == 0) {
-        platform::trace("ERROR table column \"%s\": not identifier|title|width\n", spec->c_str());
+        platform::trace("ERROR table column \"%s\": not identifier|title|width\n", text->c_str());
         return ui::paramErr;
     }
     double width = 0;
-    const char* first = spec->data() + bar2 + 1;
-    const char* last = spec->data() + spec->size();
+    const char* first = text->data() + bar2 + 1;
+    const char* last = text->data() + text->size();
     const auto [end, ec] = std::from_chars(first, last, width);
     if (ec != std::errc() || end != last || !(width >= 1 && width <= 10000)) {
-        platform::trace("ERROR table column \"%s\": width out of 1..10000\n", spec->c_str());
+        platform::trace("ERROR table column \"%s\": width out of 1..10000\n", text->c_str());
         return ui::paramErr;
     }
     addTableColumn(
-        TableColumn(spec->substr(0, bar1), spec->substr(bar1 + 1, bar2 - bar1 - 1), width));
+        TableColumn(text->substr(0, bar1), text->substr(bar1 + 1, bar2 - bar1 - 1), width));
     return ui::noErr;
 }
 
