@@ -176,9 +176,14 @@ au::OSStatus EditorAUVanta::GetProperty(PropertyId id, Scope scope, Element elem
         case kQovProperty_CurrentPreset:
             PutWord(outData, lib->GetPresetIndex_Combined());
             return au::noErr;
-        case kQovProperty_HostNewNamesFlag:
-            PutWord(outData, lib->GetNewNamesFlag_Host() && !lib->GetPresetNamesBusyFlag() ? 1 : 0);
+        case kQovProperty_HostNewNamesFlag: {
+            // Read and cleared, as 70008 is: the host reloads its names once per batch of new
+            // names, not at every poll while a person browses.
+            const bool fresh = lib->GetNewNamesFlag_Host() && !lib->GetPresetNamesBusyFlag();
+            if (fresh) lib->SetNewNamesFlag_Host(false);
+            PutWord(outData, fresh ? 1 : 0);
             return au::noErr;
+        }
         case kQovProperty_CombinedNamesCount:
             PutWord(outData, lib->GetCombinedNamesCount());
             return au::noErr;

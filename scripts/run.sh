@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# The main job: builds everything and opens the PelkoEditor plug-in in the command-line Audio Unit
-# host, driving a simulated Pelko unit (no hardware is reachable here). Extra arguments go to
-# qv-auhost (see qv-auhost --help).
+# The main job: builds everything and starts QV-Edit with one simulated Pelko unit on the virtual
+# MIDI bus (no hardware is reachable here). With a display QV-Edit opens its windows; without one
+# it runs a scripted session (pick a preset in the browser, load one on the unit's panel, quit)
+# and writes screenshots, printing where they are. Extra arguments go to QV-Edit (see
+# QV-Edit --help); --simulate vanta-stereo (or vanta-dual, vanta-surround) adds a Vanta unit.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/deps.sh
 cmake --preset default
 cmake --build --preset default
-if [ "$#" -eq 0 ]; then
-    set -- --simulate pelko --wait 10 --show
-fi
-exec build/default/bin/qv-auhost "$@"
+exec build/default/apps/QV-Edit/QV-Edit --simulate pelko \
+    --screenshots "$PWD/build/default/screenshots" "$@"

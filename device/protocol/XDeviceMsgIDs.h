@@ -105,5 +105,7 @@ constexpr int kPresetNameChars = 16;
 
 // What the name (or, failing that, the model) of a unit's MIDI endpoints starts with.
 inline constexpr const char* PelkoNamePrefix = "Norvane Pelko";
+inline constexpr const char* VantaNamePrefix = "Norvane Vanta";
+inline constexpr const char* TarnoNamePrefix = "Norvane Tarno";
 // The model word of the Pelko unit: its tone name and its answer to who-am-I.
 inline constexpr const char* PelkoModelWord = "Pelko";

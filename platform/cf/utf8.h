@@ -17,5 +17,7 @@ bool isValidUtf8(std::string_view text);
 void appendUtf8(std::string& out, char32_t codePoint);
 // Every byte that does not start a well-formed character, and every NUL, becomes U+FFFD.
 std::string repairUtf8(std::string_view text);
+// At most `maxBytes` of well-formed UTF-8, cut before a character, never inside one.
+std::string cutUtf8(std::string text, std::size_t maxBytes);
 
 }  // namespace platform::cf

@@ -69,4 +69,13 @@ TEST(Utf8, RepairReplacesEveryBadByteAndNul) {
     EXPECT_TRUE(cf::isValidUtf8(""));
 }
 
+TEST(Utf8, CutNeverSplitsACharacter) {
+    EXPECT_EQ(cf::cutUtf8("Hall", 10), "Hall");
+    EXPECT_EQ(cf::cutUtf8("Hall", 2), "Ha");
+    EXPECT_EQ(cf::cutUtf8("a\xC3\xA9", 2), "a");  // the two-byte character goes whole
+    EXPECT_EQ(cf::cutUtf8("a\xC3\xA9", 3), "a\xC3\xA9");
+    EXPECT_EQ(cf::cutUtf8("\xE2\x82\xAC", 2), "");
+    EXPECT_EQ(cf::cutUtf8("abc", 0), "");
+}
+
 }  // namespace

@@ -1,0 +1,354 @@
+// QV-Edit's application controller: made by the main nib, the application's delegate. It counts
+// the attached units and identifies the Vanta units, builds the device toolbar, opens the editor
+// plug-in of the chosen unit in a window of its own, keeps the preset browser (banks outline and
+// preset table) in step with the open plug-in, shows the splash, and drives all of it from one
+// 0.1 s timer on the main loop. After identification it talks to the units only through the
+// open plug-in's custom properties.
+//
+// The operations are spread over one file per concern: AppController.cpp (start-up, timer,
+// quit), AppControllerToolbar.cpp (plug-ins, toolbar, editor window), AppControllerBrowser.cpp
+// (names, current preset, table and outline), AppControllerActions.cpp (menu and outline editing
+// actions), AppControllerSplash.cpp (splash and poof).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/AUComponent.h"
+#include "host/AUEditController.h"
+#include "host/TreeNode.h"
+#include "host/XMidiPortDOVidi.h"
+#include "platform/app/actions.h"
+#include "platform/app/application.h"
+#include "platform/app/main_nib.h"
+#include "platform/app/outline_view.h"
+#include "platform/app/overlay.h"
+#include "platform/app/table_view.h"
+#include "platform/app/timer.h"
+#include "platform/app/toolbar.h"
+#include "platform/au/types.h"
+#include "platform/cf/value.h"
+#include "platform/ui/standard_controls.h"
+
+// Tag bases of the toolbar items, one per editor plug-in; an item's tag is base + position.
+enum : int {
+    kTagBase_Tarno = 1000,
+    kTagBase_DualStereoA = 2000,
+    kTagBase_DualStereoB = 3000,
+    kTagBase_Stereo = 4000,
+    kTagBase_Surround = 5000,
+    kTagBase_Pelko = 6000,
+};
+
+// Editor plug-ins by exact component name.
+inline constexpr const char* kTarnoComponentName = "NORVANE: Tarno";
+inline constexpr const char* kDualStereoAComponentName = "NORVANE: VantaDualStereoA";
+inline constexpr const char* kDualStereoBComponentName = "NORVANE: VantaDualStereoB";
+inline constexpr const char* kStereoComponentName = "NORVANE: VantaStereo";
+inline constexpr const char* kSurroundComponentName = "NORVANE: VantaSurround";
+inline constexpr const char* kPelkoComponentName = "NORVANE: Pelko";
+
+class AppController : public platform::app::NibObject,
+                      public platform::app::ApplicationDelegate,
+                      public platform::app::ActionTarget,
+                      public platform::app::ToolbarDelegate,
+                      public platform::app::TableDataSource,
+                      public platform::app::TableDelegate,
+                      public platform::app::OutlineDataSource,
+                      public platform::app::OutlineDelegate,
+                      public AUEditControllerDelegate {
+public:
+    // The main nib's names.
+    static constexpr const char* kClassName = "AppController";
+    static constexpr const char* kMainWindowName = "MainWindow";
+    static constexpr platform::ui::FourCharCode kOutletSignature = platform::fourCharCode("QVed");
+    static constexpr platform::ui::ControlID kOutlineViewID{kOutletSignature, 1};
+    static constexpr platform::ui::ControlID kPresetTableID{kOutletSignature, 2};
+    static constexpr platform::ui::ControlID kSelectionOutputID{kOutletSignature, 3};
+    static constexpr platform::ui::ControlID kAllowOnDropOnGroupID{kOutletSignature, 4};
+    static constexpr platform::ui::ControlID kAllowOnDropOnLeafID{kOutletSignature, 5};
+    static constexpr platform::ui::ControlID kAllowBetweenDropID{kOutletSignature, 6};
+    static constexpr platform::ui::ControlID kOnlyAcceptDropOnRootID{kOutletSignature, 7};
+
+    // Bundle resources.
+    static constexpr const char* kInitInfoName = "InitInfo";
+    static constexpr const char* kInitInfoType = "dict";
+    static constexpr const char* kToolbarIconName = "Vantaicon.png";
+    static constexpr const char* kSplashImageName = "X-splashMAC.png";
+    static constexpr const char* kPoofImageName = "ToolbarPoof.png";
+    static constexpr const char* kToolbarIdentifier = "SS_IBS_MainWin_Toolbar_ID";
+    // Column identifiers of the outline and the preset table.
+    static constexpr const char* kNameColumn = "NameColumn";
+    static constexpr const char* kIsExpandableColumn = "IsExpandableColumn";
+    static constexpr const char* kNodeKindColumn = "NodeKindColumn";
+    static constexpr const char* kIndexColumn = "index";
+
+    // The timer and its cycle.
+    static constexpr double kTimerInterval = 0.1;
+    static constexpr int kPropertyCycleLastTick = 8;  // ticks 0..8: one cycle is 0.9 s
+    static constexpr int kSelectionTick = 4;
+    // The splash: ticks it starts with, and where it ends (so it shows 33 ticks).
+    static constexpr int kPoofTicks = 40;
+    static constexpr int kPoofEndBelow = 8;
+    static constexpr int kPoofFrames = 5;
+    static constexpr double kPoofFrameSeconds = 1.0 / 15.0;
+
+    // The browser: placeholder names, rows of a bank (a bank holds at most this many presets),
+    // the current preset indices the unit reports.
+    static constexpr int kPlaceholderRows = 99;
+    static constexpr int kSurroundPresetsPerBank = 25;
+    static constexpr int kMaxBankRows = 200;
+    static constexpr std::uint32_t kMaxCurrentPresetIndex = 200;
+    static constexpr int kUserBank = 1;
+    static constexpr int kFactoryBank = 2;
+
+    AppController();
+    ~AppController() override;
+    AppController(const AppController&) = delete;
+    AppController& operator=(const AppController&) = delete;
+
+    // ---- start-up, timer and quit
+    void awakeFromNib(platform::app::AppNib& nib) override;
+    void midiDevTimer(platform::app::Timer& timer);
+    void applicationWillTerminate() override;
+    void hideAllWindows();
+    void showAllWindows();
+    platform::au::ComponentInstance getCurrentAudioUnit() const;
+
+    // ---- plug-ins, toolbar and editor window
+    void discoverEffectsComponents();
+    std::vector<std::string> allToolBarItemsNames();
+    void addQVTagToTagArray(int base, int position);
+    void initToolbar();
+    std::shared_ptr<platform::app::ToolbarItem> itemForItemIdentifier(
+        platform::app::Toolbar& toolbar, const std::string& identifier,
+        bool willBeInsertedIntoToolbar) override;
+    std::vector<std::string> defaultItemIdentifiers(platform::app::Toolbar& toolbar) override;
+    std::vector<std::string> allowedItemIdentifiers(platform::app::Toolbar& toolbar) override;
+    std::vector<std::string> selectableItemIdentifiers(platform::app::Toolbar& toolbar) override;
+    // No application is ever looked up for an identifier: always nothing.
+    std::optional<platform::cf::Dictionary> getAppForProtocol(const std::string& identifier) const;
+    void toolbaritemclicked(platform::app::ToolbarItem& sender);
+    void _setupAUEditWindow_Vanta(int base, int position);
+    void _setupAUEditWindow(int index);
+    void _destroyCurrentAUEditWindow();
+    platform::au::OSStatus sendPropertyToCurrentAudioUnit(platform::au::PropertyId id,
+                                                          std::uint32_t value);
+    std::vector<platform::au::ComponentDescription> _getListOfAudioUnits() const;
+    int _findTarno(const std::vector<platform::au::ComponentDescription>& list) const;
+    int count() const;
+    void _destroyAUEditWindow(AUEditController*) {}
+    void auEditwindowClosed(AUEditController& controller) override;
+
+    // ---- browser: timer-driven
+    bool _loadNamesFromDevice();
+    void _UpadtePresetSelection();
+    void _sendPresetSelectionToDevice(int row);
+
+    // ---- browser: the preset table
+    int numberOfRowsInTableView(platform::app::TableView& view) override;
+    platform::app::ObjectValue objectValueForTableColumn(platform::app::TableView& view,
+                                                         const platform::app::TableColumn& column,
+                                                         int row) override;
+    void setObjectValue(platform::app::TableView&, const platform::app::ObjectValue&,
+                        const platform::app::TableColumn&, int) override {}
+    bool shouldEditTableColumn(platform::app::TableView&, const platform::app::TableColumn&,
+                               int) override {
+        return false;
+    }
+    void tableViewSelectionDidChange(platform::app::TableView& view) override;
+    void browserSingleClick(platform::app::TableView& view);
+    void browserDoubleClick(platform::app::TableView& view);
+    // Names are neither dragged nor dropped.
+    bool tableWriteRowsToPasteboard() const { return false; }
+    unsigned tableValidateDrop() const { return kDragOperationGeneric; }
+    bool tableAcceptDrop() const { return false; }
+
+    // ---- browser: the banks outline
+    platform::app::OutlineItem child(platform::app::OutlineView& view, int index,
+                                     platform::app::OutlineItem item) override;
+    int numberOfChildrenOfItem(platform::app::OutlineView& view,
+                               platform::app::OutlineItem item) override;
+    bool isItemExpandable(platform::app::OutlineView& view,
+                          platform::app::OutlineItem item) override;
+    platform::app::ObjectValue objectValueForTableColumn(platform::app::OutlineView& view,
+                                                         const platform::app::TableColumn& column,
+                                                         platform::app::OutlineItem item) override;
+    void setObjectValue(platform::app::OutlineView& view, const platform::app::ObjectValue& value,
+                        const platform::app::TableColumn& column,
+                        platform::app::OutlineItem item) override;
+    bool shouldExpandItem(platform::app::OutlineView& view,
+                          platform::app::OutlineItem item) override;
+    void willDisplayCell(platform::app::OutlineView& view, platform::app::Cell& cell,
+                         const platform::app::TableColumn& column,
+                         platform::app::OutlineItem item) override;
+    void outlineViewSelectionDidChange(platform::app::OutlineView& view) override;
+    bool outlineWriteItemsToPasteboard() const { return false; }
+    unsigned outlineValidateDrop() const { return kDragOperationNone; }
+    bool outlineAcceptDrop() const { return false; }
+    std::shared_ptr<const platform::ui::Image> _randomIconImage();
+
+    // ---- menu actions
+    void open(const platform::app::ActionSender& sender);
+    void save(const platform::app::ActionSender& sender);
+    void saveAs(const platform::app::ActionSender& sender);
+    void backup(const platform::app::ActionSender& sender);
+    void restore(const platform::app::ActionSender& sender);
+    void storePreset(const platform::app::ActionSender& sender);
+    void renamePreset(const platform::app::ActionSender& sender);
+    void revert(const platform::app::ActionSender& sender);
+    void setMode_DualStereo(const platform::app::ActionSender& sender);
+    void setMode_Stereo(const platform::app::ActionSender& sender);
+    void setMode_Surround(const platform::app::ActionSender& sender);
+    void connect(const platform::app::ActionSender& sender);
+    void handleDoubleClick(const platform::app::ActionSender& sender);
+    platform::au::OSStatus sendCommandToCurrentAudioUnit(std::uint32_t word);
+
+    // ---- outline editing actions
+    void addGroup(const platform::app::ActionSender& sender);
+    void store(const platform::app::ActionSender& sender);
+    void addLeaf(const platform::app::ActionSender& sender);
+    void deleteSelections(const platform::app::ActionSender& sender);
+    void sortData(const platform::app::ActionSender& sender);
+    void toggleVerticalBeginsDrag(const platform::app::ActionSender& sender);
+    void outlineViewAction(const platform::app::ActionSender& sender);
+    void _addNewDataToSelection(TreeNode::Ref node);
+    std::vector<TreeNode::Ref> selectedNodes() const;
+    std::vector<TreeNode::Ref> draggedNodes() const { return mDraggedNodes; }
+    bool allowOnDropOnGroup() const;
+    bool allowOnDropOnLeaf() const;
+    bool allowBetweenDrop() const;
+    bool onlyAcceptDropOnRoot() const;
+    // What a drop would bring: the nodes dragged, or a dropped text.
+    struct DropContents {
+        std::vector<TreeNode::Ref> draggedNodes;
+        std::optional<std::string> droppedString;
+    };
+    void _performDropOperation(const DropContents& drop, TreeNode* parent, int childIndex);
+
+    // ---- ActionTarget
+    bool respondsToAction(std::string_view action) const override;
+    void performAction(std::string_view action, const platform::app::ActionSender& sender) override;
+    bool validateMenuItem(const platform::app::MenuItem& item) override;
+
+    // ---- splash
+    void PoofitGood(platform::ui::Point center);
+    void PoofitTimer();
+    void PoofitEnd(platform::ui::Point center);
+    std::shared_ptr<const platform::ui::Image> GetThePoofImage(bool poof) const;
+    static int EventTimeToTicks(double seconds);
+    static double DegreesToRadians(double degrees);
+
+    // ---- state, for whoever watches the controller (tests, the scripted session)
+    platform::ui::Window* mainWindow() const { return window; }
+    platform::app::OutlineView* outline() const { return outlineView; }
+    platform::app::TableView* presetTable() const { return dragAndDropTable; }
+    const std::shared_ptr<platform::app::Toolbar>& mainToolbar() const { return toolbar; }
+    AUEditController* currentEditor() const { return _currentAUController.get(); }
+    platform::au::ComponentInstance currentAudioUnitInstance() const { return _currentAU; }
+    XMidiPortDOVidi* midiPort() const { return mMidiPort.get(); }
+    const std::vector<AUComponent>& effectsComponents() const { return _effectsComponents; }
+    int pluginIndex(int tagBase) const;
+    const std::vector<int>& tags() const { return toolbarItemsTags; }
+    const std::string& currentToolbarIdentifier() const { return currentToolbarItem; }
+    bool isWaitingForMIDIReady() const { return waitingForMIDIReady; }
+    bool hasTriedAutoLaunch() const { return autoLaunchTried; }
+    int propertyCounter() const { return getPropCounter; }
+    // Ticks of the timer so far.
+    int timerTicks() const { return mTimerTicks; }
+    bool namesLoaded() const { return namesHaveBeenLoaded; }
+    int currentBank() const { return currentBankRowSelected; }
+    int currentRow() const { return currentRowSelected; }
+    int lastPresetIndex() const { return lastPresetIndexFromUpdate; }
+    bool isSurroundMode() const { return surroundModeFlag; }
+    const std::vector<std::string>& userNames() const { return userContentArray; }
+    const std::vector<std::string>& factoryNames() const { return factoryContentArray; }
+    int poofCount() const { return mPoofCount; }
+    platform::app::ImageOverlay* splashWindow() const { return mPoofWindow.get(); }
+    platform::ui::Point poofCenter() const { return mPoofCenterPt; }
+    const std::shared_ptr<SimpleTreeNode>& bankTree() const { return treeData; }
+    TreeNode* userBankNode() const { return mUserBankNode.lock().get(); }
+    TreeNode* factoryBankNode() const { return mFactoryBankNode.lock().get(); }
+    const std::shared_ptr<platform::app::Timer>& pollTimer() const { return timer; }
+    // The presets of the banks as the plug-in reported them (the placeholders' until then).
+    int userPresetCount() const;
+    int factoryPresetCount() const;
+    // Rows the table has for a bank.
+    int rowsInBank(int bank) const;
+
+    static constexpr unsigned kDragOperationNone = 0;
+    static constexpr unsigned kDragOperationGeneric = 4;
+
+private:
+    const std::vector<std::string>& namesOfBank(int bank) const;
+    void setContentForBank();
+    // Marks the unit's current preset in the table when it is in the bank shown.
+    void markCurrentPresetInBank();
+    // The toolbar item's click, with every failure of the opening contained.
+    void clickGuarded(platform::app::ToolbarItem& item);
+    void openFailed(const std::string& what);
+    void moveMainWindowBesideEditor();
+    static void PauseBetweenPoofFrames();
+
+    // Nib outlets.
+    platform::ui::Window* window = nullptr;
+    platform::app::OutlineView* outlineView = nullptr;
+    platform::app::TableView* dragAndDropTable = nullptr;
+    platform::ui::StaticText* selectionOutput = nullptr;
+    platform::ui::View* allowOnDropOnGroupCheck = nullptr;
+    platform::ui::View* allowOnDropOnLeafCheck = nullptr;
+    platform::ui::View* allowBetweenDropCheck = nullptr;
+    platform::ui::View* onlyAcceptDropOnRootCheck = nullptr;
+
+    // Browser.
+    std::shared_ptr<SimpleTreeNode> treeData;
+    std::weak_ptr<TreeNode> mUserBankNode;
+    std::weak_ptr<TreeNode> mFactoryBankNode;
+    std::vector<std::shared_ptr<const platform::ui::Image>> iconImages;
+    bool mIconsLoaded = false;
+    std::size_t mNextIcon = 0;
+    std::vector<std::string> userContentArray;
+    std::vector<std::string> factoryContentArray;
+    std::optional<int> mUserNamesCount;  // as the plug-in reported; none before names
+    std::optional<int> mFactoryNamesCount;
+    int currentBankRowSelected = kUserBank;
+    int currentRowSelected = 0;
+    int currentEditorRowSelection = 0;
+    int lastPresetIndexFromUpdate = -1;
+    bool namesHaveBeenLoaded = false;
+    bool surroundModeFlag = false;
+    std::vector<TreeNode::Ref> mDraggedNodes;
+
+    // Devices and editor.
+    std::unique_ptr<XMidiPortDOVidi> mMidiPort;
+    std::vector<AUComponent> _effectsComponents;
+    int mTarnoIndex = -1;
+    int mPelkoIndex = -1;
+    int mDualStereoAIndex = -1;
+    int mDualStereoBIndex = -1;
+    int mStereoIndex = -1;
+    int mSurroundIndex = -1;
+    std::unique_ptr<AUEditController> _currentAUController;
+    platform::au::ComponentInstance _currentAU = nullptr;
+    std::shared_ptr<platform::app::Toolbar> toolbar;
+    std::map<std::string, std::shared_ptr<platform::app::ToolbarItem>> toolbarItems;
+    std::vector<int> toolbarItemsTags;
+    std::string currentToolbarItem;
+
+    // Timer.
+    std::shared_ptr<platform::app::Timer> timer;
+    bool waitingForMIDIReady = true;
+    bool autoLaunchTried = false;
+    int getPropCounter = 0;
+    int mTimerTicks = 0;
+
+    // Splash.
+    std::unique_ptr<platform::app::ImageOverlay> mPoofWindow;
+    int mPoofCount = 0;
+    std::shared_ptr<const platform::ui::Image> mPoofImage;
+    platform::ui::Point mPoofCenterPt;
+};

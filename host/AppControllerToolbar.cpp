@@ -1,0 +1,314 @@
+// The editor plug-ins, the device toolbar and the editor window.
+#include <cstdio>
+#include <exception>
+
+#include "editor/EditorAUProperties.h"
+#include "host/AppController.h"
+#include "platform/app/screen.h"
+#include "platform/au/audio_unit.h"
+#include "platform/au/registry.h"
+#include "platform/trace/trace.h"
+#include "platform/ui/dialogs.h"
+#include "platform/four_char_code.h"
+
+using platform::operator""_4cc;
+
+namespace app = platform::app;
+namespace au = platform::au;
+namespace ui = platform::ui;
+
+namespace {
+
+// The tag bases, largest first: a tag belongs to the largest base it reaches.
+constexpr int kTagBases[] = {kTagBase_Pelko,       kTagBase_Surround,    kTagBase_Stereo,
+                             kTagBase_DualStereoB, kTagBase_DualStereoA, kTagBase_Tarno};
+
+std::string Numbered(const char* stem, int index) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%s-%d", stem, index);
+    return text;
+}
+
+}  // namespace
+
+void AppController::discoverEffectsComponents() {
+    _effectsComponents.clear();
+    const struct {
+        const char* name;
+        int* index;
+    } editors[] = {
+        {kTarnoComponentName, &mTarnoIndex},
+        {kDualStereoAComponentName, &mDualStereoAIndex},
+        {kDualStereoBComponentName, &mDualStereoBIndex},
+        {kStereoComponentName, &mStereoIndex},
+        {kSurroundComponentName, &mSurroundIndex},
+        {kPelkoComponentName, &mPelkoIndex},
+    };
+    for (const au::Component c : au::findComponents({au::kTypeEffect, 0, 0, 0, 0})) {
+        _effectsComponents.emplace_back(c);
+        const int index = static_cast<int>(_effectsComponents.size()) - 1;
+        for (const auto& editor : editors)
+            if (_effectsComponents.back().name() == editor.name)
+                *editor.index = index;  // a later one wins
+    }
+    // Music effects are listed too, and never taken for an editor.
+    for (const au::Component c : au::findComponents({au::kTypeMusicEffect, 0, 0, 0, 0}))
+        _effectsComponents.emplace_back(c);
+}
+
+int AppController::pluginIndex(int tagBase) const {
+    switch (tagBase) {
+        case kTagBase_Tarno:
+            return mTarnoIndex;
+        case kTagBase_DualStereoA:
+            return mDualStereoAIndex;
+        case kTagBase_DualStereoB:
+            return mDualStereoBIndex;
+        case kTagBase_Stereo:
+            return mStereoIndex;
+        case kTagBase_Surround:
+            return mSurroundIndex;
+        case kTagBase_Pelko:
+            return mPelkoIndex;
+        default:
+            return -1;
+    }
+}
+
+void AppController::addQVTagToTagArray(int base, int position) {
+    toolbarItemsTags.push_back(base + position);
+}
+
+std::vector<std::string> AppController::allToolBarItemsNames() {
+    std::vector<std::string> names;
+    toolbarItemsTags.clear();
+    if (!mMidiPort) return names;
+
+    // Tarno and Pelko: one identifier per unit, numbered when there are several.
+    const struct {
+        int count;
+        const char* stem;
+        int base;
+    } counted[] = {
+        {mMidiPort->GetNumberOfTarno(), "Tarno", kTagBase_Tarno},
+        {mMidiPort->GetNumberOfPelko(), "Pelko", kTagBase_Pelko},
+    };
+    for (const auto& model : counted) {
+        for (int i = 0; i < model.count; ++i) {
+            names.push_back(model.count == 1 ? model.stem : Numbered(model.stem, i));
+            addQVTagToTagArray(model.base, i + 1);
+        }
+    }
+
+    // Vanta: by mode; a Dual Stereo unit has one item per engine. A unit with any other mode
+    // (or none: it never answered) gets no item, so every identifier has exactly one tag.
+    const int vantas = mMidiPort->GetNumberOfVanta();
+    int position = 0;
+    for (int i = 0; i < vantas; ++i) {
+        const int mode = mMidiPort->GetVantaDeviceType(i);
+        auto name = [&](const char* stem) {
+            return vantas == 1 ? std::string(stem) : Numbered(stem, i);
+        };
+        switch (mode) {
+            case kVantaMode_DualStereo:
+                ++position;
+                names.push_back(name("Vanta(A)"));
+                addQVTagToTagArray(kTagBase_DualStereoA, position);
+                names.push_back(name("Vanta(B)"));
+                addQVTagToTagArray(kTagBase_DualStereoB, position);
+                break;
+            case kVantaMode_Stereo:
+            case kVantaMode_Surround:
+                ++position;
+                names.push_back(name("Vanta"));
+                addQVTagToTagArray(mode == kVantaMode_Stereo ? kTagBase_Stereo : kTagBase_Surround,
+                                   position);
+                break;
+            default:
+                platform::trace(
+                    "AppController::allToolBarItemsNames   Vanta unit %d: mode %d has "
+                    "no editor\n",
+                    i, mode);
+                break;
+        }
+    }
+    return names;
+}
+
+void AppController::initToolbar() {
+    toolbarItems.clear();
+    const std::vector<std::string> names = allToolBarItemsNames();
+    const app::MainBundle* bundle = app::Application::shared().mainBundle();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string& id = names[i];
+        auto item = std::make_shared<app::ToolbarItem>(id);
+        // getAppForProtocol never names an application: every item is a unit's.
+        const std::string label = bundle ? bundle->localizedString(id) : id;
+        item->setLabel(label);
+        item->setPaletteLabel(label);
+        item->setToolTip(id);
+        if (bundle) item->setImage(bundle->imageNamed(kToolbarIconName));
+        item->setTag(i < toolbarItemsTags.size() ? toolbarItemsTags[i] : 0);
+        item->setAction([this](app::ToolbarItem& sender) { clickGuarded(sender); });
+        toolbarItems[id] = item;
+    }
+
+    toolbar = std::make_shared<app::Toolbar>(kToolbarIdentifier);
+    toolbar->setDelegate(this);
+    toolbar->setAllowsUserCustomization(false);
+    toolbar->setAutosavesConfiguration(false);
+    toolbar->setDisplayMode(app::ToolbarDisplayMode::iconAndLabel);
+    if (window) toolbar->attachToWindow(*window);
+    toolbar->setVisible(true);
+}
+
+std::shared_ptr<app::ToolbarItem> AppController::itemForItemIdentifier(
+    app::Toolbar&, const std::string& identifier, bool) {
+    const auto it = toolbarItems.find(identifier);
+    return it == toolbarItems.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> AppController::defaultItemIdentifiers(app::Toolbar&) {
+    std::vector<std::string> ids = allToolBarItemsNames();
+    ids.push_back(app::kToolbarSeparatorItemIdentifier);
+    ids.push_back(app::kToolbarSpaceItemIdentifier);
+    ids.push_back(app::kToolbarFlexibleSpaceItemIdentifier);
+    return ids;
+}
+
+std::vector<std::string> AppController::allowedItemIdentifiers(app::Toolbar& t) {
+    return defaultItemIdentifiers(t);
+}
+
+std::vector<std::string> AppController::selectableItemIdentifiers(app::Toolbar&) {
+    std::vector<std::string> ids;
+    for (const auto& [id, item] : toolbarItems)
+        ids.push_back(id);
+    return ids;
+}
+
+std::optional<platform::cf::Dictionary> AppController::getAppForProtocol(const std::string&) const {
+    // An identifier names a unit, not an address: it is never handed to the desktop to open,
+    // so no other program is ever started from the toolbar.
+    return std::nullopt;
+}
+
+int AppController::count() const {
+    return toolbar ? static_cast<int>(toolbar->items().size()) : 0;
+}
+
+void AppController::clickGuarded(app::ToolbarItem& item) {
+    try {
+        toolbaritemclicked(item);
+    } catch (const std::exception& e) {
+        openFailed(e.what());
+    } catch (...) {
+        openFailed("unknown failure");
+    }
+}
+
+void AppController::openFailed(const std::string& what) {
+    platform::trace("ERROR AppController   the editor could not be opened: %s\n", what.c_str());
+    ui::runStandardAlert(ui::AlertType::caution, "The editor could not be opened.", what);
+}
+
+void AppController::toolbaritemclicked(app::ToolbarItem& sender) {
+    const std::string id = sender.itemIdentifier();
+    if (id == currentToolbarItem) return;  // its editor is open already
+
+    const int tag = sender.tag();
+    int base = 0;
+    for (const int b : kTagBases) {
+        if (tag >= b) {
+            base = b;
+            break;
+        }
+    }
+    currentToolbarItem = id;
+    _destroyCurrentAUEditWindow();
+    // The counters restart even when the opening fails.
+    getPropCounter = 1;
+    namesHaveBeenLoaded = false;
+    if (base != 0) _setupAUEditWindow_Vanta(base, tag - base);
+}
+
+void AppController::_setupAUEditWindow_Vanta(int base, int position) {
+    _setupAUEditWindow(pluginIndex(base));
+    // The plug-in talks to the position-th unit of its model; with none open this fails.
+    sendPropertyToCurrentAudioUnit(kQovProperty_MIDIDeviceIndex,
+                                   static_cast<std::uint32_t>(position));
+}
+
+void AppController::_setupAUEditWindow(int index) {
+    if (index < 0 || index >= static_cast<int>(_effectsComponents.size())) {
+        platform::trace("AppController::_setupAUEditWindow   no editor plug-in installed\n");
+        return;
+    }
+    surroundModeFlag = index == mSurroundIndex;
+
+    const AUComponent& component = _effectsComponents[static_cast<std::size_t>(index)];
+    au::OSStatus status = au::openComponent(component.component(), &_currentAU);
+    if (status == au::noErr) status = au::initialize(_currentAU);
+    if (status != au::noErr) {
+        openFailed(component.name() + " (status " + std::to_string(status) + ")");
+        return;
+    }
+
+    std::unique_ptr<AUEditController> controller =
+        AUEditController::editorForAudioUnit(_currentAU, false, this);
+    if (!controller) {
+        openFailed(component.name() + ": its window could not be made");
+        return;
+    }
+    _currentAUController = std::move(controller);
+    moveMainWindowBesideEditor();
+    if (mPoofCount == -1) showAllWindows();
+}
+
+void AppController::moveMainWindowBesideEditor() {
+    const ui::Rect editor = _currentAUController->getWindowPosition();
+    if (!window || editor.width() <= 0 || editor.height() <= 0) return;
+    // The main window's bottom edge lines up with the editor's, kept below the screen's top.
+    ui::Rect frame = window->bounds();
+    frame.origin.y = editor.bottom() - frame.height();
+    window->moveTo(app::Screen::main().constrainFrame(frame).origin);
+    window->invalidate();
+}
+
+void AppController::_destroyCurrentAUEditWindow() {
+    _currentAUController.reset();
+    // Cleared as it closes, so no later click or quit closes it again.
+    if (au::ComponentInstance unit = std::exchange(_currentAU, nullptr)) au::closeComponent(unit);
+}
+
+au::OSStatus AppController::sendPropertyToCurrentAudioUnit(au::PropertyId id, std::uint32_t value) {
+    return au::setPropertyValue<std::uint32_t>(getCurrentAudioUnit(), id, value);
+}
+
+std::vector<au::ComponentDescription> AppController::_getListOfAudioUnits() const {
+    std::vector<au::ComponentDescription> list;
+    for (const std::uint32_t type : {au::kTypeEffect, au::kTypeMusicEffect}) {
+        for (const au::Component c : au::findComponents({type, 0, 0, 0, 0})) {
+            au::ComponentDescription d;
+            if (au::getComponentInfo(c, &d, nullptr, nullptr) == au::noErr) list.push_back(d);
+        }
+    }
+    return list;
+}
+
+int AppController::_findTarno(const std::vector<au::ComponentDescription>& list) const {
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].componentSubType == "TnoA"_4cc &&
+            list[i].componentManufacturer == "Nrvn"_4cc)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void AppController::auEditwindowClosed(AUEditController& controller) {
+    if (&controller != _currentAUController.get()) return;
+    // A person closed the window: the editor and its Audio Unit go, and no item stays chosen,
+    // so a click on the same item opens it again.
+    _destroyCurrentAUEditWindow();
+    currentToolbarItem = "none";
+    if (toolbar) toolbar->setSelectedItemIdentifier("");
+}

@@ -1,0 +1,73 @@
+// QV-Edit: the editor and librarian of the QV family's units. With a display it is the program a
+// person uses; without one it runs its scripted session and writes screenshots.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "host/AppController.h"
+#include "host/program/options.h"
+#include "host/program/scripted_session.h"
+#include "host/program/simulated_units.h"
+#include "platform/app/application.h"
+#include "platform/app/main_nib.h"
+#include "platform/ui/input.h"
+
+namespace {
+
+// The folder the scripted session writes to when none is named.
+constexpr const char* kDefaultScriptFolder = "qv-edit-screenshots";
+
+// A display backend installed for the process makes the session a person's.
+bool hasDisplay() {
+    return platform::ui::displayBackend() != nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    const auto options = qvedit::parseOptions(args, &error);
+    if (!options) {
+        std::fprintf(stderr, "QV-Edit: %s\n%s", error.c_str(), qvedit::usage().c_str());
+        return 2;
+    }
+    if (options->help) {
+        std::printf("%s", qvedit::usage().c_str());
+        return 0;
+    }
+
+    // The units come first: the controller counts them once, when it is made.
+    qvedit::SimulatedUnits units = qvedit::attachSimulatedUnits(options->simulate);
+
+    platform::app::Application& application = platform::app::Application::shared();
+    if (options->bundle) {
+        auto bundle = platform::app::MainBundle::open(*options->bundle, &error);
+        if (!bundle) {
+            std::fprintf(stderr, "QV-Edit: %s\n", error.c_str());
+            return 1;
+        }
+        application.setMainBundle(std::move(bundle));
+    } else if (auto bundle = platform::app::MainBundle::ofExecutable(&error)) {
+        application.setMainBundle(std::move(bundle));
+    } else {
+        std::fprintf(stderr, "QV-Edit: %s\n", error.c_str());
+        return 1;
+    }
+
+    const auto controllerClass = platform::app::registerObjectClass(
+        AppController::kClassName, [] { return std::make_unique<AppController>(); });
+
+    int status = 0;
+    if (options->scriptFolder || !hasDisplay()) {
+        const std::filesystem::path folder = options->scriptFolder.value_or(
+            options->screenshotFolder.value_or(kDefaultScriptFolder));
+        if (!options->scriptFolder)
+            std::printf("QV-Edit: no display; running the scripted session\n");
+        status = qvedit::ScriptedSession(folder, units).run();
+    } else {
+        status = platform::app::applicationMain(argc, argv);
+        application.reset();
+    }
+    return status;
+}

@@ -1,0 +1,69 @@
+#include "host/program/options.h"
+
+#include <algorithm>
+
+namespace qvedit {
+
+const std::vector<std::string>& simulatedModels() {
+    static const std::vector<std::string> models = {"pelko", "vanta-stereo", "vanta-dual",
+                                                    "vanta-surround"};
+    return models;
+}
+
+std::string usage() {
+    return "usage: QV-Edit [--simulate MODEL[,MODEL...]] [--script FOLDER] [--screenshots FOLDER]\n"
+           "               [--bundle FOLDER]\n"
+           "  --simulate     attach simulated units: pelko, vanta-stereo, vanta-dual, "
+           "vanta-surround\n"
+           "  --script       run the scripted session, screenshots in FOLDER\n"
+           "  --screenshots  where the scripted session writes when there is no display\n"
+           "  --bundle       use this application bundle\n";
+}
+
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string* error) {
+    Options o;
+    auto fail = [&](const std::string& why) -> std::optional<Options> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= args.size() || args[i + 1].empty()) return std::nullopt;
+            return args[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--simulate") {
+            const auto list = value();
+            if (!list) return fail("--simulate needs a model");
+            std::size_t start = 0;
+            while (start <= list->size()) {
+                const std::size_t comma = std::min(list->find(',', start), list->size());
+                const std::string model = list->substr(start, comma - start);
+                const auto& known = simulatedModels();
+                if (std::find(known.begin(), known.end(), model) == known.end())
+                    return fail("no simulated unit of model \"" + model + "\"");
+                o.simulate.push_back(model);
+                start = comma + 1;
+            }
+        } else if (a == "--script") {
+            const auto folder = value();
+            if (!folder) return fail("--script needs a folder");
+            o.scriptFolder = *folder;
+        } else if (a == "--screenshots") {
+            const auto folder = value();
+            if (!folder) return fail("--screenshots needs a folder");
+            o.screenshotFolder = *folder;
+        } else if (a == "--bundle") {
+            const auto folder = value();
+            if (!folder) return fail("--bundle needs a folder");
+            o.bundle = *folder;
+        } else {
+            return fail("unknown argument \"" + a + "\"");
+        }
+    }
+    return o;
+}
+
+}  // namespace qvedit

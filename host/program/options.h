@@ -1,0 +1,35 @@
+// QV-Edit's command line.
+//
+//   QV-Edit [--simulate MODEL[,MODEL...]] [--script FOLDER] [--screenshots FOLDER]
+//           [--bundle FOLDER] [--help]
+//
+//   --simulate     attach simulated units on the virtual MIDI bus before start: pelko,
+//                  vanta-stereo, vanta-dual, vanta-surround (repeatable)
+//   --script       run the scripted session (even on a display), screenshots in FOLDER
+//   --screenshots  where the scripted session writes when there is no display
+//   --bundle       the application bundle to use instead of the program's own folder
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qvedit {
+
+struct Options {
+    std::vector<std::string> simulate;
+    std::optional<std::filesystem::path> scriptFolder;
+    std::optional<std::filesystem::path> screenshotFolder;
+    std::optional<std::filesystem::path> bundle;
+    bool help = false;
+};
+
+// The models --simulate knows.
+const std::vector<std::string>& simulatedModels();
+
+// Nothing (and `error` set) when the arguments are not understood.
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string* error);
+std::string usage();
+
+}  // namespace qvedit

@@ -1,0 +1,22 @@
+// The simulated units QV-Edit attaches to the virtual MIDI bus at start (--simulate).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sim/simulated_unit.h"
+
+namespace qvedit {
+
+struct SimulatedUnits {
+    std::vector<std::unique_ptr<sim::SimulatedUnit>> units;
+    std::vector<std::string> models;
+    // The first simulated Pelko unit, or null.
+    sim::SimulatedUnit* pelko() const;
+};
+
+// Attaches one unit per model named (models as options.h lists them).
+SimulatedUnits attachSimulatedUnits(const std::vector<std::string>& models);
+
+}  // namespace qvedit

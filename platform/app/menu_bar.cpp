@@ -1,0 +1,159 @@
+#include "platform/app/menu_bar.h"
+
+#include <algorithm>
+
+#include "platform/app/application.h"
+#include "platform/ui/input.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/window.h"
+
+namespace platform::app {
+
+namespace ui = platform::ui;
+
+namespace {
+
+const ui::Color kBarFace{0.90, 0.90, 0.91, 1};
+const ui::Color kBarEdge{0.70, 0.70, 0.72, 1};
+const ui::Color kBarText{0.10, 0.10, 0.10, 1};
+const ui::Color kOpenFace{0.24, 0.44, 0.80, 1};
+
+ui::Font barFont() {
+    return ui::Font::theme(ui::kThemeSystemFont);
+}
+
+}  // namespace
+
+const AppMenu* MenuBar::menu(std::string_view title) const {
+    const auto it = std::find_if(mMenus.begin(), mMenus.end(),
+                                 [&](const AppMenu& m) { return m.title == title; });
+    return it == mMenus.end() ? nullptr : &*it;
+}
+
+const MenuItem* MenuBar::item(std::string_view menuTitle, std::string_view itemTitle) const {
+    const AppMenu* m = menu(menuTitle);
+    if (!m) return nullptr;
+    const auto it = std::find_if(m->items.begin(), m->items.end(),
+                                 [&](const MenuItem& i) { return i.title == itemTitle; });
+    return it == m->items.end() ? nullptr : &*it;
+}
+
+bool MenuBar::validate(MenuItem& item) const {
+    item.enabled = false;
+    if (item.separator || !item.enabledInNib || item.action.empty()) return false;
+    ActionTarget* target = Application::shared().targetForAction(item.action);
+    item.enabled = target && target->validateMenuItem(item);
+    return item.enabled;
+}
+
+void MenuBar::update() {
+    for (AppMenu& m : mMenus)
+        for (MenuItem& i : m.items)
+            validate(i);
+}
+
+bool MenuBar::performItem(std::size_t menuIndex, std::size_t itemIndex) {
+    if (menuIndex >= mMenus.size() || itemIndex >= mMenus[menuIndex].items.size()) return false;
+    MenuItem& item = mMenus[menuIndex].items[itemIndex];
+    if (!validate(item)) return false;
+    ActionSender sender;
+    sender.kind = ActionSender::Kind::menuItem;
+    sender.title = item.title;
+    sender.tag = item.tag;
+    // A copy: the action may change the menus.
+    const std::string action = item.action;
+    return Application::shared().sendAction(action, nullptr, sender);
+}
+
+bool MenuBar::performItem(std::string_view menuTitle, std::string_view itemTitle) {
+    for (std::size_t m = 0; m < mMenus.size(); ++m) {
+        if (mMenus[m].title != menuTitle) continue;
+        for (std::size_t i = 0; i < mMenus[m].items.size(); ++i)
+            if (mMenus[m].items[i].title == itemTitle) return performItem(m, i);
+    }
+    return false;
+}
+
+bool MenuBar::performKeyEquivalent(std::string_view key) {
+    if (key.empty()) return false;
+    for (std::size_t m = 0; m < mMenus.size(); ++m)
+        for (std::size_t i = 0; i < mMenus[m].items.size(); ++i)
+            if (mMenus[m].items[i].keyEquivalent == key) return performItem(m, i);
+    return false;
+}
+
+// ---- MenuBarView
+
+MenuBarView::MenuBarView(std::shared_ptr<MenuBar> bar) : mBar(std::move(bar)) {
+    setFrame(ui::Rect::make(0, 0, 0, kHeight));
+}
+
+ui::Rect MenuBarView::titleRect(std::size_t index) const {
+    double x = 4;
+    const auto& menus = mBar->menus();
+    for (std::size_t i = 0; i < menus.size(); ++i) {
+        const double w = ui::measureText(menus[i].title, barFont()).width + 2 * kTitlePadding;
+        if (i == index) return ui::Rect::make(x, 0, w, bounds().height());
+        x += w;
+    }
+    return {};
+}
+
+ui::ControlPartCode MenuBarView::hitTest(ui::Point local) const {
+    for (std::size_t i = 0; i < mBar->menus().size(); ++i)
+        if (titleRect(i).contains(local)) return ui::kControlMenuPart;
+    return ui::kControlNoPart;
+}
+
+bool MenuBarView::trackMouseDown(ui::MouseTracking& t, ui::ControlPartCode& part) {
+    part = ui::kControlNoPart;
+    std::size_t index = mBar->menus().size();
+    for (std::size_t i = 0; i < mBar->menus().size(); ++i)
+        if (titleRect(i).contains(t.where)) index = i;
+    if (index >= mBar->menus().size()) return false;
+
+    // The toolkit's menu, with each item's state as validated now.
+    mBar->update();
+    const AppMenu& source = mBar->menus()[index];
+    ui::Menu popup;
+    for (const MenuItem& item : source.items) {
+        const ui::MenuItemIndex at = popup.appendItem(
+            item.separator ? std::string() : item.title,
+            item.separator ? ui::kMenuItemAttrSeparator : ui::MenuItemAttributes{0});
+        if (!item.enabled) popup.disableItem(at);
+    }
+    mOpenMenu = static_cast<int>(index);
+    redraw();
+    const ui::Rect title = titleRect(index);
+    ui::Point below = convertToWindow({title.left(), title.bottom()});
+    if (ui::Window* w = window()) below = below + w->bounds().origin;
+    const ui::MenuItemIndex chosen = ui::popUpMenuSelect(popup, below, 0);
+    mOpenMenu = -1;
+    invalidate();
+    if (chosen > 0) mBar->performItem(index, static_cast<std::size_t>(chosen - 1));
+    return false;
+}
+
+void MenuBarView::draw(ui::GraphicsContext& g) {
+    const ui::Rect b = bounds();
+    g.setFillColor(kBarFace);
+    g.fillRect(b);
+    g.setStrokeColor(kBarEdge);
+    g.strokeLine({0, b.height() - 0.5}, {b.width(), b.height() - 0.5});
+    ui::TextOptions o;
+    o.justification = ui::TextJustification::center;
+    o.centerVertically = true;
+    for (std::size_t i = 0; i < mBar->menus().size(); ++i) {
+        const ui::Rect r = titleRect(i);
+        if (static_cast<int>(i) == mOpenMenu) {
+            g.setFillColor(kOpenFace);
+            g.fillRect(r);
+            g.setFillColor({1, 1, 1, 1});
+        } else {
+            g.setFillColor(kBarText);
+        }
+        g.drawText(mBar->menus()[i].title, barFont(), r, o);
+    }
+}
+
+}  // namespace platform::app
