@@ -179,6 +179,7 @@ public:
         }
         std::string systemName;
         if (const Status s = lookUp(source, true, &systemName); s != Status::ok) return s;
+        if (shutDown()) return Status::backendUnavailable;
 
         auto c = std::make_unique<Connection>();
         c->source = source;
@@ -289,6 +290,10 @@ public:
             request->complete = true;
             if (request->completionProc) request->completionProc(request);
         };
+        if (shutDown()) {
+            done(Status::backendUnavailable);
+            return Status::backendUnavailable;
+        }
         std::string systemName;
         const Status found = lookUp(request->destination, false, &systemName);
         if (found != Status::ok) {
@@ -327,6 +332,47 @@ public:
         }
     }
 
+    // As the process ends: lets sends still going out finish (for a while), then closes every
+    // object of the MIDI system, so a JACK server need not wait for clients that vanished. Calls
+    // after this fail; a send completes at once, on the caller's thread.
+    void shutdown() {
+        flush(std::chrono::duration_cast<std::chrono::milliseconds>(kExitFlushTime));
+        std::vector<std::unique_ptr<Connection>> connections;
+        std::vector<std::shared_ptr<OutputPump>> pumps;
+        std::vector<std::shared_ptr<CallbackGate>> gates;
+        {
+            std::lock_guard lock(mMutex);
+            mShutDown = true;
+            for (auto& [ref, client] : mClients)
+                gates.push_back(client.gate);
+            for (auto& [ref, port] : mPorts) {
+                for (auto& c : port.connections)
+                    connections.push_back(std::move(c));
+                port.connections.clear();
+            }
+            for (auto& c : mRetiredConnections)
+                connections.push_back(std::move(c));
+            mRetiredConnections.clear();
+            for (auto& [ref, pump] : mPumps)
+                pumps.push_back(std::move(pump));
+            mPumps.clear();
+            for (auto& pump : mRetiredPumps)
+                pumps.push_back(std::move(pump));
+            mRetiredPumps.clear();
+        }
+        mWake.notify_all();
+        if (mThread.joinable()) mThread.join();
+        for (auto& gate : gates)
+            gate->close();
+        for (auto& c : connections)
+            c->gate.close();
+        connections.clear();
+        pumps.clear();
+        std::lock_guard lock(mListMutex);
+        mListIn.reset();
+        mListOut.reset();
+    }
+
 private:
     SystemBackend(BackendKind kind, SystemProbe& probe)
         : mKind(kind),
@@ -363,6 +409,11 @@ private:
         return Status::ok;
     }
 
+    bool shutDown() {
+        std::lock_guard lock(mMutex);
+        return mShutDown;
+    }
+
     bool listed(EndpointRef endpoint) {
         std::lock_guard lock(mListMutex);
         return mDirectory.find(endpoint) != nullptr;
@@ -371,6 +422,7 @@ private:
     // Reads the sources (or destinations) from the system again; true when they changed.
     bool refresh(bool sources) {
         std::lock_guard lock(mListMutex);
+        if (!mListIn || !mListOut) return false;
         mListErrors.clear();
         std::vector<std::string> names = sources ? portNames(*mListIn) : portNames(*mListOut);
         if (const auto errors = mListErrors.take(); !errors.empty()) {
@@ -469,8 +521,15 @@ private:
             {
                 std::unique_lock lock(mMutex);
                 mWake.wait_until(lock, nextWatch, [this] {
-                    return !mTasks.empty() || !mRetiredConnections.empty();
+                    return !mTasks.empty() || !mRetiredConnections.empty() || mShutDown;
                 });
+                if (mShutDown) {
+                    tasks.swap(mTasks);
+                    lock.unlock();
+                    for (auto& task : tasks)
+                        task();
+                    return;
+                }
                 tasks.swap(mTasks);
                 connections.swap(mRetiredConnections);
                 // A retired pump goes once it has completed what it had.
@@ -530,6 +589,7 @@ private:
     std::vector<std::shared_ptr<OutputPump>> mRetiredPumps;
     std::vector<std::unique_ptr<Connection>> mRetiredConnections;
     std::deque<std::function<void()>> mTasks;
+    bool mShutDown = false;
 
     std::mutex mListMutex;  // the listing objects and the directory
     ErrorLatch mListErrors;
@@ -555,14 +615,14 @@ SystemBackend*& slot(BackendKind kind) {
     return opened().backends[kind == BackendKind::alsa ? 0 : 1];
 }
 
-void flushAtExit() {
+void closeAtExit() {
     for (BackendKind kind : {BackendKind::alsa, BackendKind::jack}) {
         SystemBackend* b = nullptr;
         {
             std::lock_guard lock(opened().mutex);
             b = slot(kind);
         }
-        if (b) b->flush(std::chrono::duration_cast<std::chrono::milliseconds>(kExitFlushTime));
+        if (b) b->shutdown();
     }
 }
 
@@ -578,10 +638,10 @@ Backend* openSystemBackend(BackendKind kind, std::string* why) {
     SystemBackend*& b = slot(kind);
     if (!b) {
         b = SystemBackend::open(kind, why).release();
-        static bool flushRegistered = false;
-        if (b && !flushRegistered) {
-            flushRegistered = true;
-            std::atexit(&flushAtExit);
+        static bool closeRegistered = false;
+        if (b && !closeRegistered) {
+            closeRegistered = true;
+            std::atexit(&closeAtExit);
         }
     }
     return b;

@@ -47,11 +47,14 @@ public:
             if (why) *why = "no " + jackServerLabel() + " is running";
             return nullptr;
         }
+        // An active client is one the server notices going when the process ends.
+        jack_activate(client);
         return std::unique_ptr<JackProbe>(new JackProbe(client));
     }
 
     std::uint64_t portIdentity(const std::string& systemName) override {
         std::lock_guard lock(mMutex);
+        if (!mClient) return 0;
         jack_port_t* port = jack_port_by_name(mClient, systemName.c_str());
         return port ? static_cast<std::uint64_t>(jack_port_uuid(port)) : 0;
     }
@@ -62,10 +65,16 @@ public:
 private:
     explicit JackProbe(jack_client_t* client) : mClient(client) {}
 
+    void close() override {
+        std::lock_guard lock(mMutex);
+        if (mClient) jack_client_close(mClient);
+        mClient = nullptr;
+    }
+
     Pacing pacing() {
         std::lock_guard lock(mMutex);
-        const double frames = jack_get_buffer_size(mClient);
-        const double rate = jack_get_sample_rate(mClient);
+        const double frames = mClient ? jack_get_buffer_size(mClient) : 0;
+        const double rate = mClient ? jack_get_sample_rate(mClient) : 0;
         Pacing p;
         p.burstBytes = kJackBytesPerCycle;
         p.bytesPerSecond = frames > 0 && rate > 0 ? kJackBytesPerCycle * rate / frames : 0;
@@ -74,7 +83,7 @@ private:
     }
 
     std::mutex mMutex;
-    jack_client_t* mClient;  // kept for the life of the process
+    jack_client_t* mClient;  // until the process ends
 };
 
 // --- ALSA ---
@@ -123,6 +132,7 @@ public:
         AlsaAddress address;
         if (!parseAlsaAddress(systemName, &address)) return 0;
         std::lock_guard lock(mMutex);
+        if (!mSeq) return 0;
         snd_seq_client_info_t* client = nullptr;
         snd_seq_port_info_t* port = nullptr;
         snd_seq_client_info_alloca(&client);
@@ -151,11 +161,17 @@ public:
 
     Pacing pacingOfOwnPorts() override { return alsaProgramPacing(); }
 
+    void close() override {
+        std::lock_guard lock(mMutex);
+        if (mSeq) snd_seq_close(mSeq);
+        mSeq = nullptr;
+    }
+
 private:
     explicit AlsaProbe(snd_seq_t* seq) : mSeq(seq) {}
 
     std::mutex mMutex;
-    snd_seq_t* mSeq;  // kept for the life of the process
+    snd_seq_t* mSeq;  // until the process ends
 };
 
 }  // namespace
@@ -185,17 +201,41 @@ bool parseAlsaAddress(std::string_view systemName, AlsaAddress* address,
     return true;
 }
 
+namespace {
+
+struct Probes {
+    std::mutex mutex;
+    SystemProbe* probes[2] = {nullptr, nullptr};  // alsa, jack
+};
+
+// Kept for the life of the process: ports and threads of the MIDI system refer to them.
+Probes& probes() {
+    static Probes* p = new Probes;
+    return *p;
+}
+
+}  // namespace
+
+void SystemProbe::closeAll() {
+    std::lock_guard lock(probes().mutex);
+    for (SystemProbe* probe : probes().probes) {
+        if (probe) probe->close();
+    }
+}
+
 SystemProbe* SystemProbe::shared(Api api, std::string* why) {
-    static std::mutex mutex;
-    // Kept for the life of the process: ports and threads of the MIDI system refer to them.
-    static SystemProbe* probes[2] = {nullptr, nullptr};
-    std::lock_guard lock(mutex);
-    SystemProbe*& probe = probes[api == Api::alsa ? 0 : 1];
+    std::lock_guard lock(probes().mutex);
+    SystemProbe*& probe = probes().probes[api == Api::alsa ? 0 : 1];
     if (!probe) {
         if (api == Api::alsa)
             probe = AlsaProbe::open(why).release();
         else
             probe = JackProbe::open(why).release();
+        static bool closeRegistered = false;
+        if (probe && !closeRegistered) {
+            closeRegistered = true;
+            std::atexit(&SystemProbe::closeAll);
+        }
     }
     return probe;
 }

@@ -47,6 +47,11 @@ public:
     // system cannot be reached now (the next call tries again).
     static SystemProbe* shared(Api api, std::string* why);
 
+    // Closes the probes' connections to their MIDI systems as the process ends: a JACK server
+    // waits for a client that vanished without closing (its timeout, half a second by default)
+    // before it serves anyone else.
+    static void closeAll();
+
     // An identity of the port listed as `systemName` now: the same while that port lives, another
     // for a port made later under the same name; 0 when there is no such port.
     virtual std::uint64_t portIdentity(const std::string& systemName) = 0;
@@ -54,6 +59,9 @@ public:
     virtual Pacing pacingTo(const std::string& systemName) = 0;
     // How a port of this process's own sends (other programs read it).
     virtual Pacing pacingOfOwnPorts() = 0;
+
+protected:
+    virtual void close() = 0;
 };
 
 // ALSA lists a port as "client:port C:P"; the client and port numbers of such a name.
