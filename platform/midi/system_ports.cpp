@@ -37,6 +37,14 @@ struct UnitPorts::Impl {
     }
 };
 
+std::optional<BackendKind> availableSystem(std::string* why) {
+    std::string alsaWhy, jackWhy;
+    if (SystemProbe::shared(Api::alsa, &alsaWhy)) return BackendKind::alsa;
+    if (SystemProbe::shared(Api::jack, &jackWhy)) return BackendKind::jack;
+    if (why) *why = alsaWhy + "; " + jackWhy;
+    return std::nullopt;
+}
+
 UnitPorts::UnitPorts(std::unique_ptr<Impl> impl) : mImpl(std::move(impl)) {}
 
 UnitPorts::~UnitPorts() {

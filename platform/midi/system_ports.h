@@ -9,12 +9,17 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "platform/midi/midi.h"
 
 namespace platform::midi::system {
+
+// The MIDI system a unit of this process would appear on: the ALSA sequencer where there is one,
+// else a running JACK server (as "auto" chooses); nothing, and `why`, without either.
+std::optional<BackendKind> availableSystem(std::string* why);
 
 class UnitPorts {
 public:
@@ -30,7 +35,7 @@ public:
                                            const std::string& destinationPortName,
                                            ReceiveHandler onReceive, std::string* error);
     // Once gone, the receive handler is not running and never runs again; bytes not yet sent are
-    // dropped.
+    // dropped. Not from inside the receive handler.
     ~UnitPorts();
     UnitPorts(const UnitPorts&) = delete;
     UnitPorts& operator=(const UnitPorts&) = delete;
