@@ -7,6 +7,7 @@ packages=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     libpugixml-dev libcairo2-dev
     clang libclang-rt-14-dev
+    librtmidi-dev libjack-jackd2-dev libasound2-dev jackd2
 )
 
 missing=()
