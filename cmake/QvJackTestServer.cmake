@@ -2,10 +2,12 @@
 # driver, no realtime, a private name) before the first of them and stops it after the last, also
 # when tests fail (scripts/jack-test-server.sh).
 #
-# qv_add_jack_test(name SOURCES ... LIBS ... [UNITS]): a GoogleTest executable whose tests need
-# the server. They find it through JACK_DEFAULT_SERVER and fail, rather than skip, without it.
-# With UNITS they also start simulated units named as real ones ("Norvane Pelko ..."), which any
-# editor of such a test would take for its own: those tests run one at a time.
+# qv_add_jack_test(name SOURCES ... LIBS ...): a GoogleTest executable whose tests need
+# the server. They are told its name in QV_TEST_JACK_SERVER (and use it as JACK_DEFAULT_SERVER),
+# and fail, rather than skip, without it. They run one at a time: a server without realtime
+# scheduling on a machine busy with the other tests serves one test's clients in time, and the
+# simulated units some of them start are named as real ones ("Norvane Pelko ..."), which the
+# editor of another test would take for its own.
 
 # One name per build tree, so test runs of two trees on one machine never share a server.
 string(SHA1 QV_JACK_TEST_TREE "${CMAKE_BINARY_DIR}")
@@ -23,17 +25,13 @@ add_test(NAME jack_server_stop
 set_tests_properties(jack_server_stop PROPERTIES FIXTURES_CLEANUP jack_server TIMEOUT 60)
 
 function(qv_add_jack_test name)
-    cmake_parse_arguments(ARG "UNITS" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
     qv_target_defaults(${name})
-    set(lock "")
-    if(ARG_UNITS)
-        set(lock RESOURCE_LOCK qv_simulated_units)
-    endif()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
         PROPERTIES
             FIXTURES_REQUIRED jack_server
-            ENVIRONMENT "JACK_DEFAULT_SERVER=${QV_JACK_TEST_SERVER};QV_TEST_REQUIRE_JACK=1"
-            ${lock})
+            RESOURCE_LOCK jack_server
+            ENVIRONMENT "QV_TEST_JACK_SERVER=${QV_JACK_TEST_SERVER}")
 endfunction()

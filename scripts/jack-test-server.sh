@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The JACK server of a test run: started before the tests of real MIDI and stopped after them.
 # It uses the dummy driver (no sound card needed), no realtime scheduling, and a private server
-# name, so it never meets a server of the machine's user or of another test run.
+# name, so it never meets a server of the machine's user or of another test run. It runs its
+# clients in step (--sync) and waits long for a late one (--timeout): on a busy machine without
+# realtime scheduling a late client makes the cycle late instead of losing that cycle's MIDI.
 #
 #   scripts/jack-test-server.sh start NAME STATE_DIR
 #   scripts/jack-test-server.sh stop NAME STATE_DIR
@@ -43,8 +45,8 @@ case "$action" in
         fi
         mkdir -p "$dir"
         stop_server  # one left behind by an interrupted run
-        setsid jackd --no-realtime --name "$name" --timeout 4000 \
-            -d dummy -r 48000 -p 256 >"$dir/jackd.log" 2>&1 </dev/null &
+        setsid jackd --no-realtime --sync --timeout 2000 --name "$name" \
+            -d dummy -r 48000 -p 1024 >"$dir/jackd.log" 2>&1 </dev/null &
         echo $! >"$pidfile"
         if ! jack_wait --server "$name" --wait --timeout 20 >/dev/null 2>&1; then
             echo "the JACK server \"$name\" did not start:" >&2

@@ -86,10 +86,6 @@ public:
         SystemProbe* probe = SystemProbe::shared(api, why);
         if (!probe) return nullptr;
         std::unique_ptr<SystemBackend> b(new SystemBackend(kind, *probe));
-        b->mListIn = openInput(api, kOwnClientName, b->mListErrors, why);
-        if (!b->mListIn) return nullptr;
-        b->mListOut = openOutput(api, kOwnClientName, b->mListErrors, why);
-        if (!b->mListOut) return nullptr;
         b->refresh(true);
         b->refresh(false);
         b->mLastTold = b->snapshot();
@@ -195,17 +191,18 @@ public:
         // Everything passes: System Exclusive, clock and active sensing alike, in order.
         c->in->ignoreTypes(false, false, false);
         c->in->setCallback(&onMessage, c.get());
-        const int index = findPort(*c->in, systemName);
-        if (index < 0) {
-            close(std::move(c));
-            return Status::unknownEndpoint;
-        }
-        c->in->openPort(static_cast<unsigned>(index), portName.empty() ? "Input port" : portName);
-        if (const auto errors = c->errors.take(); !errors.empty()) {
-            trace("ERROR MIDI: cannot connect to \"%s\": %s\n", systemName.c_str(),
-                  errors.front().c_str());
+        const std::string own =
+            openOwnPort(*c->in, mProbe, portName.empty() ? "Input port" : portName, c->errors, &why);
+        if (own.empty()) {
+            trace("ERROR MIDI: cannot connect to \"%s\": %s\n", systemName.c_str(), why.c_str());
             close(std::move(c));
             return Status::backendUnavailable;
+        }
+        if (!mProbe.connect(systemName, own)) {
+            // The source went in the meantime (or refuses to be read).
+            close(std::move(c));
+            return lookUp(source, true, &systemName) == Status::ok ? Status::backendUnavailable
+                                                                   : Status::unknownEndpoint;
         }
         {
             std::lock_guard lock(mMutex);
@@ -368,9 +365,6 @@ public:
             c->gate.close();
         connections.clear();
         pumps.clear();
-        std::lock_guard lock(mListMutex);
-        mListIn.reset();
-        mListOut.reset();
     }
 
 private:
@@ -421,13 +415,11 @@ private:
 
     // Reads the sources (or destinations) from the system again; true when they changed.
     bool refresh(bool sources) {
+        // One listing at a time, so an older one never lands after a newer one; the directory
+        // stays readable while the system answers.
+        std::lock_guard refreshing(mRefreshMutex);
+        const std::vector<std::string> names = mProbe.list(sources);
         std::lock_guard lock(mListMutex);
-        if (!mListIn || !mListOut) return false;
-        mListErrors.clear();
-        std::vector<std::string> names = sources ? portNames(*mListIn) : portNames(*mListOut);
-        if (const auto errors = mListErrors.take(); !errors.empty()) {
-            trace("ERROR MIDI: listing the %s ports: %s\n", apiLabel(mApi), errors.front().c_str());
-        }
         return mDirectory.update(sources, names);
     }
 
@@ -454,20 +446,15 @@ private:
                 trace("ERROR MIDI: %s\n", why.c_str());
                 return Status::backendUnavailable;
             }
-            const int index = findPort(*target->out, systemName);
-            if (index < 0) return Status::unknownEndpoint;
-            errors.clear();
-            target->out->openPort(static_cast<unsigned>(index), kSendPortName);
-            if (const auto e = errors.take(); !e.empty()) {
-                trace("ERROR MIDI: %s\n", e.front().c_str());
+            const std::string own = openOwnPort(*target->out, mProbe, kSendPortName, errors, &why);
+            if (own.empty()) {
+                trace("ERROR MIDI: %s\n", why.c_str());
                 return Status::sendFailed;
             }
-            const std::uint64_t identity = mProbe.portIdentity(systemName);
-            if (identity == 0) return Status::unknownEndpoint;
-            // The port must still be the one connected here: a port made later under the same
-            // name is not connected to this output.
-            target->check = [this, destination, systemName, identity] {
-                if (!listed(destination) || mProbe.portIdentity(systemName) != identity)
+            if (!mProbe.connect(own, systemName)) return Status::unknownEndpoint;
+            // Still connected to the port: one made later under the same name is not.
+            target->check = [this, destination, own, systemName] {
+                if (!listed(destination) || !mProbe.connected(own, systemName))
                     return Status::unknownEndpoint;
                 return Status::ok;
             };
@@ -591,10 +578,8 @@ private:
     std::deque<std::function<void()>> mTasks;
     bool mShutDown = false;
 
-    std::mutex mListMutex;  // the listing objects and the directory
-    ErrorLatch mListErrors;
-    std::unique_ptr<RtMidiIn> mListIn;
-    std::unique_ptr<RtMidiOut> mListOut;
+    std::mutex mRefreshMutex;
+    std::mutex mListMutex;  // the directory
     EndpointDirectory mDirectory;
     std::vector<EndpointRef> mLastTold;  // the backend's thread only, once running
 

@@ -58,7 +58,7 @@ void Pacer::setPacing(double bytesPerSecond, double burstBytes) {
     if (mCredit > mBurst) mCredit = mBurst;
 }
 
-void Pacer::accrue(Clock::time_point now) {
+void Pacer::accrue(double now) {
     if (!mStarted) {
         mStarted = true;
         mCredit = mBurst;
@@ -66,21 +66,18 @@ void Pacer::accrue(Clock::time_point now) {
         return;
     }
     if (now > mLast) {
-        const double seconds = std::chrono::duration<double>(now - mLast).count();
-        mCredit = std::min(mBurst, mCredit + seconds * mRate);
+        mCredit = std::min(mBurst, mCredit + (now - mLast) * mRate);
         mLast = now;
     }
 }
 
-Pacer::Clock::duration Pacer::wait(Clock::time_point now) {
-    if (mRate <= 0) return Clock::duration::zero();
+double Pacer::wait(double now) {
+    if (mRate <= 0) return 0;
     accrue(now);
-    if (mCredit >= 0) return Clock::duration::zero();
-    return std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(-mCredit / mRate));
+    return mCredit >= 0 ? 0 : -mCredit / mRate;
 }
 
-void Pacer::spend(Clock::time_point now, std::size_t bytes) {
+void Pacer::spend(double now, std::size_t bytes) {
     if (mRate <= 0) return;
     accrue(now);
     mCredit -= static_cast<double>(bytes);
@@ -241,23 +238,31 @@ Status OutputPump::sendJob(const Job& job) {
 }
 
 Status OutputPump::sendPiece(std::span<const std::uint8_t> piece, const Pacing& pacing) {
+    auto now = [&pacing] {
+        if (pacing.clock) return pacing.clock();
+        return std::chrono::duration<double>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
     for (;;) {
-        const auto wait = mPacer.wait(Pacer::Clock::now());
-        if (wait <= Pacer::Clock::duration::zero()) break;
-        std::this_thread::sleep_for(std::min<Pacer::Clock::duration>(wait, kLongestPause));
+        const double wait = mPacer.wait(now());
+        if (wait <= 0) break;
+        std::this_thread::sleep_for(std::min<std::chrono::duration<double>>(
+            std::chrono::duration<double>(wait), kLongestPause));
         std::lock_guard lock(mMutex);
         if (mStop) return Status::sendFailed;
     }
-    const auto deadline = Pacer::Clock::now() + kRefusedRetryFor;
+    const auto deadline = std::chrono::steady_clock::now() + kRefusedRetryFor;
     for (;;) {
         mErrors.clear();
         mTarget.out->sendMessage(piece.data(), piece.size());
         const std::vector<std::string> errors = mErrors.take();
         if (errors.empty()) {
-            mPacer.spend(Pacer::Clock::now(), piece.size());
+            mPacer.spend(now(), piece.size());
             return Status::ok;
         }
-        if (!pacing.retryRefused || !refusedForNow(errors) || Pacer::Clock::now() >= deadline) {
+        if (!pacing.retryRefused || !refusedForNow(errors) ||
+            std::chrono::steady_clock::now() >= deadline) {
             trace("ERROR MIDI: %s: %s\n", mLabel.c_str(), errors.front().c_str());
             return Status::sendFailed;
         }

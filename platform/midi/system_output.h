@@ -25,25 +25,23 @@ namespace platform::midi::system {
 // run of bytes outside a frame, in order (a frame without its F7 ends the bytes).
 std::vector<std::span<const std::uint8_t>> splitFrames(std::span<const std::uint8_t> bytes);
 
-// A rate with a burst allowance. A piece may go once the credit is not negative, however long it
-// is; the debt it leaves is paid before the next.
+// A rate with a burst allowance, on a clock in seconds. A piece may go once the credit is not
+// negative, however long it is; the debt it leaves is paid before the next.
 class Pacer {
 public:
-    using Clock = std::chrono::steady_clock;
-
     void setPacing(double bytesPerSecond, double burstBytes);
-    // How long to wait at `now` before the next piece may go.
-    Clock::duration wait(Clock::time_point now);
-    void spend(Clock::time_point now, std::size_t bytes);
+    // Seconds to wait at `now` before the next piece may go.
+    double wait(double now);
+    void spend(double now, std::size_t bytes);
 
 private:
-    void accrue(Clock::time_point now);
+    void accrue(double now);
 
     double mRate = 0;  // 0: no limit
     double mBurst = 0;
     double mCredit = 0;
     bool mStarted = false;
-    Clock::time_point mLast{};
+    double mLast = 0;
 };
 
 class OutputPump {

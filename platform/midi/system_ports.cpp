@@ -15,7 +15,7 @@ namespace {
 
 // Opening a port takes a JACK server round trip or two; a server that does not answer in this
 // time is as good as gone.
-constexpr auto kOpenTimeout = std::chrono::seconds(10);
+constexpr auto kOpenTimeout = std::chrono::seconds(30);
 
 }  // namespace
 

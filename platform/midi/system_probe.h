@@ -5,8 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/midi/system_rtmidi.h"
 
@@ -19,6 +21,9 @@ struct Pacing {
     double burstBytes = 0;
     std::size_t maxMessageBytes = 0;  // 0: no limit
     bool retryRefused = false;
+    // The clock the rate runs on, in seconds; none: the steady clock. JACK's counts the
+    // server's cycles, so a server that falls behind slows the sending with it.
+    std::function<double()> clock;
 };
 
 // JACK: the library queues a message in a ring of 16384 bytes (one 4-byte length and one byte
@@ -52,6 +57,15 @@ public:
     // before it serves anyone else.
     static void closeAll();
 
+    // The ports the system lists now, as the MIDI library lists (and opens) them: the sources
+    // (ports other programs send on) or the destinations, in the system's order.
+    virtual std::vector<std::string> list(bool sources) = 0;
+
+    // Connects the port `from` (one of the sources) to the port `to` (one of the destinations),
+    // both named as listed; true when they are connected afterwards.
+    virtual bool connect(const std::string& from, const std::string& to) = 0;
+    virtual bool connected(const std::string& from, const std::string& to) = 0;
+
     // An identity of the port listed as `systemName` now: the same while that port lives, another
     // for a port made later under the same name; 0 when there is no such port.
     virtual std::uint64_t portIdentity(const std::string& systemName) = 0;
@@ -71,5 +85,15 @@ struct AlsaAddress {
 };
 bool parseAlsaAddress(std::string_view systemName, AlsaAddress* address,
                       std::string_view* withoutAddress = nullptr);
+
+// Gives a new input (or output) object of the MIDI library a port of its own called `portName`,
+// which other programs list as a destination (or a source), and answers the port's name as the
+// system lists it; "" (and `why`) when that failed. The library opens a port by its position in
+// a list that other programs change at any time; so the object gets a port of its own, found by a
+// name unique to this process, renamed, and connected by name (SystemProbe::connect).
+std::string openOwnPort(RtMidiIn& in, SystemProbe& probe, const std::string& portName,
+                        ErrorLatch& errors, std::string* why);
+std::string openOwnPort(RtMidiOut& out, SystemProbe& probe, const std::string& portName,
+                        ErrorLatch& errors, std::string* why);
 
 }  // namespace platform::midi::system

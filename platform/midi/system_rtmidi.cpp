@@ -49,25 +49,6 @@ std::unique_ptr<Object> open(Api api, const std::string& clientName, ErrorLatch&
     return nullptr;
 }
 
-template <class Object>
-std::vector<std::string> names(Object& object) {
-    std::vector<std::string> result;
-    const unsigned count = object.getPortCount();
-    result.reserve(count);
-    for (unsigned i = 0; i < count; ++i)
-        result.push_back(object.getPortName(i));
-    return result;
-}
-
-template <class Object>
-int find(Object& object, const std::string& systemName) {
-    const unsigned count = object.getPortCount();
-    for (unsigned i = 0; i < count; ++i) {
-        if (object.getPortName(i) == systemName) return static_cast<int>(i);
-    }
-    return -1;
-}
-
 }  // namespace
 
 Api apiOf(BackendKind kind) {
@@ -109,17 +90,5 @@ std::unique_ptr<RtMidiOut> openOutput(Api api, const std::string& clientName, Er
     return open<RtMidiOut>(api, clientName, errors, why);
 }
 
-std::vector<std::string> portNames(RtMidiIn& in) {
-    return names(in);
-}
-std::vector<std::string> portNames(RtMidiOut& out) {
-    return names(out);
-}
-int findPort(RtMidiIn& in, const std::string& systemName) {
-    return find(in, systemName);
-}
-int findPort(RtMidiOut& out, const std::string& systemName) {
-    return find(out, systemName);
-}
 
 }  // namespace platform::midi::system

@@ -56,14 +56,4 @@ std::unique_ptr<RtMidiIn> openInput(Api api, const std::string& clientName, Erro
 std::unique_ptr<RtMidiOut> openOutput(Api api, const std::string& clientName, ErrorLatch& errors,
                                       std::string* why);
 
-// The port names the library lists for an object: what it can read from (an input object's
-// list) or write to (an output object's), in the system's order.
-std::vector<std::string> portNames(RtMidiIn& in);
-std::vector<std::string> portNames(RtMidiOut& out);
-
-// The library's index of the port called `systemName` in the object's list now; -1 when there is
-// none.
-int findPort(RtMidiIn& in, const std::string& systemName);
-int findPort(RtMidiOut& out, const std::string& systemName);
-
 }  // namespace platform::midi::system

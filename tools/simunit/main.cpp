@@ -1,7 +1,7 @@
 // qv-simunit: a simulated unit as a process of its own, behind real MIDI ports named as a unit's
 // ("Norvane Pelko 1"), on the ALSA sequencer or a JACK server. Any editor of this system (or any
 // other MIDI program) finds it as it would find the unit. Commands on standard input turn its
-// knobs and show its state; the end of the input, "quit", SIGINT or SIGTERM end it.
+// knobs and show its state; the end of the input or "quit" end it, SIGINT or SIGTERM at once.
 #include <poll.h>
 #include <unistd.h>
 
@@ -108,7 +108,9 @@ int main(int argc, char** argv) {
         }
         if (quit) break;
     }
-    bridge->waitUntilSent();
+    // Told to quit, the unit finishes what it was sending; a signal ends it as pulling its cable
+    // would, in the middle of whatever was on the way.
+    if (!gStop) bridge->waitUntilSent();
     bridge.reset();
     return 0;
 }

@@ -147,10 +147,13 @@ bool UnitProcess::reap(Duration timeout) {
     }
 }
 
-void UnitProcess::kill() {
+void UnitProcess::terminate() {
     if (mPid <= 0 || mReaped) return;
-    ::kill(mPid, SIGKILL);
-    reap(kQuitGrace);
+    ::kill(mPid, SIGTERM);
+    if (!reap(kQuitGrace)) {
+        ::kill(mPid, SIGKILL);
+        reap(kQuitGrace);
+    }
 }
 
 bool UnitProcess::running() {

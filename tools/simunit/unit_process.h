@@ -35,8 +35,9 @@ public:
     // "error"); the line, or nothing when the time ran out or the process ended.
     std::optional<std::string> ask(const std::string& command, const std::string& replyPrefix,
                                    Duration timeout = std::chrono::seconds(10));
-    // Ends it at once (SIGKILL), as a unit whose cable is pulled, and waits until it is gone.
-    void kill();
+    // Ends it at once (SIGTERM: it closes its ports without sending what it still had to send),
+    // as a unit whose cable is pulled, and waits until it is gone; SIGKILL if it lingers.
+    void terminate();
     bool running();
     pid_t pid() const { return mPid; }
     // Everything it printed so far.

@@ -85,7 +85,7 @@ TEST_F(EditorOnJack, AUnitLostInTheMiddleOfADumpEndsItAsFailedAndLeavesTheEarlie
     lib->SaveBulkDumpFile(platform::cf::FileRef(backup));
     ASSERT_TRUE(runUntil([&] { return lib->InBulkDumpMode() > 5; }))
         << "records so far: " << lib->InBulkDumpMode();
-    pelko.kill();
+    pelko.terminate();
     // No frame comes any more: the dump ends as failed once the unit has been silent too long.
     ASSERT_TRUE(runUntil([&] { return lib->InBulkDumpMode() == 0; }, 30s));
     EXPECT_EQ(readFile(backup), earlier);

@@ -39,9 +39,12 @@ protected:
     void SetUp() override {
         ::setenv(au::kPluginPathVariable, QV_PLUGIN_DIR_FOR_TESTS, 1);
         au::rescanComponents();
+        // The test run's own server (QV_TEST_JACK_SERVER), for this process and qv-simunit.
+        const char* server = std::getenv("QV_TEST_JACK_SERVER");
+        if (server && *server) ::setenv("JACK_DEFAULT_SERVER", server, 1);
         const midi::BackendChoice choice = midi::chooseBackend("jack");
         if (choice.status != midi::Status::ok) {
-            if (std::getenv("QV_TEST_REQUIRE_JACK")) FAIL() << choice.line;
+            if (server && *server) FAIL() << choice.line;
             GTEST_SKIP() << choice.line << ": skipped";
         }
         mDirectory = std::filesystem::temp_directory_path() /
@@ -102,7 +105,7 @@ protected:
 
     // Runs the main loop (MIDI input, the library's timer) until `done`, on the real clock.
     template <class F>
-    static bool runUntil(F&& done, std::chrono::milliseconds limit = 20s) {
+    static bool runUntil(F&& done, std::chrono::milliseconds limit = 30s) {
         return platform::runloop::runUntil(std::forward<F>(done), limit);
     }
 
@@ -119,7 +122,7 @@ protected:
 
     // Asks the unit until its answer to `command` is `expected` (the loop runs meanwhile).
     bool unitSays(simunit::UnitProcess& unit, const std::string& command,
-                  const std::string& expected, std::chrono::milliseconds limit = 20s) {
+                  const std::string& expected, std::chrono::milliseconds limit = 30s) {
         const std::string prefix = expected.substr(0, expected.find(' '));
         std::string last;
         const bool ok = runUntil(

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/midi/midi.h"
+#include "tests/platform/midi/midi_test_support.h"
 
 namespace {
 
@@ -17,7 +18,9 @@ bool haveAlsa() {
 
 class BackendChoice : public ::testing::Test {
 protected:
+    void SetUp() override { mJackOfTheTestRun = midi_test::useTestRunJackServer(); }
     void TearDown() override { midi::chooseBackend("virtual"); }
+    bool mJackOfTheTestRun = false;
 };
 
 TEST_F(BackendChoice, AnUnknownNameChangesNothing) {
@@ -48,7 +51,7 @@ TEST_F(BackendChoice, AutoTakesTheSequencerElseARunningJackServer) {
         EXPECT_EQ(choice.kind, midi::BackendKind::alsa) << choice.line;
         return;
     }
-    if (std::getenv("QV_TEST_REQUIRE_JACK")) {
+    if (mJackOfTheTestRun) {
         EXPECT_EQ(choice.kind, midi::BackendKind::jack) << choice.line;
         EXPECT_EQ(choice.line,
                   "MIDI: using the JACK server (auto: no ALSA sequencer here (/dev/snd/seq is "
@@ -78,7 +81,7 @@ TEST_F(BackendChoice, WithoutAnyMidiSystemAutoStaysOnTheVirtualBus) {
 }
 
 TEST_F(BackendChoice, JackByNameWhenTheServerRuns) {
-    if (!std::getenv("QV_TEST_REQUIRE_JACK")) GTEST_SKIP() << "no JACK server of the test run: skipped";
+    if (!mJackOfTheTestRun) GTEST_SKIP() << "no JACK server of the test run: skipped";
     const midi::BackendChoice choice = midi::chooseBackend("jack");
     EXPECT_EQ(choice.status, midi::Status::ok) << choice.line;
     EXPECT_EQ(choice.kind, midi::BackendKind::jack);

@@ -135,7 +135,15 @@ void recordCompletion(midi::SysexSendRequest* request) {
     ++record->completions;
 }
 
+bool useTestRunJackServer() {
+    const char* server = std::getenv("QV_TEST_JACK_SERVER");
+    if (!server || !*server) return false;
+    ::setenv("JACK_DEFAULT_SERVER", server, 1);
+    return true;
+}
+
 void OnEveryBackend::SetUp() {
+    useTestRunJackServer();
     if (kind() == midi::BackendKind::virtualBus) {
         ASSERT_EQ(midi::chooseBackend("virtual").status, midi::Status::ok);
         return;
@@ -145,8 +153,7 @@ void OnEveryBackend::SetUp() {
     }
     const midi::BackendChoice choice = midi::chooseBackend(midi::backendName(kind()));
     if (choice.status != midi::Status::ok) {
-        if (kind() == midi::BackendKind::jack && std::getenv("QV_TEST_REQUIRE_JACK"))
-            FAIL() << choice.line;
+        if (kind() == midi::BackendKind::jack && useTestRunJackServer()) FAIL() << choice.line;
         GTEST_SKIP() << choice.line << ": skipped";
     }
 }

@@ -30,7 +30,7 @@ using namespace std::chrono_literals;
 // Waits for `done` to come true: on the virtual bus until the MIDI thread is idle, on the
 // system's MIDI polling with a generous real-time limit.
 bool eventually(midi::BackendKind kind, const std::function<bool()>& done,
-                std::chrono::milliseconds limit = 10s);
+                std::chrono::milliseconds limit = 30s);
 
 // A frame F0 ... F7 of `size` bytes whose data bytes count up from `seed`.
 Bytes frame(std::size_t size, std::uint8_t seed = 0);
@@ -102,8 +102,12 @@ struct SendRecord {
 
 void recordCompletion(midi::SysexSendRequest* request);
 
+// The JACK server of the test run, when it has one (QV_TEST_JACK_SERVER): made the server this
+// process and its children talk to. False without one.
+bool useTestRunJackServer();
+
 // The backends a case runs on. One that cannot be reached here is skipped with a plain message,
-// except JACK where the test run requires it (QV_TEST_REQUIRE_JACK).
+// except JACK where the test run has a server of its own.
 struct BackendCase {
     const char* label;
     midi::BackendKind kind;
@@ -115,7 +119,7 @@ protected:
     void TearDown() override;
     midi::BackendKind kind() const { return GetParam().kind; }
     bool onBus() const { return kind() == midi::BackendKind::virtualBus; }
-    bool eventually(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
+    bool eventually(const std::function<bool()>& done, std::chrono::milliseconds limit = 30s) {
         return midi_test::eventually(kind(), done, limit);
     }
 };

@@ -48,33 +48,35 @@ TEST(SplitFrames, EachFrameAndEachRunOutsideAFrameIsAPiece) {
 TEST(Pacer, ABurstGoesAtOnceThenBytesGoAtTheRate) {
     sys::Pacer pacer;
     pacer.setPacing(1000, 500);  // 1000 bytes a second, 500 at once
-    const auto t0 = sys::Pacer::Clock::time_point{} + 1h;
-    EXPECT_EQ(pacer.wait(t0), sys::Pacer::Clock::duration::zero());
+    const double t0 = 3600;
+    EXPECT_EQ(pacer.wait(t0), 0);
     pacer.spend(t0, 400);
-    EXPECT_EQ(pacer.wait(t0), sys::Pacer::Clock::duration::zero());  // 100 of credit left
-    pacer.spend(t0, 300);                                            // a debt of 200 bytes
-    EXPECT_EQ(std::chrono::duration_cast<std::chrono::milliseconds>(pacer.wait(t0)), 200ms);
-    EXPECT_EQ(std::chrono::duration_cast<std::chrono::milliseconds>(pacer.wait(t0 + 150ms)), 50ms);
-    EXPECT_EQ(pacer.wait(t0 + 200ms), sys::Pacer::Clock::duration::zero());
+    EXPECT_EQ(pacer.wait(t0), 0);  // 100 of credit left
+    pacer.spend(t0, 300);          // a debt of 200 bytes
+    EXPECT_DOUBLE_EQ(pacer.wait(t0), 0.2);
+    EXPECT_NEAR(pacer.wait(t0 + 0.15), 0.05, 1e-9);
+    EXPECT_NEAR(pacer.wait(t0 + 0.2), 0, 1e-9);
     // A long quiet time earns no more than the burst.
-    pacer.spend(t0 + 10s, 500);
-    EXPECT_EQ(pacer.wait(t0 + 10s), sys::Pacer::Clock::duration::zero());
-    pacer.spend(t0 + 10s, 1);
-    EXPECT_GT(pacer.wait(t0 + 10s), sys::Pacer::Clock::duration::zero());
+    pacer.spend(t0 + 10, 500);
+    EXPECT_EQ(pacer.wait(t0 + 10), 0);
+    pacer.spend(t0 + 10, 1);
+    EXPECT_GT(pacer.wait(t0 + 10), 0);
+    // A clock that stands still (a server that fell behind) earns nothing.
+    EXPECT_DOUBLE_EQ(pacer.wait(t0 + 10), 0.001);
 }
 
 TEST(Pacer, ALongPieceGoesWholeAndIsPaidForAfterwards) {
     sys::Pacer pacer;
     pacer.setPacing(3125, 1024);  // a DIN cable
-    const auto t0 = sys::Pacer::Clock::time_point{} + 1h;
-    EXPECT_EQ(pacer.wait(t0), sys::Pacer::Clock::duration::zero());
+    const double t0 = 3600;
+    EXPECT_EQ(pacer.wait(t0), 0);
     pacer.spend(t0, 3000);
     // 1976 bytes of debt at 3125 a second.
-    EXPECT_EQ(std::chrono::duration_cast<std::chrono::milliseconds>(pacer.wait(t0)), 632ms);
+    EXPECT_DOUBLE_EQ(pacer.wait(t0), 1976.0 / 3125.0);
     sys::Pacer unlimited;
     unlimited.setPacing(0, 0);
     unlimited.spend(t0, 1'000'000);
-    EXPECT_EQ(unlimited.wait(t0), sys::Pacer::Clock::duration::zero());
+    EXPECT_EQ(unlimited.wait(t0), 0);
 }
 
 TEST(EndpointNames, AreShownAsOneLineOfValidUtf8WithinTheLimit) {
