@@ -277,9 +277,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options->trace) {
-        // Diagnostics stay out of the report; errors still show, on standard error.
+        // Diagnostics stay out of the report; errors and the line saying which MIDI system is
+        // used still show, on standard error.
         platform::setTraceSink([](std::string_view line) {
-            if (line.substr(0, 5) == "ERROR")
+            if (line.substr(0, 5) == "ERROR" || line.substr(0, 6) == "MIDI: ")
                 std::fprintf(stderr, "%.*s", int(line.size()), line.data());
         });
     }

@@ -39,7 +39,9 @@ TEST(AuhostOptions, ReadsEveryOption) {
                                          "out.plist",
                                          "--show",
                                          "--virtual-time",
-                                         "--trace"},
+                                         "--trace",
+                                         "--midi",
+                                         "jack"},
                                         &error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->list && o->show && o->virtualTime && o->trace);
@@ -54,11 +56,13 @@ TEST(AuhostOptions, ReadsEveryOption) {
     EXPECT_EQ(o->preset, 3);
     EXPECT_EQ(o->restoreFile, "in.plist");
     EXPECT_EQ(o->saveFile, "out.plist");
+    EXPECT_EQ(o->midi, "jack");
 
     const auto defaults = auhost::parseOptions({}, &error);
     ASSERT_TRUE(defaults);
     EXPECT_EQ(defaults->componentName, "NORVANE: Pelko");
     EXPECT_FALSE(defaults->componentCodes || defaults->waitSeconds || defaults->deviceIndex);
+    EXPECT_FALSE(defaults->midi);
 }
 
 // A command line is outside input: anything not understood is refused with a reason.
@@ -84,6 +88,8 @@ TEST(AuhostOptions, RefusesWhatItDoesNotUnderstand) {
         {"--preset", "3.5"},
         {"--restore"},
         {"--save"},
+        {"--midi"},
+        {"--midi", "coremidi"},
     };
     for (const Args& args : refused) {
         std::string error;
