@@ -55,6 +55,19 @@ inline BackendKind refKind(ObjectRef ref) {
     }
 }
 
+// One string property of an endpoint's description.
+inline std::optional<std::string> propertyOf(const EndpointInfo& info, Property property) {
+    switch (property) {
+        case Property::name:
+            return info.name;
+        case Property::manufacturer:
+            return info.manufacturer;
+        case Property::model:
+            return info.model;
+    }
+    return std::nullopt;
+}
+
 // The in-process virtual bus (virtual_bus.cpp).
 Backend& virtualBusBackend();
 

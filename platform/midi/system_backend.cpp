@@ -265,15 +265,7 @@ public:
         std::lock_guard lock(mListMutex);
         const SystemEndpoint* e = mDirectory.find(endpoint);
         if (!e) return std::nullopt;
-        switch (property) {
-            case Property::name:
-                return e->info.name;
-            case Property::manufacturer:
-                return e->info.manufacturer;
-            case Property::model:
-                return e->info.model;
-        }
-        return std::nullopt;
+        return detail::propertyOf(e->info, property);
     }
 
     // --- sending ---

@@ -289,15 +289,7 @@ static std::optional<std::string> busStringProperty(EndpointRef endpoint, Proper
     std::lock_guard lock(bus.mState);
     const Endpoint* e = bus.findEndpoint(endpoint);
     if (!e) return std::nullopt;
-    switch (property) {
-        case Property::name:
-            return e->info.name;
-        case Property::manufacturer:
-            return e->info.manufacturer;
-        case Property::model:
-            return e->info.model;
-    }
-    return std::nullopt;
+    return detail::propertyOf(e->info, property);
 }
 
 static Status busSendSysex(SysexSendRequest* request) {
