@@ -410,7 +410,7 @@ private:
         // One listing at a time, so an older one never lands after a newer one; the directory
         // stays readable while the system answers.
         std::lock_guard refreshing(mRefreshMutex);
-        const std::vector<std::string> names = mProbe.list(sources);
+        const std::vector<ListedPort> names = mProbe.list(sources);
         std::lock_guard lock(mListMutex);
         return mDirectory.update(sources, names);
     }

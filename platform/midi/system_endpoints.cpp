@@ -20,10 +20,13 @@ bool isControl(char32_t c) {
 DisplayName displayName(Api api, std::string_view systemName) {
     std::string_view name = systemName;
     if (api == Api::alsa) parseAlsaAddress(systemName, nullptr, &name);
+    return displayText(name);
+}
 
+DisplayName displayText(std::string_view name) {
     DisplayName result;
     const std::string repaired = cf::repairUtf8(name);
-    if (repaired.size() != name.size() || repaired != name) result.repair = NameRepair::invalidBytes;
+    if (repaired != name) result.repair = NameRepair::invalidBytes;
     // One line of text: control characters (a line break, an escape sequence) are shown as
     // replacement characters, and the name ends at the limit on a character boundary.
     std::size_t pos = 0;
@@ -49,11 +52,12 @@ DisplayName displayName(Api api, std::string_view systemName) {
     return result;
 }
 
-bool EndpointDirectory::update(bool sources, const std::vector<std::string>& systemNames) {
+bool EndpointDirectory::update(bool sources, const std::vector<ListedPort>& ports) {
     std::vector<EndpointRef>& order = sources ? mSourceOrder : mDestinationOrder;
     std::vector<EndpointRef> next;
-    next.reserve(systemNames.size());
-    for (const std::string& systemName : systemNames) {
+    next.reserve(ports.size());
+    for (const ListedPort& port : ports) {
+        const std::string& systemName = port.systemName;
         auto same = [&](EndpointRef ref) {
             const SystemEndpoint& e = mEndpoints.at(ref);
             return e.systemName == systemName;
@@ -77,6 +81,7 @@ bool EndpointDirectory::update(bool sources, const std::vector<std::string>& sys
                   shown.repair == NameRepair::tooLong ? "cut" : "repaired");
         }
         e.info.name = shown.text;
+        e.info.model = displayText(port.portName).text;
         next.push_back(e.ref);
         mEndpoints.emplace(e.ref, std::move(e));
     }

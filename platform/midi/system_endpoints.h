@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/midi/midi.h"
+#include "platform/midi/system_probe.h"
 #include "platform/midi/system_rtmidi.h"
 
 namespace platform::midi::system {
@@ -33,12 +34,17 @@ struct DisplayName {
 // The name shown for a port the system lists as `systemName`: without ALSA's trailing client
 // and port numbers, then repaired as above.
 DisplayName displayName(Api api, std::string_view systemName);
+// Any text from the system as shown: repaired as above.
+DisplayName displayText(std::string_view text);
 
 struct SystemEndpoint {
     EndpointRef ref = 0;
     bool isSource = false;
     std::string systemName;  // as the system lists it: what opens the port
-    EndpointInfo info;       // the name shown; the library knows no maker or model
+    // The name shown ("client:port"); as the model, the port's own name, which is what a bridge
+    // between two MIDI systems (a JACK client for ALSA's ports) keeps of the device's name. The
+    // system knows no maker.
+    EndpointInfo info;
 };
 
 // Not thread-safe: the backend locks around it.
@@ -50,7 +56,7 @@ public:
     // Takes a new listing of the sources (or destinations), in the system's order. A port listed
     // before keeps its reference; a port no longer listed loses it for good (one listed later
     // under the same name is another endpoint). True when the list differs from the previous one.
-    bool update(bool sources, const std::vector<std::string>& systemNames);
+    bool update(bool sources, const std::vector<ListedPort>& ports);
 
     std::size_t count(bool sources) const { return order(sources).size(); }
     EndpointRef at(bool sources, std::size_t index) const;

@@ -61,16 +61,19 @@ public:
         return port ? static_cast<std::uint64_t>(jack_port_uuid(port)) : 0;
     }
 
-    std::vector<std::string> list(bool sources) override {
+    std::vector<ListedPort> list(bool sources) override {
         std::lock_guard lock(mMutex);
-        std::vector<std::string> names;
+        std::vector<ListedPort> names;
         if (!mClient) return names;
         // As the library lists them: MIDI ports others write to are our sources.
         const char** ports = jack_get_ports(mClient, nullptr, JACK_DEFAULT_MIDI_TYPE,
                                             sources ? JackPortIsOutput : JackPortIsInput);
         if (!ports) return names;
-        for (const char** p = ports; *p; ++p)
-            names.emplace_back(*p);
+        for (const char** p = ports; *p; ++p) {
+            const std::string full = *p;
+            const std::size_t colon = full.find(':');
+            names.push_back({full, colon == std::string::npos ? full : full.substr(colon + 1)});
+        }
         jack_free(ports);
         return names;
     }
@@ -194,9 +197,9 @@ public:
         return (static_cast<std::uint64_t>(address.client) << 8 | address.port) + 1;
     }
 
-    std::vector<std::string> list(bool sources) override {
+    std::vector<ListedPort> list(bool sources) override {
         std::lock_guard lock(mMutex);
-        std::vector<std::string> names;
+        std::vector<ListedPort> names;
         if (!mSeq) return names;
         // As the library lists them (its order, its filter, its "client:port C:P" names): ports
         // of MIDI, synthesizer or application type that can be subscribed to in that direction.
@@ -218,9 +221,11 @@ public:
                              SND_SEQ_PORT_TYPE_APPLICATION)) == 0)
                     continue;
                 if ((snd_seq_port_info_get_capability(port) & wanted) != wanted) continue;
-                names.push_back(std::string(snd_seq_client_info_get_name(client)) + ":" +
-                                snd_seq_port_info_get_name(port) + " " + std::to_string(c) + ":" +
-                                std::to_string(snd_seq_port_info_get_port(port)));
+                const std::string portName = snd_seq_port_info_get_name(port);
+                names.push_back({std::string(snd_seq_client_info_get_name(client)) + ":" +
+                                     portName + " " + std::to_string(c) + ":" +
+                                     std::to_string(snd_seq_port_info_get_port(port)),
+                                 portName});
             }
         }
         return names;
@@ -342,7 +347,8 @@ std::mutex& portMaking() {
 
 // The listed name that ends in `shortName` (before ALSA's address), or "".
 std::string findListed(SystemProbe& probe, bool sources, const std::string& shortName) {
-    for (const std::string& name : probe.list(sources)) {
+    for (const ListedPort& port : probe.list(sources)) {
+        const std::string& name = port.systemName;
         std::string_view withoutAddress = name;
         parseAlsaAddress(name, nullptr, &withoutAddress);
         if (withoutAddress.size() > shortName.size() &&

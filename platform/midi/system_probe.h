@@ -44,6 +44,12 @@ inline constexpr double kAlsaProgramBurstBytes = 4096;
 // The sequencer carries one System Exclusive event in the client's output pool (about 14 kB).
 inline constexpr std::size_t kAlsaMaxMessageBytes = 12000;
 
+// A port as the system lists it.
+struct ListedPort {
+    std::string systemName;  // as the MIDI library names it: what opens and connects the port
+    std::string portName;    // the port's own name, without its client's
+};
+
 class SystemProbe {
 public:
     virtual ~SystemProbe() = default;
@@ -59,7 +65,7 @@ public:
 
     // The ports the system lists now, as the MIDI library lists (and opens) them: the sources
     // (ports other programs send on) or the destinations, in the system's order.
-    virtual std::vector<std::string> list(bool sources) = 0;
+    virtual std::vector<ListedPort> list(bool sources) = 0;
 
     // Connects the port `from` (one of the sources) to the port `to` (one of the destinations),
     // both named as listed; true when they are connected afterwards.

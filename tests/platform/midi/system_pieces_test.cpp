@@ -142,34 +142,55 @@ TEST(AlsaAddress, IsReadFromTheEndOfTheListedName) {
     }
 }
 
+// Ports as JACK lists them: "client:port".
+std::vector<sys::ListedPort> jack(std::initializer_list<const char*> names) {
+    std::vector<sys::ListedPort> ports;
+    for (const std::string name : names)
+        ports.push_back({name, name.substr(name.find(':') + 1)});
+    return ports;
+}
+
 TEST(EndpointDirectory, AListedPortKeepsItsReferenceAndOneThatWentNeverGetsItBack) {
     platform::ScopedTraceCapture quiet;
     platform::midi::EndpointRef next = 100;
     sys::EndpointDirectory directory(sys::Api::jack, [&] { return next++; });
-    EXPECT_TRUE(directory.update(true, {"a:out", "b:out"}));
+    EXPECT_TRUE(directory.update(true, jack({"a:out", "b:out"})));
     const auto a = directory.at(true, 0), b = directory.at(true, 1);
     EXPECT_NE(a, b);
-    EXPECT_FALSE(directory.update(true, {"a:out", "b:out"}));
+    EXPECT_FALSE(directory.update(true, jack({"a:out", "b:out"})));
     // b goes; c comes; a stays a.
-    EXPECT_TRUE(directory.update(true, {"a:out", "c:out"}));
+    EXPECT_TRUE(directory.update(true, jack({"a:out", "c:out"})));
     EXPECT_EQ(directory.at(true, 0), a);
     EXPECT_EQ(directory.find(b), nullptr);
     const auto c = directory.at(true, 1);
     EXPECT_NE(c, b);
     // b again is another endpoint.
-    directory.update(true, {"a:out", "c:out", "b:out"});
+    directory.update(true, jack({"a:out", "c:out", "b:out"}));
     EXPECT_NE(directory.at(true, 2), b);
     EXPECT_EQ(directory.find(c)->systemName, "c:out");
     // Sources and destinations are listed apart; a name listed twice is two ports.
-    directory.update(false, {"x:in", "x:in"});
+    directory.update(false, jack({"x:in", "x:in"}));
     EXPECT_EQ(directory.count(false), 2u);
     EXPECT_NE(directory.at(false, 0), directory.at(false, 1));
     EXPECT_FALSE(directory.find(directory.at(false, 0))->isSource);
     EXPECT_EQ(directory.at(false, 2), 0u);
     // A repaired name is shown repaired and said so.
-    directory.update(true, {"bad\xFF:out"});
+    directory.update(true, jack({"bad\xFF:out"}));
     EXPECT_EQ(directory.find(directory.at(true, 0))->info.name, "bad\xEF\xBF\xBD:out");
     EXPECT_TRUE(quiet.contains("repaired"));
+}
+
+// A bridge lists a device's port under its own client: the device's name stays in the port's
+// name, which is the endpoint's model, so a unit behind the bridge is found by its model.
+TEST(EndpointDirectory, ThePortsOwnNameIsTheModel) {
+    platform::midi::EndpointRef next = 1;
+    sys::EndpointDirectory directory(sys::Api::jack, [&] { return next++; });
+    directory.update(true, jack({"a2j:Norvane Pelko [20] (capture): Norvane Pelko MIDI 1"}));
+    const sys::SystemEndpoint* e = directory.find(directory.at(true, 0));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->info.name, "a2j:Norvane Pelko [20] (capture): Norvane Pelko MIDI 1");
+    EXPECT_EQ(e->info.model, "Norvane Pelko [20] (capture): Norvane Pelko MIDI 1");
+    EXPECT_FALSE(e->info.manufacturer.has_value());
 }
 
 }  // namespace
