@@ -4,20 +4,21 @@
 #include <cstring>
 #include <memory>
 
-#include "device/XDeviceLibVanta.h"
-#include "device/XParamInfoVanta.h"
-#include "device/tables/au_parameter_table.h"
+#include "device/library/XDeviceLibVanta.h"
+#include "device/params/XParamInfoVanta.h"
+#include "device/params/au_parameter_table.h"
 #include "editor/builds/EditorBuildSettings.h"
 #include "platform/runloop/runloop.h"
 #include "platform/trace/trace.h"
 
 namespace au = platform::au;
 namespace cf = platform::cf;
+using platform::operator""_4cc;
 
 EditorAUVanta::EditorAUVanta(au::ComponentInstance inComponentInstance)
     : AUEffectBase(inComponentInstance, true) {
     clearBuffers();
-    mDevLib = new XDeviceLibVanta(this, CurrentEditorBuild().library);
+    mDevLib = std::make_unique<XDeviceLibVanta>(this, CurrentEditorBuild().library);
     mDevLib->Initialize();
     mViewCommand = 0;
     mParamsChangedFlag = 0;
@@ -25,7 +26,7 @@ EditorAUVanta::EditorAUVanta(au::ComponentInstance inComponentInstance)
     mParamInfo = mDevLib->GetXParamInfoVanta();
     mAUParamInfoArray = mParamInfo->getParamInfoArray();
     mNumParams = static_cast<std::uint32_t>(mParamInfo->getNumberOfPIParams());
-    if (mNumParams > kEditorNumParams) mNumParams = kEditorNumParams;
+    if (mNumParams > s_NumParameters) mNumParams = s_NumParameters;
     std::memset(mHWInsertBlock, 0, sizeof mHWInsertBlock);
     for (std::size_t i = 0; i < mFactoryPresets.size(); ++i) {
         mFactoryPresets[i] = asEZ_preset[i];
@@ -46,10 +47,8 @@ EditorAUVanta::EditorAUVanta(au::ComponentInstance inComponentInstance)
 
 EditorAUVanta::~EditorAUVanta() {
     // Calls arriving while the library goes away find no library.
-    XDeviceLibVanta* library = mDevLib;
-    mDevLib = nullptr;
-    platform::runloop::sleepFor(platform::runloop::Duration{0});
-    delete library;
+    std::unique_ptr<XDeviceLibVanta> library = std::move(mDevLib);
+    library.reset();
 }
 
 void EditorAUVanta::MultitapKernel::Process(const float* inSourceP, float* inDestP,
@@ -60,13 +59,13 @@ void EditorAUVanta::MultitapKernel::Process(const float* inSourceP, float* inDes
 
 void EditorAUVanta::GetUIComponentDescs(au::ComponentDescription* inDescArray) {
     if (!inDescArray) return;
-    inDescArray[0] = {au::kTypeView, CurrentEditorBuild().viewSubtype, au::fourCC("Nrvn"), 0, 0};
+    inDescArray[0] = {au::kTypeView, CurrentEditorBuild().viewSubtype, "Nrvn"_4cc, 0, 0};
 }
 
 int EditorAUVanta::ParameterIndex(ParameterId id) {
     const std::int64_t i =
         id >= kPublishedParamIDBase ? std::int64_t{id} - kPublishedParamIDBase : id;
-    return i >= 0 && i < kEditorNumParams ? static_cast<int>(i) : -1;
+    return i >= 0 && i < s_NumParameters ? static_cast<int>(i) : -1;
 }
 
 float EditorAUVanta::MaxValueOf(int index) const {
@@ -90,24 +89,7 @@ au::OSStatus EditorAUVanta::GetParameterInfo(Scope scope, ParameterId id,
                                              au::ParameterInfo& outInfo) {
     if (scope == au::kScopeGlobal && id >= kPublishedParamIDBase &&
         id < kPublishedParamIDBase + mNumParams) {
-        const AudioUnitParameterInfo& entry = mAUParamInfoArray[id - kPublishedParamIDBase];
-        outInfo = {};
-        outInfo.name = entry.name;
-        outInfo.unitName = entry.unitName ? entry.unitName : "";
-        outInfo.clumpID = entry.clumpID;
-        outInfo.cfNameString = entry.cfNameString ? entry.cfNameString : "";
-        outInfo.unit = entry.unit == kAudioUnitParameterUnit_Indexed ? au::ParameterUnit::indexed
-                                                                     : au::ParameterUnit::generic;
-        outInfo.minValue = entry.minValue;
-        outInfo.maxValue = entry.maxValue;
-        outInfo.defaultValue = entry.defaultValue;
-        outInfo.flags = 0;
-        if (entry.flags & kAudioUnitParameterFlag_IsReadable)
-            outInfo.flags |= au::parameterFlag::isReadable;
-        if (entry.flags & kAudioUnitParameterFlag_IsWritable)
-            outInfo.flags |= au::parameterFlag::isWritable;
-        if (entry.flags & kAudioUnitParameterFlag_HasCFNameString)
-            outInfo.flags |= au::parameterFlag::hasNameString;
+        outInfo = mAUParamInfoArray[id - kPublishedParamIDBase];
         return au::noErr;
     }
     return AUEffectBase::GetParameterInfo(scope, id, outInfo);
@@ -189,10 +171,10 @@ au::OSStatus EditorAUVanta::RestoreState(const cf::Dictionary& inData) {
         platform::trace("ERROR EditorAUVanta::RestoreState   no %s\n", build.DataKey().c_str());
         return au::kAudioUnitErr_InvalidPropertyValue;
     }
-    const auto block = DecodeStateBlock(*bytes);
+    const StateBlockRead block = DecodeStateBlock(*bytes);
     if (!block) {
-        platform::trace("ERROR EditorAUVanta::RestoreState   block of %zu bytes refused\n",
-                        bytes->size());
+        platform::trace("ERROR EditorAUVanta::RestoreState   block refused: %s\n",
+                        block.text.c_str());
         return au::kAudioUnitErr_InvalidPropertyValue;
     }
     const au::OSStatus status = AUEffectBase::RestoreState(inData);

@@ -6,12 +6,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "device/DeviceTargets.h"
-#include "device/tables/au_parameter_table.h"
+#include "device/library/DeviceTargets.h"
+#include "device/params/au_parameter_table.h"
 #include "editor/EditorStateBlock.h"
 #include "platform/au/au_base.h"
 
@@ -99,10 +100,10 @@ private:
     void ApplyStateBlockValues();
 
     XParamInfoVanta* mParamInfo = nullptr;
-    const AudioUnitParameterInfo* mAUParamInfoArray = nullptr;
+    const platform::au::ParameterInfo* mAUParamInfoArray = nullptr;
     std::uint32_t mNumParams = 0;
     float* mValues = nullptr;
-    XDeviceLibVanta* mDevLib = nullptr;  // owned
+    std::unique_ptr<XDeviceLibVanta> mDevLib;
     std::uint32_t mViewCommand = 0;
     std::uint32_t mParamsChangedFlag = 0;
     EditorStateBlock mStateBlock{};

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <memory>
 
-#include "device/XDeviceLibVanta.h"
-#include "device/XParamInfoVanta.h"
+#include "device/library/XDeviceLibVanta.h"
+#include "device/params/XParamInfoVanta.h"
 #include "editor/EditorAUProperties.h"
 #include "editor/EditorAUVanta.h"
 #include "editor/builds/EditorBuildSettings.h"
@@ -99,9 +99,9 @@ au::OSStatus EditorAUVanta::GetPropertyInfo(PropertyId id, Scope scope, Element 
 
 au::OSStatus EditorAUVanta::GetProperty(PropertyId id, Scope scope, Element element,
                                         void* outData) {
-    XDeviceLibVanta* lib = mDevLib;
+    XDeviceLibVanta* lib = mDevLib.get();
     if (IsValueText(id) ||
-        (IsLabelText(id) && id < kQovProperty_ParamLabelTextBase + kEditorNumParams)) {
+        (IsLabelText(id) && id < kQovProperty_ParamLabelTextBase + s_NumParameters)) {
         std::string* text = ReadPointer<std::string>(outData);
         if (!text) return au::kAudioUnitErr_InvalidPropertyValue;
         const int p = static_cast<int>(id - (IsValueText(id) ? kQovProperty_ParamValueTextBase
@@ -218,7 +218,7 @@ au::OSStatus EditorAUVanta::SetProperty(PropertyId id, Scope scope, Element elem
     }
     if (inDataSize < needed) return au::kAudioUnitErr_InvalidPropertyValue;
 
-    XDeviceLibVanta* lib = mDevLib;
+    XDeviceLibVanta* lib = mDevLib.get();
     switch (id) {
         case au::property::latency: {  // kept for the setup drawer
             double latency = 0.0;

@@ -32,20 +32,27 @@ const std::array<EZPresetRecord, 10> asEZ_preset = {
 std::array<std::uint8_t, kEditorStateBlockSize> EncodeStateBlock(const EditorStateBlock& block) {
     std::array<std::uint8_t, kEditorStateBlockSize> bytes{};
     std::memcpy(bytes.data(), block.name, sizeof block.name);
-    for (int i = 0; i < kEditorNumParams; ++i)
+    for (int i = 0; i < s_NumParameters; ++i)
         platform::cf::storeLittleEndianFloat(bytes.data() + ValueOffset(i), block.values[i]);
     return bytes;
 }
 
-std::optional<EditorStateBlock> DecodeStateBlock(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() != kEditorStateBlockSize) return std::nullopt;
+StateBlockRead DecodeStateBlock(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() != kEditorStateBlockSize) {
+        return {std::nullopt, StateBlockCause::wrongSize,
+                std::to_string(bytes.size()) + " bytes, not " +
+                    std::to_string(kEditorStateBlockSize)};
+    }
     EditorStateBlock block{};
     std::memcpy(block.name, bytes.data(), sizeof block.name);
     block.name[sizeof block.name - 1] = '\0';
-    for (int i = 0; i < kEditorNumParams; ++i) {
+    for (int i = 0; i < s_NumParameters; ++i) {
         const float v = platform::cf::loadLittleEndianFloat(bytes.data() + ValueOffset(i));
-        if (!std::isfinite(v)) return std::nullopt;
+        if (!std::isfinite(v)) {
+            return {std::nullopt, StateBlockCause::valueNotANumber,
+                    "value " + std::to_string(i) + " is not a number"};
+        }
         block.values[i] = v;
     }
-    return block;
+    return {block, StateBlockCause::none, {}};
 }

@@ -7,13 +7,15 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
-constexpr int kEditorNumParams = 34;
+#include "device/params/au_parameter_table.h"
+
 constexpr std::size_t kEditorStateBlockSize = 168;
 
 struct EditorStateBlock {
     char name[32];
-    float values[kEditorNumParams];
+    float values[s_NumParameters];
 };
 static_assert(sizeof(EditorStateBlock) == kEditorStateBlockSize);
 
@@ -25,6 +27,24 @@ extern const std::array<EZPresetRecord, 10> asEZ_preset;
 
 // The 168 saved bytes of a block.
 std::array<std::uint8_t, kEditorStateBlockSize> EncodeStateBlock(const EditorStateBlock& block);
-// A block from saved bytes: nothing unless there are exactly 168 bytes and every value is finite.
-// The name is always NUL-terminated.
-std::optional<EditorStateBlock> DecodeStateBlock(std::span<const std::uint8_t> bytes);
+// Why saved bytes are not a state block.
+enum class StateBlockCause {
+    none,
+    wrongSize,        // not exactly kEditorStateBlockSize bytes
+    valueNotANumber,  // a value is infinite or not a number
+};
+
+// A decoded block, or why there is none (and a text that says which value or how many bytes).
+struct StateBlockRead {
+    std::optional<EditorStateBlock> block;
+    StateBlockCause cause = StateBlockCause::none;
+    std::string text;
+
+    explicit operator bool() const { return block.has_value(); }
+    const EditorStateBlock& operator*() const { return *block; }
+    const EditorStateBlock* operator->() const { return &*block; }
+};
+
+// A block from saved bytes: refused unless there are exactly 168 bytes and every value is
+// finite. The name is always NUL-terminated.
+StateBlockRead DecodeStateBlock(std::span<const std::uint8_t> bytes);

@@ -1,6 +1,7 @@
 // Four-character codes: 32-bit values whose four bytes, first character in the high byte, spell a
-// short tag ('aufx', 'AUid', 'Nrvn', 'open'). The Audio Unit and user-interface stand-ins share
-// this one definition of how a code is packed, parsed and shown.
+// short tag ('aufx', 'AUid', 'Nrvn', 'open'). The one definition of how a code is packed, parsed
+// and shown: the Audio Unit and user-interface stand-ins, the editor, the tools and the tests all
+// use these helpers.
 #pragma once
 
 #include <cstddef>
@@ -53,6 +54,11 @@ inline std::string fourCharCodeChars(FourCharCode code, char replacement = '?') 
         if (isPrintableCodeByte(c)) text[i] = static_cast<char>(c);
     }
     return text;
+}
+
+// For diagnostics: the four characters, or the decimal number when a byte is not printable.
+inline std::string fourCharCodeText(FourCharCode code) {
+    return isPrintableFourCharCode(code) ? fourCharCodeChars(code) : std::to_string(code);
 }
 
 }  // namespace platform

@@ -158,13 +158,13 @@ ReceivedFrame parseFrame(std::span<const std::uint8_t> raw) {
 std::vector<Bytes> FrameSplitter::feed(std::span<const std::uint8_t> bytes) {
     std::vector<Bytes> frames;
     for (const std::uint8_t b : bytes) {
-        if (b >= 0xF8) continue;
-        if (b == 0xF0) {
+        if (b >= qel::kFirstRealTime) continue;
+        if (b == qel::kStartOfExclusive) {
             mCurrent.assign(1, b);
             mInFrame = true;
         } else if (!mInFrame) {
             continue;
-        } else if (b == 0xF7) {
+        } else if (b == qel::kEndOfExclusive) {
             mCurrent.push_back(b);
             frames.push_back(std::move(mCurrent));
             mCurrent.clear();

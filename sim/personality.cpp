@@ -3,7 +3,6 @@
 #include <array>
 #include <string_view>
 
-#include "sim/pelko_tables.h"
 #include "sysex/QelManufacturer.h"
 
 namespace sim {
@@ -18,8 +17,8 @@ constexpr std::array<std::string_view, 10> kFactoryStems = {
 
 Personality pelkoPersonality() {
     Personality p;
-    p.model = "Pelko";
-    p.endpointPrefix = "Norvane Pelko";
+    p.model = PelkoModelWord;
+    p.endpointPrefix = PelkoNamePrefix;
     p.family = kQelFamilyID;
     p.identities = {Identity{0x00, 0x05}};
     p.osVersion = 0x0103;
@@ -29,15 +28,16 @@ Personality pelkoPersonality() {
     p.userCount = 99;
     // Every program is a real one: the routing, both processors' effect types and all their
     // controls. Every fifth preset runs one effect on both processors.
-    p.defaultEditBuffer = pelkoProgram(0, 0, 1, 0);
+    p.facts = &pelkoFacts();
+    p.defaultEditBuffer = buildProgram(*p.facts, 0, 0, 1, 0);
     for (int i = 0; i < p.factoryCount; ++i) {
-        const int routing = i % 5 == 4 ? 4 : i % 4;
+        const int routing = i % 5 == 4 ? kRoutingWholeDNA : i % 4;
         p.factoryPrograms.push_back(
-            pelkoProgram(routing, i % 31, (i * 7 + 3) % 32, static_cast<unsigned>(i)));
+            buildProgram(*p.facts, routing, i % 31, (i * 7 + 3) % 32, static_cast<unsigned>(i)));
     }
     for (int i = 0; i < p.userCount; ++i) {
-        p.userPrograms.push_back(
-            pelkoProgram(i % 4, (i * 3) % 32, (i * 5 + 1) % 32, static_cast<unsigned>(1000 + i)));
+        p.userPrograms.push_back(buildProgram(*p.facts, i % 4, (i * 3) % 32, (i * 5 + 1) % 32,
+                                              static_cast<unsigned>(1000 + i)));
     }
     p.systemParams = {{{kParamGuiMode, 0}, 0}, {{kParamMsBpm, 0}, 0}};
     for (int i = 0; i < p.factoryCount; ++i) {

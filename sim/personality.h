@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sim/sim_types.h"
+#include "sim/unit_facts.h"
 
 namespace sim {
 
@@ -30,6 +31,8 @@ struct Personality {
     ParamMap systemParams;  // position 0: unit-wide settings (GUI mode, MS/BPM, ...)
     std::vector<std::string> factoryNames;  // factoryCount names, at most 16 bytes each
     std::vector<std::string> userNames;     // userCount names
+    // Its parameters, routings and effect types (the programs above are built from them).
+    const UnitFacts* facts = nullptr;
 };
 
 // The Pelko unit: device 0, product 5, 99 factory and 99 user presets.

@@ -1,5 +1,7 @@
 // The vocabulary of the simulated units: parameter keys and maps, presets, identities and the
-// message identifiers of the family's protocol as a unit sees them.
+// message identifiers of the family's protocol as a unit sees them. The protocol's values are the
+// family's own (device/protocol/XDeviceMsgIDs.h, header only); what a unit knows of its
+// parameters is its own (unit_facts.h).
 #pragma once
 
 #include <compare>
@@ -7,6 +9,8 @@
 #include <cstdint>
 #include <map>
 #include <string>
+
+#include "device/protocol/XDeviceMsgIDs.h"
 
 namespace sim {
 
@@ -42,49 +46,49 @@ struct Identity {
 
 // Banks of the unit.
 enum Bank : std::uint8_t {
-    kBankFactory = 0,
-    kBankUser = 1,
-    kBankThird = 3,
-    kBankEditBuffer = 4,
+    kBankFactory = ::kBankFactory,
+    kBankUser = ::kBankUser,
+    kBankThird = ::kBankThird,
+    kBankEditBuffer = ::kBankEditBuffer,
 };
 
-// Message identifiers (proc IDs) the units understand or send.
+// Message identifiers (proc IDs) the units understand or send: the family's, by the unit's names.
 namespace proc {
-inline constexpr std::uint8_t kWhoAmIRequest = 0x01;
-inline constexpr std::uint8_t kWhoAmIAnswer = 0x02;
-inline constexpr std::uint8_t kConfigRequest = 0x08;
-inline constexpr std::uint8_t kConfigAnswer = 0x09;
-inline constexpr std::uint8_t kGlobalsRequest = 0x10;
-inline constexpr std::uint8_t kGlobalsAnswer = 0x11;
-inline constexpr std::uint8_t kBulkDumpRequest = 0x18;
-inline constexpr std::uint8_t kBulkStart = 0x19;
-inline constexpr std::uint8_t kBulkData = 0x1A;  // the unit's own dump records
-inline constexpr std::uint8_t kBulkEnd = 0x1B;
-inline constexpr std::uint8_t kUserPresetTable = 0x20;
-inline constexpr std::uint8_t kNamesRequest = 0x21;
-inline constexpr std::uint8_t kNamesAnswer = 0x22;
-inline constexpr std::uint8_t kRename = 0x29;
-inline constexpr std::uint8_t kPresetRequest = 0x2A;
-inline constexpr std::uint8_t kPresetStart = 0x2B;
-inline constexpr std::uint8_t kPresetEnd = 0x2C;
-inline constexpr std::uint8_t kParamList = 0x2D;
-inline constexpr std::uint8_t kMovePreset = 0x39;
-inline constexpr std::uint8_t kParamRequest = 0x40;
-inline constexpr std::uint8_t kParamValue = 0x41;
-inline constexpr std::uint8_t kNotification = 0x70;
-inline constexpr std::uint8_t kSectorOrderRequest = 0x78;
-inline constexpr std::uint8_t kSectorOrderAnswer = 0x79;
-inline constexpr std::uint8_t kSectorData = 0x7A;
-inline constexpr std::uint8_t kStartDownload = 0x7B;  // from the editor
-inline constexpr std::uint8_t kFlashStatus = 0x7B;    // from the unit
-inline constexpr std::uint8_t kAck = 0x7E;
-inline constexpr std::uint8_t kNack = 0x7F;
+inline constexpr std::uint8_t kWhoAmIRequest = kProcWhoAmIRequest;
+inline constexpr std::uint8_t kWhoAmIAnswer = kProcWhoAmI;
+inline constexpr std::uint8_t kConfigRequest = kProcRequestConfig;
+inline constexpr std::uint8_t kConfigAnswer = kProcConfig;
+inline constexpr std::uint8_t kGlobalsRequest = kProcRequestGlobals;
+inline constexpr std::uint8_t kGlobalsAnswer = kProcGlobals;
+inline constexpr std::uint8_t kBulkDumpRequest = kProcRequestBulkDump;
+inline constexpr std::uint8_t kBulkStart = kProcBulkStart;
+inline constexpr std::uint8_t kBulkData = kProcBulkData;
+inline constexpr std::uint8_t kBulkEnd = kProcBulkEnd;
+inline constexpr std::uint8_t kUserPresetTable = kProcUserPresetTable;
+inline constexpr std::uint8_t kNamesRequest = kProcRequestNames;
+inline constexpr std::uint8_t kNamesAnswer = kProcNames;
+inline constexpr std::uint8_t kRename = kProcPresetName;
+inline constexpr std::uint8_t kPresetRequest = kProcRequestPreset;
+inline constexpr std::uint8_t kPresetStart = kProcPresetStart;
+inline constexpr std::uint8_t kPresetEnd = kProcPresetEnd;
+inline constexpr std::uint8_t kParamList = kProcParamList;
+inline constexpr std::uint8_t kMovePreset = kProcMovePreset;
+inline constexpr std::uint8_t kParamRequest = kProcRequestParam;
+inline constexpr std::uint8_t kParamValue = kProcParamValue;
+inline constexpr std::uint8_t kNotification = kProcNotification;
+inline constexpr std::uint8_t kSectorOrderRequest = kProcRequestSectorOrder;
+inline constexpr std::uint8_t kSectorOrderAnswer = kProcSectorOrder;
+inline constexpr std::uint8_t kSectorData = kProcSectorData;
+inline constexpr std::uint8_t kStartDownload = kProcStartOSDownload;  // from the editor
+inline constexpr std::uint8_t kFlashStatus = kProcFlashStatus;        // from the unit
+inline constexpr std::uint8_t kAck = kProcAck;
+inline constexpr std::uint8_t kNack = kProcNack;
 }  // namespace proc
 
 // Codes of the unit's notification message.
 namespace notification {
-inline constexpr std::uint8_t kPresetLoaded = 0;
-inline constexpr std::uint8_t kObjectMoved = 3;
+inline constexpr std::uint8_t kPresetLoaded = kNotification_PresetLoaded;
+inline constexpr std::uint8_t kObjectMoved = kNotification_ObjectMoved;
 }  // namespace notification
 
 // Error codes the unit puts in a refusal.
@@ -96,7 +100,7 @@ inline constexpr std::uint8_t kBadValue = 4;
 }  // namespace nack
 
 // Device parameters the unit itself acts on.
-inline constexpr std::uint16_t kParamGuiMode = 0x300A;
-inline constexpr std::uint16_t kParamMsBpm = 0x3031;
+inline constexpr std::uint16_t kParamGuiMode = kParamID_EnableGUI;
+inline constexpr std::uint16_t kParamMsBpm = kParamID_MSorBPM;
 
 }  // namespace sim

@@ -8,10 +8,17 @@
 
 #include "platform/midi/virtual_bus.h"
 #include "sysex/QelManufacturer.h"
+#include "sysex/QelMidiMessage.h"
 
 namespace sim {
 
 namespace midi = platform::midi;
+
+namespace {
+// Real-time bytes a unit sends: the timing clock and active sensing.
+constexpr std::uint8_t kTimingClock = 0xF8;
+constexpr std::uint8_t kActiveSensing = 0xFE;
+}  // namespace
 
 SimulatedUnit::SimulatedUnit(Personality personality, EndpointNames names)
     : mPersonality(std::move(personality)) {
@@ -26,7 +33,7 @@ SimulatedUnit::SimulatedUnit(Personality personality, EndpointNames names)
         } else {
             p.params = mPersonality.defaultEditBuffer;
             // Each preset a little different, so a load shows which one arrived.
-            p.params[{0xC42, 2}] = i % 100;
+            p.params[{kParamID_EffectMix, kPosition_Proc1}] = i % 100;
         }
         mFactory.push_back(std::move(p));
     }
@@ -37,7 +44,7 @@ SimulatedUnit::SimulatedUnit(Personality personality, EndpointNames names)
             p.params = mPersonality.userPrograms[i];
         } else {
             p.params = mPersonality.defaultEditBuffer;
-            p.params[{0xC42, 3}] = (3 * i) % 100;
+            p.params[{kParamID_EffectMix, kPosition_Proc2}] = (3 * i) % 100;
         }
         mUser.push_back(std::move(p));
     }
@@ -192,12 +199,12 @@ void SimulatedUnit::setPresetName(int bankNumber, int index, const std::string& 
     if (Preset* p = findPreset(bankNumber, index)) p->name = macRomanName;
 }
 
-void SimulatedUnit::setSilentTo(std::uint8_t proc, int times) {
+void SimulatedUnit::setSilentTo(std::uint8_t proc, int times, int after) {
     std::lock_guard lock(mMutex);
     if (times == 0) {
         mSilentTo.erase(proc);
     } else {
-        mSilentTo[proc] = times;
+        mSilentTo[proc] = SilenceRule{times, std::max(0, after)};
     }
 }
 
@@ -212,6 +219,15 @@ void SimulatedUnit::answerNack(std::uint8_t proc, int times, std::uint8_t error)
         mNack.erase(proc);
     } else {
         mNack[proc] = NackRule{times, error};
+    }
+}
+
+void SimulatedUnit::answerLate(std::uint8_t proc, int times) {
+    std::lock_guard lock(mMutex);
+    if (times == 0) {
+        mLate.erase(proc);
+    } else {
+        mLate[proc] = times;
     }
 }
 
@@ -231,7 +247,11 @@ bool SimulatedUnit::consumeSilence(std::uint8_t proc) {
     if (mSilentAll) return true;
     const auto it = mSilentTo.find(proc);
     if (it == mSilentTo.end()) return false;
-    if (it->second > 0 && --it->second == 0) mSilentTo.erase(it);
+    if (it->second.after > 0) {
+        --it->second.after;
+        return false;
+    }
+    if (it->second.times > 0 && --it->second.times == 0) mSilentTo.erase(it);
     return true;
 }
 
@@ -303,13 +323,13 @@ void SimulatedUnit::emitFrames(const std::vector<Bytes>& frames) {
         const std::size_t step = (frame.size() + n - 1) / n;
         for (std::size_t start = 0; start < frame.size(); start += step) {
             midi::Packet packet;
-            if (realTime && start > 0) packet.data.push_back(0xF8);  // timing clock
+            if (realTime && start > 0) packet.data.push_back(kTimingClock);
             const std::size_t end = std::min(frame.size(), start + step);
             packet.data.insert(packet.data.end(), frame.begin() + static_cast<long>(start),
                                frame.begin() + static_cast<long>(end));
             list.push_back(std::move(packet));
         }
-        if (realTime) list.push_back(midi::Packet{0, {0xFE}});  // active sensing
+        if (realTime) list.push_back(midi::Packet{0, {kActiveSensing}});
         midi::bus::emit(mSource, std::move(list));
     }
 }
@@ -331,31 +351,36 @@ void SimulatedUnit::emitPackets(const std::vector<Bytes>& packets) {
 
 void SimulatedUnit::emitCorruptFrame() {
     Bytes frame =
-        buildFrame(header(proc::kParamValue), PayloadWriter().entry({0xC42, 2}, 77).data());
+        buildFrame(header(proc::kParamValue),
+                   PayloadWriter().entry({kParamID_EffectMix, kPosition_Proc1}, 77).data());
     frame[frame.size() - 2] ^= 0x01;  // the checksum
     emitRaw(frame);
 }
 
 void SimulatedUnit::emitShortFrame() {
     const FrameHeader h = header(proc::kParamValue);
-    emitRaw({0xF0, kQelManufacturerID, h.device, h.family, h.product, h.proc, 0xF7});
+    emitRaw({qel::kStartOfExclusive, kQelManufacturerID, h.device, h.family, h.product, h.proc,
+             qel::kEndOfExclusive});
 }
 
 void SimulatedUnit::emitOversizeFrame() {
     // Sized first and the header written over it: growing a six-byte vector trips a false
     // out-of-bounds warning of the optimiser.
     const FrameHeader h = header(proc::kParamList);
-    const std::uint8_t head[] = {0xF0, kQelManufacturerID, h.device, h.family, h.product, h.proc};
+    const std::uint8_t head[] = {
+        qel::kStartOfExclusive, kQelManufacturerID, h.device, h.family, h.product, h.proc};
     Bytes frame(3100, 0x01);
     std::copy(std::begin(head), std::end(head), frame.begin());
-    frame.back() = 0xF7;
+    frame.back() = qel::kEndOfExclusive;
     emitRaw(frame);
 }
 
 void SimulatedUnit::emitForeignFrame() {
     // Another maker's (0x43) frame that would otherwise look like a parameter value of ours.
     emitRaw(withManufacturer(
-        buildFrame(header(proc::kParamValue), PayloadWriter().entry({0xC42, 2}, 11).data()), 0x43));
+        buildFrame(header(proc::kParamValue),
+                   PayloadWriter().entry({kParamID_EffectMix, kPosition_Proc1}, 11).data()),
+        0x43));
 }
 
 }  // namespace sim

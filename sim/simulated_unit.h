@@ -47,7 +47,8 @@ struct Sector {
 };
 
 // How the unit misbehaves during a bulk dump (tests): once `n` records have gone out (-1: never)
-// it falls silent, refuses the rest with a NACK, or slips in a knob report from its front panel.
+// it falls silent, refuses the rest with a NACK, or has its mix knob turned one step on its front
+// panel and reports it.
 struct BulkDumpFaults {
     int silentAfter = -1;
     int nackAfter = -1;
@@ -92,11 +93,15 @@ public:
     void setDownloadMode(bool on);  // who-am-I then answers with a nonzero download byte
     void setParameter(ParamKey key, int value);  // quietly, as if set long ago
     void setPresetName(int bank, int index, const std::string& macRomanName);
-    // Ignores requests with this proc ID: `times` of them, or all (-1). 0 ends it.
-    void setSilentTo(std::uint8_t proc, int times = -1);
+    // Ignores requests with this proc ID: `times` of them, or all (-1), once `after` more of them
+    // have been answered. 0 ends it.
+    void setSilentTo(std::uint8_t proc, int times = -1, int after = 0);
     void setSilent(bool silent);  // ignores every request
     // Refuses requests with this proc ID with a NACK carrying `error`: `times` of them or all.
     void answerNack(std::uint8_t proc, int times = -1, std::uint8_t error = nack::kRefused);
+    // Answers requests with this proc ID late, as a unit busy for a while: `times` of them, or
+    // all (-1). A late answer goes out just before the unit's answer to the next request.
+    void answerLate(std::uint8_t proc, int times = 1);
     // Sends each frame as `packets` packets of one packet list; with `realTimeBytes` a clock byte
     // starts every packet after the first (inside the frame) and an active-sensing byte ends the
     // list.
@@ -130,8 +135,10 @@ public:
 
 private:
     void onReceive(std::span<const std::uint8_t> bytes);  // MIDI thread
-    // Handles one frame with the lock held; what the unit answers goes to `out`.
+    // Handles one frame with the lock held; what the unit answers goes to `out` (after any late
+    // answers still held), or is held itself.
     void handleFrame(const ReceivedFrame& frame, std::vector<Bytes>& out);
+    void handleRequest(const ReceivedFrame& frame, std::vector<Bytes>& out);
     bool addressedToMe(const ReceivedFrame& frame) const;
     bool consumeSilence(std::uint8_t proc);
     std::optional<std::uint8_t> consumeNack(std::uint8_t proc);
@@ -144,7 +151,7 @@ private:
     void answerWhoAmI(std::vector<Bytes>& out) const;
     void answerConfig(std::vector<Bytes>& out) const;
     void answerGlobals(std::vector<Bytes>& out) const;
-    void answerBulkDump(std::vector<Bytes>& out) const;
+    void answerBulkDump(std::vector<Bytes>& out);
     void answerNames(PayloadReader& in, std::vector<Bytes>& out) const;
     void answerPreset(PayloadReader& in, std::vector<Bytes>& out) const;
     void answerParam(PayloadReader& in, std::vector<Bytes>& out) const;
@@ -184,13 +191,19 @@ private:
     std::vector<ReceivedFrame> mReceived;
     bool mRecording = true;
     FrameSplitter mSplitter;
-    std::map<std::uint8_t, int> mSilentTo;
+    struct SilenceRule {
+        int times = -1;
+        int after = 0;
+    };
+    std::map<std::uint8_t, SilenceRule> mSilentTo;
     bool mSilentAll = false;
     struct NackRule {
         int times = -1;
         std::uint8_t error = nack::kRefused;
     };
     std::map<std::uint8_t, NackRule> mNack;
+    std::map<std::uint8_t, int> mLate;
+    std::vector<Bytes> mHeldAnswers;
     int mSplitPackets = 1;
     bool mSplitRealTime = false;
 

@@ -51,7 +51,7 @@ std::vector<Bytes> SimulatedUnit::dumpFrames() const {
     return frames;
 }
 
-void SimulatedUnit::answerBulkDump(std::vector<Bytes>& out) const {
+void SimulatedUnit::answerBulkDump(std::vector<Bytes>& out) {
     const std::vector<Bytes> frames = dumpFrames();
     const BulkDumpFaults& f = mBulkDumpFaults;
     out.push_back(frames.front());
@@ -64,11 +64,11 @@ void SimulatedUnit::answerBulkDump(std::vector<Bytes>& out) const {
             return;
         }
         if (sent == f.knobAfter) {
-            const ParamKey mix{0xC42, 2};
-            const auto it = mEditBuffer.find(mix);
-            out.push_back(
-                ownFrame(proc::kParamValue,
-                         PayloadWriter().entry(mix, it == mEditBuffer.end() ? 0 : it->second)));
+            // The mix of processor 1 turned one step on the front panel.
+            const ParamKey mix{kParamID_EffectMix, kPosition_Proc1};
+            int& value = mEditBuffer[mix];
+            value = (value + 1) % 100;
+            out.push_back(ownFrame(proc::kParamValue, PayloadWriter().entry(mix, value)));
         }
         out.push_back(frames[i]);
     }

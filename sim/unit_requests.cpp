@@ -6,12 +6,6 @@
 #include "sysex/QelSysexException.h"
 
 namespace sim {
-namespace {
-
-constexpr std::uint8_t kAnyID = 0x7F;
-
-}  // namespace
-
 void SimulatedUnit::onReceive(std::span<const std::uint8_t> bytes) {
     // Runs on the MIDI thread: nothing may escape from here.
     try {
@@ -41,6 +35,22 @@ bool SimulatedUnit::addressedToMe(const ReceivedFrame& frame) const {
 }
 
 void SimulatedUnit::handleFrame(const ReceivedFrame& frame, std::vector<Bytes>& out) {
+    std::vector<Bytes> answers;
+    handleRequest(frame, answers);
+    if (answers.empty()) return;
+    // Late answers go out before the next answer of the unit.
+    out.insert(out.end(), mHeldAnswers.begin(), mHeldAnswers.end());
+    mHeldAnswers.clear();
+    const auto late = mLate.find(frame.proc);
+    if (late != mLate.end()) {
+        if (late->second > 0 && --late->second == 0) mLate.erase(late);
+        mHeldAnswers = std::move(answers);
+        return;
+    }
+    out.insert(out.end(), answers.begin(), answers.end());
+}
+
+void SimulatedUnit::handleRequest(const ReceivedFrame& frame, std::vector<Bytes>& out) {
     // What the editor sends unasked needs no answer and is never refused.
     if (frame.proc == proc::kAck) return;
     if (consumeSilence(frame.proc)) return;
@@ -131,7 +141,9 @@ void SimulatedUnit::answerConfig(std::vector<Bytes>& out) const {
 Bytes SimulatedUnit::presetListPayload(const ParamMap& params) const {
     // A program is listed structure first, as the unit describes it: the routing and the
     // processors' effect types, then every other value (which depends on them).
-    auto structural = [](const ParamKey& key) { return key.id == 0xC44 || key.id == 0xC40; };
+    auto structural = [](const ParamKey& key) {
+        return key.id == kParamID_Routing || key.id == kParamID_EffectType;
+    };
     PayloadWriter w;
     w.i16(static_cast<int>(params.size()));
     for (const auto& [key, value] : params) {

@@ -6,6 +6,9 @@ namespace qel {
 // The status bytes that open and close every System Exclusive frame.
 inline constexpr unsigned char kStartOfExclusive = 0xF0;
 inline constexpr unsigned char kEndOfExclusive = 0xF7;
+// System real-time bytes (clock, active sensing, ...) are this and above; MIDI lets them come
+// anywhere, even inside a System Exclusive frame.
+inline constexpr unsigned char kFirstRealTime = 0xF8;
 
 class IMidiMessage {
 public:

@@ -9,11 +9,11 @@
 #include "platform/trace/trace.h"
 
 namespace au = platform::au;
+using platform::operator""_4cc;
 
 namespace {
 
-const au::ComponentDescription kPelkoEditor{au::fourCC("aufx"), au::fourCC("PkoD"),
-                                            au::fourCC("Nrvn"), 0, 0};
+const au::ComponentDescription kPelkoEditor{"aufx"_4cc, "PkoD"_4cc, "Nrvn"_4cc, 0, 0};
 
 // Rescan the search path, find PelkoEditor by name, open, initialise and close it.
 void OpenFromRegistry(benchmark::State& state) {

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "device/DeviceTargets.h"
-#include "device/XDeviceLibVanta.h"
-#include "device/XDeviceMsgVanta.h"
-#include "device/XMLPresetHelper.h"
-#include "device/XMidiPortVanta.h"
+#include "device/files/XMLPresetHelper.h"
+#include "device/library/DeviceTargets.h"
+#include "device/library/XDeviceLibVanta.h"
+#include "device/protocol/XDeviceMsgVanta.h"
+#include "device/protocol/XMidiPortVanta.h"
 #include "platform/cf/file_ref.h"
 #include "platform/midi/virtual_bus.h"
 #include "platform/runloop/clock.h"
@@ -122,7 +122,7 @@ BENCHMARK(BM_CheckBulkDump)->Unit(benchmark::kMicrosecond);
 // The whole restore as the editor does it, to a unit endpoint that takes the bytes and drops them.
 void BM_RestoreBulkDump(benchmark::State& state) {
     platform::midi::EndpointInfo info;
-    info.name = "Norvane Pelko";
+    info.name = PelkoNamePrefix;
     const auto source = bus::addSource(info);
     const auto destination = bus::addDestination(info, [](std::span<const std::uint8_t>) {});
     {

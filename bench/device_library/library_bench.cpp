@@ -7,7 +7,7 @@
 #include <chrono>
 #include <memory>
 
-#include "device/XDeviceLibVanta.h"
+#include "device/library/XDeviceLibVanta.h"
 #include "platform/midi/virtual_bus.h"
 #include "platform/runloop/runloop.h"
 #include "platform/trace/trace.h"

@@ -7,9 +7,9 @@
 #include <chrono>
 #include <vector>
 
-#include "device/XDeviceLibBase.h"
-#include "device/XDeviceMsgVanta.h"
-#include "device/XMidiPortVanta.h"
+#include "device/library/XDeviceLibBase.h"
+#include "device/protocol/XDeviceMsgVanta.h"
+#include "device/protocol/XMidiPortVanta.h"
 #include "platform/midi/virtual_bus.h"
 #include "platform/runloop/runloop.h"
 #include "platform/trace/trace.h"
@@ -77,8 +77,9 @@ void RunStream(benchmark::State& state, const std::vector<Bytes>& frames, long v
 void BM_ParameterValueFrames(benchmark::State& state) {
     std::vector<Bytes> frames;
     for (int i = 0; i < 4096; ++i) {
-        frames.push_back(sim::buildFrame({0, kQelFamilyID, 5, 0x41},
-                                         sim::PayloadWriter().entry({0xC42, 2}, i % 1000).data()));
+        frames.push_back(sim::buildFrame(
+            {0, kQelFamilyID, 5, 0x41},
+            sim::PayloadWriter().entry({kParamID_EffectMix, kPosition_Proc1}, i % 1000).data()));
     }
     RunStream(state, frames, 4096);
 }

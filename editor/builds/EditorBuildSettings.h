@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "device/XDeviceLibVanta.h"
+#include "device/library/XDeviceLibVanta.h"
 
 struct EditorBuildSettings {
     std::string modelWord;               // "Pelko": state keys "PelkoEditor-DATA-KEY", ...

@@ -4,14 +4,16 @@
 
 #include "platform/au/types.h"
 
+using platform::operator""_4cc;
+
 const EditorBuildSettings& CurrentEditorBuild() {
     static const EditorBuildSettings settings = [] {
         EditorBuildSettings s;
-        s.modelWord = "Pelko";
-        s.viewSubtype = platform::au::fourCC("PkDV");
+        s.modelWord = PelkoModelWord;
+        s.viewSubtype = "PkDV"_4cc;
         s.handlesHideControlMenu = true;
-        s.library.namePrefix = "Norvane Pelko";
-        s.library.modelWord = "Pelko";
+        s.library.namePrefix = PelkoNamePrefix;
+        s.library.modelWord = PelkoModelWord;
         s.library.deviceID = 0x00;
         s.library.productID = 0x05;
         s.library.timerInterval = std::chrono::milliseconds(50);

@@ -60,7 +60,9 @@ bool isSymbolName(const std::string& name) {
 
 bool readCode(const cf::Dictionary& dict, const char* key, std::uint32_t* code) {
     const std::string* text = cf::findString(dict, key);
-    return text && parseFourCC(*text, code);
+    const auto parsed = text ? parseFourCharCode(*text) : std::nullopt;
+    if (parsed) *code = *parsed;
+    return parsed.has_value();
 }
 
 void scanBundle(State& s, const std::filesystem::path& folder) {

@@ -14,8 +14,8 @@ bool matches(const ComponentDescription& pattern, const ComponentDescription& de
 }
 
 std::string describe(const ComponentDescription& d) {
-    return fourCCText(d.componentType) + " " + fourCCText(d.componentSubType) + " " +
-           fourCCText(d.componentManufacturer);
+    return fourCharCodeChars(d.componentType) + " " + fourCharCodeChars(d.componentSubType) + " " +
+           fourCharCodeChars(d.componentManufacturer);
 }
 
 }  // namespace platform::au

@@ -44,26 +44,12 @@ inline constexpr Scope kScopeGlobal = 0;
 inline constexpr Scope kScopeInput = 1;
 inline constexpr Scope kScopeOutput = 2;
 
-// Four-character codes (platform/four_char_code.h) as the Audio Unit code spells them.
-constexpr std::uint32_t fourCC(const char (&code)[5]) {
-    return fourCharCode(std::string_view(code, 4));
-}
-// "aufx" for 'aufx'; a byte that is not printable ASCII shows as '?'.
-inline std::string fourCCText(std::uint32_t code) {
-    return fourCharCodeChars(code, '?');
-}
-// The code of a four-character text; false when the text is not four bytes long.
-inline bool parseFourCC(std::string_view text, std::uint32_t* code) {
-    const auto parsed = parseFourCharCode(text);
-    if (!parsed || !code) return false;
-    *code = *parsed;
-    return true;
-}
+// Four-character codes are platform/four_char_code.h's ("aufx"_4cc, fourCharCodeChars, ...).
 
 // Component kinds.
-inline constexpr std::uint32_t kTypeEffect = fourCC("aufx");
-inline constexpr std::uint32_t kTypeMusicEffect = fourCC("aumf");
-inline constexpr std::uint32_t kTypeView = fourCC("auvw");
+inline constexpr std::uint32_t kTypeEffect = "aufx"_4cc;
+inline constexpr std::uint32_t kTypeMusicEffect = "aumf"_4cc;
+inline constexpr std::uint32_t kTypeView = "auvw"_4cc;
 
 // Five 32-bit words, 20 bytes, as the view list property (18) carries them.
 struct ComponentDescription {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <system_error>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform::cf {
@@ -13,8 +14,26 @@ void setError(std::string* error, const std::string& text) {
     if (error) *error = text;
 }
 
+void setWhy(FileError* why, FileError error) {
+    if (why) *why = error;
+}
+
 std::string describe(const std::filesystem::path& path, const char* what) {
     return path.string() + ": " + what + " (" + std::strerror(errno) + ")";
+}
+
+// The file a path names once symbolic links are followed (a chain of them too; a link to nothing
+// names where the file would be). A loop of links leaves the path as far as it got.
+std::filesystem::path resolveLinks(std::filesystem::path path) {
+    namespace fs = std::filesystem;
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(path, ec))) break;
+        const fs::path next = fs::read_symlink(path, ec);
+        if (ec) break;
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return path;
 }
 
 }  // namespace
@@ -48,31 +67,131 @@ std::optional<Data> FileRef::readData(std::string* error, std::size_t maxSize) c
     return bytes;
 }
 
-bool FileRef::writeData(std::span<const std::uint8_t> bytes, std::string* error) const {
-    if (mPath.empty()) {
+bool FileRef::writeData(std::span<const std::uint8_t> bytes, std::string* error,
+                        FileError* why) const {
+    auto replacement =
+        FileReplacement::begin(*this, ".tmp-" + std::to_string(::getpid()), why, error);
+    if (!replacement) return false;
+    if (!replacement->write(bytes.data(), bytes.size())) {
+        setError(error, describe(replacement->temporary().path(), "cannot write"));
+        setWhy(why, FileError::cannotWrite);
+        return false;  // the replacement abandons itself
+    }
+    return replacement->commit(why, error);
+}
+
+// --- replacing a file ---
+
+FileReplacement::FileReplacement(FileReplacement&& other) noexcept
+    : mTarget(std::move(other.mTarget)),
+      mTemporary(std::move(other.mTemporary)),
+      mFile(std::move(other.mFile)),
+      mMode(other.mMode),
+      mWritten(other.mWritten) {
+    other.mTemporary = FileRef();
+    other.mFile.reset();
+}
+
+FileReplacement& FileReplacement::operator=(FileReplacement&& other) noexcept {
+    if (this != &other) {
+        abandon();
+        mTarget = std::move(other.mTarget);
+        mTemporary = std::move(other.mTemporary);
+        mFile = std::move(other.mFile);
+        mMode = other.mMode;
+        mWritten = other.mWritten;
+        other.mTemporary = FileRef();
+        other.mFile.reset();
+    }
+    return *this;
+}
+
+std::optional<FileReplacement> FileReplacement::begin(const FileRef& file, std::string_view suffix,
+                                                      FileError* why, std::string* error) {
+    namespace fs = std::filesystem;
+    if (file.empty()) {
         setError(error, "no file name");
-        return false;
+        setWhy(why, FileError::noName);
+        return std::nullopt;
     }
-    std::filesystem::path temporary = mPath;
-    temporary += ".tmp-" + std::to_string(::getpid());
-    {
-        auto file = OpenFile::open(FileRef(temporary), OpenFile::Mode::write, error);
-        if (!file) return false;
-        if (!file->write(bytes.data(), bytes.size()) || !file->close()) {
-            setError(error, describe(temporary, "cannot write"));
-            std::error_code ec;
-            std::filesystem::remove(temporary, ec);
-            return false;
+    const fs::path target = resolveLinks(file.path());
+    FileReplacement replacement;
+    replacement.mTarget = FileRef(target);
+    struct stat info {};
+    if (::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        // Marked read-only, or not the user's to change: left as it is.
+        const bool markedReadOnly = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+        if (markedReadOnly || ::access(target.c_str(), W_OK) != 0) {
+            setError(error, target.string() + ": the file may not be changed");
+            setWhy(why, FileError::notWritable);
+            return std::nullopt;
         }
+        replacement.mMode = static_cast<unsigned>(info.st_mode & 07777);
     }
-    std::error_code ec;
-    std::filesystem::rename(temporary, mPath, ec);
-    if (ec) {
-        setError(error, mPath.string() + ": cannot replace (" + ec.message() + ")");
-        std::filesystem::remove(temporary, ec);
+    fs::path temporary = target;
+    temporary += std::string(suffix);
+    replacement.mTemporary = FileRef(temporary);
+    replacement.mFile = OpenFile::open(replacement.mTemporary, OpenFile::Mode::write, error);
+    if (!replacement.mFile) {
+        replacement.mTemporary = FileRef();  // nothing of ours to remove
+        setWhy(why, FileError::cannotCreate);
+        return std::nullopt;
+    }
+    return replacement;
+}
+
+bool FileReplacement::write(const void* data, std::size_t count) {
+    if (!mFile || !mFile->write(data, count)) return false;
+    mWritten += count;
+    return true;
+}
+
+bool FileReplacement::restart() {
+    if (!mFile) return false;
+    mFile->close();
+    mWritten = 0;
+    mFile = OpenFile::open(mTemporary, OpenFile::Mode::write);
+    return mFile.has_value();
+}
+
+bool FileReplacement::commit(FileError* why, std::string* error) {
+    if (!mFile) {
+        setWhy(why, FileError::cannotWrite);
+        setError(error, "nothing written");
+        abandon();
         return false;
     }
+    const bool written = mFile->close();
+    mFile.reset();
+    if (!written) {
+        setError(error, describe(mTemporary.path(), "cannot write"));
+        setWhy(why, FileError::cannotWrite);
+        abandon();
+        return false;
+    }
+    // The new file takes the old one's permissions before it takes its place.
+    if (mMode) ::chmod(mTemporary.path().c_str(), *mMode);
+    std::error_code ec;
+    std::filesystem::rename(mTemporary.path(), mTarget.path(), ec);
+    if (ec) {
+        setError(error, mTarget.path().string() + ": cannot replace (" + ec.message() + ")");
+        setWhy(why, FileError::cannotReplace);
+        abandon();
+        return false;
+    }
+    mTemporary = FileRef();
+    setWhy(why, FileError::none);
     return true;
+}
+
+void FileReplacement::abandon() {
+    if (mFile) mFile->close();
+    mFile.reset();
+    if (!mTemporary.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(mTemporary.path(), ec);
+        mTemporary = FileRef();
+    }
 }
 
 OpenFile& OpenFile::operator=(OpenFile&& other) noexcept {

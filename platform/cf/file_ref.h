@@ -9,10 +9,21 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/cf/value.h"
 
 namespace platform::cf {
+
+// Why a file could not be written.
+enum class FileError {
+    none,
+    noName,         // the reference names no file
+    notWritable,    // the file exists and the user may not change it (or it is marked read-only)
+    cannotCreate,   // no new file can be made beside it
+    cannotWrite,    // writing the new file failed
+    cannotReplace,  // the new file cannot take the old one's place
+};
 
 class FileRef {
 public:
@@ -30,8 +41,10 @@ public:
     // The whole file; nothing (and `error` set) when it cannot be read or is larger than `maxSize`.
     std::optional<Data> readData(std::string* error = nullptr,
                                  std::size_t maxSize = std::size_t{256} << 20) const;
-    // Replaces the file's data: writes a temporary file beside it, then renames it over the file.
-    bool writeData(std::span<const std::uint8_t> bytes, std::string* error = nullptr) const;
+    // Replaces the file's data in one step (FileReplacement): refused for a file the user may not
+    // change, the replaced file's permissions are kept, a link is written through.
+    bool writeData(std::span<const std::uint8_t> bytes, std::string* error = nullptr,
+                   FileError* why = nullptr) const;
 
     friend bool operator==(const FileRef&, const FileRef&) = default;
 
@@ -69,6 +82,48 @@ public:
 private:
     explicit OpenFile(std::FILE* file) : mFile(file) {}
     std::FILE* mFile = nullptr;
+};
+
+// A file replaced in one step. The new data goes to a temporary file beside the file it replaces,
+// which takes that file's place only when it is complete, so a failure never leaves a damaged
+// file. A file the user may not change (or one marked read-only) is refused and left as it is;
+// the replaced file keeps its permissions; a symbolic link is written through to the file it
+// names, and stays a link.
+class FileReplacement {
+public:
+    FileReplacement() = default;
+    ~FileReplacement() { abandon(); }
+    FileReplacement(FileReplacement&& other) noexcept;
+    FileReplacement& operator=(FileReplacement&& other) noexcept;
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    // Starts replacing (or creating) `file`; `suffix` is added to the name of the file that is
+    // replaced to name the temporary file. Nothing (`why` and `error` set) when it cannot start.
+    static std::optional<FileReplacement> begin(const FileRef& file, std::string_view suffix,
+                                                FileError* why = nullptr,
+                                                std::string* error = nullptr);
+
+    bool write(const void* data, std::size_t count);
+    // Starts the new data over from nothing.
+    bool restart();
+    std::size_t bytesWritten() const { return mWritten; }
+    // Puts the new file in place; false (and the old file as it was) on failure. Either way the
+    // temporary file is gone afterwards.
+    bool commit(FileError* why = nullptr, std::string* error = nullptr);
+    // Gives up: the temporary file goes, the old file stays.
+    void abandon();
+
+    // The file that is replaced (the one a link names) and the temporary file.
+    const FileRef& target() const { return mTarget; }
+    const FileRef& temporary() const { return mTemporary; }
+
+private:
+    FileRef mTarget;
+    FileRef mTemporary;
+    std::optional<OpenFile> mFile;
+    std::optional<unsigned> mMode;  // the replaced file's permission bits
+    std::size_t mWritten = 0;
 };
 
 }  // namespace platform::cf

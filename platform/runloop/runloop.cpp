@@ -1,6 +1,11 @@
 #include "platform/runloop/runloop.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -9,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/runloop/fd_watch.h"
 #include "platform/trace/trace.h"
 
 namespace platform::runloop {
@@ -24,6 +30,22 @@ void runContained(const Task& task, const char* what) {
         trace("ERROR main loop: %s raised an exception\n", what);
     }
 }
+
+bool runContainedAnswer(const std::function<bool()>& f, const char* what) {
+    try {
+        return f();
+    } catch (const std::exception& e) {
+        trace("ERROR main loop: %s raised: %s\n", what, e.what());
+    } catch (...) {
+        trace("ERROR main loop: %s raised an exception\n", what);
+    }
+    return false;
+}
+
+struct WatchEntry {
+    int fd;
+    std::shared_ptr<FdWatchCallbacks> callbacks;
+};
 
 struct TimerEntry {
     Duration fireAt;
@@ -66,6 +88,50 @@ public:
             mPosted.push_back(std::move(task));
         }
         mPostCv.notify_all();
+        signalWakeFd();
+    }
+
+    // ---- watched descriptors (main thread only)
+
+    WatchId addFdWatch(int fd, FdWatchCallbacks callbacks) {
+        const WatchId id = mNextWatchId++;
+        mWatches.emplace(id, WatchEntry{fd, std::make_shared<FdWatchCallbacks>(std::move(callbacks))});
+        return id;
+    }
+
+    bool removeFdWatch(WatchId id) { return mWatches.erase(id) > 0; }
+
+    // Calls the callback of every watched descriptor that has input now. True when any ran.
+    bool serviceFds() {
+        if (mWatches.empty()) return false;
+        std::vector<pollfd> fds;
+        std::vector<WatchId> ids;
+        for (const auto& [id, w] : mWatches) {
+            fds.push_back({w.fd, POLLIN, 0});
+            ids.push_back(id);
+        }
+        if (::poll(fds.data(), fds.size(), 0) <= 0) return false;
+        bool ran = false;
+        for (std::size_t i = 0; i < fds.size(); ++i) {
+            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) continue;
+            auto it = mWatches.find(ids[i]);  // an earlier callback may have removed it
+            if (it == mWatches.end()) continue;
+            auto callbacks = it->second.callbacks;
+            if (callbacks->readable) runContained(callbacks->readable, "descriptor callback");
+            ran = true;
+        }
+        return ran;
+    }
+
+    // The before-wait hooks; true when one of them did work.
+    bool prepareToWait() {
+        std::vector<std::shared_ptr<FdWatchCallbacks>> hooks;
+        for (const auto& [id, w] : mWatches)
+            if (w.callbacks->beforeWait) hooks.push_back(w.callbacks);
+        bool worked = false;
+        for (const auto& h : hooks)
+            worked = runContainedAnswer(h->beforeWait, "descriptor before-wait hook") || worked;
+        return worked;
     }
 
     bool drainPosted() {
@@ -87,6 +153,7 @@ public:
     // One round: posted work, then every timer due now (each at most once), then posted work again.
     bool runPending() {
         bool ran = drainPosted();
+        ran = serviceFds() || ran;
         const Duration cutoff = now();
         std::vector<TimerId> fired;
         for (;;) {
@@ -142,6 +209,10 @@ public:
     // Waits for posted work, a quit request or the wall-clock deadline; with the real clock also
     // wakes for the next timer.
     void wait(std::chrono::steady_clock::time_point deadline) {
+        if (!mWatches.empty() && mWakeFd >= 0) {
+            waitWithDescriptors(deadline);
+            return;
+        }
         auto until = deadline;
         if (!currentClock()->isManual()) {
             if (auto next = earliest(Duration::max())) {
@@ -162,6 +233,47 @@ public:
             mWakeRequested = true;
         }
         mPostCv.notify_all();
+        signalWakeFd();
+    }
+
+    // The wait when descriptors are watched: one poll over them and the wake descriptor, which
+    // every post and wake request signals.
+    void waitWithDescriptors(std::chrono::steady_clock::time_point deadline) {
+        if (prepareToWait()) return;
+        std::uint64_t drained;
+        while (::read(mWakeFd, &drained, sizeof drained) > 0) {
+        }
+        {
+            std::lock_guard lock(mPostMutex);
+            if (!mPosted.empty() || mWakeRequested) {
+                mWakeRequested = false;
+                return;
+            }
+        }
+        auto until = deadline;
+        if (!currentClock()->isManual()) {
+            if (auto next = earliest(Duration::max())) {
+                const Duration left = std::max(next->fireAt - now(), Duration::zero());
+                if (std::chrono::steady_clock::now() + left < until)
+                    until = std::chrono::steady_clock::now() + left;
+            }
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+            until - std::chrono::steady_clock::now());
+        const int timeout = static_cast<int>(std::clamp<long long>(left.count(), 0, 60'000));
+        std::vector<pollfd> fds{{mWakeFd, POLLIN, 0}};
+        for (const auto& [id, w] : mWatches)
+            fds.push_back({w.fd, POLLIN, 0});
+        if (::poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR)
+            trace("ERROR main loop: waiting for input failed (errno %d)\n", errno);
+        std::lock_guard lock(mPostMutex);
+        mWakeRequested = false;
+    }
+
+    void signalWakeFd() {
+        if (mWakeFd < 0) return;
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto written = ::write(mWakeFd, &one, sizeof one);
     }
 
     std::atomic<bool> mQuit{false};
@@ -175,6 +287,11 @@ private:
     std::condition_variable mPostCv;
     std::deque<Task> mPosted;
     bool mWakeRequested = false;
+
+    // Signalled by every post and wake request; never closed (the loop lives as long as the process).
+    int mWakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    std::map<WatchId, WatchEntry> mWatches;
+    WatchId mNextWatchId = 1;
 };
 
 }  // namespace
@@ -235,6 +352,7 @@ void advance(Duration d) {
     }
     auto& manual = static_cast<ManualClock&>(*clock);
     const Duration target = manual.now() + d;
+    loop.serviceFds();
     loop.drainPosted();
     for (;;) {
         const auto next = loop.earliest(target);
@@ -244,7 +362,16 @@ void advance(Duration d) {
         loop.drainPosted();
     }
     manual.advanceTo(target);
+    loop.serviceFds();
     loop.drainPosted();
+}
+
+WatchId addFdWatch(int fd, FdWatchCallbacks callbacks) {
+    return Loop::instance().addFdWatch(fd, std::move(callbacks));
+}
+
+bool removeFdWatch(WatchId id) {
+    return Loop::instance().removeFdWatch(id);
 }
 
 Timer::Timer(Duration firstDelay, Duration interval, Task callback)

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/ui/standard_controls.h"
+#include "platform/ui/window.h"
 
 namespace platform::ui {
 
@@ -175,7 +176,10 @@ bool PopupButton::trackMouseDown(MouseTracking&, ControlPartCode& part) {
     part = kControlNoPart;
     if (!mMenu) return false;
     setHilite(kControlMenuPart);
-    const MenuItemIndex chosen = popUpMenuSelect(*mMenu, convertToWindow({0, 0}), value());
+    // The menu pops up in global coordinates, over the button.
+    Point anchor = convertToWindow({0, 0});
+    if (const Window* w = window()) anchor = anchor + w->bounds().origin;
+    const MenuItemIndex chosen = popUpMenuSelect(*mMenu, anchor, value());
     setHilite(kControlNoPart);
     if (chosen > 0) {
         setValue(chosen);

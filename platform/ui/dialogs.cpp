@@ -5,6 +5,9 @@
 
 #include "platform/runloop/runloop.h"
 #include "platform/trace/trace.h"
+#include "platform/ui/input.h"
+#include "platform/ui/panels/alert_panel.h"
+#include "platform/ui/panels/file_panel.h"
 #include "platform/ui/window.h"
 
 namespace platform::ui {
@@ -43,6 +46,20 @@ int runStandardAlert(AlertType type, std::string error, std::string explanation,
     AlertRequest request{type, std::move(error), std::move(explanation), std::move(buttons)};
     if (request.buttons.empty()) request.buttons.push_back("OK");
     if (!gAlertResponder) {
+        if (DisplayBackend* display = interactiveDisplay()) {
+            AlertPanel panel(request);
+            // Over the front window, else near the top of the screen.
+            Window& w = panel.window();
+            Point at{200, 150};
+            if (Window* front = frontWindow())
+                at = {front->bounds().left() + (front->bounds().width() - w.bounds().width()) / 2,
+                      front->bounds().top() + 40};
+            w.moveTo(at);
+            display->runModal(w, [&] { return panel.answered(); });
+            // A display that went away meanwhile answers as Escape would (else the default).
+            if (panel.answered()) return panel.pressed();
+            return panel.cancelButton() ? panel.cancelButton() : kAlertStdAlertOKButton;
+        }
         platform::trace("ui alert (%s): %s / %s\n", alertTypeName(type), request.error.c_str(),
                         request.explanation.c_str());
         return kAlertStdAlertOKButton;
@@ -89,24 +106,50 @@ std::shared_ptr<FileDialog> FileDialog::create(FileDialogOptions options,
 Status FileDialog::run() {
     if (mRunning || mAnswered) return paramErr;
     const bool sheet = mOptions.modality == DialogModality::windowModal && mOptions.parent;
+    DisplayBackend* person = gFileResponder ? nullptr : interactiveDisplay();
     if (sheet) {
         if (mOptions.parent->attachedSheet()) {
             platform::trace("ERROR ui file dialog: the parent window already shows a sheet\n");
             return errWindowHasSheet;
         }
+        const Size size = person ? FilePanel::kSize : Size{440, 260};
         mSheet = std::make_unique<Window>(WindowClass::sheet, kWindowNoAttributes,
-                                          Rect::make(0, 0, 440, 260));
+                                          Rect{{0, 0}, size});
         mSheet->setName(mOptions.kind == FileDialogKind::getFile ? "open-dialog" : "save-dialog");
         mSheet->setTitle(mOptions.message);
-        mSheet->showSheet(*mOptions.parent);
     }
     mRunning = true;
     mSelf = shared_from_this();
+    std::weak_ptr<FileDialog> weak = mSelf;
+    if (person) {
+        Window* w = mSheet.get();
+        if (!w) {
+            mPanelWindow = std::make_unique<Window>(WindowClass::floating, kWindowNoAttributes,
+                                                    Rect{{200, 120}, FilePanel::kSize});
+            mPanelWindow->setName(mOptions.kind == FileDialogKind::getFile ? "open-dialog"
+                                                                            : "save-dialog");
+            w = mPanelWindow.get();
+        }
+        // The answer is taken on the loop, after the panel's own event handling has ended.
+        mPanel = std::make_shared<FilePanel>(mOptions, *w, [weak](FileDialogAnswer a) {
+            runloop::post([weak, a = std::move(a)]() mutable {
+                if (auto self = weak.lock()) self->finish(std::move(a));
+            });
+        });
+        if (sheet) {
+            mSheet->showSheet(*mOptions.parent);
+            return noErr;
+        }
+        auto keep = mSelf;
+        person->runModal(*w, [&] { return mAnswered; });
+        if (!mAnswered) finish(FileDialogAnswer::cancel());  // the display went away
+        return noErr;
+    }
+    if (sheet) mSheet->showSheet(*mOptions.parent);
     if (!sheet) {
         answer();
         return noErr;
     }
-    std::weak_ptr<FileDialog> weak = mSelf;
     runloop::post([weak] {
         if (auto self = weak.lock()) self->answer();
     });
@@ -114,7 +157,6 @@ Status FileDialog::run() {
 }
 
 void FileDialog::answer() {
-    auto keep = mSelf;  // stay alive through the callbacks, whatever they drop
     FileDialogAnswer a;
     if (!gFileResponder) {
         platform::trace("ui file dialog: no responder, cancelled\n");
@@ -129,6 +171,12 @@ void FileDialog::answer() {
             a = FileDialogAnswer::cancel();
         }
     }
+    finish(std::move(a));
+}
+
+void FileDialog::finish(FileDialogAnswer a) {
+    if (mAnswered) return;
+    auto keep = mSelf;  // stay alive through the callbacks, whatever they drop
     NavReply r;
     r.action = a.action;
     if (a.action == NavUserAction::open || a.action == NavUserAction::choose) {
@@ -158,10 +206,13 @@ void FileDialog::answer() {
     mReply = std::move(r);
     mAnswered = true;
     if (mSheet) mSheet->hideSheet();
+    if (mPanelWindow) mPanelWindow->hide();
     notify(NavEventCallbackMessage::userAction);
     mRunning = false;
     notify(NavEventCallbackMessage::terminate);
     mSheet.reset();
+    mPanelWindow.reset();
+    mPanel.reset();
     mSelf.reset();
 }
 

@@ -19,6 +19,7 @@
 namespace platform::ui {
 
 class Window;
+class FilePanel;
 
 // ---- alerts
 
@@ -50,8 +51,9 @@ private:
     AlertResponder mPrevious;
 };
 
-// Shows the alert until it is answered; answers the button. Without a responder the default
-// button answers (the alert is traced so it is not lost).
+// Shows the alert until it is answered; answers the button. Without a responder a person at an
+// interactive display answers it (a window of its own, modal); with neither, the default button
+// answers (the alert is traced so it is not lost).
 int runStandardAlert(AlertType type, std::string error, std::string explanation,
                      std::vector<std::string> buttons = {});
 
@@ -153,6 +155,7 @@ public:
 
     // Starts the dialog. App-modal: answered before this returns. Window-modal: shown as a sheet of
     // the parent and answered on the main loop (errWindowHasSheet when the parent shows one).
+    // Without a responder, a person at an interactive display answers it in a file panel.
     Status run();
     bool isRunning() const { return mRunning; }
 
@@ -164,6 +167,8 @@ public:
 private:
     FileDialog(FileDialogOptions options, FileDialogCallback callback);
     void answer();
+    // Takes the answer: checks it, keeps the reply, hides the sheet, tells the callback.
+    void finish(FileDialogAnswer a);
     void notify(NavEventCallbackMessage message);
 
     FileDialogOptions mOptions;
@@ -172,6 +177,8 @@ private:
     bool mRunning = false;
     bool mAnswered = false;
     std::unique_ptr<Window> mSheet;
+    std::shared_ptr<FilePanel> mPanel;     // the person's panel on an interactive display
+    std::unique_ptr<Window> mPanelWindow;  // its window when the dialog is not a sheet
     std::shared_ptr<FileDialog> mSelf;  // keeps a running dialog alive
 };
 

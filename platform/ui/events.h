@@ -53,6 +53,7 @@ inline constexpr EventKind kEventWindowDrawerClosed = 223;
 inline constexpr EventKind kEventMouseDown = 1;
 inline constexpr EventKind kEventMouseUp = 2;
 inline constexpr EventKind kEventMouseDragged = 6;
+inline constexpr EventKind kEventMouseWheelMoved = 10;
 inline constexpr EventKind kEventRawKeyDown = 1;
 
 inline constexpr EventParamName kEventParamDirectObject = "----"_4cc;
@@ -62,6 +63,8 @@ inline constexpr EventParamName kEventParamControlPart = "cprt"_4cc;
 inline constexpr EventParamName kEventParamKeyText = "ktxt"_4cc;  // UTF-8 text of a key
 inline constexpr EventParamName kEventParamKeyCode = "kcod"_4cc;
 inline constexpr EventParamName kEventParamWindowRef = "wind"_4cc;
+inline constexpr EventParamName kEventParamClickCount = "ccnt"_4cc;      // int
+inline constexpr EventParamName kEventParamMouseWheelDelta = "mwdl"_4cc;  // int
 
 // Command attributes.
 inline constexpr std::uint32_t kHICommandFromMenu = 1;

@@ -65,6 +65,18 @@ DisplayBackend* displayBackend() {
     return gBackend;
 }
 
+DisplayBackend* interactiveDisplay() {
+    return gBackend && gBackend->isInteractive() ? gBackend : nullptr;
+}
+
+Status embedInNativeWindow(Window& window, std::uintptr_t nativeParent) {
+    if (!gBackend) {
+        platform::trace("ERROR ui embedding a window needs a display\n");
+        return errInvalidWindowRef;
+    }
+    return gBackend->embedWindow(window, nativeParent);
+}
+
 ScopedPopupMenuResponder::ScopedPopupMenuResponder(PopupMenuResponder responder)
     : mPrevious(std::exchange(gPopupResponder, std::move(responder))) {}
 
@@ -95,13 +107,18 @@ void forgetWindowInput(const Window& window) {
 
 }  // namespace detail
 
-MenuItemIndex popUpMenuSelect(Menu& menu, Point, MenuItemIndex currentItem) {
+MenuItemIndex popUpMenuSelect(Menu& menu, Point globalTopLeft, MenuItemIndex currentItem) {
+    if (!gPopupResponder)
+        if (DisplayBackend* display = interactiveDisplay()) {
+            const MenuItemIndex chosen = display->popUpMenu(menu, globalTopLeft, currentItem);
+            return menu.isItemEnabled(chosen) ? chosen : 0;
+        }
     return detail::respondToPopupMenu(menu, currentItem);
 }
 
 namespace input {
 
-bool mouseDown(Window& window, Point where, Modifiers modifiers) {
+bool mouseDown(Window& window, Point where, Modifiers modifiers, int clickCount) {
     if (!acceptsInput(window)) return false;
     gTracking.erase(&window);  // a press without a release before it ends that track
     ControlPartCode part = kControlNoPart;
@@ -112,6 +129,7 @@ bool mouseDown(Window& window, Point where, Modifiers modifiers) {
     MouseTracking t;
     t.where = t.start = t.lastPoint = view->convertFromWindow(where);
     t.modifiers = modifiers;
+    t.clickCount = std::max(1, clickCount);
     const bool continues = view->trackMouseDown(t, part);
     if (alive.expired()) return true;
     if (!continues) {
@@ -167,6 +185,38 @@ bool keyDown(Window& window, const KeyInput& key) {
         window.advanceKeyboardFocus((key.modifiers & shiftKey) != 0);
         return true;
     }
+    return false;
+}
+
+bool mouseWheel(Window& window, Point where, int delta, Modifiers modifiers) {
+    if (!acceptsInput(window) || delta == 0) return false;
+    // The deepest visible view under the point, whether or not it answers a part.
+    View* view = &window.rootView();
+    Point local = where;
+    if (!view->isVisible() || !view->bounds().contains(local)) return false;
+    for (bool deeper = true; deeper;) {
+        deeper = false;
+        for (std::size_t i = view->subviewCount(); i-- > 0;) {
+            View* child = view->subviewAt(i);
+            const Point inChild = local - child->frame().origin;
+            if (child->isVisible() && child->bounds().contains(inChild)) {
+                view = child;
+                local = inChild;
+                deeper = true;
+                break;
+            }
+        }
+    }
+    auto alive = view->lifetimeToken();
+    Event e(kEventClassMouse, kEventMouseWheelMoved);
+    e.setParameter<View*>(kEventParamDirectObject, view);
+    e.setParameter<Point>(kEventParamMouseLocation, where);
+    e.setParameter<int>(kEventParamMouseWheelDelta, delta);
+    e.setParameter<Modifiers>(kEventParamKeyModifiers, modifiers);
+    if (sendEventToEventTarget(e, *view) != eventNotHandledErr) return true;
+    if (alive.expired()) return true;
+    for (View* v = view; v; v = v->parent())
+        if (v->isActiveAndEnabled() && v->handleWheel(delta, modifiers)) return true;
     return false;
 }
 

@@ -8,6 +8,7 @@
 // responder, which a backend replaces with a real menu and a test with its choice.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -29,9 +30,30 @@ public:
     // Something in the window was invalidated or asked to be drawn now.
     virtual void windowNeedsDisplay(Window&) {}
     virtual void windowDestroyed(Window&) {}
+
+    // A person answers popup menus, alerts and file dialogs on this display (responders, when
+    // installed, still answer first).
+    virtual bool isInteractive() const { return false; }
+    // Pops the menu up with the current item over the global point; answers the item or 0.
+    virtual MenuItemIndex popUpMenu(const Menu&, Point /*globalTopLeft*/, MenuItemIndex /*current*/) {
+        return 0;
+    }
+    // Shows `modal` and runs the main loop, with input going to it alone, until `done` answers
+    // true or the display goes away.
+    virtual void runModal(Window& /*modal*/, const std::function<bool()>& /*done*/) {}
+    // Shows the window inside a window of another program, named by its native handle (an X
+    // window id), as a plug-in editor lives in its host's window.
+    virtual Status embedWindow(Window&, std::uintptr_t /*nativeParent*/) {
+        return errInvalidWindowRef;
+    }
 };
 void setDisplayBackend(DisplayBackend* backend);
 DisplayBackend* displayBackend();
+// The backend when a person answers menus and dialogs on it, else nullptr.
+DisplayBackend* interactiveDisplay();
+// Embeds the window in a native parent through the display backend (errInvalidWindowRef without
+// one).
+Status embedInNativeWindow(Window& window, std::uintptr_t nativeParent);
 
 // Chooses an item of a popped-up menu: answers the item (1-based) or 0 for no choice.
 using PopupMenuResponder = std::function<MenuItemIndex(const Menu& menu, MenuItemIndex current)>;
@@ -51,10 +73,14 @@ private:
 namespace input {
 
 // The raw feed, in the window's content coordinates. Answers whether a view took the input.
-bool mouseDown(Window& window, Point where, Modifiers modifiers = 0);
+// `clickCount` is 2 for the second press of a double click.
+bool mouseDown(Window& window, Point where, Modifiers modifiers = 0, int clickCount = 1);
 bool mouseDragged(Window& window, Point where, Modifiers modifiers = 0);
 bool mouseUp(Window& window, Point where, Modifiers modifiers = 0);
 bool keyDown(Window& window, const KeyInput& key);
+// Wheel notches over a point (positive: up, away from the user). The view under the point and its
+// enclosing views get kEventMouseWheelMoved, then their handleWheel, until one takes it.
+bool mouseWheel(Window& window, Point where, int delta, Modifiers modifiers = 0);
 
 // Conveniences built on the feed.
 bool click(Window& window, Point where, Modifiers modifiers = 0);

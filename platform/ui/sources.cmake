@@ -22,3 +22,4 @@ list(APPEND QV_PLATFORM_SOURCES
     ui/nib_build.cpp
 )
 list(APPEND QV_PLATFORM_LIBS PkgConfig::QV_CAIRO pugixml::pugixml)
+include(${CMAKE_CURRENT_LIST_DIR}/x11/sources.cmake)

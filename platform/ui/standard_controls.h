@@ -165,6 +165,7 @@ public:
     bool trackMouseDown(MouseTracking& t, ControlPartCode& part) override;
     void trackMouseDragged(MouseTracking& t) override;
     ControlPartCode trackMouseUp(MouseTracking& t) override;
+    bool handleWheel(int delta, Modifiers modifiers) override;
     void draw(GraphicsContext& g) override;
     // The value at a point (nearest step).
     std::int32_t valueAt(Point local) const;
@@ -174,7 +175,8 @@ private:
 };
 
 // A rotary knob: dragging right or up raises the value; the full range takes
-// kKnobDragPoints points of movement (ten times as many with the option key).
+// kKnobDragPoints points of movement (ten times as many with the option key). A wheel notch moves
+// it by a hundredth of its range (one step with the option key).
 class Knob : public View {
 public:
     static constexpr double kKnobDragPoints = 128;
@@ -184,6 +186,7 @@ public:
     bool trackMouseDown(MouseTracking& t, ControlPartCode& part) override;
     void trackMouseDragged(MouseTracking& t) override;
     ControlPartCode trackMouseUp(MouseTracking& t) override;
+    bool handleWheel(int delta, Modifiers modifiers) override;
     void draw(GraphicsContext& g) override;
 
 private:

@@ -8,10 +8,6 @@
 
 namespace platform::ui {
 
-std::string fourCharCodeText(FourCharCode code) {
-    return isPrintableFourCharCode(code) ? fourCharCodeChars(code) : std::to_string(code);
-}
-
 std::string controlIDText(const ControlID& cid) {
     std::string s = "'";
     s += fourCharCodeText(cid.signature);

@@ -18,11 +18,9 @@ namespace platform::ui {
 
 using platform::FourCharCode;
 using platform::fourCharCode;
+using platform::fourCharCodeText;
 using platform::operator""_4cc;
 using Status = std::int32_t;
-
-// Printable form for diagnostics: 'AUid', or the number when a byte is not printable.
-std::string fourCharCodeText(FourCharCode code);
 
 // Status codes, with the platform's numbers.
 inline constexpr Status noErr = 0;

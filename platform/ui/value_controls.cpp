@@ -52,6 +52,15 @@ ControlData textAsData(ControlDataTag tag, const std::string& text) {
     return Bytes(text.begin(), text.end());
 }
 
+// One wheel notch: a hundredth of the range, at least one step; one step with the option key.
+bool stepByWheel(View& v, int delta, Modifiers modifiers) {
+    const double range = double(v.maximum()) - double(v.minimum());
+    if (range <= 0) return false;
+    const double step = (modifiers & optionKey) ? 1.0 : std::max(1.0, std::round(range / 100));
+    v.setValue(clampToRange(v, v.value() + delta * step));
+    return true;
+}
+
 // Drops the last UTF-8 character of `s`.
 void popCharacter(std::string& s) {
     while (!s.empty()) {
@@ -207,6 +216,10 @@ ControlPartCode Slider::trackMouseUp(MouseTracking& t) {
     return kControlIndicatorPart;
 }
 
+bool Slider::handleWheel(int delta, Modifiers modifiers) {
+    return stepByWheel(*this, delta, modifiers);
+}
+
 void Slider::draw(GraphicsContext& g) {
     const Rect b = bounds();
     const double f = fractionOf(*this);
@@ -251,6 +264,10 @@ ControlPartCode Knob::trackMouseUp(MouseTracking& t) {
     trackMouseDragged(t);
     setHilite(kControlNoPart);
     return kControlIndicatorPart;
+}
+
+bool Knob::handleWheel(int delta, Modifiers modifiers) {
+    return stepByWheel(*this, delta, modifiers);
 }
 
 void Knob::draw(GraphicsContext& g) {

@@ -44,6 +44,7 @@ struct MouseTracking {
     Point start;      // where the button went down
     Point lastPoint;  // the previous step's location (see autoAdvanceLastPoint)
     Modifiers modifiers = 0;
+    int clickCount = 1;  // 2 on the second press of a double click
     // The toolkit moves lastPoint to `where` after each step unless the view clears this (a view
     // that wants small movements to add up keeps its own last point).
     bool autoAdvanceLastPoint = true;
@@ -60,6 +61,8 @@ inline constexpr std::uint32_t kKeyReturn = 0x0D;
 inline constexpr std::uint32_t kKeyEscape = 0x1B;
 inline constexpr std::uint32_t kKeyLeft = 0x1C;
 inline constexpr std::uint32_t kKeyRight = 0x1D;
+inline constexpr std::uint32_t kKeyUp = 0x1E;
+inline constexpr std::uint32_t kKeyDown = 0x1F;
 inline constexpr std::uint32_t kKeyDelete = 0x7F;
 
 // A plain view is a user pane. (A constant, not a literal in the default argument: older clang
@@ -196,6 +199,8 @@ public:
     virtual void controlHit(ControlPartCode, Modifiers) {}
     // A key for the focused view; true when used.
     virtual bool handleKey(const KeyInput&) { return false; }
+    // Wheel notches over the view (positive: up); true when used.
+    virtual bool handleWheel(int /*delta*/, Modifiers) { return false; }
 
     EventTarget* nextEventTarget() const override;
 

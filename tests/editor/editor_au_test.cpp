@@ -1,7 +1,7 @@
 #include <cmath>
 #include <limits>
 
-#include "device/XDeviceLibVanta.h"
+#include "device/library/XDeviceLibVanta.h"
 #include "platform/cf/file_ref.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/platform/au/exported_symbols.h"
@@ -16,7 +16,7 @@ TEST_F(EditorAU, FoundByNameAndByDescription) {
     ASSERT_TRUE(byName);
     EXPECT_EQ(au::findNextComponent({}, kPelkoEditor), byName);
     // The wrappers' search: subtype and manufacturer only.
-    EXPECT_EQ(au::findNextComponent({}, {0, au::fourCC("PkoD"), au::fourCC("Nrvn"), 0, 0}), byName);
+    EXPECT_EQ(au::findNextComponent({}, {0, "PkoD"_4cc, "Nrvn"_4cc, 0, 0}), byName);
     au::ComponentInstance raw = nullptr;
     ASSERT_EQ(au::openComponent(kPelkoEditor, &raw), au::noErr);
     mInstances.emplace_back(raw);
@@ -24,8 +24,7 @@ TEST_F(EditorAU, FoundByNameAndByDescription) {
     EXPECT_EQ(au::instanceRecord(raw)->bundleIdentifier, "com.norvane.PelkoEditor");
     const auto views = au::getViewList(raw);
     ASSERT_EQ(views.size(), 1u);
-    EXPECT_EQ(views[0], (au::ComponentDescription{au::kTypeView, au::fourCC("PkDV"),
-                                                  au::fourCC("Nrvn"), 0, 0}));
+    EXPECT_EQ(views[0], (au::ComponentDescription{au::kTypeView, "PkDV"_4cc, "Nrvn"_4cc, 0, 0}));
 }
 
 TEST_F(EditorAU, ParameterListInfoAndValueStrings) {
@@ -102,9 +101,8 @@ TEST_F(EditorAU, ParametersInBothIdFormsReachTheLibrary) {
 // cleared, and the errors of ids it does not serve.
 TEST_F(EditorAU, PropertyCatalogue) {
     au::ComponentInstance unit = open();
-    ASSERT_EQ(
-        au::setPropertyValue<std::uint32_t>(unit, kQovProperty_ViewCommand, au::fourCC("open")),
-        au::noErr);
+    ASSERT_EQ(au::setPropertyValue<std::uint32_t>(unit, kQovProperty_ViewCommand, "open"_4cc),
+              au::noErr);
     struct Row {
         au::PropertyId id;
         au::OSStatus getStatus;
@@ -168,14 +166,13 @@ TEST_F(EditorAU, PropertyCatalogue) {
               1);
     // Read-and-clear: the command word was read above, so it is gone now.
     EXPECT_EQ(word(unit, kQovProperty_ViewCommand), 0);
-    ASSERT_EQ(
-        au::setPropertyValue<std::uint32_t>(unit, kQovProperty_ViewCommand, au::fourCC("save")),
-        au::noErr);
-    EXPECT_EQ(word(unit, kQovProperty_ViewCommand), static_cast<std::int32_t>(au::fourCC("save")));
+    ASSERT_EQ(au::setPropertyValue<std::uint32_t>(unit, kQovProperty_ViewCommand, "save"_4cc),
+              au::noErr);
+    EXPECT_EQ(word(unit, kQovProperty_ViewCommand), static_cast<std::int32_t>("save"_4cc));
     EXPECT_EQ(word(unit, kQovProperty_ViewCommand), 0);
 
     // Setters act in the global scope only, and read no more than they were given.
-    std::uint32_t command = au::fourCC("xbkp");
+    std::uint32_t command = "xbkp"_4cc;
     EXPECT_EQ(au::setProperty(unit, kQovProperty_ViewCommand, au::kScopeInput, 0, &command, 4),
               au::kAudioUnitErr_InvalidProperty);
     EXPECT_EQ(au::setProperty(unit, kQovProperty_ViewCommand, au::kScopeGlobal, 0, &command, 2),

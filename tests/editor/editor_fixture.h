@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "device/library/XDeviceLibBase.h"
 #include "editor/EditorAUProperties.h"
 #include "platform/au/audio_unit.h"
 #include "platform/au/registry.h"
@@ -21,9 +22,9 @@
 namespace editor_test {
 
 namespace au = platform::au;
+using platform::operator""_4cc;
 
-inline constexpr au::ComponentDescription kPelkoEditor{au::fourCC("aufx"), au::fourCC("PkoD"),
-                                                       au::fourCC("Nrvn"), 0, 0};
+inline constexpr au::ComponentDescription kPelkoEditor{"aufx"_4cc, "PkoD"_4cc, "Nrvn"_4cc, 0, 0};
 
 class EditorFixture : public ::testing::Test {
 protected:
@@ -58,7 +59,7 @@ protected:
 
     static bool connected(au::ComponentInstance unit) {
         const std::int32_t state = word(unit, kQovProperty_MIDIConnState);
-        return state == 3 || state == 5;
+        return state == kMIDIConnState_Connected || state == kMIDIConnState_GUIMode;
     }
 
     // Runs everything in flight: MIDI deliveries, the units' answers and the work they post to

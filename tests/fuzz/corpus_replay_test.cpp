@@ -41,7 +41,10 @@ INSTANTIATE_TEST_SUITE_P(Targets, CorpusReplay,
                                            Target{"fuzz_xml_preset", fuzz::XmlPreset},
                                            Target{"fuzz_bulk_dump", fuzz::BulkDump},
                                            Target{"fuzz_firmware_file", fuzz::FirmwareFile},
-                                           Target{"fuzz_property_list", fuzz::PropertyList}),
+                                           Target{"fuzz_property_list", fuzz::PropertyList},
+                                           Target{"fuzz_library", fuzz::DeviceLibrary},
+                                           Target{"fuzz_state_restore", fuzz::StateRestore},
+                                           Target{"fuzz_nib", fuzz::Nib}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The restore check: what it lets through must be frames the family's own parser takes whole.
 #include <span>
 
-#include "device/XDeviceLibVanta.h"
+#include "device/library/XDeviceLibVanta.h"
 #include "fuzz_targets.h"
 #include "sysex/QelSysex.h"
 

@@ -1,7 +1,7 @@
 // The firmware file reader.
 #include <span>
 
-#include "device/XDeviceLibVanta.h"
+#include "device/library/XDeviceLibVanta.h"
 #include "fuzz_targets.h"
 
 namespace fuzz {

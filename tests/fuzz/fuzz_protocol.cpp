@@ -7,8 +7,8 @@
 #include <string>
 #include <system_error>
 
-#include "device/XDeviceLibBase.h"
-#include "device/XDeviceMsgVanta.h"
+#include "device/library/XDeviceLibBase.h"
+#include "device/protocol/XDeviceMsgVanta.h"
 #include "fuzz_targets.h"
 #include "platform/cf/file_ref.h"
 #include "sysex/QelManufacturer.h"

@@ -20,6 +20,12 @@ int BulkDump(const std::uint8_t* data, std::size_t size);
 int FirmwareFile(const std::uint8_t* data, std::size_t size);
 // The property-list reader.
 int PropertyList(const std::uint8_t* data, std::size_t size);
+// The device library behind its port, armed in one of its states, then every read-out.
+int DeviceLibrary(const std::uint8_t* data, std::size_t size);
+// The editor Audio Unit's state restore through the real bundle, with a round trip.
+int StateRestore(const std::uint8_t* data, std::size_t size);
+// The nib reader, then every window of the nib.
+int Nib(const std::uint8_t* data, std::size_t size);
 
 // Silences traces and installs a manual clock (pauses cost nothing) once per process.
 void QuietProcess();

@@ -1,9 +1,9 @@
 // The XML preset reader, and the program the library would send for what it read.
 #include <string_view>
 
-#include "device/XDeviceLibVanta.h"
-#include "device/XDeviceMsgVanta.h"
-#include "device/XMLPresetHelper.h"
+#include "device/library/XDeviceLibVanta.h"
+#include "device/protocol/XDeviceMsgVanta.h"
+#include "device/files/XMLPresetHelper.h"
 #include "fuzz_targets.h"
 
 namespace {
@@ -26,8 +26,10 @@ namespace fuzz {
 int XmlPreset(const std::uint8_t* data, std::size_t size) {
     QuietProcess();
     XMLPresetHelper& helper = *Library().GetXMLPresetHelper();
-    const bool ok =
+    const device::Result read =
         helper.ReadPresetXML(std::string_view(reinterpret_cast<const char*>(data), size));
+    const bool ok = read.ok();
+    if (ok != read.text.empty()) __builtin_trap();  // a refusal always says why
     if (!ok && (helper.GetParamCount() != 0 || !helper.GetPresetName().empty())) __builtin_trap();
     if (helper.GetParamCount() > XMLPresetHelper::kMaxParams) __builtin_trap();
     if (helper.GetPresetName().size() > XMLPresetHelper::kMaxNameBytes) __builtin_trap();

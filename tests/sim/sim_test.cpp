@@ -80,7 +80,7 @@ TEST_F(Unit, AnswersNamesOfEachBank) {
 }
 
 TEST_F(Unit, AnswersPresetRequestsWithTheParameterList) {
-    unit.setParameter({0xC42, 2}, 0x1234);
+    unit.setParameter({kParamID_EffectMix, kPosition_Proc1}, 0x1234);
     probe.Send(0x2A, {0x04, 0x00});
     const sim::ReceivedFrame answer = probe.Answer();
     EXPECT_EQ(answer.proc, 0x2D);
@@ -110,7 +110,7 @@ TEST_F(Unit, ParameterRequestsAndSets) {
     EXPECT_TRUE(unit.guiMode());
     probe.Send(0x41, {0x0C, 0x42, 0x03, 0x82, 0x01, 0x00});
     EXPECT_THAT(probe.Frames(), IsEmpty());
-    EXPECT_EQ(unit.parameter({0xC42, 3}), 256);
+    EXPECT_EQ(unit.parameter({kParamID_EffectMix, kPosition_Proc2}), 256);
     probe.Send(0x40, {0x0C, 0x42, 0x03});
     EXPECT_EQ(probe.Answer().payload, (Bytes{0x0C, 0x42, 0x03, 0x82, 0x01, 0x00}));
     probe.Send(0x40, {0x12, 0x34, 0x02});  // nothing of that ID
@@ -161,8 +161,8 @@ TEST_F(Unit, ProgramSequenceWritesTheEditBuffer) {
     probe.Send(0x2D, {0x00, 0x02, 0x0C, 0x44, 0x01, 0x82, 0x06, 0x04, 0x0C, 0x42, 0x02, 0x0C});
     probe.Send(0x2C, {});
     EXPECT_THAT(probe.Frames(), IsEmpty());
-    EXPECT_EQ(unit.parameter({0xC44, 1}), 0x604);
-    EXPECT_EQ(unit.parameter({0xC42, 2}), 12);
+    EXPECT_EQ(unit.parameter({kParamID_Routing, kPosition_Global}), 0x604);
+    EXPECT_EQ(unit.parameter({kParamID_EffectMix, kPosition_Proc1}), 12);
 }
 
 TEST_F(Unit, BulkDumpRestoresIntoAnotherUnit) {
@@ -272,7 +272,7 @@ TEST_F(Unit, RecordsEveryFrameDecoded) {
 
 TEST_F(Unit, FrontPanel) {
     unit.frontPanelLoadPreset(1, 9);
-    unit.frontPanelSetParameter({0xC42, 3}, 300);
+    unit.frontPanelSetParameter({kParamID_EffectMix, kPosition_Proc2}, 300);
     const auto frames = probe.Frames();
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0].proc, 0x70);
@@ -280,7 +280,7 @@ TEST_F(Unit, FrontPanel) {
     EXPECT_EQ(frames[1].proc, 0x41);
     EXPECT_EQ(frames[1].payload, (Bytes{0x0C, 0x42, 0x03, 0x82, 0x01, 0x2C}));
     EXPECT_EQ(unit.currentPreset(), 9);
-    EXPECT_EQ(unit.parameter({0xC42, 3}), 300);
+    EXPECT_EQ(unit.parameter({kParamID_EffectMix, kPosition_Proc2}), 300);
 }
 
 TEST_F(Unit, SplitsItsOutputWithRealTimeBytes) {
@@ -319,7 +319,7 @@ TEST_F(Unit, StateCanBeReadWhileRequestsArrive) {
         probe.Send(0x41, {0x0C, 0x42, 0x02, static_cast<std::uint8_t>(i % 100)});
     reader.join();
     probe.Frames();
-    EXPECT_EQ(unit.parameter({0xC42, 2}), 199 % 100);
+    EXPECT_EQ(unit.parameter({kParamID_EffectMix, kPosition_Proc1}), 199 % 100);
 }
 
 TEST(Units, SeveralUnitsAnswerEachOnItsOwnEndpoints) {

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "device/tables/au_parameter_table.h"
+#include "device/library/XDeviceLibBase.h"
+#include "device/params/au_parameter_table.h"
 #include "editor/EditorAUProperties.h"
 #include "platform/au/audio_unit.h"
 #include "platform/au/registry.h"
@@ -28,15 +29,15 @@ namespace {
 
 const char* connectionText(int state) {
     switch (state) {
-        case 1:
+        case kMIDIConnState_Idle:
             return "idle";
-        case 2:
+        case kMIDIConnState_ConnectRequested:
             return "connect requested";
-        case 3:
+        case kMIDIConnState_Connected:
             return "connected";
-        case 4:
+        case kMIDIConnState_Failed:
             return "failed";
-        case 5:
+        case kMIDIConnState_GUIMode:
             return "connected (unit was in GUI mode)";
         default:
             return "unknown";
@@ -82,7 +83,8 @@ public:
     bool ready() {
         if (word(kQovProperty_ParamsChangedFlag).value_or(0) == 1) mValuesSeen = true;
         const int state = word(kQovProperty_MIDIConnState).value_or(0);
-        return mValuesSeen && (state == 3 || state == 5) &&
+        return mValuesSeen &&
+               (state == kMIDIConnState_Connected || state == kMIDIConnState_GUIMode) &&
                word(kQovProperty_NamesLoadedFlag).value_or(0) == 1;
     }
 
@@ -166,9 +168,9 @@ private:
         if (mOptions.componentCodes) {
             const std::string& t = *mOptions.componentCodes;
             au::ComponentDescription d;
-            au::parseFourCC(t.substr(0, 4), &d.componentType);
-            au::parseFourCC(t.substr(5, 4), &d.componentSubType);
-            au::parseFourCC(t.substr(10, 4), &d.componentManufacturer);
+            d.componentType = platform::parseFourCharCode(t.substr(0, 4)).value_or(0);
+            d.componentSubType = platform::parseFourCharCode(t.substr(5, 4)).value_or(0);
+            d.componentManufacturer = platform::parseFourCharCode(t.substr(10, 4)).value_or(0);
             component = au::findNextComponent({}, d);
         } else {
             component = au::findComponentByName(mOptions.componentName);

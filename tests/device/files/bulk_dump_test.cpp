@@ -2,7 +2,8 @@
 // the simulated unit (with its faults), and the restore that sends a file back.
 #include <gmock/gmock.h>
 
-#include "device/XDeviceMsgVanta.h"
+#include "device/params/param_bindings.h"
+#include "device/protocol/XDeviceMsgVanta.h"
 #include "files_test_support.h"
 #include "sim/frame_codec.h"
 #include "sysex/QelManufacturer.h"
@@ -19,6 +20,15 @@ Bytes UnitFrame(std::uint8_t proc, const Bytes& payload = {}) {
 
 // --- the protocol layer writing a dump ---
 
+// A library that keeps how each dump ended.
+class EndingsLibrary : public XDeviceLibBase {
+public:
+    void HandleBulkDumpEnded(const device::Result& outcome) override {
+        endings.push_back(outcome.status);
+    }
+    std::vector<device::Status> endings;
+};
+
 class DumpWriter : public FilesTest {
 protected:
     DumpWriter() {
@@ -27,7 +37,7 @@ protected:
     }
     void Receive(const Bytes& frame) { msg.ProcessMIDIPacket(platform::midi::Packet{0, frame}); }
 
-    XDeviceLibBase library;
+    EndingsLibrary library;
     XDeviceMsgVanta msg{&library, nullptr};
     fs::path file = folder / "backup.syx";
 };
@@ -132,16 +142,99 @@ TEST_F(DumpWriter, GoingAwayMidDumpLeavesNoTemporaryFile) {
     runloop::advance(10s);  // its time-out went with it
 }
 
+// The same writer, with the faults a dump can meet on the way.
+using DamagedDump = DumpWriter;
+
+TEST_F(DamagedDump, AFrameLostOnTheWayFailsTheDumpAndKeepsTheEarlierBackup) {
+    Bytes badSum = UnitFrame(0x1A, {1, 1, 'B', 0});
+    badSum[badSum.size() - 2] ^= 0x01;
+    Bytes tooLong = {0xF0, kQelManufacturerID, 0x00, kQelFamilyID, 0x05, 0x1A};
+    tooLong.resize(3100, 0x01);
+    tooLong.push_back(0xF7);
+    const Bytes record = UnitFrame(0x1A, {1, 0, 'A', 0});
+    const Bytes cutShort(record.begin(), record.end() - 4);  // its end lost; the next start follows
+    struct Case {
+        const char* name;
+        Bytes damaged;
+    };
+    const Case cases[] = {
+        {"bad checksum", badSum},
+        {"over 3000 bytes", tooLong},
+        {"cut short by the next frame", cutShort},
+        {"a start lost: bytes and an end outside any frame",
+         Bytes(record.begin() + 1, record.end())},
+        {"seven bytes", {0xF0, kQelManufacturerID, 0x00, kQelFamilyID, 0x05, 0x1A, 0xF7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        library.endings.clear();
+        WriteFile(file, std::string("an earlier backup"));
+        ASSERT_TRUE(msg.StartBulkDumpToFile(platform::cf::FileRef(file)));
+        Receive(UnitFrame(0x19));
+        Receive(record);
+        Receive(c.damaged);
+        Receive(UnitFrame(0x1A, {1, 2, 'C', 0}));
+        EXPECT_EQ(msg.GetBulkDumpCounter(), 0);
+        // The rest of the dump reaches no file.
+        Receive(UnitFrame(0x1B));
+        EXPECT_EQ(Text(ReadFile(file)), "an earlier backup");
+        EXPECT_THAT(folder.Files(), ElementsAre("backup.syx"));
+        EXPECT_THAT(library.endings, ElementsAre(device::Status::frameLost));
+    }
+    // Outside a dump a lost frame is only reported.
+    Receive(badSum);
+    EXPECT_EQ(library.endings.size(), 1u);
+}
+
+TEST_F(DamagedDump, ADumpPastTheLargestBackupFailsAndKeepsTheEarlierOne) {
+    WriteFile(file, std::string("an earlier backup"));
+    ASSERT_TRUE(msg.StartBulkDumpToFile(platform::cf::FileRef(file)));
+    Receive(UnitFrame(0x19));
+    const Bytes record = UnitFrame(0x1A, Bytes(2500, 0x11));
+    std::size_t written = UnitFrame(0x19).size();
+    while (written + record.size() <= kMaxBulkDumpFileSize) {
+        Receive(record);
+        written += record.size();
+    }
+    ASSERT_GT(msg.GetBulkDumpCounter(), 1);
+    Receive(record);  // one frame past the limit
+    EXPECT_EQ(msg.GetBulkDumpCounter(), 0);
+    Receive(UnitFrame(0x1B));
+    EXPECT_EQ(Text(ReadFile(file)), "an earlier backup");
+    EXPECT_THAT(folder.Files(), ElementsAre("backup.syx"));
+    EXPECT_THAT(library.endings, ElementsAre(device::Status::dumpTooLarge));
+}
+
+TEST_F(DamagedDump, OrdinaryTrafficDoesNotKeepAStalledDumpAlive) {
+    ASSERT_TRUE(msg.StartBulkDumpToFile(platform::cf::FileRef(file)));
+    Receive(UnitFrame(0x19));
+    Receive(UnitFrame(0x1A, {1, 0, 0}));
+    // The unit stalls; a parameter report every 4 s and a preset-loaded notification still come.
+    runloop::advance(4s);
+    Receive(UnitFrame(0x41, {0x0C, 0x42, 0x02, 0x05}));
+    runloop::advance(900ms);
+    Receive(UnitFrame(0x70, {0x00, 0x01, 0x02}));
+    EXPECT_EQ(msg.GetBulkDumpCounter(), 4);
+    runloop::advance(100ms);  // 5 s after the last frame of the dump
+    EXPECT_EQ(msg.GetBulkDumpCounter(), 0);
+    EXPECT_THAT(library.endings, ElementsAre(device::Status::unitSilent));
+    EXPECT_FALSE(fs::exists(file));
+}
+
 // --- backup against the unit ---
 
 class Backup : public FilesTest {
 protected:
     fs::path file = folder / "untitled.syx";
+
+    static int Count(const sim::SimulatedUnit& unit, std::uint8_t proc) {
+        return static_cast<int>(unit.received(proc).size());
+    }
 };
 
 TEST_F(Backup, TheFileHoldsEveryFrameOfTheDump) {
     sim::SimulatedUnit unit;
-    unit.frontPanelSetParameter({0x3031, 0}, 1);
+    unit.frontPanelSetParameter({kParamID_MSorBPM, kPosition_Unit}, 1);
     auto lib = ConnectedLibrary(unit);
     WriteFile(file, Bytes{});  // the view creates the file first
     lib->SaveBulkDumpFile(platform::cf::FileRef(file));
@@ -163,7 +256,10 @@ TEST_F(Backup, AKnobTurnedDuringTheDumpGoesIntoTheFile) {
     Settle();
     std::vector<Bytes> expected = unit.bulkDumpFrames();
     const Bytes knob =
-        UnitFrame(0x41, sim::PayloadWriter().entry({0xC42, 2}, *unit.parameter({0xC42, 2})).data());
+        UnitFrame(0x41, sim::PayloadWriter()
+                            .entry({kParamID_EffectMix, kPosition_Proc1},
+                                   *unit.parameter({kParamID_EffectMix, kPosition_Proc1}))
+                            .data());
     expected.insert(expected.begin() + 3, knob);
     EXPECT_EQ(ReadFile(file), Concat(expected));
     // The library did not see it.
@@ -196,9 +292,106 @@ TEST_F(Backup, AUnitThatFallsSilentTimesOutAndTheEditorGoesOn) {
     EXPECT_FALSE(fs::exists(file));
     EXPECT_THAT(folder.Files(), IsEmpty());
     // Frames reach the library again.
-    unit.frontPanelSetParameter({0xC42, 2}, 11);
+    unit.frontPanelSetParameter({kParamID_EffectMix, kPosition_Proc1}, 11);
     Settle();
     EXPECT_EQ(lib->GetParamValue(4ul), 11.0f);
+}
+
+TEST_F(Backup, TheViewLearnsHowEachBackupEnded) {
+    using Outcome = BulkDumpResult::Outcome;
+    using device::Status;
+    struct Case {
+        const char* name;
+        sim::BulkDumpFaults faults;
+        Outcome outcome;
+        Status status;
+    };
+    const Case cases[] = {
+        {"complete", {}, Outcome::succeeded, Status::ok},
+        {"refused by the unit", {.nackAfter = 3}, Outcome::failed, Status::refusedByUnit},
+        {"the unit falls silent", {.silentAfter = 3}, Outcome::failed, Status::unitSilent},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::SimulatedUnit unit;
+        unit.setBulkDumpFaults(c.faults);
+        auto lib = ConnectedLibrary(unit);
+        EXPECT_EQ(lib->GetBulkDumpResult().outcome, Outcome::none);
+        lib->SaveBulkDumpFile(platform::cf::FileRef(file));
+        EXPECT_EQ(lib->GetBulkDumpResult().outcome, Outcome::running);
+        Settle();
+        Advance(5s);
+        EXPECT_EQ(lib->GetBulkDumpResult().outcome, c.outcome);
+        EXPECT_EQ(lib->GetBulkDumpResult().why.status, c.status)
+            << lib->GetBulkDumpResult().why.text;
+    }
+}
+
+TEST_F(Backup, ABackupThatCannotStartIsRefusedWithItsReason) {
+    using Outcome = BulkDumpResult::Outcome;
+    sim::SimulatedUnit unit;
+    unit.setBulkDumpFaults({.silentAfter = 3});
+    auto off = NewLibrary();  // MIDI not on yet
+    off->SaveBulkDumpFile(platform::cf::FileRef(file));
+    EXPECT_EQ(off->GetBulkDumpResult().outcome, Outcome::refused);
+    EXPECT_EQ(off->GetBulkDumpResult().why.status, device::Status::notConnected);
+    off.reset();
+
+    auto lib = ConnectedLibrary(unit);
+    lib->SaveBulkDumpFile(platform::cf::FileRef(file));
+    Settle();
+    lib->SaveBulkDumpFile(platform::cf::FileRef(folder / "second.syx"));
+    EXPECT_EQ(lib->GetBulkDumpResult().outcome, Outcome::refused);
+    EXPECT_EQ(lib->GetBulkDumpResult().why.status, device::Status::busy);
+    lib->OpenBulkDumpFile(platform::cf::FileRef(file));
+    EXPECT_EQ(lib->GetBulkDumpResult().why.status, device::Status::busy);
+}
+
+TEST_F(Backup, WhatTheUnitReportedDuringTheDumpReachesTheEditorAfterIt) {
+    for (const sim::BulkDumpFaults faults : {sim::BulkDumpFaults{.knobAfter = 2},
+                                             sim::BulkDumpFaults{.nackAfter = 5, .knobAfter = 2}}) {
+        sim::SimulatedUnit unit;
+        unit.setBulkDumpFaults(faults);
+        auto lib = ConnectedLibrary(unit);
+        const int before = *unit.parameter({kParamID_EffectMix, kPosition_Proc1});
+        ASSERT_EQ(lib->GetParamValue(static_cast<unsigned long>(kSlotMix1)), before);
+        lib->SaveBulkDumpFile(platform::cf::FileRef(file));
+        Settle();
+        const int turned = *unit.parameter({kParamID_EffectMix, kPosition_Proc1});
+        ASSERT_NE(turned, before);
+        ASSERT_EQ(lib->InBulkDumpMode(), 0);
+        // The dump is over either way: the edit buffer is asked for again.
+        Advance(100ms);
+        EXPECT_EQ(Count(unit, sim::proc::kPresetRequest), 1);
+        EXPECT_EQ(lib->GetParamValue(static_cast<unsigned long>(kSlotMix1)), turned);
+    }
+}
+
+TEST_F(Backup, AFileTheUserMayNotChangeIsRefusedBeforeTheDump) {
+    sim::SimulatedUnit unit;
+    auto lib = ConnectedLibrary(unit);
+    WriteFile(file, std::string("an earlier backup"));
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read);
+    lib->SaveBulkDumpFile(platform::cf::FileRef(file));
+    EXPECT_EQ(lib->GetBulkDumpResult().outcome, BulkDumpResult::Outcome::refused);
+    EXPECT_EQ(lib->GetBulkDumpResult().why.status, device::Status::notWritable);
+    Settle();
+    EXPECT_THAT(unit.received(), IsEmpty());
+    EXPECT_EQ(Text(ReadFile(file)), "an earlier backup");
+
+    // A backup over a private file, through a link: the file the link names gets the dump and
+    // keeps its permissions.
+    const fs::path real = folder / "private.syx";
+    WriteFile(real, std::string("older"));
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink(real.filename(), folder / "link.syx");
+    lib->SaveBulkDumpFile(platform::cf::FileRef(folder / "link.syx"));
+    Settle();
+    EXPECT_EQ(lib->GetBulkDumpResult().outcome, BulkDumpResult::Outcome::succeeded);
+    EXPECT_TRUE(fs::is_symlink(folder / "link.syx"));
+    EXPECT_EQ(ReadFile(real), Concat(unit.bulkDumpFrames()));
+    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(Backup, NothingHappensWhileMidiIsOff) {
@@ -230,31 +423,34 @@ TEST(BulkDumpData, OnlyCompleteFramesOfTheFamilyPass) {
     extended.push_back(sum & 0x7F);
     extended.push_back(0xF7);
 
+    using device::Status;
     struct Case {
         const char* name;
         Bytes bytes;
-        bool ok;
+        Status status;
     };
     const Case cases[] = {
-        {"frames back to back", Concat({UnitFrame(0x19), good, UnitFrame(0x1B)}), true},
-        {"three-byte manufacturer form", extended, true},
-        {"empty", {}, false},
-        {"text", Bytes{'h', 'e', 'l', 'l', 'o'}, false},
-        {"no end", Bytes(good.begin(), good.end() - 1), false},
-        {"junk after the frames", Concat({good, Bytes{0x00}}), false},
-        {"junk between the frames", Concat({good, Bytes{0x7F}, good}), false},
-        {"too short", Bytes{0xF0, kQelManufacturerID, 0x00, kQelFamilyID, 0x05, 0xF7}, false},
-        {"another maker", foreign, false},
-        {"another family", otherFamily, false},
-        {"a byte with bit 7 inside", highByte, false},
-        {"damaged checksum", badSum, false},
-        {"frame inside a frame", Concat({Bytes(good.begin(), good.end() - 3), good}), false},
+        {"frames back to back", Concat({UnitFrame(0x19), good, UnitFrame(0x1B)}), Status::ok},
+        {"three-byte manufacturer form", extended, Status::ok},
+        {"empty", {}, Status::empty},
+        {"text", Bytes{'h', 'e', 'l', 'l', 'o'}, Status::notAFrame},
+        {"no end", Bytes(good.begin(), good.end() - 1), Status::frameNotEnded},
+        {"junk after the frames", Concat({good, Bytes{0x00}}), Status::notAFrame},
+        {"junk between the frames", Concat({good, Bytes{0x7F}, good}), Status::notAFrame},
+        {"too short", Bytes{0xF0, kQelManufacturerID, 0x00, kQelFamilyID, 0x05, 0xF7},
+         Status::frameTooShort},
+        {"another maker", foreign, Status::otherMaker},
+        {"another family", otherFamily, Status::otherFamily},
+        {"a byte with bit 7 inside", highByte, Status::notADataByte},
+        {"damaged checksum", badSum, Status::frameDamaged},
+        {"frame inside a frame", Concat({Bytes(good.begin(), good.end() - 3), good}),
+         Status::notADataByte},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string reason;
-        EXPECT_EQ(XDeviceLibVanta::IsBulkDumpData(c.bytes, &reason), c.ok) << reason;
-        EXPECT_EQ(reason.empty(), c.ok);
+        const device::Result result = XDeviceLibVanta::IsBulkDumpData(c.bytes);
+        EXPECT_EQ(result.status, c.status) << result.text;
+        EXPECT_EQ(result.text.empty(), c.status == Status::ok);
     }
 }
 
@@ -266,7 +462,7 @@ TEST_F(Restore, SendsTheFileAsItIsThenRefreshes) {
     {
         sim::SimulatedUnit source;
         source.setPresetName(1, 4, "Restored");
-        source.setParameter({0x3031, 0}, 1);
+        source.setParameter({kParamID_MSorBPM, kPosition_Unit}, 1);
         dump = Concat(source.bulkDumpFrames());
     }
     WriteFile(folder / "restore.syx", dump);
@@ -294,7 +490,7 @@ TEST_F(Restore, SendsTheFileAsItIsThenRefreshes) {
                             std::pair<int, Bytes>{0x2A, {4, 0}}, std::pair<int, Bytes>{0x21, {0}},
                             std::pair<int, Bytes>{0x21, {1}}, std::pair<int, Bytes>{0x2A, {4, 0}}));
     EXPECT_EQ(unit.preset(1, 4)->name, "Restored");
-    EXPECT_EQ(unit.parameter({0x3031, 0}), 1);
+    EXPECT_EQ(unit.parameter({kParamID_MSorBPM, kPosition_Unit}), 1);
     EXPECT_EQ(lib->GetPresetName(1, 4), "Restored");
 }
 
@@ -313,6 +509,33 @@ TEST_F(Restore, AFileThatIsNotADumpNeverReachesTheUnit) {
         Settle();
         EXPECT_THAT(unit.received(), IsEmpty());
         EXPECT_TRUE(traces.contains("ERROR XDeviceLibVanta::OpenBulkDumpFile"));
+    }
+}
+
+TEST_F(Restore, TheViewLearnsHowARestoreWent) {
+    using Outcome = BulkDumpResult::Outcome;
+    using device::Status;
+    sim::SimulatedUnit unit;
+    auto lib = ConnectedLibrary(unit);
+    WriteFile(folder / "good.syx", Concat(unit.bulkDumpFrames()));
+    WriteFile(folder / "text.syx", std::string("not a dump"));
+    struct Case {
+        const char* name;
+        Outcome outcome;
+        Status status;
+    };
+    const Case cases[] = {
+        {"good.syx", Outcome::succeeded, Status::ok},
+        {"text.syx", Outcome::refused, Status::notAFrame},
+        {"missing.syx", Outcome::refused, Status::cannotRead},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lib->OpenBulkDumpFile(platform::cf::FileRef(folder / c.name));
+        Settle();
+        EXPECT_EQ(lib->GetBulkDumpResult().outcome, c.outcome);
+        EXPECT_EQ(lib->GetBulkDumpResult().why.status, c.status)
+            << lib->GetBulkDumpResult().why.text;
     }
 }
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "device/DeviceTargets.h"
-#include "device/XDeviceLibVanta.h"
+#include "device/library/DeviceTargets.h"
+#include "device/library/XDeviceLibVanta.h"
 #include "platform/cf/file_ref.h"
 #include "platform/midi/virtual_bus.h"
 #include "platform/runloop/runloop.h"

@@ -85,32 +85,39 @@ TEST(FirmwareFile, ShortOrStrayRecordsAreRefused) {
     Bytes withTail = FirmwareFile(GoodRecords());
     withTail.push_back(0x55);
 
+    using device::Status;
     struct Case {
         const char* name;
         Bytes file;
-        bool ok;
+        Status status;
     };
     const Case cases[] = {
-        {"a good file", FirmwareFile(GoodRecords()), true},
-        {"bytes after the last record", withTail, true},
-        {"empty records", with(2, {0, 0, {}}), true},
-        {"a record that ends at the image's end", with(5, {599990, 10, Pattern(10, 1)}), true},
-        {"empty", {}, false},
-        {"header cut short", Bytes{1, 2, 3}, false},
-        {"header only", Bytes{1, 2, 3, 4}, false},
-        {"five records", fiveRecords, false},
-        {"last record cut short", lastCut, false},
-        {"record header cut short", Bytes(lastCut.begin(), lastCut.begin() + 10), false},
-        {"record past the image's end", with(5, {599990, 11, Pattern(11, 1)}), false},
-        {"negative address", with(1, {-4, 4, Pattern(4, 1)}), false},
-        {"negative size", with(1, {0, -1, {}}), false},
-        {"sum that would wrap", with(1, {0x7FFFFFF0, 0x20, Pattern(0x20, 1)}), false},
-        {"size larger than the file", with(5, {0, 0x7FFFFFFF, Pattern(16, 1)}), false},
+        {"a good file", FirmwareFile(GoodRecords()), Status::ok},
+        {"bytes after the last record", withTail, Status::ok},
+        {"empty records", with(2, {0, 0, {}}), Status::ok},
+        {"a record that ends at the image's end", with(5, {599990, 10, Pattern(10, 1)}),
+         Status::ok},
+        {"empty", {}, Status::noHeader},
+        {"header cut short", Bytes{1, 2, 3}, Status::noHeader},
+        {"header only", Bytes{1, 2, 3, 4}, Status::recordCutShort},
+        {"five records", fiveRecords, Status::recordCutShort},
+        {"last record cut short", lastCut, Status::recordCutShort},
+        {"record header cut short", Bytes(lastCut.begin(), lastCut.begin() + 10),
+         Status::recordCutShort},
+        {"record past the image's end", with(5, {599990, 11, Pattern(11, 1)}),
+         Status::recordOutsideImage},
+        {"negative address", with(1, {-4, 4, Pattern(4, 1)}), Status::recordOutsideImage},
+        {"negative size", with(1, {0, -1, {}}), Status::recordOutsideImage},
+        {"sum that would wrap", with(1, {0x7FFFFFF0, 0x20, Pattern(0x20, 1)}),
+         Status::recordOutsideImage},
+        {"size larger than the file", with(5, {0, 0x7FFFFFFF, Pattern(16, 1)}),
+         Status::recordOutsideImage},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string reason;
-        EXPECT_EQ(XDeviceLibVanta::ReadOSImage(c.file, &reason).has_value(), c.ok) << reason;
+        const auto image = XDeviceLibVanta::ReadOSImage(c.file);
+        EXPECT_EQ(image.result.status, c.status) << image.result.text;
+        EXPECT_EQ(image.value.has_value(), c.status == Status::ok);
     }
 }
 
@@ -338,6 +345,37 @@ TEST_F(Firmware, ASectorOrderNobodyAskedForIsIgnored) {
     EXPECT_EQ(lib->GetOSUpdateState(), kStateSentSectorData);
 }
 
+TEST_F(Firmware, ALateAnswerIsNotCountedForTheNextChunk) {
+    // Two chunks in sector 0, one in sector 1. The unit is busy with the first chunk: its answer
+    // comes only after the editor has sent the chunk again (the time-out). The second chunk's
+    // first send is lost. The late duplicate answer must not pass for the second chunk's.
+    unit.setSectorLayout(100, {{0, 200}, {65536, 100}});
+    unit.answerLate(0x7A, 1);
+    unit.setSilentTo(0x7A, 1, 2);
+    Update();
+    Advance(XDeviceLibVanta::kOSAnswerTimeout);
+    EXPECT_EQ(lib->GetOSUpdateState(), kStateSentSectorData);
+    Advance(XDeviceLibVanta::kOSAnswerTimeout);  // the lost chunk goes again
+    EXPECT_EQ(lib->GetOSUpdateState(), kStateSucceeded);
+    EXPECT_EQ(SendsOf(0), 2);
+    EXPECT_EQ(SendsOf(100), 2);
+    EXPECT_EQ(SendsOf(65536), 1);
+    std::vector<int> stored;
+    for (const auto& [address, data] : unit.firmwareChunks())
+        stored.push_back(address);
+    EXPECT_THAT(stored, ElementsAre(0, 100, 65536));
+}
+
+TEST_F(Firmware, ARefusedUpdateSaysSoRatherThanTheLastResult) {
+    Update();
+    ASSERT_EQ(lib->GetOSUpdateState(), kStateSucceeded);
+    lib->OSUpdate(platform::cf::FileRef(folder / "missing.fw"));
+    EXPECT_EQ(lib->GetOSUpdateState(), XDeviceLibVanta::kOSUpdateState_Refused);
+    // A NACK that comes now changes nothing.
+    lib->HandleMsg_NACK(0x7A, 1);
+    EXPECT_EQ(lib->GetOSUpdateState(), XDeviceLibVanta::kOSUpdateState_Refused);
+}
+
 TEST_F(Firmware, ASecondUpdateWaitsForTheFirst) {
     struct Case {
         const char* name;
@@ -390,7 +428,7 @@ TEST_F(Firmware, UnusableFilesAndUnitsStartNothing) {
         SCOPED_TRACE(name);
         lib->OSUpdate(platform::cf::FileRef(folder / name));
         Settle();
-        EXPECT_EQ(lib->GetOSUpdateState(), 0);
+        EXPECT_EQ(lib->GetOSUpdateState(), XDeviceLibVanta::kOSUpdateState_Refused);
         EXPECT_FALSE(lib->HasOSImage());
         EXPECT_THAT(unit.received(), IsEmpty());
     }
@@ -402,7 +440,7 @@ TEST_F(FilesTest, FirmwareNeedsAConnectedUnitNotInGuiMode) {
         auto lib = NewLibrary();  // no unit at all
         Advance(200ms);
         lib->OSUpdate(platform::cf::FileRef(folder / "pelko.fw"));
-        EXPECT_EQ(lib->GetOSUpdateState(), 0);
+        EXPECT_EQ(lib->GetOSUpdateState(), XDeviceLibVanta::kOSUpdateState_Refused);
         EXPECT_FALSE(lib->HasOSImage());
     }
     sim::SimulatedUnit unit;
@@ -411,7 +449,7 @@ TEST_F(FilesTest, FirmwareNeedsAConnectedUnitNotInGuiMode) {
     ASSERT_EQ(lib->GetMIDIConnState(), kMIDIConnState_GUIMode);
     lib->OSUpdate(platform::cf::FileRef(folder / "pelko.fw"));
     Settle();
-    EXPECT_EQ(lib->GetOSUpdateState(), 0);
+    EXPECT_EQ(lib->GetOSUpdateState(), XDeviceLibVanta::kOSUpdateState_Refused);
     EXPECT_THAT(unit.received(0x7B), IsEmpty());
 }
 

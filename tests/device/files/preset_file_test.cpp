@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 
-#include "device/XDeviceMsgVanta.h"
-#include "device/XMLPresetHelper.h"
-#include "device/XParamVanta.h"
+#include "device/files/XMLPresetHelper.h"
+#include "device/params/XParamVanta.h"
+#include "device/protocol/XDeviceMsgVanta.h"
 #include "files_test_support.h"
 #include "sim/frame_codec.h"
 
@@ -124,6 +124,26 @@ TEST_F(PresetWriter, FailedWriteKeepsTheEarlierFile) {
     EXPECT_TRUE(traces.contains("ERROR XMLPresetHelper::WritePresetFileXML"));
 }
 
+TEST_F(PresetWriter, SavingOverAFileKeepsWhatTheUserSetOnIt) {
+    const fs::path readOnly = folder / "locked.pelkp";
+    WriteFile(readOnly, std::string("a locked preset"));
+    fs::permissions(readOnly, fs::perms::owner_read);
+    EXPECT_FALSE(lib->SavePresetFile(platform::cf::FileRef(readOnly)));
+    EXPECT_EQ(Text(ReadFile(readOnly)), "a locked preset");
+    EXPECT_TRUE(traces.contains("ERROR XMLPresetHelper::WritePresetFileXML"));
+
+    const fs::path mine = folder / "mine.pelkp";
+    WriteFile(mine, std::string("older"));
+    fs::permissions(mine, fs::perms::owner_read | fs::perms::owner_write);
+    const fs::path link = folder / "link.pelkp";
+    fs::create_symlink(mine.filename(), link);
+    ASSERT_TRUE(lib->SavePresetFile(platform::cf::FileRef(link)));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_THAT(Text(ReadFile(mine)), HasSubstr("<PelkoPreset"));
+    EXPECT_EQ(fs::status(mine).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST_F(PresetWriter, NothingIsWrittenWhileMidiIsOff) {
     lib->SetMIDIEnableFlag(false);
     EXPECT_FALSE(lib->SavePresetFile(platform::cf::FileRef(folder / "off.pelkp")));
@@ -146,7 +166,7 @@ std::string Param(const std::string& id, const std::string& position, const std:
 struct ReaderCase {
     const char* name;
     std::string xml;
-    bool ok;
+    device::Status status;
     std::string presetName;
     std::vector<Triple> params;
 };
@@ -157,14 +177,14 @@ TEST(PresetReader, ReadsWhatItCanTrustAndDropsTheRest) {
         {"two entries",
          Preset("<Name>Hall</Name>\n<Params>" + Param("3140", "1", "1537") +
                 Param("3138", "2", "-3") + "</Params>"),
-         true,
+         device::Status::ok,
          "Hall",
          {{3140, 1, 1537}, {3138, 2, -3}}},
-        {"no Params element", Preset("<Name>Empty</Name>"), true, "Empty", {}},
+        {"no Params element", Preset("<Name>Empty</Name>"), device::Status::ok, "Empty", {}},
         {"not numbers",
          Preset("<Params>" + Param("abc", "1", "5") + Param("12", "2", "7x") +
                 Param("12", "2", "") + Param("3138", "2", " +9 ") + "</Params>"),
-         true,
+         device::Status::ok,
          "",
          {{3138, 2, 9}}},
         {"missing fields",
@@ -173,52 +193,65 @@ TEST(PresetReader, ReadsWhatItCanTrustAndDropsTheRest) {
                 "<Param><Position>2</Position><Value>1</Value></Param>"
                 "<Param><ID/><Position>2</Position><Value>1</Value></Param>"
                 "<Param><ID>6</ID><Position>2</Position><Value>1</Value></Param></Params>"),
-         true,
+         device::Status::ok,
          "",
          {{6, 2, 1}}},
         {"out of range",
          Preset("<Params>" + Param("0", "2", "1") + Param("65536", "2", "1") +
                 Param("7", "0", "1") + Param("7", "4", "1") + Param("7", "3", "99999999999") +
                 Param("7", "3", "65535") + "</Params>"),
-         true,
+         device::Status::ok,
          "",
          {{7, 3, 65535}}},
-        {"root matched by its start", Preset("<Name>X</Name>", "PelkoPresetV2"), true, "X", {}},
+        {"root matched by its start",
+         Preset("<Name>X</Name>", "PelkoPresetV2"),
+         device::Status::ok,
+         "X",
+         {}},
         {"another build's root",
          Preset("<Name>X</Name><Params>" + Param("1", "1", "1") + "</Params>", "VantaStereoPreset"),
-         false,
+         device::Status::notThisEditorsPreset,
          "",
          {}},
-        {"not XML", "this is not a preset <", false, "", {}},
-        {"empty file", "", false, "", {}},
-        {"escaped name", Preset("<Name>A &amp; B &lt;C&gt;</Name>"), true, "A & B <C>", {}},
+        {"not XML", "this is not a preset <", device::Status::notXml, "", {}},
+        {"empty file", "", device::Status::notXml, "", {}},
+        {"escaped name",
+         Preset("<Name>A &amp; B &lt;C&gt;</Name>"),
+         device::Status::ok,
+         "A & B <C>",
+         {}},
         {"UTF-8 name",
          Preset("<Name>Caf\xC3\xA9 \xE2\x80\x93 1</Name>"),
-         true,
+         device::Status::ok,
          "Caf\xC3\xA9 \xE2\x80\x93 1",
          {}},
-        {"Mac Roman name of an old file", Preset("<Name>Caf\x8E</Name>"), true, "Caf\xC3\xA9", {}},
-        {"empty name", Preset("<Name></Name><Name/>"), true, "", {}},
+        {"Mac Roman name of an old file",
+         Preset("<Name>Caf\x8E</Name>"),
+         device::Status::ok,
+         "Caf\xC3\xA9",
+         {}},
+        {"empty name", Preset("<Name></Name><Name/>"), device::Status::ok, "", {}},
         {"long name cut between characters",
          Preset("<Name>" + std::string(98, 'x') + "\xC3\xA9</Name>"),
-         true,
+         device::Status::ok,
          std::string(98, 'x'),
          {}},
         {"larger than any preset file",
          Preset("<Name>Big</Name>" + std::string(XMLPresetHelper::kMaxFileSize, ' ')),
-         false,
+         device::Status::tooLarge,
          "",
          {}},
         {"unknown children skipped",
          Preset("<Comment>x</Comment><Params><Other/>" + Param("8", "1", "2") + "</Params>"),
-         true,
+         device::Status::ok,
          "",
          {{8, 1, 2}}},
     };
     for (const ReaderCase& c : cases) {
         SCOPED_TRACE(c.name);
         XMLPresetHelper reader(nullptr);
-        EXPECT_EQ(reader.ReadPresetXML(c.xml), c.ok);
+        const device::Result result = reader.ReadPresetXML(c.xml);
+        EXPECT_EQ(result.status, c.status) << result.text;
         EXPECT_EQ(reader.GetPresetName(), c.presetName);
         EXPECT_EQ(reader.GetParams(), c.params);
     }
@@ -270,17 +303,17 @@ TEST_F(PresetOpen, SendsOneProgramThenAsksForTheEditBuffer) {
     auto lib = ConnectedLibrary(unit);
     WriteFile(folder / "a.pelkp",
               Preset("<Name>Night</Name><Params>" + Param("3140", "1", "1537") +
-                     Param("3138", "2", "77") + Param("3138", "3", "300") + "</Params>"));
+                     Param("3138", "2", "77") + Param("3138", "3", "30") + "</Params>"));
     ASSERT_TRUE(lib->OpenPresetFile(platform::cf::FileRef(folder / "a.pelkp")));
     Settle();
     EXPECT_THAT(Procs(unit), ElementsAre(0x2B, 0x2D, 0x2C, 0x2A));
     const auto frames = unit.received();
     EXPECT_EQ(frames[0].payload, (Bytes{4, 0, 'N', 'i', 'g', 'h', 't', 0, 0, 2, 0, 2}));
     EXPECT_THAT(ListEntries(frames[1].payload),
-                ElementsAre(Entry{3140, 1, 1537}, Entry{3138, 2, 77}, Entry{3138, 3, 300}));
+                ElementsAre(Entry{3140, 1, 1537}, Entry{3138, 2, 77}, Entry{3138, 3, 30}));
     EXPECT_EQ(frames[3].payload, (Bytes{4, 0}));
     EXPECT_EQ(unit.parameter({3138, 2}), 77);
-    EXPECT_EQ(unit.parameter({3138, 3}), 300);
+    EXPECT_EQ(unit.parameter({3138, 3}), 30);
     // The unit's answer, not the file, updated the editor; the file's name is the tone name.
     EXPECT_EQ(lib->GetParamValue(4ul), 77.0f);
     EXPECT_EQ(*lib->GetToneName(), "Night");
@@ -294,6 +327,31 @@ TEST_F(PresetOpen, SendsOneProgramThenAsksForTheEditBuffer) {
     EXPECT_EQ(unit.received()[0].payload,
               (Bytes{4, 0, 'U', 's', 'e', 'r', 'P', 'r', 'e', 's', 'e', 't', 0, 0, 2, 0, 2}));
     EXPECT_THAT(ListEntries(unit.received()[1].payload), ElementsAre(Entry{3138, 2, 5}));
+}
+
+TEST_F(PresetOpen, ValuesTheParametersDoNotTakeAreDroppedAndTheRestArrivesIntact) {
+    sim::SimulatedUnit unit;
+    auto lib = ConnectedLibrary(unit);
+    const sim::ParamMap before = unit.editBuffer();
+    const std::string mix = std::to_string(kParamID_EffectMix);
+    const std::string type = std::to_string(kParamID_EffectType);
+    WriteFile(folder / "hostile.pelkp",
+              Preset("<Params>" + Param(mix, "2", "-126") +  // one byte 0x82 on the wire
+                     Param(mix, "2", "100") +                // above the mix's 99
+                     Param(type, "2", "4660") +              // no such effect type
+                     Param("4660", "2", "1") +               // no such parameter
+                     Param(mix, "3", "42") + "</Params>"));
+    ASSERT_TRUE(lib->OpenPresetFile(platform::cf::FileRef(folder / "hostile.pelkp")));
+    Settle();
+    EXPECT_THAT(lib->GetXMLPresetHelper()->GetParams(),
+                ElementsAre(Triple{kParamID_EffectMix, kPosition_Proc2, 42}));
+    ASSERT_THAT(Procs(unit), ElementsAre(0x2B, 0x2D, 0x2C, 0x2A));
+    EXPECT_THAT(ListEntries(unit.received()[1].payload),
+                ElementsAre(Entry{kParamID_EffectMix, kPosition_Proc2, 42}));
+    // The unit's edit buffer changed in that one value and gained no parameter.
+    sim::ParamMap expected = before;
+    expected[{kParamID_EffectMix, kPosition_Proc2}] = 42;
+    EXPECT_EQ(unit.editBuffer(), expected);
 }
 
 TEST_F(PresetOpen, RefusedFilesSendNothing) {

@@ -1,8 +1,8 @@
 // Connection, identification and the start-up exchange against the simulated unit.
 #include "tests/device/library/library_test_support.h"
 
-#include "device/XDeviceMsgVanta.h"
-#include "device/XMidiPortVanta.h"
+#include "device/protocol/XDeviceMsgVanta.h"
+#include "device/protocol/XMidiPortVanta.h"
 
 namespace library_test {
 namespace {
@@ -47,7 +47,8 @@ TEST_F(LibraryTest, StartUpExchangeRunsOnceInItsOrderThenLoadsTheEditBuffer) {
     EXPECT_EQ(lib->GetCombinedNamesCount(), 198);
     EXPECT_TRUE(lib->GetNamesLoadedFlag());
     // The edit buffer arrived: the unit's mix of processor 1 is the editor's.
-    EXPECT_EQ(lib->GetParamValue(4ul), static_cast<float>(*unit.parameter({0xC42, 2})));
+    EXPECT_EQ(lib->GetParamValue(4ul),
+              static_cast<float>(*unit.parameter({kParamID_EffectMix, kPosition_Proc1})));
     EXPECT_TRUE(owner.WasNotified(4));
     // Every control of both processors holds the unit's value for the effect type in force.
     for (int slot : {6, 7, 8, 9, 18, 20, 21, 22, 23, 32}) {
@@ -160,6 +161,36 @@ TEST_F(LibraryTest, ReconnectingRunsTheExchangeForTheNewUnitAndForgetsTheOldGuiA
     EXPECT_TRUE(second.guiMode());
 }
 
+TEST_F(LibraryTest, AfterAHostProgramLoadAnotherUnitsEditBufferIsStillFetched) {
+    sim::SimulatedUnit first;
+    sim::SimulatedUnit second(sim::pelkoPersonality(),
+                              sim::EndpointNames::named("Norvane Pelko 2"));
+    second.frontPanelLoadPreset(kBankUser, 7);  // the second unit holds another program
+    auto lib = NewLibrary();
+    lib->ConnectMIDIDeviceIndex(1);
+    Tick(4);
+    // A host restores its document: the program goes to the first unit.
+    lib->PIPrgramLoadStart(nullptr);
+    lib->SetParamFromPlugin(kSlotMix1, 12.0f, 99.0f);
+    lib->PIPrgramLoadEnd(nullptr);
+    Tick(2);
+    ASSERT_EQ(Count(first, proc::kParamList), 1);
+
+    // The user picks the second unit: its own edit buffer comes in, and nothing the host
+    // loaded is pushed onto it.
+    second.clearReceived();
+    lib->ConnectMIDIDeviceIndex(2);
+    Tick(4);
+    EXPECT_EQ(Count(second, proc::kPresetRequest), 1);
+    EXPECT_EQ(Count(second, proc::kParamList), 0);
+    const sim::ParamKey mix{kParamID_EffectMix, kPosition_Proc1};
+    ASSERT_NE(*second.parameter(mix), 12);
+    EXPECT_EQ(lib->GetParamValue(static_cast<unsigned long>(kSlotMix1)),
+              static_cast<float>(*second.parameter(mix)));
+    EXPECT_EQ(lib->GetCurrentBank(), kBankUser);
+    EXPECT_EQ(lib->GetCurrentPreset(), 7);
+}
+
 TEST_F(LibraryTest, DestroyingOneLibraryLeavesAnotherWorking) {
     sim::SimulatedUnit first;
     sim::SimulatedUnit second(sim::pelkoPersonality(),
@@ -173,7 +204,7 @@ TEST_F(LibraryTest, DestroyingOneLibraryLeavesAnotherWorking) {
     ASSERT_EQ(Count(second, proc::kConfigRequest), 1);
 
     // Input for `a` is still on its way when it goes.
-    first.frontPanelSetParameter({0xC42, 2}, 7);
+    first.frontPanelSetParameter({kParamID_EffectMix, kPosition_Proc1}, 7);
     a.reset();
     Settle();
     EXPECT_FALSE(first.guiMode());

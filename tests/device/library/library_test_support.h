@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "device/DeviceTargets.h"
-#include "device/XDeviceLibVanta.h"
-#include "device/XParamVanta.h"
+#include "device/library/DeviceTargets.h"
+#include "device/library/XDeviceLibVanta.h"
+#include "device/params/XParamVanta.h"
 #include "platform/midi/virtual_bus.h"
 #include "platform/runloop/runloop.h"
 #include "platform/trace/trace.h"

@@ -96,7 +96,8 @@ TEST_F(ParamsTest, HostValuesAreScaledToTheDeviceRangeAndSentOnce) {
 TEST_F(ParamsTest, ATypeChangeIsSentAsTypeIdAndRepointsTheControls) {
     Connect();
     SetType1(17);
-    EXPECT_EQ(LastValueSent(unit), (Entry{0xC40, 2, static_cast<int>(s_EngMapType_HalfDNA[17])}));
+    EXPECT_EQ(LastValueSent(unit), (Entry{kParamID_EffectType, kPosition_Proc1,
+                                          static_cast<int>(s_EngMapType_HalfDNA[17])}));
     for (int c = 0; c < 12; ++c) {
         EXPECT_EQ(lib->GetParamObj(6 + c)->GetQELParamID(),
                   static_cast<int>(ParamMapEntry(s_EngParamMaps_HalfDNA[c], 17)))
@@ -109,7 +110,7 @@ TEST_F(ParamsTest, ATypeChangeIsSentAsTypeIdAndRepointsTheControls) {
 
 TEST_F(ParamsTest, ValuesFromTheUnitReachTheEditorAndTheHost) {
     Connect();
-    unit.frontPanelSetParameter({0xC42, 3}, 61);
+    unit.frontPanelSetParameter({kParamID_EffectMix, kPosition_Proc2}, 61);
     Settle();
     EXPECT_EQ(lib->GetParamValue(5ul), 61.0f);
     EXPECT_TRUE(owner.WasNotified(5));
@@ -124,7 +125,7 @@ TEST_F(ParamsTest, ValuesFromTheUnitReachTheEditorAndTheHost) {
     EXPECT_TRUE(owner.notified.empty());
 
     // The milliseconds/BPM flag is kept even before the start-up exchange.
-    unit.frontPanelSetParameter({0x3031, 0}, 1);
+    unit.frontPanelSetParameter({kParamID_MSorBPM, kPosition_Unit}, 1);
     Settle();
     EXPECT_TRUE(lib->IsTimeDisplayBPM());
 }
@@ -132,7 +133,8 @@ TEST_F(ParamsTest, ValuesFromTheUnitReachTheEditorAndTheHost) {
 TEST_F(ParamsTest, ARoutingReportAloneSwitchesTheControlMaps) {
     Connect();
     const int type1 = static_cast<int>(lib->GetParamValue(2ul));
-    unit.frontPanelSetParameter({0xC44, 1}, static_cast<int>(s_Routing[4]));
+    unit.frontPanelSetParameter({kParamID_Routing, kPosition_Global},
+                                static_cast<int>(s_Routing[4]));
     Settle();
     EXPECT_TRUE(lib->IsRoutingWholeDNA());
     for (int c = 0; c < 12; ++c) {
@@ -198,19 +200,24 @@ TEST_F(ParamsTest, AProgramLoadedBeforeTheUnitIsConnectedIsSentOnceAfterTheExcha
 
     const auto entries = ListEntries(unit.received(proc::kParamList).front().payload);
     ASSERT_GE(entries.size(), 6u);
-    EXPECT_EQ(entries[0], (Entry{0xC44, 1, static_cast<int>(s_Routing[0])}));
-    EXPECT_EQ(entries[1], (Entry{0xC40, 2, static_cast<int>(s_EngMapType_HalfDNA[3])}));
+    EXPECT_EQ(entries[0],
+              (Entry{kParamID_Routing, kPosition_Global, static_cast<int>(s_Routing[0])}));
+    EXPECT_EQ(entries[1], (Entry{kParamID_EffectType, kPosition_Proc1,
+                                 static_cast<int>(s_EngMapType_HalfDNA[3])}));
     std::vector<std::pair<int, int>> keys;
     for (const auto& [id, position, value] : entries)
         keys.emplace_back(id, position);
     auto at = [&](int id, int position) {
         return std::find(keys.begin(), keys.end(), std::pair{id, position}) - keys.begin();
     };
-    EXPECT_EQ(entries[at(0xC42, 2)].value, 40);
-    EXPECT_EQ(entries[at(0xC42, 3)].value, 60);
-    EXPECT_EQ(entries[at(0xC40, 3)].value, static_cast<int>(s_EngMapType_HalfDNA[5]));
-    EXPECT_LT(at(0xC41, 2), at(0xC42, 2));  // bypass 1 before mix 1
-    EXPECT_LT(at(0xC42, 2), at(0xC40, 3));  // processor 1 before processor 2
+    EXPECT_EQ(entries[at(kParamID_EffectMix, kPosition_Proc1)].value, 40);
+    EXPECT_EQ(entries[at(kParamID_EffectMix, kPosition_Proc2)].value, 60);
+    EXPECT_EQ(entries[at(kParamID_EffectType, kPosition_Proc2)].value,
+              static_cast<int>(s_EngMapType_HalfDNA[5]));
+    EXPECT_LT(at(kParamID_EffectEnable, kPosition_Proc1),
+              at(kParamID_EffectMix, kPosition_Proc1));  // bypass 1 before mix 1
+    EXPECT_LT(at(kParamID_EffectMix, kPosition_Proc1),
+              at(kParamID_EffectType, kPosition_Proc2));  // processor 1 before processor 2
     // Processor 2's controls 5 to 12 are not part of the program.
     for (int c = 4; c < 12; ++c) {
         const int id = static_cast<int>(ParamMapEntry(s_EngParamMaps_HalfDNA[c], 5));
@@ -219,7 +226,7 @@ TEST_F(ParamsTest, AProgramLoadedBeforeTheUnitIsConnectedIsSentOnceAfterTheExcha
         }
     }
     // The unit holds the program now.
-    EXPECT_EQ(unit.parameter({0xC42, 3}), 60);
+    EXPECT_EQ(unit.parameter({kParamID_EffectMix, kPosition_Proc2}), 60);
 
     Tick(3);
     EXPECT_EQ(Count(unit, proc::kParamList), 1);
@@ -234,7 +241,8 @@ TEST_F(ParamsTest, WithWholeRoutingTheProgramHoldsOnlyProcessorOne) {
     Tick();
     const auto entries = ListEntries(unit.received(proc::kParamList).at(0).payload);
     ASSERT_FALSE(entries.empty());
-    EXPECT_EQ(entries[0], (Entry{0xC44, 1, static_cast<int>(s_Routing[4])}));
+    EXPECT_EQ(entries[0],
+              (Entry{kParamID_Routing, kPosition_Global, static_cast<int>(s_Routing[4])}));
     for (const auto& [id, position, value] : entries)
         EXPECT_NE(position, 3) << std::hex << id;
 }

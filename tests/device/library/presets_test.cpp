@@ -75,10 +75,12 @@ TEST_F(ConnectedLibraryTest, SelectingACombinedIndexLoadsThatPresetIntoTheEditBu
     EXPECT_EQ(lib->GetPresetIndex_Combined(), 105);
     EXPECT_TRUE(lib->GetInLoadPreseteModeFlag());
     // The editor now holds factory preset 6's program.
-    EXPECT_EQ(lib->GetParamValue(4ul), static_cast<float>(*unit.parameter({0xC42, 2})));
+    EXPECT_EQ(lib->GetParamValue(4ul),
+              static_cast<float>(*unit.parameter({kParamID_EffectMix, kPosition_Proc1})));
     XParamVanta* type1 = lib->GetParamObj(2);
     ASSERT_NE(type1, nullptr);
-    EXPECT_EQ(static_cast<int>(type1->GetTypeID()), *unit.parameter({0xC40, 2}));
+    EXPECT_EQ(static_cast<int>(type1->GetTypeID()),
+              *unit.parameter({kParamID_EffectType, kPosition_Proc1}));
 
     // Selecting the current preset again sends nothing.
     unit.clearReceived();
@@ -130,7 +132,8 @@ TEST_F(ConnectedLibraryTest, APresetLoadedOnTheUnitIsFollowed) {
     EXPECT_TRUE(lib->GetNewPresetLoadedFlag());
     EXPECT_FALSE(lib->GetNewPresetLoadedFlag());  // read and cleared
     EXPECT_EQ(Count(unit, proc::kPresetRequest), 1);
-    EXPECT_EQ(lib->GetParamValue(5ul), static_cast<float>(*unit.parameter({0xC42, 3})));
+    EXPECT_EQ(lib->GetParamValue(5ul),
+              static_cast<float>(*unit.parameter({kParamID_EffectMix, kPosition_Proc2})));
 }
 
 TEST_F(ConnectedLibraryTest, ToneNameForAFileIsThePresetsNameWhenKnown) {

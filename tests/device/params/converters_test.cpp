@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "device/ValueToStringConvHelper.h"
+#include "device/params/ValueToStringConvHelper.h"
 
 namespace {
 

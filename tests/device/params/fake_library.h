@@ -1,17 +1,18 @@
 // A small device library for the parameter-object tests: the parameter tables, a protocol object
-// that records what would be sent, and the 33 parameter objects bound as the product binds them.
-// The routing switch (installing the control maps of the routing) is done here the way the
-// product library does it.
+// that records what would be sent, and the 33 parameter objects made from the product's own
+// binding table. The routing switch (installing the control maps of the routing) is done here the
+// way the product library does it.
 #pragma once
 
 #include <array>
 #include <memory>
 #include <vector>
 
-#include "device/XDeviceLibBase.h"
-#include "device/XDeviceMsgVanta.h"
-#include "device/XParamInfoVanta.h"
-#include "device/XParamVanta.h"
+#include "device/library/XDeviceLibBase.h"
+#include "device/protocol/XDeviceMsgVanta.h"
+#include "device/params/XParamInfoVanta.h"
+#include "device/params/XParamVanta.h"
+#include "device/params/param_bindings.h"
 #include "device/tables/control_maps.h"
 
 namespace params_test {
@@ -38,29 +39,16 @@ public:
 
 class FakeLibrary : public XDeviceLibBase {
 public:
-    static constexpr int kSlots = 100;
+    static constexpr int kSlots = kMaxParamSlots;
 
     FakeLibrary() {
         mXParamInfo = &mInfo;
         mDevMsg = &mMsg;
-        // Creation order of the product: the selectors first, so the controls can be re-pointed.
-        add(2, 0xC40, 2, kParamKind_TypeSelector, s_Eng1Type_Dependents_PMap);
-        add(3, 0xC40, 3, kParamKind_TypeSelector, s_Eng2Type_Dependents_PMap);
-        add(1, 0xC44, 1, kParamKind_TypeSelector, {});
-        add(4, 0xC42, 2, kParamKind_Plain, {});
-        add(5, 0xC42, 3, kParamKind_Plain, {});
-        for (int n = 0; n < 12; ++n) {
-            add(6 + n, 0, 2, kParamKind_Mapped,
-                s_EngParamMaps_HalfDNA[static_cast<std::size_t>(n)]);
+        // The product's bindings in the product's creation order.
+        for (const ParamBinding& b : s_ParamBindings) {
+            mParams[static_cast<std::size_t>(b.slot)] = std::make_unique<XParamVanta>(
+                this, b.slot, b.deviceID, b.position, b.kind, 0, b.map);
         }
-        add(18, 0, 2, kParamKind_Mapped, s_EngMapTapTempo);
-        add(19, 0xC41, 2, kParamKind_Plain, {});
-        for (int n = 0; n < 12; ++n) {
-            add(20 + n, 0, 3, kParamKind_Mapped,
-                s_EngParamMaps_HalfDNA[static_cast<std::size_t>(n)]);
-        }
-        add(32, 0, 3, kParamKind_Mapped, s_EngMapTapTempo);
-        add(33, 0xC41, 3, kParamKind_Plain, {});
         for (auto& param : mParams) {
             if (param) param->NotiyAllDependentsOfTypeChange();
         }
@@ -70,7 +58,10 @@ public:
         if (index < 0 || index >= kSlots) return nullptr;
         return mParams[static_cast<std::size_t>(index)].get();
     }
-    bool IsRoutingWholeDNA() override { return mParams[1] && mParams[1]->GetValue() == 4.0f; }
+    bool IsRoutingWholeDNA() override {
+        return mParams[kSlotRouting] &&
+               mParams[kSlotRouting]->GetValue() == static_cast<float>(kRoutingWholeDNA);
+    }
     float GetParamValue(unsigned long index) override {
         XParamVanta* param = GetParamObj(static_cast<int>(index));
         return param ? param->GetValue() : 0.0f;
@@ -94,15 +85,16 @@ public:
 
     // Sets the routing from the host and installs the control maps of that routing.
     void setRouting(int position) {
-        mParams[1]->SetValueFromPlugin(static_cast<float>(position), true, 4);
+        mParams[kSlotRouting]->SetValueFromPlugin(static_cast<float>(position), true,
+                                                  s_AUParamInfoArray[kSlotRouting].maxValue);
         const bool whole = IsRoutingWholeDNA();
         const auto& maps = whole ? s_EngParamMaps_WholeDNA : s_EngParamMaps_HalfDNA;
-        for (std::size_t n = 0; n < 12; ++n) {
-            mParams[6 + n]->SetMapArray(maps[n]);
-            mParams[20 + n]->SetMapArray(maps[n]);
+        for (std::size_t n = 0; n < kNumControls; ++n) {
+            mParams[kSlotControl1_1 + n]->SetMapArray(maps[n]);
+            mParams[kSlotControl1_2 + n]->SetMapArray(maps[n]);
         }
-        mParams[18]->SetMapArray(whole ? ParamMap(s_EngMapTapTempoWholeDNA)
-                                       : ParamMap(s_EngMapTapTempo));
+        mParams[kSlotTempo1]->SetMapArray(whole ? ParamMap(s_EngMapTapTempoWholeDNA)
+                                                : ParamMap(s_EngMapTapTempo));
         for (auto& param : mParams) {
             if (param) param->NotiyAllDependentsOfTypeChange();
         }
@@ -116,11 +108,6 @@ public:
     int requestUpdates = 0;
 
 private:
-    void add(int index, int id, int position, std::uint32_t kind, ParamMap map) {
-        mParams[static_cast<std::size_t>(index)] =
-            std::make_unique<XParamVanta>(this, index, id, position, kind, 0, map);
-    }
-
     XParamInfoVanta mInfo{this};
     RecordingMsg mMsg{this};
     std::array<std::unique_ptr<XParamVanta>, kSlots> mParams;

@@ -79,7 +79,8 @@ TEST_F(ParamObjectTest, EffectListFollowsTheRouting) {
 
 TEST_F(ParamObjectTest, TypeChangeInHalfRoutingSendsTheTypeAndRepointsTheControls) {
     setType(2, 17);  // Mono Delay
-    EXPECT_EQ(lib.sent(), std::vector<SentMessage>{type(0xC40, 2, 0x409)});
+    EXPECT_EQ(lib.sent(),
+              std::vector<SentMessage>{type(kParamID_EffectType, kPosition_Proc1, 0x409)});
     EXPECT_EQ(lib.param(6).GetQELParamID(), 0x74C);
     EXPECT_EQ(lib.param(7).GetQELParamID(), 0x74D);
     EXPECT_EQ(lib.param(8).GetQELParamID(), 0x747);
@@ -100,7 +101,8 @@ TEST_F(ParamObjectTest, TypeChangeInHalfRoutingSendsTheTypeAndRepointsTheControl
 
 TEST_F(ParamObjectTest, ControlInWholeRoutingScalesToTheDeviceRange) {
     lib.setRouting(4);
-    EXPECT_EQ(lib.sent(), std::vector<SentMessage>{type(0xC44, 1, 0x604)});
+    EXPECT_EQ(lib.sent(),
+              std::vector<SentMessage>{type(kParamID_Routing, kPosition_Global, 0x604)});
     setType(2, 22);                                   // Flanger
     ASSERT_EQ(lib.param(10).GetQELParamID(), 0x38D);  // pre delay, 0..200
     lib.sent().clear();
@@ -143,7 +145,8 @@ TEST_F(ParamObjectTest, TypePositionsAndTypeIDsInBothRoutings) {
         fresh.sent().clear();
         fresh.param(2).SetValueFromPlugin(c.position, true, kTypeMax);
         if (c.sentTypeID != 0) {
-            EXPECT_EQ(fresh.sent(), std::vector<SentMessage>{type(0xC40, 2, c.sentTypeID)});
+            EXPECT_EQ(fresh.sent(), std::vector<SentMessage>{
+                                        type(kParamID_EffectType, kPosition_Proc1, c.sentTypeID)});
         } else {
             EXPECT_TRUE(fresh.sent().empty());
         }
@@ -156,7 +159,7 @@ TEST_F(ParamObjectTest, TypePositionsAndTypeIDsInBothRoutings) {
         const bool hasType = selector.GetPresetMsgData(&id, &position, &presetValue);
         EXPECT_EQ(presetValue, static_cast<int>(typeID));
         EXPECT_EQ(hasType, typeID != 0);
-        EXPECT_EQ(id, 0xC40);
+        EXPECT_EQ(id, kParamID_EffectType);
         EXPECT_EQ(position, 2);
         if (c.sentTypeID != 0) {
             EXPECT_EQ(static_cast<int>(typeID), c.sentTypeID);
@@ -207,7 +210,8 @@ TEST_F(ParamObjectTest, ValuesFromAPresetFile) {
     lib.param(3).SetValue(0x409, true);
     EXPECT_EQ(lib.param(3).GetValue(), 17.0f);
     EXPECT_EQ(lib.param(20).GetQELParamID(), 0x74C);
-    EXPECT_EQ(lib.sent(), std::vector<SentMessage>{type(0xC40, 3, 0x409)});
+    EXPECT_EQ(lib.sent(),
+              std::vector<SentMessage>{type(kParamID_EffectType, kPosition_Proc2, 0x409)});
     // An unknown type is refused: the display and the unit keep the current type.
     lib.param(3).SetValue(0x999, true);
     EXPECT_EQ(lib.param(3).GetValue(), 17.0f);
@@ -218,8 +222,10 @@ TEST_F(ParamObjectTest, ValuesFromAPresetFile) {
     lib.param(4).SetValue(-5, true);
     EXPECT_EQ(lib.param(20).GetValue(), 5000.0f);
     EXPECT_EQ(lib.param(4).GetValue(), 0.0f);
-    EXPECT_EQ(lib.sent(), (std::vector<SentMessage>{type(0xC40, 3, 0x409), value(0x74C, 3, 4000),
-                                                    value(0x74C, 3, 5000), value(0xC42, 2, 0)}));
+    EXPECT_EQ(lib.sent(),
+              (std::vector<SentMessage>{type(kParamID_EffectType, kPosition_Proc2, 0x409),
+                                        value(0x74C, 3, 4000), value(0x74C, 3, 5000),
+                                        value(kParamID_EffectMix, kPosition_Proc1, 0)}));
 }
 
 TEST_F(ParamObjectTest, HostValuesAreCheckedBeforeUse) {
@@ -331,8 +337,8 @@ TEST(ParamObjectWithoutLibraryTest, FallsBackToTheBlankRow) {
     EXPECT_EQ(control.Calc_RT60(0), std::nullopt);
     EXPECT_EQ(control.Calc_RT60_VantaWholeDNA(), std::optional<float>(0.0f));
 
-    XParamVanta selector(nullptr, 2, 0xC40, 2, kParamKind_TypeSelector, 0,
-                         s_Eng1Type_Dependents_PMap);
+    XParamVanta selector(nullptr, kSlotType1, kParamID_EffectType, kPosition_Proc1,
+                         kParamKind_TypeSelector, 0, s_Eng1Type_Dependents_PMap);
     EXPECT_EQ(selector.GetQELParamInfo(), &s_QELParamInfo[0]);
     selector.SetValueFromPlugin(3, true, kTypeMax);
     EXPECT_EQ(selector.GetValue(), 3.0f);

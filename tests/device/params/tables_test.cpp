@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "device/XParamInfoVanta.h"
-#include "device/tables/au_parameter_table.h"
+#include "device/params/XParamInfoVanta.h"
+#include "device/params/au_parameter_table.h"
+#include "device/protocol/XDeviceMsgIDs.h"
 #include "device/tables/control_maps.h"
 #include "device/tables/qel_param_table.h"
 #include "device/tables/type_maps.h"
@@ -88,23 +89,23 @@ TEST_F(ParamTablesTest, UnknownIDsResolveToTheBlankRow) {
         EXPECT_EQ(mInfo.GetQELParamInfo(id), &s_QELParamInfo[0]);
         EXPECT_EQ(mInfo.GetParamQELName(id), "");
     }
-    EXPECT_EQ(mInfo.GetParamQELName(0xC40), "EffectType_1");
+    EXPECT_EQ(mInfo.GetParamQELName(kParamID_EffectType), "EffectType_1");
     EXPECT_EQ(mInfo.GetParamQELName(0x79C), "Reverb Level");
 }
 
 TEST_F(ParamTablesTest, OnlyTheTypeSelectorRowsCarryTypeMaps) {
     for (const QELParamInfo& row : s_QELParamInfo) {
-        if (row.paramID == 0xC40) {
+        if (row.paramID == kParamID_EffectType) {
             EXPECT_TRUE(IsRoutingDependentTypeMap(row.typeMap));
-        } else if (row.paramID == 0xC44) {
+        } else if (row.paramID == kParamID_Routing) {
             EXPECT_EQ(row.typeMap.data(), s_Routing.data());
             EXPECT_EQ(row.typeMap.size(), 5u);
         } else {
             EXPECT_TRUE(row.typeMap.empty()) << row.paramID;
         }
     }
-    EXPECT_EQ(mInfo.QELParams_GetMap(0xC44).data(), s_Routing.data());
-    EXPECT_TRUE(mInfo.QELParams_GetMap(0xC42).empty());
+    EXPECT_EQ(mInfo.QELParams_GetMap(kParamID_Routing).data(), s_Routing.data());
+    EXPECT_TRUE(mInfo.QELParams_GetMap(kParamID_EffectMix).empty());
 }
 
 TEST_F(ParamTablesTest, MinMaxAsIntegers) {
@@ -223,26 +224,26 @@ TEST_F(ParamTablesTest, DependentsAreTheControlsAndTempoOfEachProcessor) {
 
 TEST_F(ParamTablesTest, AudioUnitParameterTable) {
     ASSERT_EQ(mInfo.getNumberOfPIParams(), 34);
-    const AudioUnitParameterInfo* au = mInfo.getParamInfoArray();
-    ASSERT_EQ(au, s_AUParamInfoArray.data());
-    const std::uint32_t flags = kAudioUnitParameterFlag_IsReadable |
-                                kAudioUnitParameterFlag_IsWritable |
-                                kAudioUnitParameterFlag_HasCFNameString;
+    namespace au = platform::au;
+    const au::ParameterInfo* info = mInfo.getParamInfoArray();
+    ASSERT_EQ(info, s_AUParamInfoArray.data());
+    const std::uint32_t flags = au::parameterFlag::isReadable | au::parameterFlag::isWritable |
+                                au::parameterFlag::hasNameString;
     for (int i = 0; i < 34; ++i) {
-        EXPECT_EQ(au[i].flags, flags) << i;
-        EXPECT_EQ(au[i].unitName, nullptr);
-        EXPECT_EQ(au[i].clumpID, 0u);
+        EXPECT_EQ(info[i].flags, flags) << i;
+        EXPECT_EQ(info[i].unitName, "");
+        EXPECT_EQ(info[i].clumpID, 0u);
     }
-    EXPECT_STREQ(au[0].name, "Preset Number");
-    EXPECT_EQ(au[0].minValue, 1.0f);
-    EXPECT_EQ(au[0].maxValue, 20.0f);
-    EXPECT_EQ(au[2].maxValue, 31.0f);
-    EXPECT_EQ(au[2].unit, kAudioUnitParameterUnit_Indexed);
-    EXPECT_STREQ(au[17].name, "Processor1_Control12");
-    EXPECT_STREQ(au[17].cfNameString, "Proc1 Control12");
-    EXPECT_EQ(au[17].unit, kAudioUnitParameterUnit_Generic);
-    EXPECT_STREQ(au[20].name, "Processor2_Control1");
-    EXPECT_EQ(au[33].defaultValue, 1.0f);
+    EXPECT_EQ(info[0].name, "Preset Number");
+    EXPECT_EQ(info[0].minValue, 1.0f);
+    EXPECT_EQ(info[0].maxValue, 20.0f);
+    EXPECT_EQ(info[2].maxValue, 31.0f);
+    EXPECT_EQ(info[2].unit, au::ParameterUnit::indexed);
+    EXPECT_EQ(info[17].name, "Processor1_Control12");
+    EXPECT_EQ(info[17].cfNameString, "Proc1 Control12");
+    EXPECT_EQ(info[17].unit, au::ParameterUnit::generic);
+    EXPECT_EQ(info[20].name, "Processor2_Control1");
+    EXPECT_EQ(info[33].defaultValue, 1.0f);
 
     EXPECT_STREQ(mInfo.getParamsLabelCFString(1), "Proc Mode");
     EXPECT_EQ(mInfo.getParamsLongLabelCFString(32), std::optional<std::string>("Processor2_Tempo"));
@@ -257,11 +258,14 @@ TEST_F(ParamTablesTest, ModifierLookupsFindNothing) {
     int position = 7;
     EXPECT_FALSE(mInfo.GetIDPositionFromIndex(3, &id, &position));
     EXPECT_EQ(id, 7);
-    EXPECT_EQ(mInfo.GetIndexFromIDPosition(0xC40, 2), -1);
-    EXPECT_EQ(mInfo.getParamsLongLabelCFStringFromModIDPosition(0xC40, 2), std::nullopt);
+    EXPECT_EQ(mInfo.GetIndexFromIDPosition(kParamID_EffectType, kPosition_Proc1), -1);
+    EXPECT_EQ(
+        mInfo.getParamsLongLabelCFStringFromModIDPosition(kParamID_EffectType, kPosition_Proc1),
+        std::nullopt);
     int min = 5;
     int max = 5;
-    EXPECT_FALSE(mInfo.getParamsMinMaxFromModIDPosition(0xC40, 2, &min, &max));
+    EXPECT_FALSE(
+        mInfo.getParamsMinMaxFromModIDPosition(kParamID_EffectType, kPosition_Proc1, &min, &max));
     EXPECT_EQ(min, 5);
     EXPECT_EQ(max, 5);
 }

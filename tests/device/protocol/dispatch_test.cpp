@@ -107,11 +107,16 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{"cut_16_bits", {0x82, 0x01}, {}}),
     [](const auto& info) { return std::string(info.param.what); });
 
-TEST_F(Dispatch, ListStopsAtTheFirstUnreadableEntry) {
-    // Three entries announced: one good, one with an unknown form, one that would follow it.
-    Receive(0x2D,
-            {0x00, 0x03, 0x0C, 0x42, 0x02, 0x05, 0x0C, 0x42, 0x03, 0x90, 0x0C, 0x41, 0x02, 0x01});
-    EXPECT_THAT(library.events, ElementsAre("param c42 2 5 0"));
+TEST_F(Dispatch, AnUnknownFormLosesOnlyItsOwnEntry) {
+    // Four entries: one good, one with an unknown form, one that follows it, and one whose value
+    // is the list encoder's own -1 (the single byte FF).
+    Receive(0x2D, {0x00, 0x04, 0x0C, 0x42, 0x02, 0x05, 0x0C, 0x42, 0x03, 0x90, 0x0C,
+                   0x41, 0x02, 0x01, 0x0C, 0x42, 0x02, 0xFF, 0x0C, 0x41, 0x03, 0x00});
+    EXPECT_THAT(library.events, ElementsAre("param c42 2 5 0", "param c41 2 1 0"));
+    library.events.clear();
+    // The payload running out still ends the list.
+    Receive(0x2D, {0x00, 0x03, 0x0C, 0x42, 0x02, 0xFE, 0x0C, 0x42, 0x03, 0x06, 0x0C, 0x41});
+    EXPECT_THAT(library.events, ElementsAre("param c42 3 6 0"));
 }
 
 TEST_F(Dispatch, ListAnnouncingMoreEntriesThanItHoldsPassesOnlyThoseThere) {
@@ -121,7 +126,7 @@ TEST_F(Dispatch, ListAnnouncingMoreEntriesThanItHoldsPassesOnlyThoseThere) {
 
 TEST_F(Dispatch, ShortFixedPayloadsAreRefused) {
     Receive(0x02, {0x00, 0x1A, 0x05});
-    Receive(0x09, {0x01, 0x03, 0x00, 0x02, 0x01, 0x01, 0x07});
+    Receive(0x09, {0x01, 0x03, 0x00, 0x02, 0x01, 0x01});
     Receive(0x70, {0x00, 0x01});
     Receive(0x70, {});
     Receive(0x79, {0x01, 0x01, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01});
@@ -129,6 +134,11 @@ TEST_F(Dispatch, ShortFixedPayloadsAreRefused) {
     // Acknowledgements carry no decision: a short one still counts.
     Receive(0x7E, {0x7A});
     EXPECT_THAT(library.events, ElementsAre("ack 7a 0"));
+}
+
+TEST_F(Dispatch, AConfigurationAnswerWithoutItsUnusedLastByteCounts) {
+    Receive(0x09, {0x01, 0x03, 0x00, 0x02, 0x01, 0x01, 0x07});
+    EXPECT_THAT(library.events, ElementsAre("config 103 2 1 1 7 0"));
 }
 
 TEST_F(Dispatch, AHandlerThatFailsLosesOnlyItsOwnFrame) {

@@ -1,7 +1,7 @@
 // The protocol layer against the simulated Pelko unit over the virtual bus, on a manual clock:
 // requests go out through the port, the unit answers on the MIDI thread, and the answers reach
 // the library on the main loop.
-#include "device/XMidiPortVanta.h"
+#include "device/protocol/XMidiPortVanta.h"
 #include "platform/midi/virtual_bus.h"
 #include "platform/runloop/runloop.h"
 #include "platform/trace/trace.h"
@@ -77,7 +77,7 @@ TEST_F(EndToEnd, FactoryAndUserNamesArrive) {
 }
 
 TEST_F(EndToEnd, EditBufferArrivesEntryByEntry) {
-    unit.setParameter({0xC42, 2}, 200);
+    unit.setParameter({kParamID_EffectMix, kPosition_Proc1}, 200);
     unit.setParameter({0x0C43, 1}, 0x12345);
     msg.Send_RequestPreset(4, 0);
     const std::size_t entries = unit.editBuffer().size();
@@ -89,21 +89,22 @@ TEST_F(EndToEnd, EditBufferArrivesEntryByEntry) {
 }
 
 TEST_F(EndToEnd, ParameterChangesReachTheUnit) {
-    msg.Send_ParameterAsValue(0xC42, 3, 99);
-    msg.Send_ParameterAsType(0xC40, 2, 0x605);
+    msg.Send_ParameterAsValue(kParamID_EffectMix, kPosition_Proc2, 99);
+    msg.Send_ParameterAsType(kParamID_EffectType, kPosition_Proc1, 0x605);
     Settle();
-    EXPECT_EQ(unit.parameter({0xC42, 3}), 99);
-    EXPECT_EQ(unit.parameter({0xC40, 2}), 0x605);
+    EXPECT_EQ(unit.parameter({kParamID_EffectMix, kPosition_Proc2}), 99);
+    EXPECT_EQ(unit.parameter({kParamID_EffectType, kPosition_Proc1}), 0x605);
 }
 
 TEST_F(EndToEnd, ProgramSequenceFillsTheEditBuffer) {
     msg.Send_PresetStart(4, 0, nullptr, false, 2);
-    const int entries[] = {0xC44, 1, 0x604, 0xC42, 2, 12};
+    const int entries[] = {kParamID_Routing,   kPosition_Global, 0x604,
+                           kParamID_EffectMix, kPosition_Proc1,  12};
     msg.SendParamMessage(2, entries);
     msg.Send_PresetEnd();
     Settle();
-    EXPECT_EQ(unit.parameter({0xC44, 1}), 0x604);
-    EXPECT_EQ(unit.parameter({0xC42, 2}), 12);
+    EXPECT_EQ(unit.parameter({kParamID_Routing, kPosition_Global}), 0x604);
+    EXPECT_EQ(unit.parameter({kParamID_EffectMix, kPosition_Proc1}), 12);
     const auto procs = [&] {
         std::vector<int> p;
         for (const auto& f : unit.received())
@@ -128,7 +129,7 @@ TEST_F(EndToEnd, LoadByMoveNotifiesAndRefreshes) {
 
 TEST_F(EndToEnd, FrontPanelActionsReachTheLibrary) {
     unit.frontPanelLoadPreset(0, 12);
-    unit.frontPanelSetParameter({0xC42, 2}, 33);
+    unit.frontPanelSetParameter({kParamID_EffectMix, kPosition_Proc1}, 33);
     ASSERT_TRUE(AwaitEvents(2));
     EXPECT_THAT(library.events, ElementsAre("loaded 0 12", "param c42 2 33 0"));
 }
@@ -146,7 +147,7 @@ TEST_F(EndToEnd, BrokenFramesFromTheUnitAreDroppedAndTheNextOneCounts) {
     unit.emitShortFrame();
     unit.emitOversizeFrame();
     unit.emitForeignFrame();
-    unit.frontPanelSetParameter({0xC42, 2}, 44);
+    unit.frontPanelSetParameter({kParamID_EffectMix, kPosition_Proc1}, 44);
     ASSERT_TRUE(AwaitEvents(1));
     Settle();
     EXPECT_THAT(library.events, ElementsAre("param c42 2 44 0"));
@@ -182,11 +183,11 @@ TEST_F(EndToEnd, FirmwareMessages) {
 
 TEST_F(EndToEnd, PacketsQueuedWhenTheLayerIsDisabledAreIgnored) {
     msg.SetMIDIEnableFlag(false);
-    unit.frontPanelSetParameter({0xC42, 2}, 21);
+    unit.frontPanelSetParameter({kParamID_EffectMix, kPosition_Proc1}, 21);
     Settle();
     EXPECT_THAT(library.events, IsEmpty());
     msg.SetMIDIEnableFlag(true);
-    unit.frontPanelSetParameter({0xC42, 2}, 22);
+    unit.frontPanelSetParameter({kParamID_EffectMix, kPosition_Proc1}, 22);
     ASSERT_TRUE(AwaitEvents(1));
     EXPECT_THAT(library.events, ElementsAre("param c42 2 22 0"));
 }

@@ -3,7 +3,7 @@
 // and two ports that each talk only to their own unit.
 #include <memory>
 
-#include "device/XMidiPortVanta.h"
+#include "device/protocol/XMidiPortVanta.h"
 #include "platform/midi/virtual_bus.h"
 #include "platform/runloop/runloop.h"
 #include "platform/trace/trace.h"
@@ -88,12 +88,12 @@ TEST_F(Port, MatchesByNameOrByModel) {
     };
     const Case cases[] = {
         {"name", Names("Norvane Pelko 1", "X"), 1},
-        {"model_only", Names("USB MIDI", "Norvane Pelko"), 1},
-        {"no_name_model", Names(std::nullopt, "Norvane Pelko"), 1},
-        {"name_no_model", Names("Norvane Pelko", std::nullopt), 1},
+        {"model_only", Names("USB MIDI", PelkoNamePrefix), 1},
+        {"no_name_model", Names(std::nullopt, PelkoNamePrefix), 1},
+        {"name_no_model", Names(PelkoNamePrefix, std::nullopt), 1},
         {"neither", Names("Norvane Vanta", "Norvane Tarno"), 0},
         {"case_matters", Names("norvane pelko", "NORVANE PELKO"), 0},
-        {"manufacturer_is_not_matched", Names("Synth", "Synth", "Norvane Pelko"), 0},
+        {"manufacturer_is_not_matched", Names("Synth", "Synth", PelkoNamePrefix), 0},
         {"nothing_at_all", Names(std::nullopt, std::nullopt), 0},
     };
     for (const Case& c : cases) {

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "device/XDeviceLibBase.h"
-#include "device/XDeviceMsgVanta.h"
+#include "device/library/XDeviceLibBase.h"
+#include "device/protocol/XDeviceMsgVanta.h"
 #include "platform/trace/trace.h"
 #include "sim/frame_codec.h"
 #include "sysex/QelSysex.h"
@@ -87,7 +87,9 @@ public:
         events.push_back(Format("nack %x %d", procID, error));
     }
     void HandleMsg_FLASHSTATUS() override { events.push_back("flash"); }
-    std::string GetParamQELName(int id) override { return id == 0xC42 ? "EffectMix_1" : ""; }
+    std::string GetParamQELName(int id) override {
+        return id == kParamID_EffectMix ? "EffectMix_1" : "";
+    }
 };
 
 // A protocol object that keeps the frames it sends instead of handing them to a port, with the

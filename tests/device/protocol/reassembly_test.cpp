@@ -147,3 +147,57 @@ TEST_F(ReassemblyState, AFrameCanSpanPacketsSeparatedByOtherWork) {
 }
 
 }  // namespace
+
+// Legal MIDI and runs of damage do not flood the error log: real-time bytes pass silently, an
+// oversized frame and a run of stray bytes give one line each.
+class ReassemblyLog : public LayerTest<> {
+protected:
+    int ErrorLines() const {
+        const std::string text = traces.text();
+        int lines = 0;
+        for (std::size_t at = text.find("ERROR"); at != std::string::npos;
+             at = text.find("ERROR", at + 1))
+            ++lines;
+        return lines;
+    }
+};
+
+TEST_F(ReassemblyLog, RealTimeBytesArePassedOverSilently) {
+    // A unit sending clock at 120 BPM between and inside frames, and active sensing.
+    Bytes stream(48, 0xF8);
+    for (const std::uint8_t b : kParamFrame) {
+        stream.push_back(b);
+        stream.push_back(0xF8);
+    }
+    stream.push_back(0xFE);
+    msg.Feed(stream);
+    msg.Feed(Bytes(48, 0xF8));
+    EXPECT_THAT(library.events, ElementsAre(kParamEvent));
+    EXPECT_EQ(ErrorLines(), 0) << traces.text();
+}
+
+TEST_F(ReassemblyLog, AnOversizedFrameGivesOneLineAndWaitsForTheNextStart) {
+    Bytes stream{0xF0};
+    stream.insert(stream.end(), 10000, 0x11);
+    stream.push_back(0xF7);
+    stream.insert(stream.end(), {0x11, 0x22});  // stray bytes after it: one more line
+    msg.Feed(stream);
+    EXPECT_EQ(ErrorLines(), 2) << traces.text();
+    EXPECT_EQ(msg.GetMessageLen(), 0);
+    msg.Feed(kParamFrame);
+    EXPECT_THAT(library.events, ElementsAre(kParamEvent));
+    EXPECT_EQ(ErrorLines(), 2);
+}
+
+TEST_F(ReassemblyLog, ARunOfStrayBytesGivesOneLine) {
+    Bytes stray(7000, 0x33);
+    stray.push_back(0xF7);
+    stray.insert(stray.end(), 100, 0x44);
+    msg.Feed(stray);
+    msg.Feed(Bytes(50, 0x55));  // the same run, in the next packet
+    EXPECT_EQ(ErrorLines(), 1) << traces.text();
+    // A frame ends the run; stray bytes after it are a new run.
+    msg.Feed(Concat({kParamFrame, {0x01}, kParamFrame, {0x02}}));
+    EXPECT_THAT(library.events, ElementsAre(kParamEvent, kParamEvent));
+    EXPECT_EQ(ErrorLines(), 3);
+}

@@ -2,6 +2,7 @@
 // encoders and the name conversion checked byte by byte.
 #include <functional>
 
+#include "device/files/XMLPresetHelper.h"
 #include "protocol_test_support.h"
 
 namespace {
@@ -26,7 +27,8 @@ TEST_F(Senders, GuiModeOnIsTheDocumentedFrame) {
 
 TEST_F(Senders, ProgramSequenceIsStartListEnd) {
     msg.Send_PresetStart(4, 0, nullptr, false, 2);
-    const int entries[] = {0xC44, 1, 0x604, 0xC42, 2, 50};
+    const int entries[] = {kParamID_Routing,   kPosition_Global, 0x604,
+                           kParamID_EffectMix, kPosition_Proc1,  50};
     msg.SendParamMessage(2, entries);
     msg.Send_PresetEnd();
     ASSERT_EQ(msg.sent.size(), 3u);
@@ -84,14 +86,17 @@ Bytes Append(Bytes a, const Bytes& b) {
 PayloadCase ListValue(const char* what, int value, Bytes field) {
     return {what,
             [value](XDeviceMsgBase& m) {
-                const int entry[] = {0xC42, 2, value};
+                const int entry[] = {kParamID_EffectMix, kPosition_Proc1, value};
                 m.SendParamMessage(1, entry);
             },
             Append(kListHead, field)};
 }
 
 PayloadCase SingleValue(const char* what, int value, Bytes field) {
-    return {what, [value](XDeviceMsgBase& m) { m.Send_ParameterAsValue(0xC42, 2, value); },
+    return {what,
+            [value](XDeviceMsgBase& m) {
+                m.Send_ParameterAsValue(kParamID_EffectMix, kPosition_Proc1, value);
+            },
             Append(Bytes{0x0C, 0x42, 0x02}, field)};
 }
 
@@ -105,7 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
         SingleValue("single_127", 127, {0x82, 0x00, 0x7F}),
         SingleValue("single_12345", 0x12345, {0x82, 0x23, 0x45}),
         PayloadCase{"type_5",
-                    [](XDeviceMsgBase& m) { m.Send_ParameterAsType(0xC40, 2, 5); },
+                    [](XDeviceMsgBase& m) {
+                        m.Send_ParameterAsType(kParamID_EffectType, kPosition_Proc1, 5);
+                    },
                     {0x0C, 0x40, 0x02, 0x82, 0x00, 0x05}},
         PayloadCase{"gui_off",
                     [](XDeviceMsgBase& m) { m.Send_EnableGUIMode(0); },
@@ -155,8 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Senders, ParameterAndGuiModeSendersAreSilentWhileDisabled) {
     msg.SetMIDIEnableFlag(false);
-    msg.Send_ParameterAsValue(0xC42, 2, 5);
-    msg.Send_ParameterAsType(0xC40, 2, 5);
+    msg.Send_ParameterAsValue(kParamID_EffectMix, kPosition_Proc1, 5);
+    msg.Send_ParameterAsType(kParamID_EffectType, kPosition_Proc1, 5);
     msg.Send_EnableGUIMode(1);
     msg.Send_RequestGUIMode();
     EXPECT_THAT(msg.sent, IsEmpty());
@@ -165,13 +172,29 @@ TEST_F(Senders, ParameterAndGuiModeSendersAreSilentWhileDisabled) {
     EXPECT_EQ(msg.sent.size(), 1u);
 }
 
+TEST_F(Senders, AFilesValuesTheListCannotCarryAreLeftOut) {
+    // A reader without tables keeps them; the send must not turn -126 into a form byte (0x82)
+    // that shifts every later entry on the unit.
+    XMLPresetHelper file(nullptr);
+    ASSERT_TRUE(file.ReadPresetXML(
+        "<PelkoPreset><Params>"
+        "<Param><ID>3138</ID><Position>2</Position><Value>-126</Value></Param>"
+        "<Param><ID>3138</ID><Position>3</Position><Value>16777216</Value></Param>"
+        "<Param><ID>3137</ID><Position>2</Position><Value>1</Value></Param>"
+        "</Params></PelkoPreset>"));
+    ASSERT_EQ(file.GetParamCount(), 3);
+    msg.Send_ReceivePresetParamsFromXML(&file);
+    ASSERT_EQ(msg.sent.size(), 1u);
+    EXPECT_EQ(Payloads(msg.sent)[0], (Bytes{0x00, 0x01, 0x0C, 0x41, 0x02, 0x01}));
+}
+
 TEST_F(Senders, RefusesListsItCannotExpress) {
     msg.SendParamMessage(-1, nullptr);
     msg.SendParamMessage(2, nullptr);
     msg.Send_SectorData(1, 0, 4, nullptr);
     msg.Send_ReceiveUserPresetTable(nullptr, 2);
     // Counts beyond the 16-bit count field; nothing is read from the data.
-    const int entry[] = {0xC42, 2, 5};
+    const int entry[] = {kParamID_EffectMix, kPosition_Proc1, 5};
     msg.SendParamMessage(0x8000, entry);
     const unsigned char data[] = {1};
     msg.Send_SectorData(1, 0, 0x8000, data);

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "device/XDeviceLibVanta.h"
-#include "device/XMidiPortVanta.h"
+#include "device/library/XDeviceLibVanta.h"
+#include "device/protocol/XDeviceMsgIDs.h"
 #include "editor/EditorAUProperties.h"
 #include "platform/au/audio_unit.h"
 #include "platform/au/registry.h"

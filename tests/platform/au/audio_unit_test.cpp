@@ -14,6 +14,7 @@
 #include "tests/platform/au/bundle/fake_unit.h"
 
 namespace au = platform::au;
+using platform::operator""_4cc;
 namespace cf = platform::cf;
 
 namespace {
@@ -177,7 +178,7 @@ TEST_F(FakeUnitTest, SavedStateRoundTripsThroughAPropertyListFile) {
     ASSERT_TRUE(state);
     for (const char* key : {"version", "type", "subtype", "manufacturer", "name", "data"})
         EXPECT_NE(cf::find(*state, key), nullptr) << key;
-    EXPECT_EQ(cf::findInt32(*state, "subtype"), static_cast<std::int32_t>(au::fourCC("TsTa")));
+    EXPECT_EQ(cf::findInt32(*state, "subtype"), static_cast<std::int32_t>("TsTa"_4cc));
 
     const auto file = std::filesystem::temp_directory_path() /
                       ("qv-au-state-" + std::to_string(::getpid()) + ".plist");
@@ -202,7 +203,7 @@ TEST_F(FakeUnitTest, ForeignOrDamagedStateChangesNothing) {
         return d;
     };
     const cf::Dictionary cases[] = {
-        with("subtype", cf::Value(std::int64_t{au::fourCC("Othr")})),
+        with("subtype", cf::Value(std::int64_t{"Othr"_4cc})),
         with("version", cf::Value(std::int64_t{3})),
         with("data", cf::Value(cf::Data(7, 0))),
         with("data", cf::Value("not data")),

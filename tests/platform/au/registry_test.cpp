@@ -15,6 +15,7 @@
 #include "tests/platform/au/exported_symbols.h"
 
 namespace au = platform::au;
+using platform::operator""_4cc;
 namespace fs = std::filesystem;
 
 namespace {
@@ -50,7 +51,7 @@ TEST_F(RegistryTest, FindsComponentsByDescriptionAndByName) {
 
     // Zeros match anything: every component of the fake maker, effects and the view.
     au::ComponentDescription maker{};
-    maker.componentManufacturer = au::fourCC("QvTs");
+    maker.componentManufacturer = "QvTs"_4cc;
     EXPECT_EQ(au::countComponents(maker), 4u);
     maker.componentType = au::kTypeView;
     EXPECT_EQ(au::countComponents(maker), 1u);
@@ -100,8 +101,7 @@ TEST_F(RegistryTest, FailedOpensLeaveNoInstance) {
     } cases[] = {
         {fake::kThrowing, au::errUnknown},            // the constructor throws
         {fake::kMissingEntry, au::errComponentLoad},  // the manifest names a missing symbol
-        {{au::fourCC("aufx"), au::fourCC("None"), au::fourCC("QvTs"), 0, 0},
-         au::errComponentNotFound},
+        {{"aufx"_4cc, "None"_4cc, "QvTs"_4cc, 0, 0}, au::errComponentNotFound},
     };
     for (const Case& c : cases) {
         au::ComponentInstance instance = reinterpret_cast<au::ComponentInstance>(0x1);
@@ -147,7 +147,7 @@ TEST_F(RegistryTest, BadBundlesAreReportedAndSkipped) {
     usePluginPath(root.string());
 
     EXPECT_EQ(au::countComponents(fake::kUnit), 1u);  // the good bundle is still there
-    au::ComponentDescription bad{au::fourCC("aufx"), au::fourCC("BdBd"), au::fourCC("QvBd"), 0, 0};
+    au::ComponentDescription bad{"aufx"_4cc, "BdBd"_4cc, "QvBd"_4cc, 0, 0};
     EXPECT_EQ(au::countComponents(bad), 1u);  // only MissingLibrary registers
     EXPECT_EQ(au::componentRecord(au::findNextComponent({}, bad))->bundleFolder.filename(),
               "MissingLibrary");
@@ -201,8 +201,7 @@ au::OSStatus InProcessEntry(au::EntryCall* call) {
 }
 
 TEST_F(RegistryTest, InProcessComponentsAndTheEntryProtocol) {
-    const au::ComponentDescription local{au::fourCC("aufx"), au::fourCC("TsIp"), au::fourCC("QvIp"),
-                                         0, 0};
+    const au::ComponentDescription local{"aufx"_4cc, "TsIp"_4cc, "QvIp"_4cc, 0, 0};
     // Registered once per process (the registry keeps it).
     static const au::Component component =
         au::registerComponent(local, "QV Test: In Process", "linked in", &InProcessEntry);
@@ -252,17 +251,15 @@ TEST(SearchPath, EnvironmentFirstThenTheBuildFolder) {
 }
 
 TEST(FourCC, TextAndCodes) {
-    EXPECT_EQ(au::fourCC("aufx"), 0x61756678u);
-    EXPECT_EQ(au::fourCCText(au::fourCC("PkoD")), "PkoD");
-    EXPECT_EQ(au::fourCCText(0x01020304), "????");
-    std::uint32_t code = 0;
-    EXPECT_TRUE(au::parseFourCC("Nrvn", &code));
-    EXPECT_EQ(code, au::fourCC("Nrvn"));
-    EXPECT_FALSE(au::parseFourCC("Nrv", &code));
+    EXPECT_EQ("aufx"_4cc, 0x61756678u);
+    EXPECT_EQ(platform::fourCharCodeChars("PkoD"_4cc), "PkoD");
+    EXPECT_EQ(platform::fourCharCodeChars(0x01020304), "????");
+    EXPECT_EQ(platform::fourCharCodeText(0x01020304), "16909060");
+    EXPECT_EQ(platform::parseFourCharCode("Nrvn"), "Nrvn"_4cc);
+    EXPECT_FALSE(platform::parseFourCharCode("Nrv"));
 
-    // The shared definition both stand-ins build on.
-    using platform::operator""_4cc;
-    static_assert("Nrvn"_4cc == au::fourCC("Nrvn"));
+    // The shared definition every stand-in builds on.
+    static_assert("Nrvn"_4cc == platform::fourCharCode("Nrvn"));
     static_assert(platform::fourCharCode("ab") == 0x61620000u);  // missing bytes are 0
     EXPECT_FALSE(platform::parseFourCharCode("Nrvn!"));
     EXPECT_EQ(platform::parseFourCharCode("\xA9Nrv"), 0xA94E7276u);

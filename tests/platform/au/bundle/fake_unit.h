@@ -5,14 +5,14 @@
 
 namespace fake {
 
-inline constexpr platform::au::ComponentDescription kUnit{
-    platform::au::fourCC("aufx"), platform::au::fourCC("TsTa"), platform::au::fourCC("QvTs"), 0, 0};
-inline constexpr platform::au::ComponentDescription kView{
-    platform::au::fourCC("auvw"), platform::au::fourCC("TsTv"), platform::au::fourCC("QvTs"), 0, 0};
-inline constexpr platform::au::ComponentDescription kThrowing{
-    platform::au::fourCC("aufx"), platform::au::fourCC("TsTx"), platform::au::fourCC("QvTs"), 0, 0};
-inline constexpr platform::au::ComponentDescription kMissingEntry{
-    platform::au::fourCC("aufx"), platform::au::fourCC("TsTm"), platform::au::fourCC("QvTs"), 0, 0};
+using platform::operator""_4cc;
+
+inline constexpr platform::au::ComponentDescription kUnit{"aufx"_4cc, "TsTa"_4cc, "QvTs"_4cc, 0, 0};
+inline constexpr platform::au::ComponentDescription kView{"auvw"_4cc, "TsTv"_4cc, "QvTs"_4cc, 0, 0};
+inline constexpr platform::au::ComponentDescription kThrowing{"aufx"_4cc, "TsTx"_4cc, "QvTs"_4cc, 0,
+                                                              0};
+inline constexpr platform::au::ComponentDescription kMissingEntry{"aufx"_4cc, "TsTm"_4cc,
+                                                                  "QvTs"_4cc, 0, 0};
 
 // Parameters: 0 "Gain" (0..2, default 1), 1 "Mode" (indexed 0..2 with strings), 2 "Mix".
 inline constexpr platform::au::PropertyId kTextProperty = 80000;     // fills a std::string*

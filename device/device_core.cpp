@@ -1,1 +1,0 @@
-// Anchor of the device core library; the areas add their sources beside it.

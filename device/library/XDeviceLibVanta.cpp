@@ -1,0 +1,229 @@
+// Construction, destruction, the timer, connection and identification, the start-up exchange.
+#include "device/library/XDeviceLibVanta.h"
+
+#include <cstdio>
+
+#include "device/files/XMLPresetHelper.h"
+#include "device/params/XParamInfoVanta.h"
+#include "device/params/XParamVanta.h"
+#include "device/protocol/XDeviceMsgVanta.h"
+#include "device/protocol/XMidiPortVanta.h"
+#include "device/protocol/protocol_pauses.h"
+#include "platform/trace/trace.h"
+#include "sysex/QelManufacturer.h"
+
+using namespace std::chrono_literals;
+namespace runloop = platform::runloop;
+
+namespace {
+// An unanswered who-am-I request is repeated this often.
+constexpr runloop::Duration kWhoAmIRetry = 2s;
+}  // namespace
+
+XDeviceLibVanta::XDeviceLibVanta(device::LibraryOwner* owner, BuildSettings settings)
+    : mSettings(std::move(settings)), mOwner(owner) {
+    // The connection and identification fields start in the base at idle, unknown, no unit
+    // chosen and one connect attempt; the preset fields at "no preset known".
+    mPortObj = std::make_unique<XMidiPortVanta>(mSettings.namePrefix);
+    mXParamInfoVanta = std::make_unique<XParamInfoVanta>(this);
+    mXMLPresetHelper = std::make_unique<XMLPresetHelper>(
+        this,
+        XMLPresetHelper::FileFormat{mSettings.presetRootElement, mSettings.presetSchemaVersion});
+    mDevMsgVanta = std::make_unique<XDeviceMsgVanta>(this, mPortObj.get());
+    mPortObj->SetMsgHandler(mDevMsgVanta.get());
+    mMIDIPort = mPortObj.get();
+    mDevMsg = mDevMsgVanta.get();
+    mXParamInfo = mXParamInfoVanta.get();
+
+    mDevMsgVanta->SetIDs(mSettings.deviceID, qel::kQelFamilyID, mSettings.productID);
+    mToneNameStringRef = mSettings.modelWord;
+    mConnectionManagerEnabled = true;
+}
+
+XDeviceLibVanta::~XDeviceLibVanta() {
+    platform::trace(" XDeviceLibVanta::~XDeviceLibVanta   \n");
+    mShutdown = true;
+    mTimer.reset();
+    StopGuiMode();
+    mEnableProcessMIDIFlag = false;
+    if (mMIDIPort) {
+        mMIDIPort->SetMIDIEnableFlag(false);
+        // Closes the port's mailbox too: input still queued for this library is dropped.
+        mMIDIPort->Disconnect();
+    }
+    for (auto& param : mParams)
+        param.reset();
+    mXParamInfo = nullptr;
+    mDevMsg = nullptr;
+    mMIDIPort = nullptr;
+    mXMLPresetHelper.reset();
+    mXParamInfoVanta.reset();
+    mDevMsgVanta.reset();
+    mPortObj.reset();
+}
+
+void XDeviceLibVanta::Initialize() {
+    CreateParamObjects();
+    mTimer = runloop::Timer(0ms, mSettings.timerInterval, [this] {
+        if (!mShutdown) Idle();
+    });
+    MIDIConnectRequest();
+}
+
+void XDeviceLibVanta::Idle() {
+    XDeviceLibBase::Idle();
+    ConnectionManager();
+}
+
+void XDeviceLibVanta::ConnectionManager() {
+    if (!mConnectionManagerEnabled) return;
+    switch (mWhoAmIState) {
+        case kWhoAmISate_Unknown:
+            if (mMIDIPort && mMIDIPort->IsDeviceConnected()) {
+                mDevMsg->SetMIDIEnableFlag(true);
+                mMIDIPort->SetMIDIEnableFlag(true);
+                mDevMsg->Send_RequestWhoAmI();
+                mWhoAmISentAt = runloop::now();
+                mWhoAmIState = kWhoAmISate_ReqSent;
+            }
+            break;
+        case kWhoAmISate_ReqSent:
+            // A lost frame must not stall the editor: ask again while there is no answer.
+            if (runloop::now() - mWhoAmISentAt >= kWhoAmIRetry) {
+                platform::trace(
+                    "XDeviceLibVanta::ConnectionManager  no who-am-I answer, asking again \n");
+                mDevMsg->Send_RequestWhoAmI();
+                mWhoAmISentAt = runloop::now();
+            }
+            break;
+        case kWhoAmISate_OSUpdateMode:
+            OSUpdate_Idle();
+            break;
+        case kWhoAmISate_Answered:
+            if (!mEnableProcessMIDIFlag && mMIDIConnState != kMIDIConnState_GUIMode && mMIDIPort &&
+                mMIDIPort->IsDeviceConnected()) {
+                mEnableProcessMIDIFlag = true;
+                mDevMsg->Send_RequestConfig();
+                mConfigFlag = true;
+                mDevMsg->Send_RequestGUIMode();
+                device::pause::afterGUIModeRequest();
+                SyncToDevice();
+                ForAllParams_NotiyAllDependentsOfTypeChange();
+                SetRequestUpdateFlag(true);
+            }
+            // After a backup the editor may have missed what the unit reported meanwhile.
+            if (mRefetchEditBufferPending && mEnableProcessMIDIFlag && InBulkDumpMode() == 0) {
+                mRefetchEditBufferPending = false;
+                mDevMsg->Send_RequestPreset(kBankEditBuffer, 0);
+            }
+            if (mSendProgramPending && mEnableProcessMIDIFlag &&
+                (mMIDIConnState == kMIDIConnState_Connected ||
+                 mMIDIConnState == kMIDIConnState_GUIMode)) {
+                SendProgramToVanta();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void XDeviceLibVanta::SyncToDevice() {
+    if (!mEnableProcessMIDIFlag) return;
+    mDevMsg->Send_RequestWhoAmI();
+    mDevMsg->Send_EnableGUIMode(1);
+    device::pause::betweenStartUpRequests();
+    UpdatePresetNames();
+    device::pause::betweenStartUpRequests();
+    RequestMSorBPMFlag();
+}
+
+void XDeviceLibVanta::RequestMSorBPMFlag() {
+    if (mDevMsg) mDevMsg->Send_RequestParam(kParamID_MSorBPM, 0);
+}
+
+void XDeviceLibVanta::SendGUIFlag(bool on) {
+    if (!on) StopGuiMode();
+}
+
+void XDeviceLibVanta::HandleMsg_WHOAMI(unsigned char device, unsigned char family,
+                                       unsigned char product, unsigned char download) {
+    platform::trace(
+        "XDeviceLibVanta::HandleMsg_WHOAMI  device=%x, family=%x, product=%x, download=%d \n",
+        device, family, product, download);
+    // During a firmware update an answer marks the end of a timed-out chunk's answers.
+    OSUpdate_ResyncAnswered();
+    if (download != 0) {
+        mWhoAmIState = kWhoAmISate_OSUpdateMode;
+        // The unit waits for a firmware download; an update already under way goes on.
+        if (mOSUpdateState == kOSUpdateState_Off) mOSUpdateState = kOSUpdateState_DownloadMode;
+    } else {
+        mWhoAmIState = kWhoAmISate_Answered;
+    }
+}
+
+bool XDeviceLibVanta::ConnectMIDIDeviceIndex(int position) {
+    if (position == mSelectedDeviceIndex) return false;
+    mConnectionManagerEnabled = false;
+    mSelectedDeviceIndex = position;
+
+    StopGuiMode();
+    mMIDIPort->SetMIDIEnableFlag(false);
+    mDevMsg->SetMIDIEnableFlag(false);
+    mEnableProcessMIDIFlag = false;
+    // The user chose another unit: the editor takes that unit's edit buffer (its configuration
+    // answer asks for it), and a program the host loaded for the last unit is not pushed onto it.
+    mProgramLoadSeen = false;
+    mSendProgramPending = false;
+
+    mMIDIPort->Disconnect();
+    mMIDIPort->SetMIDIPortPosition(position);
+    const bool connected = mMIDIPort->InitMIDI();
+
+    // The connection state follows the new unit: the start-up exchange runs again for it, and a
+    // unit that reports GUI mode already on is told apart from this one.
+    mMIDIConnState = connected ? kMIDIConnState_Connected : kMIDIConnState_Failed;
+    if (connected) mConnectAttemptsLeft = 1;  // a failed first attempt no longer decides the state
+    mGUIModeAnswerSeen = false;
+
+    mWhoAmIState = kWhoAmISate_Unknown;
+    device::pause::forNewConnection();
+    if (mWhoAmIState == kWhoAmISate_Unknown && mMIDIPort->IsDeviceConnected()) {
+        mDevMsg->SetMIDIEnableFlag(true);
+        mMIDIPort->SetMIDIEnableFlag(true);
+    }
+    mConnectionManagerEnabled = true;
+    return connected;
+}
+
+int XDeviceLibVanta::GetDeviceCount() {
+    return mMIDIPort ? mMIDIPort->CountDevices() : 0;
+}
+
+void XDeviceLibVanta::PopulateADeviceMenu(device::MenuTarget* popup) {
+    if (!popup || !popup->HasMenu()) return;
+    popup->DeleteItems(1, popup->GetMaximum());
+    const int count = GetDeviceCount();
+    for (int i = 0; i < count; ++i) {
+        char text[32];
+        std::snprintf(text, sizeof text, " Device %d ", i);
+        popup->InsertItem(text, i);
+    }
+    popup->SetMaximum(count);
+}
+
+void XDeviceLibVanta::UpdateControlWithMessageText(device::TextTarget* control) {
+    // The unit never sends a message text in this product: the control is given an empty one.
+    if (control) control->SetText({});
+}
+
+std::string XDeviceLibVanta::GetParamQELName(int id) {
+    if (!mXParamInfoVanta) return {};
+    return mXParamInfoVanta->GetParamQELName(id);
+}
+
+void XDeviceLibVanta::Cleanup() {
+    mTimer.reset();
+    StopGuiMode();
+    mEnableProcessMIDIFlag = false;
+    if (mMIDIPort) mMIDIPort->SetMIDIEnableFlag(false);
+}

@@ -1,0 +1,287 @@
+// The editor's model of one connected unit: owns the MIDI port, the protocol layer, the parameter
+// tables and the parameter objects; drives connection, identification and the start-up exchange
+// from a main-loop timer; keeps presets, names, parameters and tempo in step with the unit.
+//
+// One instance per editor Audio Unit instance. Every call, the message handlers included, runs on
+// the main loop (the port posts incoming packets there).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "device/library/DeviceStatus.h"
+#include "device/library/XDeviceLibBase.h"
+#include "device/params/param_bindings.h"
+#include "platform/runloop/runloop.h"
+
+class XDeviceMsgVanta;
+class XParamInfoVanta;
+class XMLPresetHelper;
+
+// Settings that differ between the builds of the editor.
+struct DeviceBuildSettings {
+    std::string namePrefix = PelkoNamePrefix;  // endpoint name or model prefix
+    std::string modelWord = PelkoModelWord;    // initial tone name
+    unsigned char deviceID = 0x00;
+    unsigned char productID = 0x05;
+    platform::runloop::Duration timerInterval = std::chrono::milliseconds(50);
+    // files and firmware: what the build's preset files call themselves.
+    std::string presetRootElement = "PelkoPreset";
+    std::string presetSchemaVersion = "1.2";
+    // What each Audio Unit parameter's object is bound to, in creation order.
+    std::span<const ParamBinding> paramBindings = s_ParamBindings;
+};
+
+// How the last backup or restore went, for the view to show: still running, succeeded, failed
+// (the exchange broke down) or refused (it never started), with the status and text of why.
+struct BulkDumpResult {
+    enum class Outcome { none, running, succeeded, failed, refused };
+    Outcome outcome = Outcome::none;
+    device::Result why;
+};
+
+class XDeviceLibVanta : public XDeviceLibBase {
+public:
+    static constexpr int kNumBanks = 5;
+
+    using BuildSettings = DeviceBuildSettings;
+    // The Audio Unit parameter slots (device/params/param_bindings.h), also by this class's name.
+    using Slot = ParamSlot;
+    using enum ParamSlot;
+
+    // Firmware-update states (GetOSUpdateState).
+    enum OSUpdateState : int {
+        kOSUpdateState_Off = 0,
+        kOSUpdateState_DownloadMode = 1,  // the unit waits for a download
+        kOSUpdateState_Refused = 2,
+        kOSUpdateState_SectorOrderRequested = 3,
+        kOSUpdateState_SentSectorData = 4,
+        kOSUpdateState_Succeeded = 5,
+        kOSUpdateState_Failed = 6,
+    };
+
+    explicit XDeviceLibVanta(device::LibraryOwner* owner, BuildSettings settings = {});
+    ~XDeviceLibVanta() override;
+
+    // --- connection and identification ---
+    void Initialize() override;
+    void Idle() override;
+    void ConnectionManager();
+    void SyncToDevice() override;
+    bool ConnectMIDIDeviceIndex(int position) override;
+    int GetDeviceCount() override;
+    void PopulateADeviceMenu(device::MenuTarget* popup) override;
+    void HandleMsg_WHOAMI(unsigned char device, unsigned char family, unsigned char product,
+                          unsigned char download) override;
+    void RequestMSorBPMFlag();
+    void SendGUIFlag(bool on);
+    void UpdateControlWithMessageText(device::TextTarget* control) override;
+    std::string GetParamQELName(int id) override;
+    void Cleanup();
+    int GetWhoAmIState() const { return mWhoAmIState; }
+    XMidiPortVanta* GetMIDIPort() { return mMIDIPort; }
+
+    // --- presets, banks and names ---
+    void DoLoadPreset(int bank, int index) override;
+    void DoStore(int userIndex, const std::string& name) override;
+    void DoRenamePreset(int userIndex, const std::string& name) override;
+    void SetPresetIndex_Combined(int combined) override;
+    int GetPresetIndex_Combined() override;
+    bool ConvertCombinedIndexToBankIndex(int combined, int* bank, int* index) override;
+    void SetCurrentBank(int bank) override;
+    void UpdatePresetNames() override;
+    void CreateCombinedPresetNames() override;
+    bool GetCombinedPresetNames(std::vector<std::string>* out) override;
+    bool GetUserNames(std::vector<std::string>* out) override;
+    bool GetFactoryNames(std::vector<std::string>* out) override;
+    int GetCombinedNamesCount() override { return static_cast<int>(mCombinedNames.size()); }
+    bool GetNamesLoadedFlag() override { return GetCombinedNamesCount() > 150; }
+    bool GetNewPresetLoadedFlag() override;
+    bool GetInLoadPreseteModeFlag() override { return mInLoadPresetModeFlag; }
+    void SetInLoadPreseteModeFlag(bool flag) override { mInLoadPresetModeFlag = flag; }
+    void PopulateAPresetMenu_CombinedNames(device::MenuTarget* popup) override;
+    void PopulateAPresetMenu_UserNames(device::MenuTarget* popup) override;
+    void HandleMsg_RecieveConfig(int os, int processor, int protocol, int bank, int preset,
+                                 int last) override;
+    void FillInToneNameForFile(std::string& out);
+    void SetToneName(const std::string& name);
+    void SetToneNameFromCombo(const std::string& name);
+    const std::string* GetToneName() const { return &mToneNameStringRef; }
+    // Stores received names (the protocol layer's preset-names handler).
+    void SetPresetNameCount(int bank, int count) override;
+    void SetPresetName(int bank, int index, std::string name) override;
+    int GetPresetCount(int bank) const;
+    std::optional<std::string> GetPresetName(int bank, int index) const;
+
+    // --- parameters ---
+    bool GetRequestUpdateFlag() override;
+    bool GetNewParamStringFlag() override;
+    void GetParamValueString(int index, std::string& text) override;
+    void GetParamLabelString(int index, std::string& text) override;
+    void SetParamFromPlugin(int index, float value) override;
+    void SetParamFromPlugin(int index, float value, float maximum) override;
+    void SetParamFromDevice(int id, int position, int value, int extra) override;
+    void SetParamFromPreset(int id, int position, int value) override;
+    void PresetComplete() override { SetRequestUpdateFlag(true); }
+    void PIPrgramLoadStart(void* unused) override;
+    void PIPrgramLoadEnd(void* unused) override;
+    void SendProgramToVanta();
+    void SetParamMinMax(int id, int min, int max) override;
+    bool IsValidParamIndex(int index) override;
+    void ForAllParams_NotiyAllDependentsOfTypeChange() override;
+    float GetParamValue(unsigned long index) override;
+    bool GetParamValue(int index, float* value) override;
+    bool GetScaledParamValue(int index, float* value, float maximum) override;
+    bool GetScaledParamValueFromIDPosition(int id, int position, float* value,
+                                           float maximum) override;
+    XParamVanta* GetParamObj(int index) override;
+    bool FindXParamFromIDPos(unsigned short id, int position, int* index);
+    bool FindXParamFromIDPos_FromStartPT(unsigned short id, int position, int* index, int start);
+    void UpdateHalfAndWholeDNACrap();
+    bool IsRoutingWholeDNA() override;
+    bool IsTimeDisplayBPM() override { return mMSorBPMFlag != 0; }
+    bool GetSendProgramPendingFlag() const { return mSendProgramPending; }
+
+    // --- tap tempo ---
+    void TempoClicked(int processor) override;
+    int GetTempo(int processor) override;
+    int GetTempoMax(int processor) override;
+    bool GetTempoFlag(int processor) override;
+    void UpdateTempoValue(int processor, int milliseconds);
+
+    // --- files and firmware ---
+    int GetOSUpdateState() override { return mOSUpdateState; }
+    // Preset file (XML) and bulk dump (backup and restore of the unit's memory).
+    bool SavePresetFile(const platform::cf::FileRef& file) override;
+    bool OpenPresetFile(const platform::cf::FileRef& file) override;
+    void SaveBulkDumpFile(const platform::cf::FileRef& file) override;
+    void OpenBulkDumpFile(const platform::cf::FileRef& file) override;
+    int InBulkDumpMode() override;
+    const BulkDumpResult& GetBulkDumpResult() const { return mBulkDumpResult; }
+    void HandleBulkDumpEnded(const device::Result& outcome) override;
+    XMLPresetHelper* GetXMLPresetHelper() { return mXMLPresetHelper.get(); }
+    // A restore file must be complete System Exclusive frames of the family (sound checksums),
+    // back to back, and nothing else; otherwise the result says what is wrong and where.
+    static device::Result IsBulkDumpData(std::span<const std::uint8_t> bytes);
+
+    // Firmware update: the image file, the download exchange, progress.
+    static constexpr std::size_t kOSImageSize = 600000;
+    static constexpr int kOSImageRecords = 6;
+    static constexpr int kOSMaxResends = 5;
+    static constexpr platform::runloop::Duration kOSAnswerTimeout = std::chrono::seconds(10);
+    // Reads a firmware file (4-byte header, six address-size-data records, little-endian) into an
+    // image of kOSImageSize bytes; refused when a record is short or falls outside the image.
+    static device::Read<std::vector<std::uint8_t>> ReadOSImage(std::span<const std::uint8_t> file);
+    void OSUpdate(const platform::cf::FileRef& file) override;
+    float OSUpdate_GetPercentComplete();
+    void HandleMsg_RecieveSectorOrder(int version, int maxDataSize, int numSectors,
+                                      const std::int32_t* addresses,
+                                      const std::int32_t* sizes) override;
+    void HandleMsg_ACK(unsigned char first, unsigned char second) override;
+    void HandleMsg_NACK(unsigned char procID, unsigned char error) override;
+    void HandleMsg_FLASHSTATUS() override;
+    void OSUpdate_SendCurrentSectorData();
+    void OSUpdate_SendNextSectorData();
+    void OSUpdate_HandleACK();
+    void OSUpdate_HandleNACK();
+    void OSUpdate_FinishCleanup(bool success);
+    void OSUpdate_Idle() {}
+    // 0 while running, 1 success, -1 failure.
+    int GetOSUpdateSuccessFlag() const { return mOSUpdateSuccess; }
+    bool HasOSImage() const { return !mOSImage.empty(); }
+
+    // --- for tests and diagnostics ---
+    const BuildSettings& GetBuildSettings() const { return mSettings; }
+    XDeviceMsgVanta* GetDevMsgVanta() { return mDevMsgVanta.get(); }
+    XParamInfoVanta* GetXParamInfoVanta() { return mXParamInfoVanta.get(); }
+
+protected:
+    void Notify(int index);
+    void CreateParamObjects();
+    // A host change of control 1 shows in the tempo when both stand for the same delay time.
+    void MirrorControlToTempo(int processor);
+
+    BuildSettings mSettings;
+    device::LibraryOwner* mOwner = nullptr;
+    bool mShutdown = false;  // this instance is going away: its timer work stops
+
+    std::unique_ptr<XMidiPortVanta> mPortObj;
+    std::unique_ptr<XParamInfoVanta> mXParamInfoVanta;
+    std::unique_ptr<XDeviceMsgVanta> mDevMsgVanta;
+    std::array<std::unique_ptr<XParamVanta>, kMaxParamSlots> mParams;
+
+    // Names: missing names are empty optionals.
+    std::array<std::array<std::optional<std::string>, kMaxPresetsPerBank>, kNumBanks> mPresetNames;
+    std::array<int, kNumBanks> mPresetCount{};
+    std::vector<std::string> mCombinedNames;
+    // The user menu is the first entries of the combined list (user presets come first).
+    int mUserMenuCount = 0;
+
+    // The unit's MS/BPM display setting.
+    int mMSorBPMFlag = 0;
+
+    // Tap tempo, per processor.
+    std::array<std::uint32_t, 2> mTempo_LastTime{};
+    std::array<std::uint32_t, 2> mTempo_PrevTime{};
+    std::array<std::uint32_t, 2> mTempo_CurrentDelta{10, 10};
+
+    // Host program load.
+    bool mInProgramLoad = false;
+    bool mSendProgramPending = false;
+    // A backup ended: the edit buffer is asked for again on the next tick, since whatever the unit
+    // reported during the dump went into the file and not into the editor.
+    bool mRefetchEditBufferPending = false;
+    BulkDumpResult mBulkDumpResult;
+    bool mProgramLoadSeen = false;
+
+    std::string mToneNameStringRef;
+    bool mToneNameFlag = false;
+
+    float mRoutingCache = -1.0f;
+
+    int mOSUpdateState = 0;
+
+    // Who-am-I requests are repeated while unanswered.
+    platform::runloop::Duration mWhoAmISentAt{};
+
+    // --- files and firmware ---
+    void OSUpdate_ArmWatchdog();
+    void OSUpdate_Timeout();
+    // Sends the chunk in flight again, or fails the update when it was sent often enough.
+    void OSUpdate_Resend();
+    // The who-am-I answer that follows every answer to a timed-out chunk has come.
+    void OSUpdate_ResyncAnswered();
+
+    std::unique_ptr<XMLPresetHelper> mXMLPresetHelper;
+    // Firmware update: the image exists only while an update needs it.
+    struct OSSector {
+        int address = 0;
+        int size = 0;
+    };
+    std::vector<std::uint8_t> mOSImage;
+    std::vector<OSSector> mOSSectors;
+    int mOS_DownloadVersion = 0;
+    int mOS_MaxDataSize = 0;
+    int mOS_NumSectors = 0;
+    int mOS_AttemptsCount = 0;
+    int mOS_CurrentSectorIndex = 0;
+    int mOS_CurrentSectorLength = 0;
+    int mOS_CurrentSectorDataOffset = 0;
+    // After a timed-out chunk was sent again: its answers are collected until the marker's.
+    struct Resync {
+        bool waiting = false;
+        int acknowledged = 0;
+        bool refused = false;
+    };
+    Resync mOSResync;
+    int mOSUpdateSuccess = 0;
+    // Fires when the unit has not answered the last firmware message in time.
+    platform::runloop::Timer mOSUpdateWatchdog;
+
+    platform::runloop::Timer mTimer;
+};

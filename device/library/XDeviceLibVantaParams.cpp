@@ -1,0 +1,297 @@
+// Parameter traffic: the parameter objects, values from the host, the unit and preset files, the
+// routing maps, the delay/tempo mirror and the whole program sent after a host program load.
+#include <cmath>
+#include <vector>
+
+#include "device/library/XDeviceLibVanta.h"
+#include "device/protocol/XDeviceMsgVanta.h"
+#include "device/params/XParamInfoVanta.h"
+#include "device/params/XParamVanta.h"
+#include "device/tables/control_maps.h"
+#include "device/tables/type_maps.h"
+#include "platform/trace/trace.h"
+
+namespace {
+
+constexpr int kDelayTapTime_5s = 0x74C;
+constexpr int kDelayTapTime_2500ms = 0x753;
+bool IsDelayTapTime(int id) {
+    return id == kDelayTapTime_5s || id == kDelayTapTime_2500ms;
+}
+
+bool IsReverbSize(int id) {
+    switch (id) {
+        case 0x79D:
+        case 0x79E:
+        case 0x79F:
+        case 0x7A0:
+        case 0x7A1:
+        case 0x7A3:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+void XDeviceLibVanta::CreateParamObjects() {
+    for (const ParamBinding& b : mSettings.paramBindings) {
+        // Slot 0, the preset number, has no object.
+        if (b.slot <= kSlotPresetNumber || b.slot >= kMaxParamSlots) continue;
+        mParams[b.slot] =
+            std::make_unique<XParamVanta>(this, b.slot, b.deviceID, b.position, b.kind, 0, b.map);
+    }
+}
+
+void XDeviceLibVanta::Notify(int index) {
+    if (mOwner) mOwner->NotifyParamChangeFromDevice(index);
+}
+
+XParamVanta* XDeviceLibVanta::GetParamObj(int index) {
+    if (index < 0 || index >= kMaxParamSlots) return nullptr;
+    return mParams[index].get();
+}
+
+bool XDeviceLibVanta::IsValidParamIndex(int index) {
+    return GetParamObj(index) != nullptr;
+}
+
+float XDeviceLibVanta::GetParamValue(unsigned long index) {
+    XParamVanta* p = index < kMaxParamSlots ? mParams[index].get() : nullptr;
+    return p ? p->GetValue() : 0.0f;
+}
+
+bool XDeviceLibVanta::GetParamValue(int index, float* value) {
+    XParamVanta* p = GetParamObj(index);
+    if (!p || !value) return false;
+    *value = p->GetValue();
+    return true;
+}
+
+bool XDeviceLibVanta::GetScaledParamValue(int index, float* value, float maximum) {
+    XParamVanta* p = GetParamObj(index);
+    if (!p || !value) return false;
+    p->GetScaledParamValue(value, maximum);
+    return true;
+}
+
+bool XDeviceLibVanta::GetScaledParamValueFromIDPosition(int id, int position, float* value,
+                                                        float maximum) {
+    int index = 0;
+    if (!FindXParamFromIDPos_FromStartPT(static_cast<unsigned short>(id), position, &index, 0)) {
+        return false;
+    }
+    return GetScaledParamValue(index, value, maximum);
+}
+
+bool XDeviceLibVanta::FindXParamFromIDPos(unsigned short id, int position, int* index) {
+    if (FindXParamFromIDPos_FromStartPT(id, position, index, 0)) return true;
+    if (index) *index = 0;
+    platform::trace(">>>>>> ERROR XDeviceLibVanta::FindXParamFromIDPos id=%x, position=%d    \n",
+                    id, position);
+    return false;
+}
+
+bool XDeviceLibVanta::FindXParamFromIDPos_FromStartPT(unsigned short id, int position, int* index,
+                                                      int start) {
+    if (start < 0) start = 0;
+    for (int i = start; i < kMaxParamSlots; ++i) {
+        if (mParams[i] && mParams[i]->IsModPosition(id, position)) {
+            if (index) *index = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+void XDeviceLibVanta::GetParamValueString(int index, std::string& text) {
+    if (XParamVanta* p = GetParamObj(index)) p->GetParamValueString(text);
+}
+
+void XDeviceLibVanta::GetParamLabelString(int index, std::string& text) {
+    if (XParamVanta* p = GetParamObj(index)) p->GetParamLabelString(text);
+}
+
+bool XDeviceLibVanta::GetRequestUpdateFlag() {
+    const bool flag = mRequestUpdateFlag;
+    mRequestUpdateFlag = false;
+    return flag;
+}
+
+bool XDeviceLibVanta::GetNewParamStringFlag() {
+    const bool flag = mNewParamStringFlag;
+    mNewParamStringFlag = false;
+    return flag;
+}
+
+bool XDeviceLibVanta::IsRoutingWholeDNA() {
+    XParamVanta* routing = GetParamObj(kSlotRouting);
+    return routing && routing->GetValue() == static_cast<float>(kRoutingWholeDNA);
+}
+
+void XDeviceLibVanta::ForAllParams_NotiyAllDependentsOfTypeChange() {
+    for (auto& p : mParams) {
+        if (p) p->NotiyAllDependentsOfTypeChange();
+    }
+    SetRequestUpdateFlag(true);
+}
+
+void XDeviceLibVanta::UpdateHalfAndWholeDNACrap() {
+    XParamVanta* routing = GetParamObj(kSlotRouting);
+    if (!routing) return;
+    const float value = routing->GetValue();
+    if (value == mRoutingCache) return;
+    mRoutingCache = value;
+    const bool whole = value == static_cast<float>(kRoutingWholeDNA);
+    const auto& controlMaps = whole ? s_EngParamMaps_WholeDNA : s_EngParamMaps_HalfDNA;
+    for (int c = 0; c < kNumControls; ++c) {
+        if (XParamVanta* p = GetParamObj(kSlotControl1_1 + c)) p->SetMapArray(controlMaps[c]);
+        if (XParamVanta* p = GetParamObj(kSlotControl1_2 + c)) p->SetMapArray(controlMaps[c]);
+    }
+    if (XParamVanta* p = GetParamObj(kSlotTempo1)) {
+        p->SetMapArray(whole ? ParamMap(s_EngMapTapTempoWholeDNA) : ParamMap(s_EngMapTapTempo));
+    }
+    ForAllParams_NotiyAllDependentsOfTypeChange();
+}
+
+void XDeviceLibVanta::MirrorControlToTempo(int processor) {
+    XParamVanta* control = GetParamObj(kControl1Slot[processor]);
+    XParamVanta* tempo = GetParamObj(kTempoSlot[processor]);
+    if (!control || !tempo) return;
+    const int id = tempo->GetQELParamID();
+    if (IsDelayTapTime(id) && id == control->GetQELParamID()) {
+        tempo->SetValue(control->GetValue());
+        Notify(kTempoSlot[processor]);
+        SetRequestUpdateFlag(true);
+    }
+}
+
+void XDeviceLibVanta::SetParamFromPlugin(int index, float value) {
+    XParamVanta* p = GetParamObj(index);
+    float max = 0.0f;
+    if (p) {
+        float min = 0.0f;
+        p->GetCurrentMinMax(&min, &max);
+    }
+    SetParamFromPlugin(index, value, max);
+}
+
+void XDeviceLibVanta::SetParamFromPlugin(int index, float value, float maximum) {
+    if (!std::isfinite(value) || !std::isfinite(maximum)) {
+        platform::trace(
+            "ERROR XDeviceLibVanta::SetParamFromPlugin  index=%d  value is not a number \n", index);
+        return;
+    }
+    XParamVanta* p = GetParamObj(index);
+    if (p) p->SetValueFromPlugin(value, !mInProgramLoad, maximum);
+    UpdateHalfAndWholeDNACrap();
+    for (int processor : {0, 1}) {
+        if (index == kControl1Slot[processor]) MirrorControlToTempo(processor);
+    }
+    if (p && IsReverbSize(p->GetQELParamID())) SetRequestUpdateFlag(true);
+    Notify(index);
+}
+
+void XDeviceLibVanta::SetParamFromDevice(int id, int position, int value, int extra) {
+    if (id == kParamID_MSorBPM) {
+        mMSorBPMFlag = value;
+        SetRequestUpdateFlag(true);
+        return;
+    }
+    // Values the editor takes from the unit and has no use for.
+    if (id == kParamID_Global2142 || id == kParamID_Global2143 || id == kParamID_Global2144) {
+        return;
+    }
+    platform::trace("XDeviceLibVanta::SetParamFromDevice  id=%x, pos=%d, val=%d \n", id, position,
+                    value);
+    UpdateHalfAndWholeDNACrap();
+    if (!mEnableProcessMIDIFlag) {
+        platform::trace("XDeviceLibVanta::SetParamFromDevice ***mEnableProcessMIDIFlag=false \n");
+        return;
+    }
+    if (id == kParamID_EnableGUI) {
+        if (!mGUIModeAnswerSeen) {
+            mGUIModeAnswerSeen = true;
+            if (value == 1) mMIDIConnState = kMIDIConnState_GUIMode;
+        }
+    }
+    int k = 0;
+    if (!FindXParamFromIDPos(static_cast<unsigned short>(id), position, &k)) return;
+    mParams[k]->SetValueFromDevice(value, extra);
+    // A routing report must switch the maps now that it is stored, or the next knob move would be
+    // sent with the device parameter of the old routing.
+    if (k == kSlotRouting) UpdateHalfAndWholeDNACrap();
+    // The unit's delay time of control 1 is the processor's tempo too.
+    for (int processor : {0, 1}) {
+        if (!IsDelayTapTime(id) || k != kControl1Slot[processor]) continue;
+        if (XParamVanta* tempo = GetParamObj(kTempoSlot[processor])) {
+            tempo->SetValueFromPlugin(static_cast<float>(value), false, 0.0f);
+            Notify(kTempoSlot[processor]);
+        }
+    }
+    Notify(k);
+    SetRequestUpdateFlag(true);
+}
+
+void XDeviceLibVanta::SetParamFromPreset(int id, int position, int value) {
+    int k = 0;
+    if (!FindXParamFromIDPos_FromStartPT(static_cast<unsigned short>(id), position, &k, 0)) return;
+    mParams[k]->SetValue(value, false);
+}
+
+void XDeviceLibVanta::SetParamMinMax(int id, int min, int max) {
+    if (mXParamInfoVanta) mXParamInfoVanta->SetParamMinMax(id, min, max);
+}
+
+void XDeviceLibVanta::PIPrgramLoadStart(void* /*unused*/) {
+    mInProgramLoad = true;
+    mProgramLoadSeen = true;
+}
+
+void XDeviceLibVanta::PIPrgramLoadEnd(void* /*unused*/) {
+    mInProgramLoad = false;
+    mSendProgramPending = true;
+}
+
+void XDeviceLibVanta::SendProgramToVanta() {
+    mSendProgramPending = false;
+    mDevMsg->Send_PresetStart(kBankEditBuffer, 0, nullptr, false, kProgramNumber);
+
+    std::vector<int> entries;
+    auto add = [this, &entries](int slot) {
+        XParamVanta* p = GetParamObj(slot);
+        if (!p) return;
+        int id = 0, position = 0, value = 0;
+        // A type selector with no type behind its position has nothing to send.
+        if (p->GetPresetMsgData(&id, &position, &value)) {
+            entries.insert(entries.end(), {id, position, value});
+        }
+    };
+    auto addIfMapped = [this, &add](int slot) {
+        XParamVanta* p = GetParamObj(slot);
+        if (p && p->GetQELParamID() != 0) add(slot);
+    };
+
+    XParamVanta* routing = GetParamObj(kSlotRouting);
+    const bool wholeRouting = routing && routing->GetTypeID() == s_Routing[kRoutingWholeDNA];
+    add(kSlotRouting);
+    add(kSlotType1);
+    if (GetTempoFlag(0)) add(kSlotTempo1);
+    for (int slot = kSlotControl1_1; slot < kSlotControl1_1 + kNumControls; ++slot)
+        addIfMapped(slot);
+    add(kSlotBypass1);
+    add(kSlotMix1);
+    if (!wholeRouting) {
+        add(kSlotType2);
+        if (GetTempoFlag(1)) add(kSlotTempo2);
+        add(kSlotControl1_2);
+        add(kSlotControl1_2 + 1);
+        add(kSlotControl1_2 + 2);
+        addIfMapped(kSlotControl1_2 + 3);
+        add(kSlotBypass2);
+        add(kSlotMix2);
+    }
+    mDevMsg->SendParamMessage(static_cast<int>(entries.size() / 3), entries.data());
+    mDevMsg->Send_PresetEnd();
+}

@@ -1,0 +1,15 @@
+// The Audio Unit parameters the editor publishes to hosts, as the records hosts read them
+// (platform::au::ParameterInfo through the parameter-info property).
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/au/types.h"
+
+// Hosts see Audio Unit parameter `index` under the ID kPublishedParamIDBase + index.
+constexpr std::uint32_t kPublishedParamIDBase = 65000;
+
+// The editor's Audio Unit parameters: the preset number and the 33 bound to device parameters.
+constexpr int s_NumParameters = 34;
+extern const std::array<platform::au::ParameterInfo, s_NumParameters> s_AUParamInfoArray;

@@ -1,0 +1,208 @@
+#include "device/protocol/XMidiPortVanta.h"
+
+#include <cstring>
+#include <exception>
+#include <new>
+#include <optional>
+#include <utility>
+
+#include "device/protocol/XDeviceMsgVanta.h"
+#include "platform/trace/trace.h"
+
+namespace midi = platform::midi;
+
+namespace {
+
+constexpr const char* kClientName = "Vanta Editor";
+constexpr const char* kInputPortName = "Input port";
+constexpr const char* kOutputPortName = "Output port";
+
+struct EndpointStrings {
+    std::optional<std::string> name;
+    std::optional<std::string> manufacturer;
+    std::optional<std::string> model;
+};
+
+EndpointStrings ReadStrings(midi::EndpointRef endpoint) {
+    return {midi::stringProperty(endpoint, midi::Property::name),
+            midi::stringProperty(endpoint, midi::Property::manufacturer),
+            midi::stringProperty(endpoint, midi::Property::model)};
+}
+
+const char* OrNull(const std::optional<std::string>& text) {
+    return text ? text->c_str() : "(null)";
+}
+
+bool StartsWith(const std::optional<std::string>& text, const std::string& prefix) {
+    return text && text->compare(0, prefix.size(), prefix) == 0;
+}
+
+// A unit's endpoint: its name starts with the prefix or, failing that, its model does.
+bool Matches(const EndpointStrings& s, const std::string& prefix) {
+    return StartsWith(s.name, prefix) || StartsWith(s.model, prefix);
+}
+
+// Walks `count` endpoints (sources or destinations, `kind` "Src" or "Dest") in the MIDI system's
+// order, tracing each, and hands the one at the 1-based `position` among those of a unit to
+// `take`, as soon as the walk reaches it.
+template <typename EndpointAt, typename Take>
+void FindUnitEndpoint(const char* kind, std::size_t count, EndpointAt endpointAt,
+                      const std::string& prefix, int position, Take take) {
+    int k = 1;
+    for (std::size_t i = 0; i < count; ++i) {
+        const midi::EndpointRef endpoint = endpointAt(i);
+        const EndpointStrings s = ReadStrings(endpoint);
+        platform::trace("InitMIDI %s i=%d,  name=%s, manuf=%s, model=%s\n", kind,
+                        static_cast<int>(i), OrNull(s.name), OrNull(s.manufacturer),
+                        OrNull(s.model));
+        if (!Matches(s, prefix)) continue;
+        if (k == position) take(static_cast<int>(i), endpoint, s);
+        ++k;
+    }
+}
+
+}  // namespace
+
+XMidiPortVanta::XMidiPortVanta(std::string namePrefix) : mNamePrefix(std::move(namePrefix)) {
+    mDeviceCount = CountDevices();
+    // More than one unit: the user has to choose which one to talk to.
+    if (mDeviceCount > 1) mPosition = -1;
+}
+
+XMidiPortVanta::~XMidiPortVanta() {
+    platform::trace(" XMidiPortVanta::~XMidiPortVanta()    \n");
+    // The read callback holds a pointer to this object: it must be gone before the object is.
+    ReleaseMIDIObjects();
+}
+
+int XMidiPortVanta::CountDevices() {
+    platform::trace("GenerateDeviceTypeMap \n");
+    mDeviceCount = 0;
+    const std::size_t sources = midi::numberOfSources();
+    if (sources == 0) return 0;
+    platform::trace("%d MIDIGetNumberOfSources sources\n", static_cast<int>(sources));
+    for (std::size_t i = 0; i < sources; ++i) {
+        const midi::EndpointRef source = midi::sourceAt(i);
+        const EndpointStrings s = ReadStrings(source);
+        platform::trace("CountDevices i=%d,  name=%s, manuf=%s, model=%s \n", static_cast<int>(i),
+                        OrNull(s.name), OrNull(s.manufacturer), OrNull(s.model));
+        if (Matches(s, mNamePrefix)) ++mDeviceCount;
+    }
+    return mDeviceCount;
+}
+
+midi::Status XMidiPortVanta::ReleaseMIDIObjects() {
+    midi::Status status = midi::Status::ok;
+    if (mMIDIClient != 0) status = midi::disposeClient(mMIDIClient);
+    mMIDIClient = 0;
+    mMIDIInputPort = 0;
+    mMIDIOutPort = 0;
+    mMIDIDest = 0;
+    // The callback can no longer run; what it already posted is dropped with the mailbox.
+    mMailbox.reset();
+    return status;
+}
+
+bool XMidiPortVanta::InitMIDI() {
+    if (mConnected) return true;
+    if (mPosition < 0) return false;
+
+    // A new search starts from nothing: no client, ports or destination of an earlier one stay.
+    ReleaseMIDIObjects();
+    mMailbox = std::make_unique<platform::runloop::Mailbox>();
+    midi::createClient(kClientName, {}, &mMIDIClient);
+    midi::createInputPort(mMIDIClient, kInputPortName, &XMidiPortVanta::MyMIDIReadProc, this,
+                          &mMIDIInputPort);
+    midi::createOutputPort(mMIDIClient, kOutputPortName, &mMIDIOutPort);
+
+    mMIDIPortNumber = -1;
+    const std::size_t sources = midi::numberOfSources();
+    platform::trace(" MIDIGetNumberOfSources sources = %d  \n", static_cast<int>(sources));
+    FindUnitEndpoint("Src", sources, &midi::sourceAt, mNamePrefix, mPosition,
+                     [&](int i, midi::EndpointRef source, const EndpointStrings& s) {
+                         mMIDIPortNumber = i;
+                         midi::connectSource(mMIDIInputPort, source, nullptr);
+                         platform::trace("Connected name=%s,   mMIDIPortNumber=%d \n",
+                                         OrNull(s.name), mMIDIPortNumber);
+                     });
+
+    // The n-th unit's destination is taken to belong to the n-th unit's source.
+    mMIDIPortNumber = -1;
+    const std::size_t destinations = midi::numberOfDestinations();
+    platform::trace("%d MIDIGetNumberOfDestinations dest = \n", static_cast<int>(destinations));
+    FindUnitEndpoint("Dest", destinations, &midi::destinationAt, mNamePrefix, mPosition,
+                     [&](int /*i*/, midi::EndpointRef destination, const EndpointStrings& s) {
+                         mMIDIDest = destination;
+                         platform::trace("Connected name=%s,  mMIDIPortNumber=%d \n",
+                                         OrNull(s.name), mMIDIPortNumber);
+                     });
+
+    if (mMIDIDest != 0) mConnected = true;
+    return mConnected;
+}
+
+void XMidiPortVanta::Send_Sysex(const unsigned char* bytes, int length) {
+    if (!mMIDIEnableFlag || mMIDIDest == 0) return;
+    if (length < 0 || (length > 0 && !bytes)) {
+        platform::trace("ERROR XMidiPortVanta::Send_Sysex   refused a frame of length %d \n",
+                        length);
+        return;
+    }
+    // One block: the request followed by a copy of the frame. The completion frees it.
+    const std::size_t size = sizeof(midi::SysexSendRequest) + static_cast<std::size_t>(length);
+    void* block = ::operator new(size);
+    auto* request = new (block) midi::SysexSendRequest{};
+    auto* copy = static_cast<std::uint8_t*>(block) + sizeof(midi::SysexSendRequest);
+    if (length > 0) std::memcpy(copy, bytes, static_cast<std::size_t>(length));
+    request->destination = mMIDIDest;
+    request->data = copy;
+    request->bytesToSend = static_cast<std::uint32_t>(length);
+    request->complete = false;
+    request->completionProc = &XMidiPortVanta::MyMIDICompletionProc;
+    request->completionRefCon = block;
+    // A request the MIDI system refused outright never completes: free it here.
+    if (midi::sendSysex(request) == midi::Status::invalidArgument) {
+        request->~SysexSendRequest();
+        ::operator delete(block);
+    }
+}
+
+void XMidiPortVanta::MyMIDICompletionProc(midi::SysexSendRequest* request) {
+    if (!request || !request->complete) return;
+    // The unit went, or the way to it refused a frame: the user hears of it (a restore that did
+    // not reach the unit is not a restore).
+    if (request->status != midi::Status::ok) {
+        platform::trace("ERROR XMidiPortVanta::Send_Sysex   %u bytes not sent: %s \n",
+                        request->bytesToSend, midi::statusText(request->status));
+    }
+    void* block = request->completionRefCon;
+    request->~SysexSendRequest();
+    ::operator delete(block);
+}
+
+void XMidiPortVanta::MyMIDIReadProc(const midi::PacketList& packets, void* readRefCon,
+                                    void* /*connRefCon*/) {
+    auto* port = static_cast<XMidiPortVanta*>(readRefCon);
+    if (!port || !port->mMailbox || packets.empty()) return;
+    // The MIDI thread only copies; the main loop does the work, in arrival order. One task per
+    // packet, so a port that disconnects (or goes) between two packets gets none of the rest.
+    try {
+        for (const midi::Packet& packet : packets) {
+            port->mMailbox->post([port, packet] { port->ProcessMIDIPacket(packet); });
+        }
+    } catch (const std::exception& e) {
+        // Nothing may escape into the MIDI thread; a packet that cannot be copied is lost.
+        platform::trace("ERROR XMidiPortVanta::MyMIDIReadProc   %s \n", e.what());
+    }
+}
+
+void XMidiPortVanta::ProcessMIDIPacket(const midi::Packet& packet) {
+    if (mMIDIEnableFlag && mMsgHandler) mMsgHandler->ProcessMIDIPacket(packet);
+}
+
+void XMidiPortVanta::Disconnect() {
+    platform::trace(" XMidiPortVanta::Disconnect   \n");
+    mConnected = false;
+    const midi::Status status = ReleaseMIDIObjects();
+    platform::trace(" XMidiPortVanta::Disconnect s=%d  \n", static_cast<int>(status));
+}

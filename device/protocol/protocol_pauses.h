@@ -1,0 +1,45 @@
+// The pauses the family's protocol prescribes between messages, one helper per pause with the
+// reason for it. They go through the runloop stand-in, so on the tests' manual clock they cost
+// nothing; on a real clock they block the calling thread (the main loop), which is why each is
+// a few milliseconds and the one long pause belongs to choosing another unit.
+#pragma once
+
+#include <chrono>
+
+#include "platform/runloop/runloop.h"
+
+namespace device::pause {
+
+using namespace std::chrono_literals;
+
+// At start-up the unit answers the GUI-mode request before the rest of the exchange reaches it.
+inline void afterGUIModeRequest() {
+    platform::runloop::sleepFor(10ms);
+}
+
+// The unit takes in one start-up message before the next arrives.
+inline void betweenStartUpRequests() {
+    platform::runloop::sleepFor(1ms);
+}
+
+// A names answer is long: the unit sends it before it takes the next request.
+inline void afterNameRequest() {
+    platform::runloop::sleepFor(2ms);
+}
+
+// The unit finishes moving a preset into the edit buffer before the edit buffer is asked for.
+inline void afterPresetMove() {
+    platform::runloop::sleepFor(2ms);
+}
+
+// The unit takes a whole program into its edit buffer before the edit buffer is asked for.
+inline void afterProgramSent() {
+    platform::runloop::sleepFor(2ms);
+}
+
+// A newly chosen unit's endpoints settle before it is identified.
+inline void forNewConnection() {
+    platform::runloop::sleepFor(1s);
+}
+
+}  // namespace device::pause

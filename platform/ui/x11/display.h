@@ -1,0 +1,161 @@
+// The X11 display backend: every window of the toolkit as a real window on an X server, drawn with
+// Cairo, with the user's mouse and keyboard fed into the same input calls the headless mode uses.
+//
+// A program opens the display once (`openDisplay`, normally through `startDisplay`, which follows
+// the option or the environment); the display then installs itself as the toolkit's backend and
+// serves the X connection from the main loop (one thread: the loop waits on the connection beside
+// its timers and posted work). Windows are created on the server when first shown: documents and
+// floating windows with their titles, sheets as modal dialogs of their parent placed at its top,
+// drawers at their parent's edge, overlays (the splash, menus) without decoration. Drawing is
+// double-buffered: the invalid views are drawn into the window's picture and only those areas are
+// copied to the server; an expose copies from the picture without drawing. Popup menus, alerts
+// and file dialogs are answered by the person at the display.
+//
+// A lost connection is reported once as an error; the display then stops serving (windows live on
+// headless) and `connected()` answers false.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/runloop/fd_watch.h"
+#include "platform/ui/graphics.h"
+#include "platform/ui/input.h"
+#include "platform/ui/x11/keyboard.h"
+
+#include <xcb/xcb.h>
+
+namespace platform::ui {
+class MenuPanel;
+}
+
+namespace platform::ui::x11 {
+
+enum class DisplayError {
+    none,
+    noDisplayName,   // DISPLAY is not set and no name was given
+    cannotConnect,   // no X server answers at that name
+    unsupportedScreen,  // the screen is not 24-bit true colour with 32-bit pixels
+    noKeyboard,      // the server's keyboard cannot be read
+    alreadyOpen,     // a display backend is installed already
+    unknownMode,     // the option or QV_DISPLAY names no display kind
+};
+
+class NativeWindow;
+
+class Display final : public DisplayBackend {
+public:
+    struct Opened;
+    // Opens the display `name` ("" for $DISPLAY) and installs it as the toolkit's backend.
+    static Opened open(const std::string& name = "");
+    ~Display() override;
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    bool connected() const { return mConnection != nullptr; }
+    const std::string& name() const { return mName; }
+    Size screenSize() const { return mScreenSize; }
+
+    // Handles the events that arrived and paints every window that needs it; what the main loop
+    // does before it sleeps.
+    void update();
+    // Paints, then waits until the server has handled every request sent so far, and handles the
+    // events that came back meanwhile.
+    void sync();
+
+    // The window's pixels as the server holds them (read back from the X server); nullptr when the
+    // window is not on the server.
+    std::shared_ptr<Image> screenshot(const Window& window);
+    // The X window id of a toolkit window (0 when it has none yet), and back.
+    std::uint32_t nativeId(const Window& window) const;
+    Window* windowForNativeId(std::uint32_t id) const;
+    // The window running modally now (an alert, a dialog), or nullptr.
+    Window* modalWindow() const { return mModal.empty() ? nullptr : mModal.back(); }
+    // The popup menu window open now, or nullptr.
+    Window* popupWindow() const;
+
+    // Called once when the connection to the server is lost (after the error is reported).
+    void setLostHandler(std::function<void()> handler) { mLostHandler = std::move(handler); }
+
+    // ---- DisplayBackend
+    void windowShown(Window& w) override;
+    void windowHidden(Window& w) override;
+    void windowMoved(Window& w) override;
+    void windowNeedsDisplay(Window& w) override;
+    void windowDestroyed(Window& w) override;
+    bool isInteractive() const override { return connected(); }
+    MenuItemIndex popUpMenu(const Menu& menu, Point globalTopLeft, MenuItemIndex current) override;
+    void runModal(Window& modal, const std::function<bool()>& done) override;
+    Status embedWindow(Window& w, std::uintptr_t nativeParent) override;
+
+    // For the window code: the connection and what it was set up with.
+    xcb_connection_t* connection() const { return mConnection; }
+    xcb_screen_t* screen() const { return mScreen; }
+    xcb_visualtype_t* visual() const { return mVisual; }
+    std::uint32_t atom(const char* name);
+
+private:
+    Display() = default;
+    bool connect(const std::string& name, DisplayError* cause, std::string* error);
+    // Handles every event already read; reads more when `readSocket`. False once the connection
+    // is gone.
+    bool drainEvents(bool readSocket);
+    void dispatch(xcb_generic_event_t* event);
+    void handleButton(NativeWindow& nw, bool press, int button, Point at, std::uint16_t state,
+                      std::uint32_t time);
+    // Input for `w` is dropped while another window runs modally (sheets of the modal window and
+    // its drawers still take it).
+    bool takesInput(const Window& w) const;
+    void connectionLost();
+    NativeWindow* nativeFor(const Window& w) const;
+    NativeWindow* nativeForId(std::uint32_t id) const;
+    NativeWindow& ensureNative(Window& w);
+    void paintAll();
+
+    std::string mName;
+    xcb_connection_t* mConnection = nullptr;
+    xcb_screen_t* mScreen = nullptr;
+    xcb_visualtype_t* mVisual = nullptr;
+    Size mScreenSize;
+    Keyboard mKeyboard;
+    runloop::FdWatch mWatch;
+    std::map<std::string, std::uint32_t> mAtoms;
+    std::map<const Window*, std::unique_ptr<NativeWindow>> mNatives;
+    std::vector<Window*> mModal;
+    std::function<void()> mLostHandler;
+
+    // The popup menu being shown, with its grab.
+    MenuPanel* mPopup = nullptr;
+    bool mPopupButtonDown = false;
+
+    // Double clicks: the last press.
+    struct LastPress {
+        std::uint32_t window = 0;
+        std::uint32_t time = 0;
+        Point at;
+        int count = 0;
+    } mLastPress;
+};
+
+struct Display::Opened {
+    std::unique_ptr<Display> display;  // nullptr on failure
+    DisplayError cause = DisplayError::none;
+    std::string error;                 // the reason, for the user
+};
+
+// Which display a program shows its windows on.
+enum class DisplayMode { headless, x11 };
+
+// The mode asked for: `option` ("x11", "headless" or "auto"; empty: the environment's QV_DISPLAY,
+// else "auto"), where "auto" is X11 when DISPLAY is set. Nothing (with `error`) for an unknown
+// word.
+std::optional<DisplayMode> chooseDisplayMode(const std::string& option, std::string* error);
+
+// Opens the display the option or environment asks for; headless gives no display and no error.
+Display::Opened startDisplay(const std::string& option = "");
+
+}  // namespace platform::ui::x11

@@ -1,0 +1,60 @@
+#include "sim/unit_facts.h"
+
+#include <algorithm>
+
+namespace sim {
+namespace {
+
+// A value in 0..max that differs from parameter to parameter and from seed to seed.
+int spread(int max, unsigned seed, unsigned salt) {
+    if (max <= 0) return 0;
+    const unsigned mixed = (seed + 1) * 2654435761u ^ (salt + 1) * 40503u;
+    return static_cast<int>(mixed % static_cast<unsigned>(max + 1));
+}
+
+void addProcessor(const UnitFacts& facts, ParamMap& program, std::uint8_t position, bool whole,
+                  int typePosition, unsigned seed) {
+    const EffectType* type = facts.effectType(whole, typePosition);
+    // A position with no type (the placeholder at the end of the whole list) stands for type 0.
+    program[{kParamID_EffectType, position}] = type ? type->typeID : 0;
+    program[{kParamID_EffectMix, position}] =
+        spread(facts.maxValue(kParamID_EffectMix).value_or(0), seed, position);
+    program[{kParamID_EffectEnable, position}] = 1;
+    if (!type) return;
+    auto add = [&](std::uint16_t id, unsigned salt) {
+        if (id == 0 || program.count({id, position}) != 0) return;
+        program[{id, position}] = spread(facts.maxValue(id).value_or(0), seed, salt);
+    };
+    for (const std::uint16_t id : type->controls)
+        add(id, id * 4u + position);
+    // The tempo is often control 1's delay time too: the value is the control's then.
+    add(type->tempo, type->tempo);
+}
+
+}  // namespace
+
+std::optional<int> UnitFacts::maxValue(int id) const {
+    const auto it = std::find_if(ranges.begin(), ranges.end(),
+                                 [id](const ParamRange& r) { return r.id == id; });
+    if (it == ranges.end()) return std::nullopt;
+    return it->max;
+}
+
+const EffectType* UnitFacts::effectType(bool whole, int position) const {
+    const std::span<const EffectType> types = whole ? wholeTypes : halfTypes;
+    if (position < 0 || static_cast<std::size_t>(position) >= types.size()) return nullptr;
+    return &types[static_cast<std::size_t>(position)];
+}
+
+ParamMap buildProgram(const UnitFacts& facts, int routing, int type1, int type2, unsigned seed) {
+    ParamMap program;
+    const bool known = routing >= 0 && static_cast<std::size_t>(routing) < facts.routings.size();
+    program[{kParamID_Routing, kPosition_Global}] =
+        known ? facts.routings[static_cast<std::size_t>(routing)] : 0;
+    const bool whole = routing == kRoutingWholeDNA;
+    addProcessor(facts, program, kPosition_Proc1, whole, type1, seed);
+    if (!whole) addProcessor(facts, program, kPosition_Proc2, whole, type2, seed + 7919);
+    return program;
+}
+
+}  // namespace sim
