@@ -100,8 +100,8 @@ public:
             return;
         }
         static int serial = 0;
-        const std::string name = "Norvane Pelko bench " + std::to_string(::getpid()) + "." +
-                                 std::to_string(++serial);
+        const std::string name =
+            "Norvane Pelko bench " + std::to_string(::getpid()) + "." + std::to_string(++serial);
         mUnit = simunit::UnitProcess::start(QV_SIMUNIT_PROGRAM, {"--midi", "jack", "--name", name},
                                             error);
         if (!mUnit) return;
@@ -131,9 +131,12 @@ public:
     }
 
     void send() {
-        auto* request = new midi::SysexSendRequest{
-            mDestination, mFrame.data(), static_cast<std::uint32_t>(mFrame.size()), false,
-            [](midi::SysexSendRequest* r) { delete r; }, nullptr};
+        auto* request = new midi::SysexSendRequest{mDestination,
+                                                   mFrame.data(),
+                                                   static_cast<std::uint32_t>(mFrame.size()),
+                                                   false,
+                                                   [](midi::SysexSendRequest* r) { delete r; },
+                                                   nullptr};
         midi::sendSysex(request);
     }
 

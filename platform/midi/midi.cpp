@@ -83,7 +83,8 @@ BackendChoice chooseLocked(std::string_view name) {
             choice.line = "MIDI: using the JACK server (auto: " + alsaWhy + ")";
         } else {
             useLocked(BackendKind::virtualBus, nullptr);
-            choice.line = "MIDI: using the virtual MIDI bus (auto: " + alsaWhy + "; " + jackWhy + ")";
+            choice.line =
+                "MIDI: using the virtual MIDI bus (auto: " + alsaWhy + "; " + jackWhy + ")";
         }
         choice.kind = s.kind;
         return choice;

@@ -131,8 +131,8 @@ public:
         return Status::ok;
     }
 
-    Status createInputPort(ClientRef client, std::string_view name, ReadProc read,
-                           void* readRefCon, PortRef* port) override {
+    Status createInputPort(ClientRef client, std::string_view name, ReadProc read, void* readRefCon,
+                           PortRef* port) override {
         return createPort(client, name, true, std::move(read), readRefCon, port);
     }
 
@@ -191,8 +191,8 @@ public:
         // Everything passes: System Exclusive, clock and active sensing alike, in order.
         c->in->ignoreTypes(false, false, false);
         c->in->setCallback(&onMessage, c.get());
-        const std::string own =
-            openOwnPort(*c->in, mProbe, portName.empty() ? "Input port" : portName, c->errors, &why);
+        const std::string own = openOwnPort(
+            *c->in, mProbe, portName.empty() ? "Input port" : portName, c->errors, &why);
         if (own.empty()) {
             trace("ERROR MIDI: cannot connect to \"%s\": %s\n", systemName.c_str(), why.c_str());
             close(std::move(c));
@@ -286,7 +286,8 @@ public:
         std::string systemName;
         const Status found = lookUp(request->destination, false, &systemName);
         if (found != Status::ok) {
-            // Even a send that goes nowhere completes, on the MIDI thread, so its owner can free it.
+            // Even a send that goes nowhere completes, on the MIDI thread, so its owner can free
+            // it.
             post([done, found] { runCallback("completion", [&] { done(found); }); });
             return found;
         }
@@ -427,11 +428,10 @@ private:
     }
 
     std::shared_ptr<OutputPump> makePump(EndpointRef destination, const std::string& systemName) {
-        const std::string label =
-            std::string(apiLabel(mApi)) + " destination \"" + displayName(mApi, systemName).text +
-            "\"";
+        const std::string label = std::string(apiLabel(mApi)) + " destination \"" +
+                                  displayName(mApi, systemName).text + "\"";
         auto opener = [this, destination, systemName](ErrorLatch& errors,
-                                                        OutputPump::Target* target) -> Status {
+                                                      OutputPump::Target* target) -> Status {
             std::string why;
             target->out = openOutput(mApi, kOwnClientName, errors, &why);
             if (!target->out) {

@@ -225,9 +225,10 @@ Status OutputPump::sendJob(const Job& job) {
     mPacer.setPacing(rate, burst);
     for (const std::span<const std::uint8_t> piece : splitFrames(job.bytes)) {
         if (pacing.maxMessageBytes > 0 && piece.size() > pacing.maxMessageBytes) {
-            trace("ERROR MIDI: %s: a frame of %zu bytes is longer than the %zu bytes the way "
-                  "carries\n",
-                  mLabel.c_str(), piece.size(), pacing.maxMessageBytes);
+            trace(
+                "ERROR MIDI: %s: a frame of %zu bytes is longer than the %zu bytes the way "
+                "carries\n",
+                mLabel.c_str(), piece.size(), pacing.maxMessageBytes);
             return Status::messageTooLong;
         }
         const Status s = sendPiece(piece, pacing);
@@ -240,8 +241,7 @@ Status OutputPump::sendJob(const Job& job) {
 Status OutputPump::sendPiece(std::span<const std::uint8_t> piece, const Pacing& pacing) {
     auto now = [&pacing] {
         if (pacing.clock) return pacing.clock();
-        return std::chrono::duration<double>(
-                   std::chrono::steady_clock::now().time_since_epoch())
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
             .count();
     };
     for (;;) {

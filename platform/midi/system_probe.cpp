@@ -104,7 +104,8 @@ private:
         if (!mClient) return mSeconds;
         const jack_nframes_t frames = jack_frame_time(mClient);
         const double rate = jack_get_sample_rate(mClient);
-        if (mStarted && rate > 0) mSeconds += static_cast<jack_nframes_t>(frames - mLastFrames) / rate;
+        if (mStarted && rate > 0)
+            mSeconds += static_cast<jack_nframes_t>(frames - mLastFrames) / rate;
         mStarted = true;
         mLastFrames = frames;
         return mSeconds;
@@ -137,8 +138,7 @@ private:
 
 // --- ALSA ---
 
-void alsaError(const char* file, int line, const char* function, int err, const char* format,
-               ...) {
+void alsaError(const char* file, int line, const char* function, int err, const char* format, ...) {
     char text[512];
     va_list args;
     va_start(args, format);
@@ -163,7 +163,8 @@ class AlsaProbe final : public SystemProbe {
 public:
     static std::unique_ptr<AlsaProbe> open(std::string* why) {
         if (::access(kSequencerDevice, F_OK) != 0) {
-            if (why) *why = std::string("no ALSA sequencer here (") + kSequencerDevice + " is missing)";
+            if (why)
+                *why = std::string("no ALSA sequencer here (") + kSequencerDevice + " is missing)";
             return nullptr;
         }
         snd_lib_error_set_handler(&alsaError);
@@ -276,7 +277,8 @@ private:
             return nullptr;
         snd_seq_addr_t sender{static_cast<unsigned char>(a.client),
                               static_cast<unsigned char>(a.port)};
-        snd_seq_addr_t dest{static_cast<unsigned char>(b.client), static_cast<unsigned char>(b.port)};
+        snd_seq_addr_t dest{static_cast<unsigned char>(b.client),
+                            static_cast<unsigned char>(b.port)};
         snd_seq_port_subscribe_set_sender(mSubscription, &sender);
         snd_seq_port_subscribe_set_dest(mSubscription, &dest);
         return mSubscription;
@@ -364,8 +366,7 @@ std::string openOwn(Object& object, bool listedAsSource, SystemProbe& probe,
                     const std::string& portName, ErrorLatch& errors, std::string* why) {
     static std::atomic<unsigned> serial{0};
     std::lock_guard lock(portMaking());
-    const std::string unique =
-        "qv-" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
+    const std::string unique = "qv-" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
     errors.clear();
     object.openVirtualPort(unique);
     if (const auto e = errors.take(); !e.empty()) {
@@ -380,8 +381,9 @@ std::string openOwn(Object& object, bool listedAsSource, SystemProbe& probe,
     // The same port under its own name: the unique name swapped for it, the address kept.
     std::string_view withoutAddress = listed;
     parseAlsaAddress(listed, nullptr, &withoutAddress);
-    const std::string renamed = std::string(withoutAddress.substr(0, withoutAddress.size() - unique.size())) +
-                                portName + listed.substr(withoutAddress.size());
+    const std::string renamed =
+        std::string(withoutAddress.substr(0, withoutAddress.size() - unique.size())) + portName +
+        listed.substr(withoutAddress.size());
     object.setPortName(portName);
     if (const auto e = errors.take(); !e.empty() || probe.portIdentity(renamed) == 0) {
         // Keeping the unique name works as well; it only looks odd in a patchbay.

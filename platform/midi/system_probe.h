@@ -17,7 +17,7 @@ namespace platform::midi::system {
 // How bytes are handed to one port: a rate with a burst allowance, the longest message the way
 // there carries, and whether a refusal means "full, try again shortly".
 struct Pacing {
-    double bytesPerSecond = 0;        // 0: no limit
+    double bytesPerSecond = 0;  // 0: no limit
     double burstBytes = 0;
     std::size_t maxMessageBytes = 0;  // 0: no limit
     bool retryRefused = false;

@@ -90,5 +90,4 @@ std::unique_ptr<RtMidiOut> openOutput(Api api, const std::string& clientName, Er
     return open<RtMidiOut>(api, clientName, errors, why);
 }
 
-
 }  // namespace platform::midi::system

@@ -18,7 +18,7 @@ namespace platform::midi::system {
 // Which MIDI system: the ALSA sequencer or a JACK server.
 enum class Api { alsa, jack };
 
-Api apiOf(BackendKind kind);  // alsa or jack
+Api apiOf(BackendKind kind);    // alsa or jack
 const char* apiLabel(Api api);  // "ALSA", "JACK"
 
 // What the library reported about one of its objects, kept for the code that called it. The

@@ -209,7 +209,7 @@ static Status busDisposeClient(ClientRef client) {
 }
 
 static Status busCreatePort(ClientRef client, std::string_view name, bool input, ReadProc read,
-                         void* readRefCon, PortRef* port) {
+                            void* readRefCon, PortRef* port) {
     if (!port) return Status::invalidArgument;
     Bus& bus = Bus::instance();
     std::lock_guard lock(bus.mState);
@@ -226,8 +226,8 @@ static Status busCreatePort(ClientRef client, std::string_view name, bool input,
     return Status::ok;
 }
 
-static Status busCreateInputPort(ClientRef client, std::string_view name, ReadProc read, void* readRefCon,
-                       PortRef* port) {
+static Status busCreateInputPort(ClientRef client, std::string_view name, ReadProc read,
+                                 void* readRefCon, PortRef* port) {
     return busCreatePort(client, name, true, std::move(read), readRefCon, port);
 }
 
@@ -342,8 +342,8 @@ public:
         return busCreateClient(name, std::move(notify), client);
     }
     Status disposeClient(ClientRef client) override { return busDisposeClient(client); }
-    Status createInputPort(ClientRef client, std::string_view name, ReadProc read,
-                           void* readRefCon, PortRef* port) override {
+    Status createInputPort(ClientRef client, std::string_view name, ReadProc read, void* readRefCon,
+                           PortRef* port) override {
         return busCreateInputPort(client, name, std::move(read), readRefCon, port);
     }
     Status createOutputPort(ClientRef client, std::string_view name, PortRef* port) override {

@@ -90,7 +90,8 @@ public:
 
     int run() {
         if (mOptions.midi) {
-            const platform::midi::BackendChoice choice = platform::midi::chooseBackend(*mOptions.midi);
+            const platform::midi::BackendChoice choice =
+                platform::midi::chooseBackend(*mOptions.midi);
             std::printf("%s\n", choice.line.c_str());
             if (choice.status != platform::midi::Status::ok) return 1;
         }

@@ -34,8 +34,8 @@ public:
 
 private:
     Bridge(sim::SimulatedUnit& unit, platform::midi::BackendKind kind);
-    void fromUnit(const platform::midi::PacketList& packets);          // the bus's thread
-    void toUnit(std::span<const std::uint8_t> bytes);                  // the MIDI library's thread
+    void fromUnit(const platform::midi::PacketList& packets);  // the bus's thread
+    void toUnit(std::span<const std::uint8_t> bytes);          // the MIDI library's thread
 
     sim::SimulatedUnit& mUnit;
     const platform::midi::BackendKind mKind;

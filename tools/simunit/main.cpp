@@ -40,7 +40,8 @@ std::optional<midi::BackendKind> systemFor(const std::string& wanted, std::strin
 
 int main(int argc, char** argv) {
     std::string error;
-    const auto options = simunit::parseOptions(std::vector<std::string>(argv + 1, argv + argc), &error);
+    const auto options =
+        simunit::parseOptions(std::vector<std::string>(argv + 1, argv + argc), &error);
     if (!options) {
         std::fprintf(stderr, "qv-simunit: %s\n%s", error.c_str(), simunit::usageText());
         return 64;
@@ -53,7 +54,8 @@ int main(int argc, char** argv) {
     midi::chooseBackend("virtual");
     // Diagnostics of the MIDI layer only when they are errors.
     platform::setTraceSink([](std::string_view line) {
-        if (line.substr(0, 5) == "ERROR") std::fprintf(stderr, "%.*s", int(line.size()), line.data());
+        if (line.substr(0, 5) == "ERROR")
+            std::fprintf(stderr, "%.*s", int(line.size()), line.data());
     });
 
     const auto kind = systemFor(options->midi, &error);
@@ -70,9 +72,11 @@ int main(int argc, char** argv) {
     unit.setDownloadMode(options->downloadMode);
     unit.setSilent(options->silent);
     for (const simunit::ProcRule& r : options->silentTo)
-        unit.setSilentTo(r.proc, r.times);
+        unit.setSilentTo(r.proc, r.times, r.after);
     for (const simunit::ProcRule& r : options->nack)
         unit.answerNack(r.proc, r.times);
+    for (const simunit::ProcRule& r : options->late)
+        unit.answerLate(r.proc, r.times);
     unit.setOutputSplit(options->splitPackets, options->realTimeBytes);
     unit.setBulkDumpFaults(options->bulkDumpFaults);
     unit.setFirmwareFinalAck(options->firmwareFinalAck);
@@ -88,7 +92,8 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    std::printf("ready: %s on %s\n", name.c_str(), *kind == midi::BackendKind::alsa ? "ALSA" : "JACK");
+    std::printf("ready: %s on %s\n", name.c_str(),
+                *kind == midi::BackendKind::alsa ? "ALSA" : "JACK");
 
     simunit::Console console(unit, stdout);
     std::string pending;

@@ -5,17 +5,29 @@
 namespace simunit {
 namespace {
 
-// "PROC" or "PROC:TIMES".
-std::optional<ProcRule> parseRule(const std::string& text) {
-    const std::size_t colon = text.find(':');
-    const auto proc = parseNumber(text.substr(0, colon));
+// "PROC", "PROC:TIMES" or, with `withAfter`, "PROC:TIMES:AFTER".
+std::optional<ProcRule> parseRule(const std::string& text, bool withAfter) {
+    std::vector<std::string> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t colon = text.find(':', start);
+        parts.push_back(text.substr(start, colon - start));
+        if (colon == std::string::npos) break;
+        start = colon + 1;
+    }
+    if (parts.size() > (withAfter ? 3u : 2u)) return std::nullopt;
+    const auto proc = parseNumber(parts[0]);
     if (!proc || *proc < 0 || *proc > 0x7F) return std::nullopt;
     ProcRule rule;
     rule.proc = static_cast<std::uint8_t>(*proc);
-    if (colon != std::string::npos) {
-        const auto times = parseNumber(text.substr(colon + 1));
+    if (parts.size() > 1) {
+        const auto times = parseNumber(parts[1]);
         if (!times || *times < 1 || *times > 1'000'000) return std::nullopt;
         rule.times = static_cast<int>(*times);
+    }
+    if (parts.size() > 2) {
+        const auto after = parseNumber(parts[2]);
+        if (!after || *after < 0 || *after > 1'000'000) return std::nullopt;
+        rule.after = static_cast<int>(*after);
     }
     return rule;
 }
@@ -30,7 +42,8 @@ std::optional<long> parseNumber(const std::string& text) {
         digits.remove_prefix(2);
     }
     long value = 0;
-    const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
+    const auto [ptr, ec] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
     if (digits.empty() || ec != std::errc{} || ptr != digits.data() + digits.size())
         return std::nullopt;
     return value;
@@ -47,8 +60,11 @@ const char* usageText() {
            "  --gui-mode             start in GUI mode, as another editor may leave it\n"
            "  --download-mode        wait for firmware (who-am-I says so)\n"
            "  --silent               answer nothing\n"
-           "  --silent-to PROC[:N]   ignore requests with this proc ID (N of them); repeatable\n"
+           "  --silent-to PROC[:N[:A]] ignore requests with this proc ID (N of them, after A\n"
+           "                         answered ones); repeatable\n"
            "  --nack PROC[:N]        refuse requests with this proc ID (N of them); repeatable\n"
+           "  --late PROC[:N]        answer requests with this proc ID late, just before the\n"
+           "                         answer to the next request (N of them); repeatable\n"
            "  --split N              send each frame in N pieces (JACK keeps them apart)\n"
            "  --real-time-bytes      clock bytes inside frames, active sensing after them\n"
            "  --bulk-silent-after N  fall silent after N records of a bulk dump\n"
@@ -95,7 +111,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return fail("--midi needs alsa, jack or auto");
             o.midi = v;
         } else if (a == "--model") {
-            if (!value(&v) || v != "pelko") return fail("--model: the only simulated unit is pelko");
+            if (!value(&v) || v != "pelko")
+                return fail("--model: the only simulated unit is pelko");
             o.model = v;
         } else if (a == "--name") {
             if (!value(&v) || v.empty()) return fail("--name needs a name");
@@ -106,10 +123,15 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.downloadMode = true;
         } else if (a == "--silent") {
             o.silent = true;
-        } else if (a == "--silent-to" || a == "--nack") {
-            const auto rule = value(&v) ? parseRule(v) : std::nullopt;
+        } else if (a == "--silent-to") {
+            const auto rule = value(&v) ? parseRule(v, true) : std::nullopt;
+            if (!rule)
+                return fail(a + " needs PROC, PROC:TIMES or PROC:TIMES:AFTER (proc ID 0 to 0x7F)");
+            o.silentTo.push_back(*rule);
+        } else if (a == "--nack" || a == "--late") {
+            const auto rule = value(&v) ? parseRule(v, false) : std::nullopt;
             if (!rule) return fail(a + " needs PROC or PROC:TIMES (proc ID 0 to 0x7F)");
-            (a == "--nack" ? o.nack : o.silentTo).push_back(*rule);
+            (a == "--nack" ? o.nack : o.late).push_back(*rule);
         } else if (a == "--split") {
             if (!count(&o.splitPackets, 64) || o.splitPackets < 1)
                 return fail("--split needs 1 to 64 pieces");

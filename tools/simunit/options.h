@@ -10,10 +10,12 @@
 
 namespace simunit {
 
-// Requests with this proc ID are ignored (or refused) `times` times, or always (-1).
+// Requests with this proc ID are ignored (refused, answered late) `times` times, or always (-1),
+// once `after` of them have been answered as usual.
 struct ProcRule {
     std::uint8_t proc = 0;
     int times = -1;
+    int after = 0;
 };
 
 struct Options {
@@ -25,6 +27,7 @@ struct Options {
     bool silent = false;
     std::vector<ProcRule> silentTo;
     std::vector<ProcRule> nack;
+    std::vector<ProcRule> late;
     int splitPackets = 1;
     bool realTimeBytes = false;
     sim::BulkDumpFaults bulkDumpFaults;

@@ -28,7 +28,8 @@ TEST_F(EditorOnJack, FindsTheUnitByNameAndCompletesTheStartUpExchange) {
     EXPECT_EQ(word(unit, kQovProperty_CombinedNamesCount), 198);
     // The edit buffer: the editor shows the unit's mix.
     const std::string mix = pelko.ask(std::string("get ") + kMixKey, "value").value_or("");
-    EXPECT_EQ(mix, "value 0xc42 2 " + std::to_string(static_cast<int>(parameter(unit, kMixParameter))));
+    EXPECT_EQ(mix,
+              "value 0xc42 2 " + std::to_string(static_cast<int>(parameter(unit, kMixParameter))));
 }
 
 TEST_F(EditorOnJack, AKnobReachesTheUnitAndTheFrontPanelReachesTheEditor) {
@@ -54,7 +55,8 @@ TEST_F(EditorOnJack, ABulkDumpOfTheWholeMemoryArrivesIntactBothWays) {
     const auto backup = mDirectory / "backup.syx";
     const auto expected = mDirectory / "expected.syx";
     lib->SaveBulkDumpFile(platform::cf::FileRef(backup));
-    ASSERT_TRUE(runUntil([&] { return lib->InBulkDumpMode() == 0 && std::filesystem::exists(backup); }));
+    ASSERT_TRUE(
+        runUntil([&] { return lib->InBulkDumpMode() == 0 && std::filesystem::exists(backup); }));
     ASSERT_EQ(pelko.ask("dump " + expected.string(), "dumped"), "dumped " + expected.string());
     const auto saved = readFile(backup);
     EXPECT_GT(saved.size(), 8000u);

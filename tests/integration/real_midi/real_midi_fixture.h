@@ -47,8 +47,8 @@ protected:
             if (server && *server) FAIL() << choice.line;
             GTEST_SKIP() << choice.line << ": skipped";
         }
-        mDirectory = std::filesystem::temp_directory_path() /
-                     ("qv-real-midi-" + std::to_string(::getpid()));
+        mDirectory =
+            std::filesystem::temp_directory_path() / ("qv-real-midi-" + std::to_string(::getpid()));
         std::filesystem::create_directories(mDirectory);
         // A unit of an earlier test may still be on its way out.
         ASSERT_TRUE(noUnitListed()) << "units of an earlier test are still listed";

@@ -30,9 +30,8 @@ TEST_P(Contract, EndpointsAreListedWithTheirNamesUntilTheyGo) {
     const midi::EndpointRef destination = peer->destination();
     const std::string client = peer->name();
     peer.reset();
-    EXPECT_TRUE(eventually([&] {
-        return findListed(true, client) == 0 && findListed(false, client) == 0;
-    }));
+    EXPECT_TRUE(eventually(
+        [&] { return findListed(true, client) == 0 && findListed(false, client) == 0; }));
     EXPECT_FALSE(midi::stringProperty(source, midi::Property::name).has_value());
     EXPECT_FALSE(midi::stringProperty(destination, midi::Property::name).has_value());
 }
@@ -85,9 +84,12 @@ TEST_P(Contract, SendsArriveIntactAndCompleteOnceOffTheCallersThread) {
     std::vector<SendRecord> records(sends.size());
     std::vector<midi::SysexSendRequest> requests(sends.size());
     for (std::size_t i = 0; i < sends.size(); ++i) {
-        requests[i] = midi::SysexSendRequest{peer->destination(), sends[i].data(),
-                                             static_cast<std::uint32_t>(sends[i].size()), false,
-                                             recordCompletion, &records[i]};
+        requests[i] = midi::SysexSendRequest{peer->destination(),
+                                             sends[i].data(),
+                                             static_cast<std::uint32_t>(sends[i].size()),
+                                             false,
+                                             recordCompletion,
+                                             &records[i]};
         ASSERT_EQ(midi::sendSysex(&requests[i]), midi::Status::ok);
     }
     const Bytes expected = concat(sends);
@@ -109,8 +111,8 @@ TEST_P(Contract, SendToAVanishedDestinationCompletesWithAnError) {
     const Bytes f = frame(16);
     // Once through, so the way to the destination is open when it goes.
     SendRecord first;
-    midi::SysexSendRequest request{peer->destination(), f.data(), 16, false, recordCompletion,
-                                   &first};
+    midi::SysexSendRequest request{peer->destination(), f.data(), 16, false,
+                                   recordCompletion,    &first};
     ASSERT_EQ(midi::sendSysex(&request), midi::Status::ok);
     ASSERT_TRUE(eventually([&] { return first.completions == 1; }));
     ASSERT_EQ(first.status, midi::Status::ok);
@@ -185,12 +187,15 @@ TEST_P(Contract, AnExceptionFromACallbackStopsNeitherTheMidiThreadNorTheOtherPor
 
     // A completion that throws: the next send still goes out and completes.
     const Bytes f = frame(8);
-    midi::SysexSendRequest throwing{peer->destination(), f.data(), 8, false,
+    midi::SysexSendRequest throwing{peer->destination(),
+                                    f.data(),
+                                    8,
+                                    false,
                                     [](midi::SysexSendRequest*) { throw std::runtime_error("x"); },
                                     nullptr};
     SendRecord record;
-    midi::SysexSendRequest after{peer->destination(), f.data(), 8, false, recordCompletion,
-                                 &record};
+    midi::SysexSendRequest after{peer->destination(), f.data(), 8, false,
+                                 recordCompletion,    &record};
     ASSERT_EQ(midi::sendSysex(&throwing), midi::Status::ok);
     ASSERT_EQ(midi::sendSysex(&after), midi::Status::ok);
     ASSERT_TRUE(eventually([&] { return record.completions == 1; }));
@@ -234,7 +239,8 @@ TEST_P(Contract, NoCallbackRunsAfterItsPortIsDisposed) {
     Listener witness("witness");
     ASSERT_EQ(midi::connectSource(witness.in, peer->source(), nullptr), midi::Status::ok);
     peer->emit({0xFA});
-    ASSERT_TRUE(eventually([&] { return !witness.bytes().empty() && witness.bytes().back() == 0xFA; }));
+    ASSERT_TRUE(
+        eventually([&] { return !witness.bytes().empty() && witness.bytes().back() == 0xFA; }));
     EXPECT_FALSE(lateCall);
     EXPECT_EQ(midi::disposePort(port), midi::Status::invalidPort);
     midi::disposeClient(client);
@@ -294,9 +300,9 @@ TEST_P(SystemContract, ALargeSendReturnsLongBeforeItHasGoneOut) {
         restore.insert(restore.end(), f.begin(), f.end());
     }
     SendRecord record;
-    midi::SysexSendRequest request{peer->destination(), restore.data(),
-                                   static_cast<std::uint32_t>(restore.size()), false,
-                                   recordCompletion, &record};
+    midi::SysexSendRequest request{
+        peer->destination(), restore.data(), static_cast<std::uint32_t>(restore.size()), false,
+        recordCompletion,    &record};
     ASSERT_EQ(midi::sendSysex(&request), midi::Status::ok);
     EXPECT_EQ(record.completions, 0);
     ASSERT_TRUE(eventually([&] { return record.completions == 1; }, 60s));
@@ -311,9 +317,9 @@ TEST_P(SystemContract, AFrameLongerThanTheWayCarriesFailsTheSendAndStopsIt) {
     const Bytes bytes = concat({before, tooLong, after});
     SendRecord record;
     platform::ScopedTraceCapture quiet;
-    midi::SysexSendRequest request{peer->destination(), bytes.data(),
-                                   static_cast<std::uint32_t>(bytes.size()), false,
-                                   recordCompletion, &record};
+    midi::SysexSendRequest request{
+        peer->destination(), bytes.data(), static_cast<std::uint32_t>(bytes.size()), false,
+        recordCompletion,    &record};
     ASSERT_EQ(midi::sendSysex(&request), midi::Status::ok);
     ASSERT_TRUE(eventually([&] { return record.completions == 1; }));
     EXPECT_EQ(record.status, midi::Status::messageTooLong);
@@ -322,7 +328,7 @@ TEST_P(SystemContract, AFrameLongerThanTheWayCarriesFailsTheSendAndStopsIt) {
     const Bytes next = frame(10, 4);
     SendRecord nextRecord;
     midi::SysexSendRequest nextRequest{peer->destination(), next.data(), 10, false,
-                                       recordCompletion, &nextRecord};
+                                       recordCompletion,    &nextRecord};
     ASSERT_EQ(midi::sendSysex(&nextRequest), midi::Status::ok);
     ASSERT_TRUE(eventually([&] { return concat(peer->received()).size() >= before.size() + 10; }));
     EXPECT_EQ(concat(peer->received()), concat({before, next}));

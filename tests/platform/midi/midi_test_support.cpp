@@ -84,7 +84,8 @@ Bytes concat(const std::vector<Bytes>& pieces) {
 }
 
 std::unique_ptr<Peer> Peer::make(midi::BackendKind kind, std::function<void()> onReceive) {
-    if (kind == midi::BackendKind::virtualBus) return std::make_unique<BusPeer>(std::move(onReceive));
+    if (kind == midi::BackendKind::virtualBus)
+        return std::make_unique<BusPeer>(std::move(onReceive));
     return std::make_unique<SystemPeer>(kind, std::move(onReceive));
 }
 

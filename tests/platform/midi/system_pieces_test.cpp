@@ -31,13 +31,18 @@ TEST(SplitFrames, EachFrameAndEachRunOutsideAFrameIsAPiece) {
     } cases[] = {
         {"nothing", {}, {}},
         {"one frame", {0xF0, 1, 0xF7}, {{0xF0, 1, 0xF7}}},
-        {"frames back to back", {0xF0, 1, 0xF7, 0xF0, 2, 3, 0xF7},
+        {"frames back to back",
+         {0xF0, 1, 0xF7, 0xF0, 2, 3, 0xF7},
          {{0xF0, 1, 0xF7}, {0xF0, 2, 3, 0xF7}}},
-        {"a real-time byte inside a frame stays in it", {0xF0, 1, 0xF8, 2, 0xF7},
+        {"a real-time byte inside a frame stays in it",
+         {0xF0, 1, 0xF8, 2, 0xF7},
          {{0xF0, 1, 0xF8, 2, 0xF7}}},
-        {"bytes before the first frame", {0x90, 0x40, 0xF0, 1, 0xF7}, {{0x90, 0x40}, {0xF0, 1, 0xF7}}},
+        {"bytes before the first frame",
+         {0x90, 0x40, 0xF0, 1, 0xF7},
+         {{0x90, 0x40}, {0xF0, 1, 0xF7}}},
         {"a frame without its end", {0xF0, 1, 0xF7, 0xF0, 2}, {{0xF0, 1, 0xF7}, {0xF0, 2}}},
-        {"a new frame before the end of the last", {0xF0, 1, 0xF0, 2, 0xF7},
+        {"a new frame before the end of the last",
+         {0xF0, 1, 0xF0, 2, 0xF7},
          {{0xF0, 1}, {0xF0, 2, 0xF7}}},
         {"a stray end outside a frame", {0xF7, 0xF0, 1, 0xF7}, {{0xF7}, {0xF0, 1, 0xF7}}},
     };
@@ -93,8 +98,7 @@ TEST(EndpointNames, AreShownAsOneLineOfValidUtf8WithinTheLimit) {
         {"ALSA's numbers dropped", sys::Api::alsa, "Norvane Pelko:Norvane Pelko MIDI 1 24:0",
          "Norvane Pelko:Norvane Pelko MIDI 1", sys::NameRepair::none},
         {"numbers kept on JACK", sys::Api::jack, "a:b 24:0", "a:b 24:0", sys::NameRepair::none},
-        {"UTF-8 kept", sys::Api::jack, "Caf\xC3\xA9:out", "Caf\xC3\xA9:out",
-         sys::NameRepair::none},
+        {"UTF-8 kept", sys::Api::jack, "Caf\xC3\xA9:out", "Caf\xC3\xA9:out", sys::NameRepair::none},
         {"invalid bytes", sys::Api::jack, "Pelko\xFF\xC3:out",
          "Pelko" + replacement + replacement + ":out", sys::NameRepair::invalidBytes},
         {"a NUL", sys::Api::jack, std::string("a\0b", 3), "a" + replacement + "b",
@@ -105,8 +109,7 @@ TEST(EndpointNames, AreShownAsOneLineOfValidUtf8WithinTheLimit) {
          sys::NameRepair::tooLong},
         // Cut before a character that would cross the limit, never inside it.
         {"too long in the middle of a character", sys::Api::jack,
-         std::string(254, 'x') + "\xC3\xA9" + "y", std::string(254, 'x'),
-         sys::NameRepair::tooLong},
+         std::string(254, 'x') + "\xC3\xA9" + "y", std::string(254, 'x'), sys::NameRepair::tooLong},
     };
     for (const auto& c : cases) {
         const sys::DisplayName shown = sys::displayName(c.api, c.systemName);
@@ -123,7 +126,8 @@ TEST(AlsaAddress, IsReadFromTheEndOfTheListedName) {
         int client, port;
         std::string rest;
     } cases[] = {
-        {"Norvane Pelko:Norvane Pelko MIDI 1 24:0", true, 24, 0, "Norvane Pelko:Norvane Pelko MIDI 1"},
+        {"Norvane Pelko:Norvane Pelko MIDI 1 24:0", true, 24, 0,
+         "Norvane Pelko:Norvane Pelko MIDI 1"},
         {"a:b 130:12", true, 130, 12, "a:b"},
         {"a:b", false, -1, -1, ""},
         {"a:b 1x:0", false, -1, -1, ""},

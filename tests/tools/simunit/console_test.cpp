@@ -82,9 +82,9 @@ TEST_F(Console, DumpWritesTheWholeMemoryAsTheUnitSendsIt) {
 // nothing.
 TEST_F(Console, RefusesMalformedCommands) {
     const auto before = mUnit.editBuffer();
-    for (const char* line : {"knob 0xC42 2", "knob 0xC42 4 1", "knob 0x10000 2 1", "knob a b c",
-                             "load 1 999", "load 9 0", "get 0xC42", "received 0x80", "dance",
-                             "quit now", "state please"}) {
+    for (const char* line :
+         {"knob 0xC42 2", "knob 0xC42 4 1", "knob 0x10000 2 1", "knob a b c", "load 1 999",
+          "load 9 0", "get 0xC42", "received 0x80", "dance", "quit now", "state please"}) {
         const std::string answer = ask(line);
         EXPECT_EQ(answer.rfind("error:", 0), 0u) << line << " -> " << answer;
     }

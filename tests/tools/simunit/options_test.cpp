@@ -11,12 +11,35 @@ using Args = std::vector<std::string>;
 
 TEST(SimunitOptions, ReadsEveryOption) {
     std::string error;
-    const auto o = simunit::parseOptions(
-        {"--midi", "jack", "--model", "pelko", "--name", "Norvane Pelko 7", "--gui-mode",
-         "--download-mode", "--silent", "--silent-to", "0x21", "--silent-to", "8:2", "--nack",
-         "0x2A:3", "--split", "4", "--real-time-bytes", "--bulk-silent-after", "10",
-         "--bulk-nack-after", "0x10", "--bulk-knob-after", "3", "--no-firmware-ack", "--din"},
-        &error);
+    const auto o = simunit::parseOptions({"--midi",
+                                          "jack",
+                                          "--model",
+                                          "pelko",
+                                          "--name",
+                                          "Norvane Pelko 7",
+                                          "--gui-mode",
+                                          "--download-mode",
+                                          "--silent",
+                                          "--silent-to",
+                                          "0x21",
+                                          "--silent-to",
+                                          "8:2:5",
+                                          "--nack",
+                                          "0x2A:3",
+                                          "--late",
+                                          "0x40",
+                                          "--split",
+                                          "4",
+                                          "--real-time-bytes",
+                                          "--bulk-silent-after",
+                                          "10",
+                                          "--bulk-nack-after",
+                                          "0x10",
+                                          "--bulk-knob-after",
+                                          "3",
+                                          "--no-firmware-ack",
+                                          "--din"},
+                                         &error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->midi, "jack");
     EXPECT_EQ(o->name, "Norvane Pelko 7");
@@ -27,6 +50,10 @@ TEST(SimunitOptions, ReadsEveryOption) {
     EXPECT_EQ(o->silentTo[0].times, -1);
     EXPECT_EQ(o->silentTo[1].proc, 8);
     EXPECT_EQ(o->silentTo[1].times, 2);
+    EXPECT_EQ(o->silentTo[1].after, 5);
+    ASSERT_EQ(o->late.size(), 1u);
+    EXPECT_EQ(o->late[0].proc, 0x40);
+    EXPECT_EQ(o->late[0].times, -1);
     ASSERT_EQ(o->nack.size(), 1u);
     EXPECT_EQ(o->nack[0].proc, 0x2A);
     EXPECT_EQ(o->nack[0].times, 3);
@@ -47,11 +74,23 @@ TEST(SimunitOptions, ReadsEveryOption) {
 // A command line is outside input: anything not understood is refused with a reason.
 TEST(SimunitOptions, RefusesWhatItDoesNotUnderstand) {
     const Args refused[] = {
-        {"--bogus"},          {"--midi", "virtual"},      {"--midi"},
-        {"--model", "vanta"}, {"--name", ""},             {"--silent-to", "0x80"},
-        {"--nack", "x"},      {"--nack", "5:0"},          {"--silent-to", "5:"},
-        {"--split", "0"},     {"--split", "65"},          {"--bulk-silent-after", "-1"},
-        {"--name"},           {"--bulk-knob-after", "1e3"},
+        {"--bogus"},
+        {"--midi", "virtual"},
+        {"--midi"},
+        {"--model", "vanta"},
+        {"--name", ""},
+        {"--silent-to", "0x80"},
+        {"--nack", "x"},
+        {"--nack", "5:0"},
+        {"--silent-to", "5:"},
+        {"--split", "0"},
+        {"--split", "65"},
+        {"--bulk-silent-after", "-1"},
+        {"--name"},
+        {"--bulk-knob-after", "1e3"},
+        {"--nack", "5:1:1"},
+        {"--late", "0x40:"},
+        {"--silent-to", "1:2:3:4"},
     };
     for (const Args& args : refused) {
         std::string error;
