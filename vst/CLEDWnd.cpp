@@ -1,10 +1,13 @@
 #include "vst/CLEDWnd.h"
 
+#include "platform/ui/view.h"
+
 CLEDWnd::CLEDWnd(const platform::vst::CRect& size, platform::vst::CControlListener* listener,
                  std::int32_t tag)
     : CControl(size, listener, tag, nullptr),
       mColors{{{0, 95, 0, 0}, {0, 220, 0, 0}, {220, 0, 0, 0}, {191, 191, 0, 0}}} {
     setMouseEnabled(false);
+    peer().setRange(0, 3);
     SetState(0);
 }
 
@@ -13,6 +16,7 @@ void CLEDWnd::SetState(int state) {
     if (state == mState) return;
     mState = state;
     setDirty();
+    peer().setValue(state);  // the toolkit view carries the state (tests read it there)
 }
 
 void CLEDWnd::SetColor(int state, const CColor& color) {

@@ -112,6 +112,7 @@ vst::COptionMenu* WrapperEditor::createPresetMenu(const CRect& r, CBitmap* face)
 vst::CParamDisplay* WrapperEditor::createDisplay(const CRect& r, VstInt32 tag,
                                                  vst::StringConvertProc convert) {
     auto* display = new CParamDisplay(r, nullptr, kDisplayStyle);
+    display->setTag(tag);
     display->setFont(vst::kNormalFontSmaller);
     display->setFontColor(kDisplayColor_Green);
     display->setTransparency(true);

@@ -163,11 +163,10 @@ void WrapperEffect::chooseUnit() {
     }
     live.push_back(this);
     if (!GetAU()) return;
-    mUnitPosition = 1;
-    // The first instance keeps the Audio Unit's own choice (the first unit); a further instance
-    // asks for the next unit, when there is one (the Audio Unit refuses a position past them).
-    if (position > 1 && au::setPropertyValue<std::int32_t>(GetAU(), kQovProperty_MIDIDeviceIndex,
-                                                           position) == au::noErr)
+    // With several units present the Audio Unit waits to be told which one; a position past the
+    // units present is refused, and the Audio Unit keeps its own choice.
+    if (au::setPropertyValue<std::int32_t>(GetAU(), kQovProperty_MIDIDeviceIndex, position) ==
+        au::noErr)
         mUnitPosition = position;
 }
 

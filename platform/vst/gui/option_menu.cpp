@@ -14,10 +14,16 @@ COptionMenu::COptionMenu(const CRect& size, CControlListener* listener, std::int
     setMax(0);
 }
 
+// The toolkit view carries the shown text as its title (what a screen reader or a test reads).
+void COptionMenu::showTitle() {
+    peer().setTitle(getEntry(getCurrent()));
+}
+
 bool COptionMenu::addEntry(const std::string& text) {
     mEntries.push_back(text);
     setMax(float(mEntries.size() - 1));
     setDirty();
+    showTitle();
     return true;
 }
 
@@ -27,6 +33,7 @@ void COptionMenu::removeAllEntry() {
     setMax(0);
     CControl::setValue(0);
     setDirty();
+    showTitle();
 }
 
 std::string COptionMenu::getEntry(int index) const {
@@ -36,6 +43,7 @@ std::string COptionMenu::getEntry(int index) const {
 void COptionMenu::setValue(float value) {
     if (!std::isfinite(value) || value < 0 || int(value) >= getNbEntries()) return;
     CControl::setValue(value);
+    showTitle();
 }
 
 bool COptionMenu::checkEntryAlone(int index) {
@@ -73,6 +81,7 @@ bool COptionMenu::onMouseDown(CPoint, bool) {
     const ui::MenuItemIndex chosen = ui::popUpMenuSelect(*menu, at, current + 1);
     if (chosen <= 0) return false;
     CControl::setValue(float(chosen - 1));
+    showTitle();
     if (mStyle & kCheckStyle) mChecked = chosen - 1;
     invalid();
     notifyListener();

@@ -42,6 +42,8 @@ public:
     bool onMouseDown(CPoint where, bool fine) override;
 
 private:
+    void showTitle();
+
     std::vector<std::string> mEntries;
     CBitmap* mPressed;
     std::int32_t mStyle;

@@ -92,6 +92,12 @@ CControl::CControl(const CRect& size, CControlListener* listener, std::int32_t t
                    CBitmap* background)
     : CView(size), mListener(listener), mTag(tag) {
     setBackground(background);
+    setTag(tag);
+}
+
+void CControl::setTag(std::int32_t tag) {
+    mTag = tag;
+    peer().setControlID({kControlSignature, tag});
 }
 
 float CControl::clamp(float v) const {

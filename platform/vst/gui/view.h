@@ -82,6 +82,9 @@ public:
     virtual void valueChanged(CDrawContext* context, CControl* control) = 0;
 };
 
+// The signature of the toolkit views that show the kit's controls.
+inline constexpr std::uint32_t kControlSignature = 0x76737463;  // 'vstc'
+
 class CControl : public CView {
 public:
     CControl(const CRect& size, CControlListener* listener = nullptr, std::int32_t tag = 0,
@@ -100,7 +103,8 @@ public:
     float getWheelInc() const { return mWheelInc; }
 
     std::int32_t getTag() const { return mTag; }
-    void setTag(std::int32_t tag) { mTag = tag; }
+    // The tag also names the control's toolkit view: ControlID {kControlSignature, tag}.
+    void setTag(std::int32_t tag);
     CControlListener* getListener() const { return mListener; }
     void setListener(CControlListener* listener) { mListener = listener; }
 
