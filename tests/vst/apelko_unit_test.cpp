@@ -3,6 +3,8 @@
 // automation callback, programs go to the unit whole, inserting the plug-in leaves the unit's
 // edit buffer alone, and two instances drive two units.
 #include <algorithm>
+#include <cmath>
+#include <set>
 #include <thread>
 
 #include "platform/ui/input.h"
@@ -132,6 +134,38 @@ TEST_F(ApelkoWithUnit, AUnitHeldByAnotherEditorShowsBusyOnce) {
     ASSERT_TRUE(runUntil([] { return titleOf(-3) == "Pelko Busy Close Editor"; }));
     settle();  // many ticks in the busy state: the entry is not added again
     EXPECT_EQ(titleOf(-3), "Pelko Busy Close Editor");
+}
+
+// Engine 1 on a delay blinks at its tapped tempo; engine 2 on a reverb stays dark. A reopened editor
+// blinks again at once, without waiting for the tempo to change.
+TEST_F(ApelkoWithUnit, TheTempoLightsBlinkForDelays) {
+    sim::SimulatedUnit& pelko = addUnit();
+    vsthost::PluginHost& host = load();
+    ASSERT_TRUE(ready(host));
+    // On the unit's front panel: cascade, engine 1 " Tape Delay" with its tempo, engine 2
+    // " Large Plate".
+    const sim::ParamMap program = sim::pelkoProgram(1, 18, 3, 5);
+    for (const auto& [key, value] : program)
+        if (key.position == 1 || key.position == 2) pelko.frontPanelSetParameter(key, value);
+    ASSERT_TRUE(runUntil([&] { return std::lround(host.getParameter(1) * 31) == 18; }));
+    settle();
+    // Two taps half a second apart: a tempo of 500 ms.
+    host.setParameter(17, 1.0f);
+    settle(500ms);
+    host.setParameter(17, 1.0f);
+    settle();
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(host.openEditor());
+        std::set<int> light1, light2;
+        for (int i = 0; i < 300; ++i) {
+            vsthost::advance(10ms);
+            light1.insert(valueOf(-5));
+            light2.insert(valueOf(-6));
+        }
+        EXPECT_EQ(light1, (std::set<int>{0, 1})) << "round " << round;
+        EXPECT_EQ(light2, (std::set<int>{0})) << "round " << round;
+        host.closeEditor();
+    }
 }
 
 TEST_F(ApelkoWithUnit, DestroyedWithItsEditorOpen) {
