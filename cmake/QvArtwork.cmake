@@ -2,7 +2,7 @@
 #
 # qv_generate_artwork(target SET name DEST folder): before `target` builds, draws image set `name`
 # into `folder` (normally the bundle's Resources folder). Runs again when qv-artgen changes.
-pkg_check_modules(QV_ARTGEN_CAIRO REQUIRED IMPORTED_TARGET cairo)
+pkg_check_modules(QV_ARTGEN_CAIRO REQUIRED IMPORTED_TARGET cairo fontconfig)
 
 function(qv_generate_artwork target)
     cmake_parse_arguments(ARG "" "SET;DEST" "" ${ARGN})

@@ -100,7 +100,8 @@ void APelkoEditor::buildControls() {
     CBitmap* face = bitmap(bmp::kKnobFace);
     CBitmap* menuFace = bitmap(bmp::kMenuFace);
     mKnobs[3] = createKnob(at(16, 188, kKnob, kKnob), 3, face, kKnobInset);
-    mKnobs[4] = createKnob(at(71, 188, 42, kKnob), 4, face, kKnobInset);
+    // As wide as its face (a narrower box would cut the face off on the right).
+    mKnobs[4] = createKnob(at(71, 188, kKnob, kKnob), 4, face, kKnobInset);
 
     static constexpr auto kStereoTypes = {
         " Small Hall",   " Large Hall",  " Drum Hall",    " Vocal Hall",   " Small Plate",

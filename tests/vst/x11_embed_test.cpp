@@ -3,7 +3,9 @@
 // server equal to the offscreen drawing, and a click in the host's window reaching a control.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <optional>
 #include <cstdlib>
 #include <thread>
 
@@ -53,6 +55,21 @@ int worstDifference(::Display* host, ::Window window, const ui::Image& expected)
     return worst;
 }
 
+// Writes an X image (24-bit true colour) as a PNG.
+void writeScreen(XImage* image, const std::string& file) {
+    auto out = ui::Image::create(image->width, image->height);
+    for (int y = 0; y < image->height; ++y)
+        for (int x = 0; x < image->width; ++x) {
+            const unsigned long p = XGetPixel(image, x, y);
+            auto* row = reinterpret_cast<std::uint32_t*>(
+                cairo_image_surface_get_data(out->surface()) +
+                y * cairo_image_surface_get_stride(out->surface()));
+            row[x] = 0xFF000000u | std::uint32_t(p & 0xFFFFFF);
+        }
+    cairo_surface_mark_dirty(out->surface());
+    out->writePng(file);
+}
+
 TEST(ApelkoOnADisplay, TheEditorLivesInTheHostsWindow) {
     platform::ScopedTraceCapture traces;
     x11_test::XvfbServer server;
@@ -92,8 +109,27 @@ TEST(ApelkoOnADisplay, TheEditorLivesInTheHostsWindow) {
     robot.click(100 + 317, 80 + 82);
     EXPECT_TRUE(waitFor([&] { return host->getParameter(18) != before; }));
     const auto automations = host->automations();
-    ASSERT_FALSE(automations.empty());
-    EXPECT_EQ(automations.back().index, 18);
+    EXPECT_TRUE(std::any_of(automations.begin(), automations.end(),
+                            [](const vsthost::Automation& a) { return a.index == 18; }));
+
+    // The routing menu pops up at its control on the display and is answered with the keyboard:
+    // four down, then Return chooses " Stereo ". The screen with the open menu is kept for a
+    // person to look at.
+    robot.watchWindows();
+    std::optional<x11_test::Robot::Appeared> menu;
+    robot.click(100 + 60, 80 + 84);
+    menu = robot.waitForWindow();
+    ASSERT_TRUE(menu) << "no menu appeared";
+    // The current entry (" Dual Mono") lies over the control.
+    EXPECT_EQ(menu->x, 100 + 16);
+    std::this_thread::sleep_for(100ms);
+    if (XImage* shot = XGetImage(x, DefaultRootWindow(x), 90, 70, 600, 280, AllPlanes, ZPixmap)) {
+        writeScreen(shot, ::testing::TempDir() + "apelko_routing_menu_open.png");
+        XDestroyImage(shot);
+    }
+    for (int i = 0; i < 4; ++i) robot.key(0xff54);  // Down
+    robot.key(0xff0d);                               // Return
+    EXPECT_TRUE(waitFor([&] { return host->getParameter(0) == 1.0f; }));
 
     // The host closes the editor, then the plug-in; its window goes last.
     host->closeEditor();

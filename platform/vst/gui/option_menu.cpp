@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/ui/input.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/window.h"
 #include "platform/vst/gui/bitmap.h"
@@ -76,7 +77,7 @@ bool COptionMenu::onMouseDown(CPoint, bool) {
     for (const std::string& e : mEntries) menu->appendItem(e);
     menu->setFont(0, std::uint16_t(kitFont(mFont).size));
     ui::Point at = peer().frameInWindow().origin;
-    if (const ui::Window* w = peer().window()) at = at + w->bounds().origin;
+    if (const ui::Window* w = peer().window()) at = at + ui::screenOrigin(*w);
     const int current = (mStyle & kCheckStyle) && mChecked >= 0 ? mChecked : getCurrent();
     const ui::MenuItemIndex chosen = ui::popUpMenuSelect(*menu, at, current + 1);
     if (chosen <= 0) return false;

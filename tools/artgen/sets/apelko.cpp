@@ -5,9 +5,11 @@
 // The knob face is drawn over the panel's colour with white around it: the editor draws it with
 // white as the transparent colour and without alpha, so the edge blends into the panel.
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "tools/artgen/artgen.h"
@@ -262,7 +264,23 @@ void drawButton(cairo_t* cr, double w, double h, const char* label, bool pressed
     text(cr, label, w / 2, h / 2 + (pressed ? 5 : 4), 9, ink, true, true);
 }
 
+// The text drawn here fills Cairo's and the font configuration's process-wide caches; sanitizer
+// builds free them at exit, so the leak checker sees only real leaks.
+void freeFontCachesAtExit() {
+#if defined(__SANITIZE_ADDRESS__)
+    static const bool registered = [] {
+        std::atexit([] {
+            cairo_debug_reset_static_data();
+            FcFini();
+        });
+        return true;
+    }();
+    (void)registered;
+#endif
+}
+
 void drawAPelko(artgen::Output& out) {
+    freeFontCachesAtExit();
     out.png(name(bmp::kBackground), bmp::kWidth, bmp::kHeight, drawBackground);
     out.png(name(bmp::kStereoBackground), bmp::kWidth, bmp::kHeight,
             [](cairo_t* cr, double w, double h) { drawStereoBackground(cr, w, h, false); });
