@@ -79,8 +79,11 @@ void WrapperEffect::setPollRunning(bool running) {
 // --- audio ---
 
 void WrapperEffect::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) {
-    std::memcpy(outputs[0], inputs[0], sizeof(float) * static_cast<std::size_t>(sampleFrames));
-    std::memcpy(outputs[1], inputs[1], sizeof(float) * static_cast<std::size_t>(sampleFrames));
+    const std::size_t bytes = sizeof(float) * static_cast<std::size_t>(sampleFrames);
+    // Hosts often process in place: the same buffer in and out needs no copy.
+    for (int channel = 0; channel < 2; ++channel)
+        if (outputs[channel] != inputs[channel])
+            std::memmove(outputs[channel], inputs[channel], bytes);
 }
 
 void WrapperEffect::process(float** inputs, float** outputs, VstInt32 sampleFrames) {
@@ -211,7 +214,8 @@ void WrapperEffect::setParameter(VstInt32 index, float value) {
     if (index == kPresetMenuTag && !mUpdatingFromDevice) {
         if (GetAU() && std::isfinite(value)) {
             // A combined preset index: truncated, never below 0.
-            const auto preset = static_cast<std::int32_t>(std::max(0.0f, std::trunc(value)));
+            const auto preset =
+                static_cast<std::int32_t>(std::clamp(std::trunc(value), 0.0f, 1.0e6f));
             au::setPropertyValue<std::int32_t>(GetAU(), kQovProperty_LoadPreset, preset);
         }
         return;

@@ -122,6 +122,12 @@ TEST_F(ApelkoHost, AudioPassesThroughUnchanged) {
     float* outputs[] = {out, out};
     host.effect()->processReplacing(host.effect(), inputs, outputs, 0);
     EXPECT_EQ(out[0], 9.0f);
+    // In place: the host's buffers are both input and output.
+    float left[3] = {0.1f, 0.2f, 0.3f}, right[3] = {-0.1f, -0.2f, -0.3f};
+    float* inPlace[] = {left, right};
+    host.effect()->processReplacing(host.effect(), inPlace, inPlace, 3);
+    EXPECT_EQ(left[2], 0.3f);
+    EXPECT_EQ(right[2], -0.3f);
 }
 
 // Hostile calls: out-of-range indexes and programs, null and short buffers, values that are not
