@@ -27,7 +27,8 @@ namespace {
 const char* kUsage =
     "usage: qv-vsthost PLUGIN [options]\n"
     "  PLUGIN              a VST library, or APelko / ATarno of this build\n"
-    "  --simulate MODEL    attach a simulated unit (pelko, tarno); repeatable\n"
+    "  --simulate MODEL    attach a simulated unit (pelko; pelko-busy: held by another\n"
+    "                      editor); repeatable\n"
     "  --virtual-time      run on the manual clock (nothing waits on the wall clock)\n"
     "  --wait SECONDS      run until the unit's values arrived (the first automation call)\n"
     "  --list              identity, parameters (name, display, label, value) and programs\n"
@@ -162,9 +163,11 @@ int main(int argc, char** argv) {
 
     std::vector<std::unique_ptr<sim::SimulatedUnit>> units;
     for (const std::string& model : o.simulate) {
-        if (model == "pelko")
+        if (model == "pelko" || model == "pelko-busy") {
             units.push_back(std::make_unique<sim::SimulatedUnit>(sim::pelkoPersonality()));
-        else {
+            // Another editor left the unit in GUI mode: the plug-in shows it busy.
+            if (model == "pelko-busy") units.back()->setGuiMode(true);
+        } else {
             std::fprintf(stderr, "qv-vsthost: no simulated unit of model \"%s\"\n", model.c_str());
             return 2;
         }
