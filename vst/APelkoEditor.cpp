@@ -73,8 +73,8 @@ APelkoEditor::APelkoEditor(APelko* effect) : WrapperEditor(effect, bmp::kBackgro
     CBitmap* knob = loadBitmap(bmp::kKnobFace);
     knob->setTransparentColor(vst::kWhiteCColor);
     knob->setNoAlpha(true);
-    loadBitmap(bmp::kStereoBackground);
-    loadBitmap(bmp::kStereoOneRow);
+    // The stereo backgrounds are loaded when the stereo routing first shows one: loading the
+    // plug-in stays quick.
 }
 
 APelko* APelkoEditor::pelko() const {
@@ -326,7 +326,7 @@ void APelkoEditor::setBackground(BackgroundState state) {
     const int id = state == kBackgroundStereo        ? bmp::kStereoBackground
                    : state == kBackgroundStereoOneRow ? bmp::kStereoOneRow
                                                       : bmp::kBackground;
-    frame->setBackground(bitmap(id));
+    frame->setBackground(loadBitmap(id));
 }
 
 void APelkoEditor::setStereoRouting(float type) {

@@ -50,6 +50,31 @@ void BM_ProcessReplacing512(benchmark::State& state) {
 }
 BENCHMARK(BM_ProcessReplacing512);
 
+// The same block, each time from and to buffers not in the cache: 64 MB of blocks walked in turn,
+// so the copy runs at the speed of memory.
+void BM_ProcessReplacing512FromMemory(benchmark::State& state) {
+    platform::ScopedTraceCapture quiet;
+    auto host = loadApelko();
+    constexpr int kFrames = 512;
+    constexpr std::size_t kBlocks = (64u << 20) / (4 * kFrames * sizeof(float));
+    std::vector<float> memory(kBlocks * 4 * kFrames, 0.5f);
+    vst::AEffect* e = host->effect();
+    std::size_t block = 0;
+    for (auto _ : state) {
+        float* base = memory.data() + block * 4 * kFrames;
+        float* inputs[] = {base, base + kFrames};
+        float* outputs[] = {base + 2 * kFrames, base + 3 * kFrames};
+        e->processReplacing(e, inputs, outputs, kFrames);
+        benchmark::ClobberMemory();
+        block = (block + 1) % kBlocks;
+    }
+    state.SetBytesProcessed(state.iterations() * kFrames * 4 * sizeof(float));
+    state.counters["ns_per_frame"] = benchmark::Counter(
+        double(state.iterations()) * kFrames, benchmark::Counter::kIsRate |
+                                                  benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ProcessReplacing512FromMemory);
+
 // A host's setParameter to the frame leaving for the unit: the hand-over to the loop thread, the
 // Audio Unit, the device library's scaling, the frame built and sent (the bus counts sends).
 void BM_ParameterChangeToWire(benchmark::State& state) {
