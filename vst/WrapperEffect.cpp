@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "device/tables/au_parameter_table.h"
 #include "editor/EditorAUProperties.h"
 #include "platform/trace/trace.h"
 #include "vst/WrapperEditor.h"
@@ -283,7 +284,22 @@ void WrapperEffect::GetParamLabelFromDevLib(char* text, long index) {
 }
 
 void WrapperEffect::getParameterDisplay(VstInt32 index, char* text) {
-    // The unit's own value text, when the Audio Unit has one; else the parameter's name.
+    // A routing or a type shows its name from the Audio Unit's list; anything else the unit's
+    // own value text, when the Audio Unit has one; else the parameter's name.
+    const WrapperParam& p = mSettings.params[std::size_t(index)];
+    if (p.kind == WrapperParamKind::indexed && GetAU()) {
+        auto names = au::getParameterValueStrings(GetAU(), p.auId);
+        if (!names || names->empty())
+            names = au::getParameterValueStrings(GetAU(), kPublishedParamIDBase + p.auId);
+        const int position = indexOf(index);
+        if (names && position >= 0 && position < static_cast<int>(names->size())) {
+            std::string_view name = (*names)[std::size_t(position)];
+            while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+            while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+            vst::copyHostText(text, name, vst::kVstMaxHostTextLen + 1);
+            return;
+        }
+    }
     char value[kDisplayTextSize] = {};
     GetParamValueStrFromDevLib(value, index);
     const char* shown = value;
@@ -296,6 +312,8 @@ void WrapperEffect::getParameterDisplay(VstInt32 index, char* text) {
 }
 
 void WrapperEffect::getParameterLabel(VstInt32 index, char* text) {
+    // A routing or a type is a name: it has no unit.
+    if (mSettings.params[std::size_t(index)].kind == WrapperParamKind::indexed) return;
     char label[kDisplayTextSize] = {};
     GetParamLabelFromDevLib(label, index);
     if (label[0]) vst::copyHostText(text, label, vst::kVstMaxHostTextLen + 1);
