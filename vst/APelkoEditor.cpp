@@ -63,6 +63,26 @@ constexpr Place stereoPlaceOf(int tag) {
     return {192 + 52 * i, 111, 188 + 52 * i, 97, 188 + 52 * i, 152};
 }
 
+// The engine-type lists: stereo routing (engine 1 only), the other routings; the routings.
+constexpr std::initializer_list<const char*> kStereoTypes = {
+    " Small Hall",   " Large Hall",  " Drum Hall",    " Vocal Hall",   " Small Plate",
+    " Large Plate",  " Drum Plate",  " Vocal Plate",  " Chamber",      " Room",
+    " Ambience",     " Gated Reverb", " Reverse Rvb", " Spring",       " Studio Delay",
+    " Mono Delay",   " Pong Delay",  " 2-Tap Delay",  " Mod Delay",    " Tape Delay",
+    " Reverse Delay", " Chorus",     " Flanger",      " Phaser",       " Tremolo-Pan",
+    " Rotary",       " Vibrato",     " Pitch Shift",  " Detune",       " De Esser",
+    " Compressor"};
+constexpr std::initializer_list<const char*> kTypes = {
+    " Small Hall",   " Large Hall",   " Small Plate", " Large Plate", " Chamber",
+    " Room",         " Studio",       " Ambience",    " Vocal Hall",  " Vocal Plate",
+    " Drum Hall",    " Drum Plate",   " Arena",       " Gated Reverb", " Reverse Rvb",
+    " Spring",       " Studio Delay", " Mono Delay",  " Tape Delay",  " Pong Delay",
+    " Mod Delay",    " Reverse Delay", " Chorus",     " Flanger",     " Phaser",
+    " Tremolo/Pan",  " Rotary",       " Vibrato",     " Pitch Shift", " Detune",
+    " De Esser",     " Compressor"};
+constexpr std::initializer_list<const char*> kRoutings = {" Dual Mono", " Cascade ", " Parallel ",
+                                                        " Mono Split ", " Stereo "};
+
 bool hasKnob(int tag) {
     return (tag >= 3 && tag <= 16) || (tag >= 19 && tag <= 22);
 }
@@ -97,59 +117,33 @@ bool APelkoEditor::open(void* ptr) {
 }
 
 void APelkoEditor::buildControls() {
-    CBitmap* face = bitmap(bmp::kKnobFace);
     CBitmap* menuFace = bitmap(bmp::kMenuFace);
-    mKnobs[3] = createKnob(at(16, 188, kKnob, kKnob), 3, face, kKnobInset);
+    mKnobs[3] = createDefaultKnob(at(16, 188, kKnob, kKnob), 3);
     // As wide as its face (a narrower box would cut the face off on the right).
-    mKnobs[4] = createKnob(at(71, 188, kKnob, kKnob), 4, face, kKnobInset);
+    mKnobs[4] = createDefaultKnob(at(71, 188, kKnob, kKnob), 4);
 
-    static constexpr auto kStereoTypes = {
-        " Small Hall",   " Large Hall",  " Drum Hall",    " Vocal Hall",   " Small Plate",
-        " Large Plate",  " Drum Plate",  " Vocal Plate",  " Chamber",      " Room",
-        " Ambience",     " Gated Reverb", " Reverse Rvb", " Spring",       " Studio Delay",
-        " Mono Delay",   " Pong Delay",  " 2-Tap Delay",  " Mod Delay",    " Tape Delay",
-        " Reverse Delay", " Chorus",     " Flanger",      " Phaser",       " Tremolo-Pan",
-        " Rotary",       " Vibrato",     " Pitch Shift",  " Detune",       " De Esser",
-        " Compressor"};
-    static constexpr auto kTypes = {
-        " Small Hall",   " Large Hall",   " Small Plate", " Large Plate", " Chamber",
-        " Room",         " Studio",       " Ambience",    " Vocal Hall",  " Vocal Plate",
-        " Drum Hall",    " Drum Plate",   " Arena",       " Gated Reverb", " Reverse Rvb",
-        " Spring",       " Studio Delay", " Mono Delay",  " Tape Delay",  " Pong Delay",
-        " Mod Delay",    " Reverse Delay", " Chorus",     " Flanger",     " Phaser",
-        " Tremolo/Pan",  " Rotary",       " Vibrato",     " Pitch Shift", " Detune",
-        " De Esser",     " Compressor"};
-    mEng1MenuST = createMenu(at(156, 74, kMenuWidth, kMenuHeight), kAPelkoEng1Type, menuFace,
-                             vst::kNormalFont, vst::kLeftText, kStereoTypes);
-    mEng1Menu = createMenu(at(134, 74, kMenuWidth, kMenuHeight), kAPelkoEng1Type, menuFace,
-                           vst::kNormalFont, vst::kLeftText, kTypes);
+    mEng1MenuST = createDefaultOptionMenu_E1_ST(at(156, 74, kMenuWidth, kMenuHeight), kAPelkoEng1Type);
+    mEng1Menu = createDefaultOptionMenu(at(134, 74, kMenuWidth, kMenuHeight), kAPelkoEng1Type);
     for (int tag = 5; tag <= 8; ++tag) {
         const Place p = placeOf(tag);
-        mKnobs[std::size_t(tag)] = createKnob(at(p.knobX, p.knobY, kKnob, kKnob), tag, face,
-                                              kKnobInset);
+        mKnobs[std::size_t(tag)] = createDefaultKnob(at(p.knobX, p.knobY, kKnob, kKnob), tag);
     }
     for (int tag = 5; tag <= 8; ++tag) {
         const Place p = stereoPlaceOf(tag);
-        mStereoKnobs[std::size_t(tag)] = createKnob(at(p.knobX, p.knobY, kKnob, kKnob), tag, face,
-                                                    kKnobInset);
+        mStereoKnobs[std::size_t(tag)] = createDefaultKnob(at(p.knobX, p.knobY, kKnob, kKnob), tag);
     }
     for (int tag = 9; tag <= 16; ++tag) {
         const Place p = placeOf(tag);
-        mKnobs[std::size_t(tag)] = createKnob(at(p.knobX, p.knobY, kKnob, kKnob), tag, face,
-                                              kKnobInset);
+        mKnobs[std::size_t(tag)] = createDefaultKnob(at(p.knobX, p.knobY, kKnob, kKnob), tag);
     }
-    mEng2Menu = createMenu(at(355, 74, kMenuWidth, kMenuHeight), kAPelkoEng2Type, menuFace,
-                           vst::kNormalFont, vst::kLeftText, kTypes);
+    mEng2Menu = createDefaultOptionMenu(at(355, 74, kMenuWidth, kMenuHeight), kAPelkoEng2Type);
     for (int tag = 19; tag <= 22; ++tag) {
         const Place p = placeOf(tag);
-        mKnobs[std::size_t(tag)] = createKnob(at(p.knobX, p.knobY, kKnob, kKnob), tag, face,
-                                              kKnobInset);
+        mKnobs[std::size_t(tag)] = createDefaultKnob(at(p.knobX, p.knobY, kKnob, kKnob), tag);
     }
     mPresetMenu = createPresetMenu(at(179, 3, 212, 31), loadBitmap(bmp::kPresetFace));
     mRoutingMenu = createMenu(at(16, 74, kMenuWidth, kMenuHeight), kAPelkoRouting, menuFace,
-                              vst::kNormalFont, vst::kLeftText,
-                              {" Dual Mono", " Cascade ", " Parallel ", " Mono Split ",
-                               " Stereo "});
+                              vst::kNormalFont, vst::kLeftText, kRoutings);
 
     CBitmap* routing = loadBitmap(bmp::kRoutingPicture);
     routing->setTransparentColor(vst::kWhiteCColor);
@@ -181,10 +175,10 @@ void APelkoEditor::buildControls() {
 
     auto displays = [&](auto place, int tag, auto& values, auto& labels) {
         const Place p = place(tag);
-        values[std::size_t(tag)] = createDisplay(at(p.valueX, p.valueY, kDisplayWidth, kDisplayHeight),
-                                                 tag, PelkoValueConvert(tag));
-        labels[std::size_t(tag)] = createDisplay(at(p.labelX, p.labelY, kDisplayWidth, kDisplayHeight),
-                                                 tag, PelkoLabelConvert(tag));
+        values[std::size_t(tag)] = createTarnoValDisplay(
+            at(p.valueX, p.valueY, kDisplayWidth, kDisplayHeight), tag, PelkoValueConvert(tag));
+        labels[std::size_t(tag)] = createTarnoLabDisplay(
+            at(p.labelX, p.labelY, kDisplayWidth, kDisplayHeight), tag, PelkoLabelConvert(tag));
     };
     for (int tag = 3; tag <= 22; ++tag) {
         if (!hasKnob(tag)) continue;
@@ -192,6 +186,19 @@ void APelkoEditor::buildControls() {
         if (tag >= 5 && tag <= 8)
             displays(stereoPlaceOf, tag, mStereoValueDisplays, mStereoLabelDisplays);
     }
+}
+
+vst::CKnob* APelkoEditor::createDefaultKnob(const CRect& r, VstInt32 tag) {
+    return createKnob(r, tag, bitmap(bmp::kKnobFace), kKnobInset);
+}
+
+vst::COptionMenu* APelkoEditor::createDefaultOptionMenu(const CRect& r, VstInt32 tag) {
+    return createMenu(r, tag, bitmap(bmp::kMenuFace), vst::kNormalFont, vst::kLeftText, kTypes);
+}
+
+vst::COptionMenu* APelkoEditor::createDefaultOptionMenu_E1_ST(const CRect& r, VstInt32 tag) {
+    return createMenu(r, tag, bitmap(bmp::kMenuFace), vst::kNormalFont, vst::kLeftText,
+                      kStereoTypes);
 }
 
 void APelkoEditor::close() {

@@ -51,6 +51,12 @@ public:
     bool stereoLayout() const { return mBackgroundState == kBackgroundStereo ||
                                        mBackgroundState == kBackgroundStereoOneRow; }
 
+    // The controls the layout is made of: a knob on the knob face, the engine-type menus (the
+    // 32 types; the 31 stereo types of engine 1).
+    CKnob* createDefaultKnob(const CRect& r, VstInt32 tag);
+    COptionMenu* createDefaultOptionMenu(const CRect& r, VstInt32 tag);
+    COptionMenu* createDefaultOptionMenu_E1_ST(const CRect& r, VstInt32 tag);
+
 private:
     APelko* pelko() const;
     float valueOf(int index) const;

@@ -84,6 +84,16 @@ protected:
                             const std::initializer_list<const char*>& entries);
     COptionMenu* createPresetMenu(const CRect& r, CBitmap* face);
     CParamDisplay* createDisplay(const CRect& r, VstInt32 tag, platform::vst::StringConvertProc p);
+    // A value and a label display of a parameter: green, centred, transparent, showing what the
+    // callback fetches from the Audio Unit.
+    CParamDisplay* createTarnoValDisplay(const CRect& r, VstInt32 tag,
+                                         platform::vst::StringConvertProc p) {
+        return createDisplay(r, tag, p);
+    }
+    CParamDisplay* createTarnoLabDisplay(const CRect& r, VstInt32 tag,
+                                         platform::vst::StringConvertProc p) {
+        return createDisplay(r, tag, p);
+    }
     CLEDWnd* createLight(const CRect& r, VstInt32 tag, int engine);
 
     bool mOpen = false;

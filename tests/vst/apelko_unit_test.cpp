@@ -116,6 +116,11 @@ TEST_F(ApelkoWithUnit, TwoInstancesDriveTwoUnits) {
     ASSERT_TRUE(ready(a));
     ASSERT_TRUE(ready(b));
     settle();
+    // Each has the factory programs, whatever the other did with its own.
+    a.dispatch(vst::effSetProgram, 0, 9);
+    char renamed[] = "Mine";
+    a.dispatch(vst::effSetProgramName, 0, 0, renamed);
+    EXPECT_EQ(b.text(vst::effGetProgramNameIndexed, 9, -1), "Smooth Drm Plate");
     first.clearReceived();
     second.clearReceived();
     b.setParameter(3, 0.3f);
