@@ -157,7 +157,7 @@ void WrapperEffect::chooseUnit() {
     auto& live = liveInstances();
     // The smallest position no other live instance drives.
     int position = 1;
-    for (bool taken = true; taken; ) {
+    for (bool taken = true; taken;) {
         taken = false;
         for (const WrapperEffect* other : live)
             if (other->mUnitPosition == position) {
@@ -167,11 +167,22 @@ void WrapperEffect::chooseUnit() {
     }
     live.push_back(this);
     if (!GetAU()) return;
-    // With several units present the Audio Unit waits to be told which one; a position past the
-    // units present is refused, and the Audio Unit keeps its own choice.
-    if (au::setPropertyValue<std::int32_t>(GetAU(), kQovProperty_MIDIDeviceIndex, position) ==
-        au::noErr)
-        mUnitPosition = position;
+    mUnitPosition = position;
+    const bool alone = std::none_of(live.begin(), live.end(), [this](const WrapperEffect* other) {
+        return other != this && other->GetAU();
+    });
+    // Alone, the Audio Unit connects to the first unit by itself; telling it would reconnect it,
+    // and a reconnection pauses a second for the unit.
+    if (alone && position == 1) return;
+    // Several instances share the process's MIDI ports: each tells its Audio Unit which unit it
+    // drives, the first one too. A position past the units present is refused, and that Audio
+    // Unit keeps its own choice.
+    for (WrapperEffect* instance : live) {
+        if (!instance->GetAU() || instance->mUnitChosen) continue;
+        instance->mUnitChosen =
+            au::setPropertyValue<std::int32_t>(instance->GetAU(), kQovProperty_MIDIDeviceIndex,
+                                               instance->mUnitPosition) == au::noErr;
+    }
 }
 
 std::optional<std::int32_t> WrapperEffect::readWord(au::PropertyId id) {

@@ -143,6 +143,7 @@ private:
     int mDevPresetNum = 0;
     int mDevLibConnState = kMIDIConnState_Idle;
     bool mNamesHaveBeenInit = false;
-    int mUnitPosition = 0;
+    int mUnitPosition = 0;    // the unit this instance drives (1-based), 0 without an AU
+    bool mUnitChosen = false;  // its Audio Unit was told so
     WrapperEditor* mEditor = nullptr;  // owned by the base (deleted with the effect)
 };

@@ -4,6 +4,9 @@
 // attached (they live in this process, on the virtual MIDI bus), and time can be virtual.
 //
 //   qv-vsthost PLUGIN [options]      PLUGIN: a library path, or APelko / ATarno of this build
+#include <xcb/xcb.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+
 
 #include "platform/runloop/clock.h"
 #include "platform/trace/trace.h"
@@ -37,6 +41,8 @@ const char* kUsage =
     "  --process FRAMES    run one stereo block through the plug-in\n"
     "  --run MS            run the loop for MS milliseconds before listing\n"
     "  --editor-png FILE   open the editor offscreen and write it as a PNG\n"
+    "  --window SECONDS    show the editor in a window of this host on the display (DISPLAY)\n"
+    "                      for that long, as a host embeds it\n"
     "  --trace             show the plug-in's trace lines\n";
 
 struct Options {
@@ -50,6 +56,7 @@ struct Options {
     int processFrames = 0;
     int runMs = 0;
     std::optional<std::string> editorPng;
+    std::optional<double> windowSeconds;
     bool trace = false;
 };
 
@@ -95,6 +102,10 @@ std::optional<Options> parse(int argc, char** argv) {
                 auto v = next();
                 if (!v) return std::nullopt;
                 o.editorPng = *v;
+            } else if (a == "--window") {
+                auto v = next();
+                if (!v) return std::nullopt;
+                o.windowSeconds = std::stod(*v);
             } else if (a == "--trace") {
                 o.trace = true;
             } else if (!a.empty() && a[0] != '-' && o.plugin.empty()) {
@@ -145,6 +156,46 @@ void list(const vsthost::PluginHost& host) {
                 long(host.dispatch(vst::effGetProgram)));
     for (int i = 0; i < e->numPrograms; ++i)
         std::printf("  %2d  %s\n", i, host.text(vst::effGetProgramNameIndexed, i, -1).c_str());
+}
+
+// Shows the editor inside a top-level window of this host, as a Linux host embeds it: the
+// plug-in gets the window's id and opens its own connection to the display.
+template <class Run>
+bool showInWindow(vsthost::PluginHost& host, double seconds, Run& run) {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (!c || xcb_connection_has_error(c)) {
+        std::fprintf(stderr, "qv-vsthost: no display to show the editor on (DISPLAY)\n");
+        if (c) xcb_disconnect(c);
+        return false;
+    }
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_window_t window = xcb_generate_id(c);
+    const std::uint32_t values[] = {screen->black_pixel};
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0,
+                      std::uint16_t(std::max(1, host.editorWidth())),
+                      std::uint16_t(std::max(1, host.editorHeight())), 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL,
+                      values);
+    const std::string title = host.text(vst::effGetEffectName) + " - qv-vsthost";
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                        std::uint32_t(title.size()), title.data());
+    xcb_map_window(c, window);
+    xcb_flush(c);
+    const bool opened = host.openEditor(reinterpret_cast<void*>(std::uintptr_t(window)));
+    if (opened) {
+        std::printf("editor shown in window 0x%x for %.1f s\n", window, seconds);
+        std::fflush(stdout);
+        run([&] {
+            host.idleEditor();
+            return false;
+        }, seconds);
+        host.closeEditor();
+    } else {
+        std::fprintf(stderr, "qv-vsthost: the plug-in did not open its editor\n");
+    }
+    xcb_destroy_window(c, window);
+    xcb_disconnect(c);
+    return opened;
 }
 
 }  // namespace
@@ -232,6 +283,7 @@ int main(int argc, char** argv) {
         }
         host->closeEditor();
     }
+    if (o.windowSeconds && !showInWindow(*host, *o.windowSeconds, run)) status = 1;
     host->close();
     host.reset();
     units.clear();
