@@ -22,7 +22,7 @@ WrapperEditor::WrapperEditor(WrapperEffect* effect, int backgroundID) : AEffGUIE
 
 WrapperEditor::~WrapperEditor() {
     // The frame (and every control) before the bitmaps they draw.
-    delete frame;
+    platform::vst::CFrame::release(frame);
     frame = nullptr;
     mBlink = {};
 }

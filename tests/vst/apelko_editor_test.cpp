@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/ui/graphics.h"
+#include "platform/ui/input.h"
 #include "platform/ui/render.h"
 #include "tests/vst/vst_fixture.h"
 
@@ -126,6 +127,30 @@ TEST_F(ApelkoEditor, ReopenedItShowsTheCurrentValues) {
     ASSERT_TRUE(host.openEditor());
     EXPECT_EQ(titleOf(2), " Pong Delay");
     EXPECT_FALSE(shown(22).empty());  // a delay shows its fourth control
+}
+
+// A host closing the editor while one of its menus is open (the menu runs a nested loop that
+// serves the host's calls): the menu's choice is dropped, nothing is used after it went.
+TEST_F(ApelkoEditor, ClosedWhileAMenuIsOpen) {
+    vsthost::PluginHost& host = load();
+    ASSERT_TRUE(host.openEditor());
+    bool asked = false;
+    ui::ScopedPopupMenuResponder closing([&](const ui::Menu&, ui::MenuItemIndex) {
+        asked = true;
+        host.closeEditor();  // from inside the menu, as a host's call served by its loop
+        return 5;            // " Stereo "
+    });
+    vst::LoopThread::call([] {
+        for (ui::Window* w : ui::windowList())
+            if (ui::View* menu = w->findByID({vst::kControlSignature, 0})) ui::input::clickView(*menu);
+    });
+    EXPECT_TRUE(asked);
+    settle(50ms);
+    EXPECT_EQ(host.getParameter(0), 0.0f);
+    EXPECT_TRUE(shown(0).empty());
+    // It opens again as usual.
+    ASSERT_TRUE(host.openEditor());
+    EXPECT_FALSE(shown(0).empty());
 }
 
 }  // namespace

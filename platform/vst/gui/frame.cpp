@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/runloop/runloop.h"
 #include "platform/trace/trace.h"
 #include "platform/ui/input.h"
 #include "platform/ui/window.h"
@@ -48,6 +49,25 @@ CFrame::CFrame(const CRect& size, void* systemWindow, AEffGUIEditor* editor)
 CFrame::~CFrame() {
     mOwned.clear();  // the views (and their peers) before the window
     mWindow.reset();
+}
+
+bool CFrame::endModal() {
+    if (mModalDepth > 0) --mModalDepth;
+    if (!mReleased) return false;
+    // The last nested loop is over: the frame goes once the event that opened it is handled.
+    if (mModalDepth == 0) runloop::post([this] { delete this; });
+    return true;
+}
+
+void CFrame::release(CFrame* frame) {
+    if (!frame) return;
+    if (frame->mModalDepth == 0) {
+        delete frame;
+        return;
+    }
+    frame->mReleased = true;
+    frame->mBackground = nullptr;  // its bitmaps may go with the editor
+    frame->mWindow->hide();
 }
 
 void CFrame::setBackground(CBitmap* bitmap) {

@@ -53,6 +53,15 @@ public:
     // Paints everything.
     void redraw();
 
+    // A control runs a nested loop (an open popup menu) between these; a frame released meanwhile
+    // stays until it ends. `endModal` answers whether the frame was released meanwhile.
+    void beginModal() { ++mModalDepth; }
+    bool endModal();
+    bool isReleased() const { return mReleased; }
+    // Destroys the frame, or, while a control of it runs a nested loop, hides it and destroys it
+    // once that loop is over (the control and the toolkit still use it then).
+    static void release(CFrame* frame);
+
     // Wheel notches at the frame's last mouse position (a host forwards the wheel this way).
     bool onWheel(float distance);
 
@@ -67,6 +76,8 @@ private:
     bool mEmbedded = false;
     std::unique_ptr<ui::Window> mWindow;
     std::vector<std::unique_ptr<CView>> mOwned;
+    int mModalDepth = 0;
+    bool mReleased = false;
 };
 
 }  // namespace platform::vst

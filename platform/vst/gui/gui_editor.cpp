@@ -28,7 +28,7 @@ void ensureDisplay() {
 AEffGUIEditor::AEffGUIEditor(AudioEffect* effect) : AEffEditor(effect) {}
 
 AEffGUIEditor::~AEffGUIEditor() {
-    delete frame;
+    CFrame::release(frame);
 }
 
 bool AEffGUIEditor::getRect(ERect** out) {
@@ -43,7 +43,7 @@ bool AEffGUIEditor::open(void* ptr) {
 }
 
 void AEffGUIEditor::close() {
-    delete frame;
+    CFrame::release(frame);
     frame = nullptr;
     systemWindow = nullptr;
 }

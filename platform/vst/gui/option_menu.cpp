@@ -5,6 +5,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/window.h"
+#include "platform/vst/gui/frame.h"
 #include "platform/vst/gui/bitmap.h"
 
 namespace platform::vst {
@@ -79,7 +80,11 @@ bool COptionMenu::onMouseDown(CPoint, bool) {
     ui::Point at = peer().frameInWindow().origin;
     if (const ui::Window* w = peer().window()) at = at + ui::screenOrigin(*w);
     const int current = (mStyle & kCheckStyle) && mChecked >= 0 ? mChecked : getCurrent();
+    // The menu runs a nested loop: the host may close the editor meanwhile.
+    CFrame* frame = getFrame();
+    if (frame) frame->beginModal();
     const ui::MenuItemIndex chosen = ui::popUpMenuSelect(*menu, at, current + 1);
+    if (frame && frame->endModal()) return false;
     if (chosen <= 0) return false;
     CControl::setValue(float(chosen - 1));
     showTitle();
