@@ -44,9 +44,11 @@ CFrame::CFrame(const CRect& size, void* systemWindow, AEffGUIEditor* editor)
                   static_cast<unsigned long>(parent));
     }
     mWindow->show();
+    mIdleTimer = runloop::Timer(kIdleInterval, kIdleInterval, [this] { idle(); });
 }
 
 CFrame::~CFrame() {
+    mIdleTimer.reset();
     mOwned.clear();  // the views (and their peers) before the window
     mWindow.reset();
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/runloop/runloop.h"
 #include "platform/vst/gui/view.h"
 
 namespace platform::ui {
@@ -48,8 +49,9 @@ public:
     // Every view the frame owns, attached or not.
     std::size_t ownedViewCount() const { return mOwned.size(); }
 
-    // Paints the views marked dirty.
+    // Paints the views marked dirty (at the host's idle calls and every kIdleInterval).
     void idle();
+    static constexpr auto kIdleInterval = std::chrono::milliseconds(30);
     // Paints everything.
     void redraw();
 
@@ -78,6 +80,8 @@ private:
     std::vector<std::unique_ptr<CView>> mOwned;
     int mModalDepth = 0;
     bool mReleased = false;
+    // Paints dirty controls on its own too: a host need not send idle calls.
+    runloop::Timer mIdleTimer;
 };
 
 }  // namespace platform::vst
