@@ -91,6 +91,8 @@ public:
     MenuItemIndex popUpMenu(const Menu& menu, Point globalTopLeft, MenuItemIndex current) override;
     void runModal(Window& modal, const std::function<bool()>& done) override;
     Status embedWindow(Window& w, std::uintptr_t nativeParent) override;
+    // An embedded window is asked where it is on the screen (its host may have moved it).
+    Point screenOrigin(const Window& w) const override;
 
     // For the window code: the connection and what it was set up with.
     xcb_connection_t* connection() const { return mConnection; }
