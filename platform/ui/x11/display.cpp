@@ -572,6 +572,12 @@ std::optional<DisplayMode> chooseDisplayMode(const std::string& option, std::str
     return std::nullopt;
 }
 
+bool isX11Requested(const std::string& option) {
+    if (!option.empty()) return option == "x11";
+    const char* env = std::getenv("QV_DISPLAY");
+    return env && std::string(env) == "x11";
+}
+
 Display::Opened startDisplay(const std::string& option) {
     Display::Opened result;
     std::string error;

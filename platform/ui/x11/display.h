@@ -160,4 +160,8 @@ std::optional<DisplayMode> chooseDisplayMode(const std::string& option, std::str
 // Opens the display the option or environment asks for; headless gives no display and no error.
 Display::Opened startDisplay(const std::string& option = "");
 
+// Whether the option (empty: QV_DISPLAY) names X11 itself rather than "auto": a program treats a
+// display it cannot open then as its own failure, while "auto" may go on without one.
+bool isX11Requested(const std::string& option);
+
 }  // namespace platform::ui::x11
