@@ -163,6 +163,8 @@ public:
     void OpenBulkDumpFile(const platform::cf::FileRef& file) override;
     int InBulkDumpMode() override;
     const BulkDumpResult& GetBulkDumpResult() const { return mBulkDumpResult; }
+    // Ends a running backup as failed (the chosen file untouched); false when none is running.
+    bool CancelBulkDump();
     void HandleBulkDumpEnded(const device::Result& outcome) override;
     XMLPresetHelper* GetXMLPresetHelper() { return mXMLPresetHelper.get(); }
     // A restore file must be complete System Exclusive frames of the family (sound checksums),
