@@ -9,6 +9,7 @@
 
 #include "tools/artgen/artgen.h"
 #include "tools/artgen/draw_kit.h"
+#include "tools/artgen/sets/pelko_editor_sheets.h"
 
 namespace {
 
@@ -208,6 +209,7 @@ void drawPelkoEditor(artgen::Output& out) {
     display(out, "qvpresetnarrow.png", 146, 30, vfd);
 
     out.png("about.png", 320, 140, about);
+    artgen::pelko::drawSheets(out);
 }
 
 QV_ARTGEN_SET("PelkoEditor", drawPelkoEditor);
