@@ -114,6 +114,7 @@ void EditorAUViewVanta::UpdateFirmwareSheet(XDeviceLibVanta& lib) {
     mUpdateSheet->SetProgress(static_cast<int>(100.0f * lib.OSUpdate_GetPercentComplete()));
     // Only the unit's confirmation is success; the sheet stays until OK.
     if (state == XDeviceLibVanta::kOSUpdateState_Succeeded) {
+        mUpdateSheet->SetProgress(100);  // the whole image is in, whatever the sectors covered
         mUpdateSheet->SetResult(true);
         mUpdateSheetActive = false;
     } else if (state == XDeviceLibVanta::kOSUpdateState_Failed) {
