@@ -4,7 +4,6 @@
 #pragma once
 
 #include <algorithm>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +15,7 @@
 #include "editor/sheets/XNameSheets.h"
 #include "editor/sheets/XSetupDrawer.h"
 #include "editor/sheets/XUpdateSheet.h"
+#include "tests/editor/dialog_answers.h"
 #include "tests/editor/view_fixture.h"
 
 namespace view_test {
@@ -54,7 +54,7 @@ protected:
     }
 
     // The next file dialogs are answered with these, in order; then they are cancelled.
-    void Answer(ui::FileDialogAnswer answer) { mAnswers.push_back(std::move(answer)); }
+    void Answer(ui::FileDialogAnswer answer) { mPerson.Answer(std::move(answer)); }
 
     // The sheet the view's window shows now.
     ui::Window* Sheet() const { return mWindow ? mWindow->attachedSheet() : nullptr; }
@@ -87,20 +87,9 @@ protected:
     }
 
     fs::path mFolder;
-    std::deque<ui::FileDialogAnswer> mAnswers;
-    std::vector<ui::FileDialogOptions> mDialogs;
-    std::vector<ui::AlertRequest> mAlerts;
-    ui::ScopedFileDialogResponder mDialogResponder{[this](const ui::FileDialogOptions& o) {
-        mDialogs.push_back(o);
-        if (mAnswers.empty()) return ui::FileDialogAnswer::cancel();
-        ui::FileDialogAnswer a = std::move(mAnswers.front());
-        mAnswers.pop_front();
-        return a;
-    }};
-    ui::ScopedAlertResponder mAlertResponder{[this](const ui::AlertRequest& r) {
-        mAlerts.push_back(r);
-        return ui::kAlertStdAlertOKButton;
-    }};
+    editor_test_support::DialogAnswers mPerson;
+    std::vector<ui::FileDialogOptions>& mDialogs = mPerson.dialogs;
+    std::vector<ui::AlertRequest>& mAlerts = mPerson.alerts;
 };
 
 }  // namespace view_test
