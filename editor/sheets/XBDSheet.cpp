@@ -66,6 +66,7 @@ Status XBDSheet::Show(Mode mode, const std::string& text) {
 Status XBDSheet::DoBDSheet(int value) {
     const Status s = Show(Mode::progress, ProgressText(value));
     if (ui::View* progress = FindControl(controlID_bdprog)) {
+        progress->show();
         if (progress->value() != value) {
             progress->setValue(value);
             progress->redraw();
@@ -76,11 +77,11 @@ Status XBDSheet::DoBDSheet(int value) {
 
 Status XBDSheet::ShowResult(const BulkDumpResult& result) {
     const Status s = Show(Mode::outcome, ResultText(result));
+    // A full bar for a complete backup; none for one that failed.
     if (ui::View* progress = FindControl(controlID_bdprog)) {
-        progress->setValue(result.outcome == BulkDumpResult::Outcome::succeeded
-                               ? progress->maximum()
-                               : progress->minimum());
-        progress->redraw();
+        const bool complete = result.outcome == BulkDumpResult::Outcome::succeeded;
+        progress->setValue(progress->maximum());
+        progress->setVisible(complete);
     }
     return s;
 }
@@ -89,7 +90,7 @@ Status XBDSheet::ShowRestoreSent(const std::string& fileName) {
     const Status s = Show(Mode::outcome, RestoreSentText(fileName));
     if (ui::View* progress = FindControl(controlID_bdprog)) {
         progress->setValue(progress->maximum());
-        progress->redraw();
+        progress->show();
     }
     return s;
 }
