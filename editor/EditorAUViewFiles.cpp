@@ -143,39 +143,32 @@ EditorAUViewVanta::OSStatus EditorAUViewVanta::DoOpenFirmware() {
 
 void EditorAUViewVanta::NavEventCallback(ui::NavEventCallbackMessage message,
                                          ui::FileDialog& dialog) {
-    if (message == ui::NavEventCallbackMessage::userAction) {
-        ui::NavReply reply;
-        if (dialog.getReply(reply) != ui::noErr) return;
-        if (reply.action == ui::NavUserAction::open)
-            OpenPresetFile(reply);
-        else if (reply.action == ui::NavUserAction::saveAs)
-            SavePresetFile(reply);
-    } else if (message == ui::NavEventCallbackMessage::terminate) {
-        if (mFileDialog.get() == &dialog) mFileDialog.reset();
-    }
+    HandleNavEvent(message, dialog, &EditorAUViewVanta::OpenPresetFile,
+                   &EditorAUViewVanta::SavePresetFile);
 }
 
 void EditorAUViewVanta::NavEventCallback_BulkDump(ui::NavEventCallbackMessage message,
                                                   ui::FileDialog& dialog) {
-    if (message == ui::NavEventCallbackMessage::userAction) {
-        ui::NavReply reply;
-        if (dialog.getReply(reply) != ui::noErr) return;
-        if (reply.action == ui::NavUserAction::open)
-            OpenBulkDumpFile(reply);
-        else if (reply.action == ui::NavUserAction::saveAs)
-            SaveBulkDumpFile(reply);
-    } else if (message == ui::NavEventCallbackMessage::terminate) {
-        if (mFileDialog.get() == &dialog) mFileDialog.reset();
-    }
+    HandleNavEvent(message, dialog, &EditorAUViewVanta::OpenBulkDumpFile,
+                   &EditorAUViewVanta::SaveBulkDumpFile);
 }
 
 void EditorAUViewVanta::NavEventCallback_Firmware(ui::NavEventCallbackMessage message,
                                                   ui::FileDialog& dialog) {
+    HandleNavEvent(message, dialog, &EditorAUViewVanta::OpenFirmwareFile, nullptr);
+}
+
+void EditorAUViewVanta::HandleNavEvent(ui::NavEventCallbackMessage message, ui::FileDialog& dialog,
+                                       FileFunction open, FileFunction save) {
     if (message == ui::NavEventCallbackMessage::userAction) {
         ui::NavReply reply;
         if (dialog.getReply(reply) != ui::noErr) return;
-        if (reply.action == ui::NavUserAction::open) OpenFirmwareFile(reply);
+        if (reply.action == ui::NavUserAction::open && open)
+            (this->*open)(reply);
+        else if (reply.action == ui::NavUserAction::saveAs && save)
+            (this->*save)(reply);
     } else if (message == ui::NavEventCallbackMessage::terminate) {
+        // The dialog is done: the view lets it go.
         if (mFileDialog.get() == &dialog) mFileDialog.reset();
     }
 }

@@ -242,6 +242,11 @@ private:
     using NavCallback = void (EditorAUViewVanta::*)(platform::ui::NavEventCallbackMessage,
                                                     platform::ui::FileDialog&);
     OSStatus RunFileDialog(platform::ui::FileDialogOptions options, NavCallback callback);
+    // What a dialog's callback does: the user's action to the Open or Save function of its family
+    // (none: nothing), the end of the dialog lets it go.
+    using FileFunction = OSStatus (EditorAUViewVanta::*)(const platform::ui::NavReply&);
+    void HandleNavEvent(platform::ui::NavEventCallbackMessage message,
+                        platform::ui::FileDialog& dialog, FileFunction open, FileFunction save);
     // The file of a save reply: the name the user typed, inside the folder chosen; nothing (and
     // a trace line) when the name would leave it or would replace a file the user did not agree
     // to replace.

@@ -56,6 +56,12 @@ std::string PopupSheet::EnteredName() const {
     return NameOfEditText(mEditText);
 }
 
+void PopupSheet::DoOK() {
+    const std::string name = EnteredName();
+    const int item = ChosenItem();
+    if (mDevLib && item >= 1) Apply(*mDevLib, item, name);
+}
+
 // --- XStoreSheet
 
 XStoreSheet::XStoreSheet(NibSource source, ui::Window* parent, XDeviceLibVanta* lib)
@@ -69,11 +75,8 @@ void XStoreSheet::Populate(XDeviceLibVanta& lib, device::MenuTarget& popup) {
     lib.PopulateAPresetMenu_UserNames(&popup);
 }
 
-void XStoreSheet::DoOK() {
-    const std::string name = EnteredName();
-    const int item = ChosenItem();
-    if (!mDevLib || item < 1) return;  // an empty popup stores nothing
-    mDevLib->DoStore(item - 1, name);
+void XStoreSheet::Apply(XDeviceLibVanta& lib, int item, const std::string& name) {
+    lib.DoStore(item - 1, name);
 }
 
 // --- XRenameSheet
@@ -91,11 +94,8 @@ void XRenameSheet::Populate(XDeviceLibVanta& lib, device::MenuTarget& popup) {
     lib.PopulateAPresetMenu_UserNames(&popup);
 }
 
-void XRenameSheet::DoOK() {
-    const std::string name = EnteredName();
-    const int item = ChosenItem();
-    if (!mDevLib || item < 1) return;
-    mDevLib->DoRenamePreset(item - 1, name);
+void XRenameSheet::Apply(XDeviceLibVanta& lib, int item, const std::string& name) {
+    lib.DoRenamePreset(item - 1, name);
 }
 
 // --- XDevSelectSheet
@@ -113,11 +113,9 @@ void XDevSelectSheet::Populate(XDeviceLibVanta& lib, device::MenuTarget& popup) 
     lib.PopulateADeviceMenu(&popup);
 }
 
-void XDevSelectSheet::DoOK() {
+void XDevSelectSheet::Apply(XDeviceLibVanta& lib, int item, const std::string&) {
     // Item n is the n-th matching unit, the 1-based position the library connects.
-    const int item = ChosenItem();
-    if (!mDevLib || item < 1) return;
-    mDevLib->ConnectMIDIDeviceIndex(item);
+    lib.ConnectMIDIDeviceIndex(item);
 }
 
 }  // namespace editor_sheets

@@ -27,6 +27,9 @@ public:
     std::string EnteredName() const;
     platform::ui::View* GetPopup() const { return mPopup; }
     platform::ui::View* GetEditText() const { return mEditText; }
+    // OK acts on the chosen item with the name, when there is a library; item 0 (an empty popup)
+    // does nothing.
+    void DoOK() override;
 
 protected:
     PopupSheet(NibSource source, platform::ui::Window* parent, XDeviceLibVanta* lib,
@@ -38,6 +41,8 @@ protected:
     Status ShowFor(XDeviceLibVanta* lib);
     // Fills the popup from the library.
     virtual void Populate(XDeviceLibVanta& lib, device::MenuTarget& popup) = 0;
+    // What OK does with the chosen item (1-based) and the name.
+    virtual void Apply(XDeviceLibVanta& lib, int item, const std::string& name) = 0;
 
     std::string mWindowName;
     platform::ui::View* mPopup = nullptr;
@@ -50,10 +55,10 @@ public:
     static constexpr const char* kWindowName = "sheetStore";
     XStoreSheet(NibSource source, platform::ui::Window* parent, XDeviceLibVanta* lib);
     Status DoStoreSheet(XDeviceLibVanta* lib);
-    void DoOK() override;
 
 protected:
     void Populate(XDeviceLibVanta& lib, device::MenuTarget& popup) override;
+    void Apply(XDeviceLibVanta& lib, int item, const std::string& name) override;
 };
 
 // Renames the chosen user preset; its window is made by the constructor.
@@ -62,10 +67,10 @@ public:
     static constexpr const char* kWindowName = "sheetRename";
     XRenameSheet(NibSource source, platform::ui::Window* parent, XDeviceLibVanta* lib);
     Status DoRenameSheet(XDeviceLibVanta* lib);
-    void DoOK() override;
 
 protected:
     void Populate(XDeviceLibVanta& lib, device::MenuTarget& popup) override;
+    void Apply(XDeviceLibVanta& lib, int item, const std::string& name) override;
 };
 
 // Connects the chosen unit (item n is the n-th matching unit); its window is made by the
@@ -75,10 +80,10 @@ public:
     static constexpr const char* kWindowName = "sheetDevSelect";
     XDevSelectSheet(NibSource source, platform::ui::Window* parent, XDeviceLibVanta* lib);
     Status DoDevSelectSheet(XDeviceLibVanta* lib);
-    void DoOK() override;
 
 protected:
     void Populate(XDeviceLibVanta& lib, device::MenuTarget& popup) override;
+    void Apply(XDeviceLibVanta& lib, int item, const std::string& name) override;
 };
 
 // The generic store sheet for amplifier and cabinet presets. It is written against the library

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tools/artgen/draw_kit.h"
+#include "tools/artgen/sets/pelko_look.h"
 
 namespace artgen::pelko {
 namespace {
@@ -35,21 +36,6 @@ constexpr double kFaderCentres[] = {400, 456, 512};
 constexpr int kModeButtonWidth = 84;
 constexpr int kInsertButtonWidth = 56;
 
-const Rgba kCaption = hex(0x9aa0a8);
-const Rgba kLight = hex(0xe6e8eb);
-const Rgba kAmber = hex(0xf2a23a);
-const PlateStyle kPlate{hex(0x1b1d21), hex(0xffffff, 0.07), hex(0x000000, 0.6), 6};
-
-TextStyle caption(Align align = Align::left) {
-    TextStyle t;
-    t.size = 7;
-    t.bold = true;
-    t.tracking = 1.4;
-    t.color = kCaption;
-    t.align = align;
-    t.engraved = true;
-    return t;
-}
 
 // The metal of a sheet, with a rule under its title and screws in its corners.
 void sheetPanel(cairo_t* cr, double w, double h) {
@@ -116,8 +102,9 @@ void drawerBackground(cairo_t* cr, double w, double h) {
     panel(cr, {0, 0, w, h}, metal);
     for (const Box& group : {kModeGroup, kInsertGroup})
         insetPlate(cr, group, kPlate);
-    text(cr, "DSP MODE", kModeGroup.x + 12, kDrawerCaptionBaseline, caption());
-    text(cr, "HARDWARE INSERT", kInsertGroup.x + 12, kDrawerCaptionBaseline, caption());
+    text(cr, "DSP MODE", kModeGroup.x + 12, kDrawerCaptionBaseline, caption(Align::left));
+    text(cr, "HARDWARE INSERT", kInsertGroup.x + 12, kDrawerCaptionBaseline,
+         caption(Align::left));
     const char* faders[] = {"SEND", "RETURN", "LATENCY"};
     for (int i = 0; i < 3; ++i) {
         TextStyle t = caption(Align::center);
