@@ -1,13 +1,19 @@
 // The sheets on their own, each made from a nib written for the test: what a sheet needs of its
 // window (a missing window or required control raises the lookup's status, a sheet that needs
 // nothing shows nothing and says so), the error sheet's picture, the firmware-update sheet's
-// texts, and the generic store sheet with a library of the kind it is written for.
+// texts, the generic store sheet with a library of the kind it is written for, and the document
+// dialogs beside the view's own.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "editor/sheets/NavDocumentFunctions.h"
 #include "editor/sheets/XBDSheet.h"
 #include "editor/sheets/XErrorSheet.h"
 #include "editor/sheets/XNameSheets.h"
@@ -16,6 +22,7 @@
 #include "platform/trace/trace.h"
 #include "platform/ui/kit/kit_controls.h"
 #include "platform/ui/ui.h"
+#include "tests/editor/dialog_answers.h"
 
 namespace {
 
@@ -245,6 +252,97 @@ TEST_F(SheetNibs, TheGenericStoreSheetMakesANewWindowAtEveryShowingAndOKStoresAn
     EXPECT_EQ(library.stored, (std::vector<std::pair<int, std::string>>{{1, "Stack"}}));
     EXPECT_EQ(sheet.GetSheetWindow(), nullptr);
     EXPECT_EQ(mParent.attachedSheet(), nullptr);
+}
+
+}  // namespace
+
+// --- the document dialogs nothing in the product calls
+
+namespace {
+
+class DocumentDialogs : public SheetNibs {
+protected:
+    DocumentDialogs() {
+        mFolder = std::filesystem::path(::testing::TempDir()) / "qv-document-dialogs";
+        std::filesystem::remove_all(mFolder);
+        std::filesystem::create_directories(mFolder);
+    }
+    ~DocumentDialogs() override { std::filesystem::remove_all(mFolder); }
+    std::string Content(const std::filesystem::path& p) {
+        std::ifstream in(p);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    std::filesystem::path mFolder;
+    editor_test_support::DialogAnswers mPerson;
+};
+
+TEST_F(DocumentDialogs, SavingAsPDFMakesTheFileAndReplacesOneOnlyAsAgreed) {
+    namespace es = editor_sheets;
+    mParent.setTitle("Pelko");
+    const auto file = mFolder / "Pelko.pdf";
+    struct Case {
+        const char* name;
+        bool exists;
+        bool writable;
+        bool replacing;
+        std::string content;  // afterwards
+        bool alert;
+    };
+    const Case cases[] = {
+        {"a new file", false, true, false, "", false},
+        {"an existing file, not to be replaced", true, true, false, "old", false},
+        {"an existing file, replaced", true, true, true, "", false},
+        {"a file that may not be changed", true, false, true, "old", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file);
+        if (c.exists) {
+            std::ofstream(file) << "old";
+            if (!c.writable)
+                std::filesystem::permissions(file, std::filesystem::perms::owner_read |
+                                                       std::filesystem::perms::group_read);
+        }
+        mPerson.alerts.clear();
+        mPerson.Answer(ui::FileDialogAnswer::save(mFolder, "Pelko.pdf", c.replacing));
+        ASSERT_EQ(es::DoSaveAsPDF(&mParent, nullptr), ui::noErr);
+        EXPECT_EQ(mParent.attachedSheet() != nullptr, true);  // window-modal, answered on the loop
+        platform::runloop::runPending();
+        const ui::FileDialogOptions& asked = mPerson.dialogs.back();
+        EXPECT_EQ(asked.proposedName, "Pelko.pdf");
+        EXPECT_EQ(asked.saveFileType, es::kPDFFileType);
+        EXPECT_EQ(asked.saveCreator, es::kPDFCreator);
+        EXPECT_TRUE(std::filesystem::exists(file));
+        EXPECT_EQ(Content(file), c.content);
+        ASSERT_EQ(mPerson.alerts.size(), c.alert ? 1u : 0u);
+        if (c.alert) {
+            EXPECT_EQ(mPerson.alerts[0].error, "NoDelete error format");
+        }
+        std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+    }
+}
+
+TEST_F(DocumentDialogs, OpeningAPictureAsksForPicturesAndACancelIsNoError) {
+    EXPECT_EQ(editor_sheets::DoOpenDocument(), ui::noErr);
+    ASSERT_EQ(mPerson.dialogs.size(), 1u);
+    EXPECT_EQ(mPerson.dialogs[0].kind, ui::FileDialogKind::getFile);
+    EXPECT_EQ(mPerson.dialogs[0].creator, editor_sheets::kAnyCreator);
+    EXPECT_EQ(mPerson.dialogs[0].fileTypes,
+              std::vector<platform::FourCharCode>{editor_sheets::kPictureFileType});
+}
+
+TEST_F(DocumentDialogs, AnErrorAlertShowsEveryStatusButNoneAnd128) {
+    for (const int status : {0, 128, -47, -36}) {
+        SCOPED_TRACE(status);
+        mPerson.alerts.clear();
+        editor_sheets::DoErrorAlert(status, "Error %d while saving");
+        const bool shown = status != 0 && status != 128;
+        ASSERT_EQ(mPerson.alerts.size(), shown ? 1u : 0u);
+        if (shown) {
+            EXPECT_EQ(mPerson.alerts[0].type, ui::AlertType::stop);
+            EXPECT_EQ(mPerson.alerts[0].error, "Error " + std::to_string(status) + " while saving");
+        }
+    }
 }
 
 }  // namespace
