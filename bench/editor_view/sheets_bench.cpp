@@ -1,5 +1,5 @@
 // Targets: a sheet shown for the first time (its window made from the nib, its popup filled with
-// the unit's names, shown over the editor's window) in under 10 ms; a full backup of the simulated
+// the unit's names, shown over the editor's window, its first frame drawn) in under 10 ms; a full backup of the simulated
 // unit's memory costing under 5 ms of the editor's own CPU beyond the wire: the unit's dump frames
 // handed to the protocol layer as they arrive, written to a temporary file that then replaces the
 // chosen one. The view's tick that follows a running dump in its sheet is measured on its own.
@@ -34,6 +34,9 @@ void BM_ShowStoreSheetFirstTime(benchmark::State& state) {
             state.SkipWithError("the sheet did not show");
             break;
         }
+        // Its first frame, as a display draws it.
+        auto frame = platform::ui::renderWindow(*sheet.GetSheetWindow());
+        benchmark::DoNotOptimize(frame);
         state.PauseTiming();
         sheet.HideSheet();
         state.ResumeTiming();
