@@ -144,7 +144,7 @@ void PopupMenuTarget::InsertItem(const std::string& text, int afterItem) {
 
 // --- NibSheet
 
-NibSheet::NibSheet(NibSource source, ui::Window* parent, XDeviceLibVanta* lib,
+NibSheet::NibSheet(NibSource source, ui::Window* parent, XDeviceLibBase* lib,
                    std::string className)
     : mSource(std::move(source)),
       mParentWindow(parent),

@@ -23,7 +23,7 @@
 #include "platform/ui/nib.h"
 #include "platform/ui/window.h"
 
-class XDeviceLibVanta;
+class XDeviceLibBase;
 
 namespace platform::ui {
 class CAUCarbonViewNib;
@@ -119,14 +119,14 @@ public:
 
     platform::ui::Window* GetSheetWindow() const { return mSheetWindow.get(); }
     bool IsShown() const { return mSheetWindow && mSheetWindow->isSheetShown(); }
-    XDeviceLibVanta* GetDevLib() const { return mDevLib; }
+    XDeviceLibBase* GetDevLib() const { return mDevLib; }
     // What OK does (after the handler's pause); the handler hides the sheet afterwards.
     virtual void DoOK() {}
     // Hides the sheet; it is kept for the next showing.
     void HideSheet();
 
 protected:
-    NibSheet(NibSource source, platform::ui::Window* parent, XDeviceLibVanta* lib,
+    NibSheet(NibSource source, platform::ui::Window* parent, XDeviceLibBase* lib,
              std::string className);
 
     // Makes the window `name` from the nib after disposing the current one; a window the nib
@@ -156,7 +156,7 @@ protected:
     NibSource mSource;
     platform::ui::Window* mParentWindow = nullptr;
     std::unique_ptr<platform::ui::Window> mSheetWindow;
-    XDeviceLibVanta* mDevLib = nullptr;
+    XDeviceLibBase* mDevLib = nullptr;
 
 private:
     std::weak_ptr<void> mParentAlive;

@@ -1,6 +1,6 @@
 #include "editor/sheets/XBDSheet.h"
 
-#include "device/library/XDeviceLibVanta.h"
+#include "device/library/XDeviceLibBase.h"
 #include "editor/EditorAUViewControlIDs.h"
 #include "editor/sheets/SheetControlIDs.h"
 #include "platform/trace/trace.h"
@@ -9,7 +9,7 @@ namespace ui = platform::ui;
 
 namespace editor_sheets {
 
-XBDSheet::XBDSheet(NibSource source, ui::Window* parent, XDeviceLibVanta* lib)
+XBDSheet::XBDSheet(NibSource source, ui::Window* parent, XDeviceLibBase* lib)
     : NibSheet(std::move(source), parent, lib, "XBDSheet") {}
 
 void XBDSheet::Initialize() {
@@ -111,10 +111,8 @@ std::string XBDSheet::GetText() const {
 
 void XBDSheet::ControlHit(ui::View& control, ui::CommandID command) {
     if (command == kCommandCancel) {
-        if (mDevLib && mDevLib->CancelBulkDump())
-            ShowResult(mDevLib->GetBulkDumpResult());
-        else
-            Hide();
+        // The backup ends as failed; the view shows how at its next look.
+        if (!mDevLib || !mDevLib->CancelBulkDump()) Hide();
         return;
     }
     if (command == kCommandOK) {

@@ -9,9 +9,8 @@
 
 #include <string>
 
+#include "device/library/XDeviceLibBase.h"
 #include "editor/sheets/NibSheet.h"
-
-struct BulkDumpResult;
 
 namespace editor_sheets {
 
@@ -22,7 +21,7 @@ public:
     // What the sheet shows.
     enum class Mode { hidden, progress, outcome };
 
-    XBDSheet(NibSource source, platform::ui::Window* parent, XDeviceLibVanta* lib);
+    XBDSheet(NibSource source, platform::ui::Window* parent, XDeviceLibBase* lib);
 
     void Initialize();
     // Shows the sheet (again at every call) with the progress control at `value`; Cancel ends the
@@ -36,7 +35,7 @@ public:
     void Hide();
     void DoOK() override;
     // The library the Cancel button ends the backup of.
-    void SetDevLib(XDeviceLibVanta* lib) { mDevLib = lib; }
+    void SetDevLib(XDeviceLibBase* lib) { mDevLib = lib; }
 
     Mode GetMode() const { return mMode; }
     // The text the sheet shows now.
@@ -48,7 +47,8 @@ public:
     static std::string RestoreSentText(const std::string& fileName);
 
 protected:
-    // Cancel ends the running backup as failed; the outcome follows when the view next looks.
+    // Cancel ends the running backup as failed (the view shows the outcome at its next look);
+    // without one running it hides the sheet.
     void ControlHit(platform::ui::View& control, platform::ui::CommandID command) override;
 
 private:

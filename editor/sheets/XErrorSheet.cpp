@@ -4,7 +4,7 @@ namespace ui = platform::ui;
 
 namespace editor_sheets {
 
-XErrorSheet::XErrorSheet(NibSource source, ui::Window* parent, XDeviceLibVanta* lib)
+XErrorSheet::XErrorSheet(NibSource source, ui::Window* parent, XDeviceLibBase* lib)
     : NibSheet(std::move(source), parent, lib, "XErrorSheet") {}
 
 std::string XErrorSheet::GetBackgroundFilename() const {
@@ -22,7 +22,7 @@ void XErrorSheet::InitBackground() {
     editor_sheets::InitBackground(*mSheetWindow, mSource, mBackground, HasBackgroundPict());
 }
 
-Status XErrorSheet::DoErrorSheet(XDeviceLibVanta* lib, int code) {
+Status XErrorSheet::DoErrorSheet(XDeviceLibBase* lib, int code) {
     mDevLib = lib;
     mErrorCode = code;
     if (!mSheetWindow) Initialize();

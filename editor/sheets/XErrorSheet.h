@@ -17,14 +17,14 @@ public:
     // The error code whose background is "error1.png"; every other code gives "error2.png".
     static constexpr int kErrorCodeFirstPicture = 5;
 
-    XErrorSheet(NibSource source, platform::ui::Window* parent, XDeviceLibVanta* lib);
+    XErrorSheet(NibSource source, platform::ui::Window* parent, XDeviceLibBase* lib);
 
     virtual bool HasBackgroundPict() const { return true; }
     // Chosen once, when the window is first made.
     virtual std::string GetBackgroundFilename() const;
 
     virtual void Initialize();
-    Status DoErrorSheet(XDeviceLibVanta* lib, int code);
+    Status DoErrorSheet(XDeviceLibBase* lib, int code);
     void DoOK() override { HideSheet(); }
 
     int GetErrorCode() const { return mErrorCode; }

@@ -1,6 +1,6 @@
 #include "editor/sheets/XNameSheets.h"
 
-#include "device/library/XDeviceLibVanta.h"
+#include "device/library/XDeviceLibBase.h"
 #include "platform/trace/trace.h"
 
 namespace ui = platform::ui;
@@ -22,7 +22,7 @@ std::string NameOfEditText(const ui::View* editText) {
 
 // --- PopupSheet
 
-PopupSheet::PopupSheet(NibSource source, ui::Window* parent, XDeviceLibVanta* lib,
+PopupSheet::PopupSheet(NibSource source, ui::Window* parent, XDeviceLibBase* lib,
                        std::string className, std::string windowName)
     : NibSheet(std::move(source), parent, lib, std::move(className)),
       mWindowName(std::move(windowName)) {}
@@ -37,7 +37,7 @@ void PopupSheet::Initialize() {
     mEditText = &RequireControl(kEditTextName);
 }
 
-Status PopupSheet::ShowFor(XDeviceLibVanta* lib) {
+Status PopupSheet::ShowFor(XDeviceLibBase* lib) {
     mDevLib = lib;
     if (!mSheetWindow) Initialize();
     if (mDevLib && mPopup) {
@@ -64,56 +64,56 @@ void PopupSheet::DoOK() {
 
 // --- XStoreSheet
 
-XStoreSheet::XStoreSheet(NibSource source, ui::Window* parent, XDeviceLibVanta* lib)
+XStoreSheet::XStoreSheet(NibSource source, ui::Window* parent, XDeviceLibBase* lib)
     : PopupSheet(std::move(source), parent, lib, "XStoreSheet", kWindowName) {}
 
-Status XStoreSheet::DoStoreSheet(XDeviceLibVanta* lib) {
+Status XStoreSheet::DoStoreSheet(XDeviceLibBase* lib) {
     return ShowFor(lib);
 }
 
-void XStoreSheet::Populate(XDeviceLibVanta& lib, device::MenuTarget& popup) {
+void XStoreSheet::Populate(XDeviceLibBase& lib, device::MenuTarget& popup) {
     lib.PopulateAPresetMenu_UserNames(&popup);
 }
 
-void XStoreSheet::Apply(XDeviceLibVanta& lib, int item, const std::string& name) {
+void XStoreSheet::Apply(XDeviceLibBase& lib, int item, const std::string& name) {
     lib.DoStore(item - 1, name);
 }
 
 // --- XRenameSheet
 
-XRenameSheet::XRenameSheet(NibSource source, ui::Window* parent, XDeviceLibVanta* lib)
+XRenameSheet::XRenameSheet(NibSource source, ui::Window* parent, XDeviceLibBase* lib)
     : PopupSheet(std::move(source), parent, lib, "XRenameSheet", kWindowName) {
     Initialize();
 }
 
-Status XRenameSheet::DoRenameSheet(XDeviceLibVanta* lib) {
+Status XRenameSheet::DoRenameSheet(XDeviceLibBase* lib) {
     return ShowFor(lib);
 }
 
-void XRenameSheet::Populate(XDeviceLibVanta& lib, device::MenuTarget& popup) {
+void XRenameSheet::Populate(XDeviceLibBase& lib, device::MenuTarget& popup) {
     lib.PopulateAPresetMenu_UserNames(&popup);
 }
 
-void XRenameSheet::Apply(XDeviceLibVanta& lib, int item, const std::string& name) {
+void XRenameSheet::Apply(XDeviceLibBase& lib, int item, const std::string& name) {
     lib.DoRenamePreset(item - 1, name);
 }
 
 // --- XDevSelectSheet
 
-XDevSelectSheet::XDevSelectSheet(NibSource source, ui::Window* parent, XDeviceLibVanta* lib)
+XDevSelectSheet::XDevSelectSheet(NibSource source, ui::Window* parent, XDeviceLibBase* lib)
     : PopupSheet(std::move(source), parent, lib, "XDevSelectSheet", kWindowName) {
     Initialize();
 }
 
-Status XDevSelectSheet::DoDevSelectSheet(XDeviceLibVanta* lib) {
+Status XDevSelectSheet::DoDevSelectSheet(XDeviceLibBase* lib) {
     return ShowFor(lib);
 }
 
-void XDevSelectSheet::Populate(XDeviceLibVanta& lib, device::MenuTarget& popup) {
+void XDevSelectSheet::Populate(XDeviceLibBase& lib, device::MenuTarget& popup) {
     lib.PopulateADeviceMenu(&popup);
 }
 
-void XDevSelectSheet::Apply(XDeviceLibVanta& lib, int item, const std::string&) {
+void XDevSelectSheet::Apply(XDeviceLibBase& lib, int item, const std::string&) {
     // Item n is the n-th matching unit, the 1-based position the library connects.
     lib.ConnectMIDIDeviceIndex(item);
 }

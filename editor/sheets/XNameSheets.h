@@ -32,17 +32,17 @@ public:
     void DoOK() override;
 
 protected:
-    PopupSheet(NibSource source, platform::ui::Window* parent, XDeviceLibVanta* lib,
+    PopupSheet(NibSource source, platform::ui::Window* parent, XDeviceLibBase* lib,
                std::string className, std::string windowName);
     // Makes the window, installs the handler and finds the popup and the edit text (both
     // required: their absence is raised as the lookup's status).
     void Initialize();
     // Shows the sheet for `lib`, with the popup refilled from it when there is one.
-    Status ShowFor(XDeviceLibVanta* lib);
+    Status ShowFor(XDeviceLibBase* lib);
     // Fills the popup from the library.
-    virtual void Populate(XDeviceLibVanta& lib, device::MenuTarget& popup) = 0;
+    virtual void Populate(XDeviceLibBase& lib, device::MenuTarget& popup) = 0;
     // What OK does with the chosen item (1-based) and the name.
-    virtual void Apply(XDeviceLibVanta& lib, int item, const std::string& name) = 0;
+    virtual void Apply(XDeviceLibBase& lib, int item, const std::string& name) = 0;
 
     std::string mWindowName;
     platform::ui::View* mPopup = nullptr;
@@ -53,24 +53,24 @@ protected:
 class XStoreSheet : public PopupSheet {
 public:
     static constexpr const char* kWindowName = "sheetStore";
-    XStoreSheet(NibSource source, platform::ui::Window* parent, XDeviceLibVanta* lib);
-    Status DoStoreSheet(XDeviceLibVanta* lib);
+    XStoreSheet(NibSource source, platform::ui::Window* parent, XDeviceLibBase* lib);
+    Status DoStoreSheet(XDeviceLibBase* lib);
 
 protected:
-    void Populate(XDeviceLibVanta& lib, device::MenuTarget& popup) override;
-    void Apply(XDeviceLibVanta& lib, int item, const std::string& name) override;
+    void Populate(XDeviceLibBase& lib, device::MenuTarget& popup) override;
+    void Apply(XDeviceLibBase& lib, int item, const std::string& name) override;
 };
 
 // Renames the chosen user preset; its window is made by the constructor.
 class XRenameSheet : public PopupSheet {
 public:
     static constexpr const char* kWindowName = "sheetRename";
-    XRenameSheet(NibSource source, platform::ui::Window* parent, XDeviceLibVanta* lib);
-    Status DoRenameSheet(XDeviceLibVanta* lib);
+    XRenameSheet(NibSource source, platform::ui::Window* parent, XDeviceLibBase* lib);
+    Status DoRenameSheet(XDeviceLibBase* lib);
 
 protected:
-    void Populate(XDeviceLibVanta& lib, device::MenuTarget& popup) override;
-    void Apply(XDeviceLibVanta& lib, int item, const std::string& name) override;
+    void Populate(XDeviceLibBase& lib, device::MenuTarget& popup) override;
+    void Apply(XDeviceLibBase& lib, int item, const std::string& name) override;
 };
 
 // Connects the chosen unit (item n is the n-th matching unit); its window is made by the
@@ -78,12 +78,12 @@ protected:
 class XDevSelectSheet : public PopupSheet {
 public:
     static constexpr const char* kWindowName = "sheetDevSelect";
-    XDevSelectSheet(NibSource source, platform::ui::Window* parent, XDeviceLibVanta* lib);
-    Status DoDevSelectSheet(XDeviceLibVanta* lib);
+    XDevSelectSheet(NibSource source, platform::ui::Window* parent, XDeviceLibBase* lib);
+    Status DoDevSelectSheet(XDeviceLibBase* lib);
 
 protected:
-    void Populate(XDeviceLibVanta& lib, device::MenuTarget& popup) override;
-    void Apply(XDeviceLibVanta& lib, int item, const std::string& name) override;
+    void Populate(XDeviceLibBase& lib, device::MenuTarget& popup) override;
+    void Apply(XDeviceLibBase& lib, int item, const std::string& name) override;
 };
 
 // The generic store sheet for amplifier and cabinet presets. It is written against the library

@@ -6,7 +6,7 @@ namespace ui = platform::ui;
 
 namespace editor_sheets {
 
-XUpdateSheet::XUpdateSheet(NibSource source, ui::Window* parent, XDeviceLibVanta* lib)
+XUpdateSheet::XUpdateSheet(NibSource source, ui::Window* parent, XDeviceLibBase* lib)
     : NibSheet(std::move(source), parent, lib, "XUpdateSheet") {
     Initialize();
 }
@@ -25,7 +25,7 @@ void XUpdateSheet::Initialize() {
     if (ui::View* ok = FindControl(kUpdateSheetOK)) ok->hide();
 }
 
-Status XUpdateSheet::DoUpdateSheet(XDeviceLibVanta* lib) {
+Status XUpdateSheet::DoUpdateSheet(XDeviceLibBase* lib) {
     mDevLib = lib;
     if (!mSheetWindow) Initialize();
     return IsShown() ? ui::noErr : ShowSheet();

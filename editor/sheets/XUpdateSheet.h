@@ -13,10 +13,10 @@ class XUpdateSheet : public NibSheet {
 public:
     static constexpr const char* kWindowName = "sheetUpdate";
 
-    XUpdateSheet(NibSource source, platform::ui::Window* parent, XDeviceLibVanta* lib);
+    XUpdateSheet(NibSource source, platform::ui::Window* parent, XDeviceLibBase* lib);
 
     void Initialize();
-    Status DoUpdateSheet(XDeviceLibVanta* lib);
+    Status DoUpdateSheet(XDeviceLibBase* lib);
     // Sets the bar (percent); it says nothing about success.
     void SetProgress(int percent);
     // Shows the success or the failure text (only when both exist) and the OK button.
