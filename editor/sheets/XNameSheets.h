@@ -89,15 +89,18 @@ protected:
 // The generic store sheet for amplifier and cabinet presets. It is written against the library
 // of the build that has such presets: anything with PopulateMenu_AmpUserNames(MenuTarget*) and
 // DoGenStore(int, const std::string&). A new window is made at every showing; OK stores and
-// disposes of it.
+// disposes of it (or, with `disposesOnOK` false, stores and hides it like the other sheets).
 template <class Library>
 class XGenStoreSheet : public NibSheet {
 public:
     static constexpr const char* kCabWindowName = "sheetGenStoreCab";
     static constexpr const char* kAmpCabWindowName = "sheetGenStoreAmpCab";
 
-    XGenStoreSheet(NibSource source, platform::ui::Window* parent, Library* lib)
-        : NibSheet(std::move(source), parent, nullptr, "XGenStoreSheet"), mLibrary(lib) {}
+    XGenStoreSheet(NibSource source, platform::ui::Window* parent, Library* lib,
+                   bool disposesOnOK = true)
+        : NibSheet(std::move(source), parent, nullptr, "XGenStoreSheet"),
+          mLibrary(lib),
+          mDisposesOnOK(disposesOnOK) {}
 
     Status DoStoreSheetCab() { return Show(false); }
     Status DoStoreSheetAmpCab() { return Show(true); }
@@ -107,7 +110,16 @@ public:
         const std::string name = NameOfEditText(mEditText);
         const int item = mPopup ? ControlValue16(*mPopup) : 0;
         if (mLibrary && item >= 1) mLibrary->DoGenStore(item - 1, name);
-        DisposeCurrentSheet();
+        if (mDisposesOnOK) DisposeCurrentSheet();
+    }
+
+protected:
+    // OK that disposes of the window itself is not followed by the handler's hiding.
+    void ControlHit(platform::ui::View& control, platform::ui::CommandID command) override {
+        if (command == kCommandOK && mDisposesOnOK)
+            DoOK();
+        else
+            NibSheet::ControlHit(control, command);
     }
 
 private:
@@ -126,14 +138,9 @@ private:
         }
         return ShowSheet();
     }
-    // OK disposes of the window itself: the handler does not hide it again.
-    void ControlHit(platform::ui::View& control, platform::ui::CommandID command) override {
-        if (command == kCommandOK)
-            DoOK();
-        else
-            NibSheet::ControlHit(control, command);
-    }
+
     Library* mLibrary = nullptr;
+    bool mDisposesOnOK = true;
     bool mAmpCab = false;
     platform::ui::View* mPopup = nullptr;
     platform::ui::View* mEditText = nullptr;

@@ -252,6 +252,21 @@ TEST_F(SheetNibs, TheGenericStoreSheetMakesANewWindowAtEveryShowingAndOKStoresAn
     EXPECT_EQ(library.stored, (std::vector<std::pair<int, std::string>>{{1, "Stack"}}));
     EXPECT_EQ(sheet.GetSheetWindow(), nullptr);
     EXPECT_EQ(mParent.attachedSheet(), nullptr);
+
+    // A build whose OK keeps the window: stored, hidden, kept.
+    editor_sheets::XGenStoreSheet<AmpCabLibrary> keeping(
+        Source(Window("sheetGenStoreCab", kPopup + kEdit + kButtons)), &mParent, &library,
+        /*disposesOnOK=*/false);
+    ASSERT_EQ(keeping.DoStoreSheetCab(), ui::noErr);
+    ok = nullptr;
+    keeping.GetSheetWindow()->rootView().forEach([&](ui::View& v) {
+        if (v.commandID() == editor_sheets::kCommandOK) ok = &v;
+        return ok == nullptr;
+    });
+    ASSERT_TRUE(ui::input::clickView(*ok));
+    EXPECT_EQ(library.stored.size(), 2u);
+    EXPECT_NE(keeping.GetSheetWindow(), nullptr);
+    EXPECT_EQ(mParent.attachedSheet(), nullptr);
 }
 
 }  // namespace
