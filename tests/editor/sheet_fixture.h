@@ -3,6 +3,8 @@
 // they were asked, and a scratch folder for the files.
 #pragma once
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -44,7 +46,8 @@ protected:
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string("qv-sheets-") + info->test_suite_name() + "-" + info->name();
         std::replace(name.begin(), name.end(), '/', '_');
-        mFolder = fs::path(::testing::TempDir()) / name;
+        // The test's name and the process: tests (and other checkouts' runs) go side by side.
+        mFolder = fs::path(::testing::TempDir()) / (name + "-" + std::to_string(::getpid()));
         fs::remove_all(mFolder);
         fs::create_directories(mFolder);
     }

@@ -2,6 +2,8 @@
 // host loads it, its view in a window, QV-Edit's command words through property 70001, a person
 // answering the sheets and dialogs, against a simulated Pelko unit on the manual clock. The test
 // sees the unit, the Audio Unit's properties and the windows, never the view's inside.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -33,7 +35,8 @@ protected:
     void SetUp() override {
         EditorFixture::SetUp();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        mFolder = fs::path(::testing::TempDir()) / (std::string("qv-e2e-sheets-") + info->name());
+        mFolder = fs::path(::testing::TempDir()) / (std::string("qv-e2e-sheets-") + info->name() +
+                                                     "-" + std::to_string(::getpid()));
         fs::remove_all(mFolder);
         fs::create_directories(mFolder);
     }

@@ -4,6 +4,7 @@
 // texts, the generic store sheet with a library of the kind it is written for, and the document
 // dialogs beside the view's own.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -278,7 +279,11 @@ namespace {
 class DocumentDialogs : public SheetNibs {
 protected:
     DocumentDialogs() {
-        mFolder = std::filesystem::path(::testing::TempDir()) / "qv-document-dialogs";
+        // One folder per test and process: CTest runs the tests of this fixture side by side.
+        mFolder = std::filesystem::path(::testing::TempDir()) /
+                  ("qv-document-dialogs-" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                   "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(mFolder);
         std::filesystem::create_directories(mFolder);
     }

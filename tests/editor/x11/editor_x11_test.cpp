@@ -2,6 +2,8 @@
 // starts): a person types into the store sheet and presses Store, the drawer opens at the bottom
 // edge of the editor's window, and the Save dialog is a sheet the person answers with Return. The
 // view and its Audio Unit are compiled in, against a simulated Pelko unit, on the manual clock.
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -57,7 +59,10 @@ protected:
         ASSERT_EQ(status, au::noErr);
         mView = static_cast<EditorAUViewVanta*>(au::viewComponentObject(raw));
         mWindow->select();
-        mFolder = fs::path(::testing::TempDir()) / "qv-editor-x11";
+        mFolder = fs::path(::testing::TempDir()) /
+                  ("qv-editor-x11-" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                   "-" + std::to_string(::getpid()));
         fs::remove_all(mFolder);
         fs::create_directories(mFolder);
         // Connected and the program in.
