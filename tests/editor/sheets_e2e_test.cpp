@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 
 #include "device/protocol/XDeviceMsgIDs.h"
 #include "platform/au/carbon_view_base.h"
@@ -232,9 +231,10 @@ protected:
         EditorSheets::TearDown();
         au::rescanComponents();
     }
-    // A copy of the PelkoEditor bundle whose nib has `pattern` inside window `window` replaced,
-    // found first on the plug-in path.
-    void UseBundleWithout(const std::string& window, const std::string& pattern,
+    // A copy of the PelkoEditor bundle, found first on the plug-in path, whose nib lost the control
+    // with `attribute` inside window `window` (or, given a `replacement`, has the attribute's text
+    // replaced there).
+    void UseBundleWithout(const std::string& window, const std::string& attribute,
                           const std::string& replacement = "") {
         const fs::path copy = mFolder / "plugins" / "PelkoEditor";
         fs::remove_all(copy);
@@ -248,9 +248,15 @@ protected:
         const auto start = text.find("<window name=\"" + window + "\"");
         ASSERT_NE(start, std::string::npos);
         const auto end = text.find("</window>", start);
-        std::string block = text.substr(start, end - start);
-        block = std::regex_replace(block, std::regex(pattern), replacement);
-        text.replace(start, end - start, block);
+        const auto at = text.find(attribute, start);
+        ASSERT_LT(at, end);
+        if (!replacement.empty()) {
+            text.replace(at, attribute.size(), replacement);
+        } else {
+            const auto from = text.rfind("<control", at);
+            const auto to = text.find("/>", at) + 2;
+            text.erase(from, to - from);
+        }
         std::ofstream(nib) << text;
         ::setenv(au::kPluginPathVariable, copy.parent_path().c_str(), 1);
         au::rescanComponents();
@@ -260,20 +266,20 @@ protected:
 TEST_F(BrokenNib, ASheetMadeWithTheViewFailsTheViewsCreationWithTheLookupsStatus) {
     struct Case {
         const char* window;
-        const char* pattern;
+        const char* attribute;
         const char* replacement;
         au::OSStatus status;
     };
     const Case cases[] = {
-        {"sheetRename", R"(\s*<control kind="edit-text" id="edtx/1"[^>]*/>)", "", -30584},
-        {"sheetUpdate", R"(\s*<control kind="static-text" id="succ/1"[^>]*/>)", "", -30584},
+        {"sheetRename", R"(id="edtx/1")", "", -30584},
+        {"sheetUpdate", R"(id="succ/1")", "", -30584},
         // The window under another name: the code finds no "sheetDevSelect".
         {"sheetDevSelect", R"(name="sheetDevSelect")", R"(name="sheetElsewhere")", -5600},
     };
     addUnit();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window);
-        UseBundleWithout(c.window, c.pattern, c.replacement);
+        UseBundleWithout(c.window, c.attribute, c.replacement);
         mTrace.clear();
         au::ComponentInstance unit = open();
         EXPECT_EQ(OpenView(unit), c.status);
@@ -288,7 +294,7 @@ TEST_F(BrokenNib, ASheetMadeWithTheViewFailsTheViewsCreationWithTheLookupsStatus
 
 TEST_F(BrokenNib, AStoreSheetThatCannotBeMadeIsNotShownAndTheViewRunsOn) {
     addUnit();
-    UseBundleWithout("sheetStore", R"(\s*<control kind="popup-button" id="POPB/1"[^>]*/>)");
+    UseBundleWithout("sheetStore", R"(id="POPB/1")");
     au::ComponentInstance unit = open();
     ASSERT_EQ(OpenView(unit), au::noErr);
     ASSERT_TRUE(ViewReady(unit));
