@@ -7,6 +7,11 @@
 #include "editor/TStaticTextControl.h"
 #include "editor/TTransparentEditText_Vanta.h"
 #include "editor/builds/EditorBuildSettings.h"
+#include "editor/sheets/XBDSheet.h"
+#include "editor/sheets/XErrorSheet.h"
+#include "editor/sheets/XNameSheets.h"
+#include "editor/sheets/XSetupDrawer.h"
+#include "editor/sheets/XUpdateSheet.h"
 #include "platform/au/audio_unit.h"
 #include "platform/trace/trace.h"
 #include "platform/ui/window.h"
@@ -19,6 +24,13 @@ EditorAUViewVanta::EditorAUViewVanta(au::ComponentInstance instance) : CAUCarbon
 EditorAUViewVanta::~EditorAUViewVanta() {
     mTempoTimer0.reset();
     mTempoTimer1.reset();
+    mSetupDrawer.reset();
+    mStoreSheet.reset();
+    mRenameSheet.reset();
+    mDevSelectSheet.reset();
+    mErrorSheet.reset();
+    mUpdateSheet.reset();
+    mBDSheet.reset();
 }
 
 std::string EditorAUViewVanta::GetBundleID() const {
@@ -56,6 +68,10 @@ void EditorAUViewVanta::InitWindow(const platform::cf::Bundle&) {
 }
 
 void EditorAUViewVanta::FinishWindow(const platform::cf::Bundle&) {
+    // A sheet that lacks its window or a control raises the lookup's status: the view's creation
+    // fails with it.
+    CreateSheets();
+    InitControlMenu();
     // The tempo lights blink slowly until the unit's tempos are known.
     mTempoTimer0 = ui::installEventLoopTimer(platform::runloop::Duration{0}, kInitialTempoInterval,
                                              [this] { TimerProc_Tempo0(this); });
@@ -156,13 +172,17 @@ void EditorAUViewVanta::Idle() {
         lib->OpenPresetFile(file);
     }
 
-    // 9. Note displays, then the effect lists and the layouts of both engines.
+    // 9. The sheets of a running backup and of a firmware update.
+    UpdateBulkDumpSheet(*lib);
+    UpdateFirmwareSheet(*lib);
+
+    // 10. Note displays, then the effect lists and the layouts of both engines.
     UpdateNoteDisplays();
     UpdateEffectsLists();
     DoEng1Layout();
     DoEng2Layout_DualStereo();
 
-    // 10. Parameter texts that changed are drawn again.
+    // 11. Parameter texts that changed are drawn again.
     RefreshParameterTexts();
 
     if (mFunMode) DoFun();
@@ -171,7 +191,31 @@ void EditorAUViewVanta::Idle() {
 // ---- commands
 
 const std::map<std::uint32_t, EditorAUViewVanta::CommandAction>& EditorAUViewVanta::CommandTable() {
+    using editor_sheets::XDevSelectSheet;
+    using editor_sheets::XRenameSheet;
+    using editor_sheets::XStoreSheet;
     static const std::map<std::uint32_t, CommandAction> table = {
+        {platform::fourCharCode("Stup"),
+         [](EditorAUViewVanta& v) {
+             if (v.mSetupDrawer) v.mSetupDrawer->DoSetupDrawer();
+         }},
+        {platform::fourCharCode("cMnu"), [](EditorAUViewVanta& v) { v.DoControlMenu(); }},
+        {platform::fourCharCode("open"), [](EditorAUViewVanta& v) { v.DoOpenPreset(); }},
+        {platform::fourCharCode("save"), [](EditorAUViewVanta& v) { v.DoSaveAsPreset(); }},
+        {platform::fourCharCode("xbkp"), [](EditorAUViewVanta& v) { v.DoSaveBulkDump(); }},
+        {platform::fourCharCode("xres"), [](EditorAUViewVanta& v) { v.DoOpenBulkDump(); }},
+        {platform::fourCharCode("xdsl"),
+         [](EditorAUViewVanta& v) {
+             if (v.mDevSelectSheet) v.mDevSelectSheet->DoDevSelectSheet(v.DevLib());
+         }},
+        {platform::fourCharCode("xrps"),
+         [](EditorAUViewVanta& v) {
+             if (v.mRenameSheet) v.mRenameSheet->DoRenameSheet(v.DevLib());
+         }},
+        {platform::fourCharCode("xsps"),
+         [](EditorAUViewVanta& v) {
+             if (v.mStoreSheet) v.mStoreSheet->DoStoreSheet(v.DevLib());
+         }},
         {platform::fourCharCode("Tmp0"), [](EditorAUViewVanta& v) { v.HandleTempoClick(0); }},
         {platform::fourCharCode("Tmp1"), [](EditorAUViewVanta& v) { v.HandleTempoClick(1); }},
         {platform::fourCharCode("rLPS"), [](EditorAUViewVanta&) {}},
@@ -188,7 +232,17 @@ bool EditorAUViewVanta::DoCommand(ui::Event*, std::uint32_t word) {
     const auto& table = CommandTable();
     const auto it = table.find(word);
     if (it == table.end()) return false;
-    it->second(*this);
+    // A sheet that cannot be made (its window or a control missing from the nib) raises its
+    // status; the command ends here and nothing is shown.
+    try {
+        it->second(*this);
+    } catch (const OSStatus& status) {
+        platform::trace("ERROR EditorAUViewVanta::DoCommand   '%s' failed  s=%d \n",
+                        platform::fourCharCodeText(word).c_str(), status);
+    } catch (const std::exception& e) {
+        platform::trace("ERROR EditorAUViewVanta::DoCommand   '%s' failed: %s \n",
+                        platform::fourCharCodeText(word).c_str(), e.what());
+    }
     return true;
 }
 

@@ -6,19 +6,24 @@
 //
 // Its parts: EditorAUViewVanta.cpp (start-up, Idle, commands), EditorAUViewUtils.cpp (control
 // utilities), EditorAUViewLabels.cpp (parameter texts), EditorAUViewLayouts.cpp (engine layouts,
-// effect lists, background) and EditorAUViewTempo.cpp (tempo lights, note displays, presets).
+// effect lists, background), EditorAUViewTempo.cpp (tempo lights, note displays, presets),
+// EditorAUViewMenu.cpp (the control menu, the sheets and the drawer it drives) and
+// EditorAUViewFiles.cpp (the file dialogs and what they hand the library).
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "editor/EditorAUViewControlIDs.h"
 #include "editor/EditorAUViewLayouts.h"
 #include "platform/cf/file_ref.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/kit/au_carbon_view_nib.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/timer.h"
@@ -26,6 +31,15 @@
 class XDeviceLibVanta;
 class XParamInfoVanta;
 class TTransparentEditText_Vanta;
+namespace editor_sheets {
+class XStoreSheet;
+class XRenameSheet;
+class XDevSelectSheet;
+class XSetupDrawer;
+class XUpdateSheet;
+class XErrorSheet;
+class XBDSheet;
+}  // namespace editor_sheets
 
 class EditorAUViewVanta : public platform::ui::CAUCarbonViewNib {
 public:
@@ -142,6 +156,67 @@ public:
 
     // --- a preset file chosen for opening: the next Idle hands it to the library ---
     void QueuePresetOpen(const platform::cf::FileRef& file) { mPendingPresetFile = file; }
+    bool IsPresetOpenPending() const { return mPendingPresetFile.has_value(); }
+
+    // --- the control menu (EditorAUViewMenu.cpp) ---
+    struct ControlMenuItem {
+        const char* text;
+        bool separator;
+        std::uint32_t command;  // the command word the item runs; 0 none
+    };
+    // The items in menu order; values 1 .. kControlMenuMaximum, two more than the items, are
+    // known (the last runs the device-select sheet as item 11 does).
+    static std::span<const ControlMenuItem> ControlMenuItems();
+    static constexpr int kControlMenuMaximum = 13;
+    static constexpr int kControlMenuDeviceSelectAlso = 13;
+    void InitControlMenu();
+    void DoControlMenu();
+
+    // --- sheets and drawer (made by FinishWindow; EditorAUViewMenu.cpp) ---
+    editor_sheets::XStoreSheet* GetStoreSheet() const { return mStoreSheet.get(); }
+    editor_sheets::XRenameSheet* GetRenameSheet() const { return mRenameSheet.get(); }
+    editor_sheets::XDevSelectSheet* GetDevSelectSheet() const { return mDevSelectSheet.get(); }
+    editor_sheets::XSetupDrawer* GetSetupDrawer() const { return mSetupDrawer.get(); }
+    editor_sheets::XUpdateSheet* GetUpdateSheet() const { return mUpdateSheet.get(); }
+    editor_sheets::XErrorSheet* GetErrorSheet() const { return mErrorSheet.get(); }
+    editor_sheets::XBDSheet* GetBDSheet() const { return mBDSheet.get(); }
+    bool IsUpdateSheetActive() const { return mUpdateSheetActive; }
+
+    // --- file dialogs (EditorAUViewFiles.cpp) ---
+    // Each runs a window-modal dialog (a sheet on the view's window) with a callback of its own.
+    OSStatus DoOpenPreset();
+    OSStatus DoSaveAsPreset();
+    OSStatus DoSaveBulkDump();
+    OSStatus DoOpenBulkDump();
+    // No command reaches it: the firmware update cannot be started from the view.
+    OSStatus DoOpenFirmware();
+    // The dialogs' callbacks: the user's action goes to the Open or Save function of their family.
+    void NavEventCallback(platform::ui::NavEventCallbackMessage message,
+                          platform::ui::FileDialog& dialog);
+    void NavEventCallback_BulkDump(platform::ui::NavEventCallbackMessage message,
+                                   platform::ui::FileDialog& dialog);
+    void NavEventCallback_Firmware(platform::ui::NavEventCallbackMessage message,
+                                   platform::ui::FileDialog& dialog);
+    OSStatus OpenPresetFile(const platform::ui::NavReply& reply);
+    OSStatus SavePresetFile(const platform::ui::NavReply& reply);
+    OSStatus OpenBulkDumpFile(const platform::ui::NavReply& reply);
+    OSStatus SaveBulkDumpFile(const platform::ui::NavReply& reply);
+    OSStatus OpenFirmwareFile(const platform::ui::NavReply& reply);
+    // The dialog this view runs now, if any.
+    const platform::ui::FileDialog* GetFileDialog() const { return mFileDialog.get(); }
+    // The file chosen in the last Open dialog.
+    const platform::cf::FileRef& GetFileRef() const { return mFileRef; }
+
+    // The name the Save dialog proposes for a preset: the tone name without surrounding blanks,
+    // made a plain file name (it never names a folder, never hides the file), then "." and the
+    // extension; "untitled" when nothing is left.
+    static std::string ProposedPresetFileName(const std::string& toneName,
+                                              const std::string& extension);
+    static constexpr const char* kBulkDumpFileExtension = "syx";
+    static constexpr const char* kBulkDumpFileName = "untitled.syx";
+    // File type and creator codes of the files and dialogs.
+    static constexpr std::uint32_t kPresetFileType = platform::fourCharCode("rPrs");
+    static constexpr std::uint32_t kFileCreator = platform::fourCharCode("QEdt");
 
     // --- state, for whoever drives or checks the view ---
     XDeviceLibVanta* GetDevLib() const { return mDevLib; }
@@ -159,6 +234,27 @@ public:
     platform::runloop::Duration TempoInterval(int engine) const;
 
 private:
+    // Makes the sheets and the drawer (FinishWindow).
+    void CreateSheets();
+    // The two Idle steps that drive the bulk-dump and the firmware-update sheets.
+    void UpdateBulkDumpSheet(XDeviceLibVanta& lib);
+    void UpdateFirmwareSheet(XDeviceLibVanta& lib);
+    using NavCallback = void (EditorAUViewVanta::*)(platform::ui::NavEventCallbackMessage,
+                                                    platform::ui::FileDialog&);
+    OSStatus RunFileDialog(platform::ui::FileDialogOptions options, NavCallback callback);
+    // What a dialog's callback does: the user's action to the Open or Save function of its family
+    // (none: nothing), the end of the dialog lets it go.
+    using FileFunction = OSStatus (EditorAUViewVanta::*)(const platform::ui::NavReply&);
+    void HandleNavEvent(platform::ui::NavEventCallbackMessage message,
+                        platform::ui::FileDialog& dialog, FileFunction open, FileFunction save);
+    // The file of a save reply: the name the user typed, inside the folder chosen; nothing (and
+    // a trace line) when the name would leave it or would replace a file the user did not agree
+    // to replace.
+    std::optional<platform::cf::FileRef> SaveTarget(const platform::ui::NavReply& reply,
+                                                    OSStatus* status) const;
+    // The file of an open reply.
+    std::optional<platform::cf::FileRef> OpenedFile(const platform::ui::NavReply& reply);
+
     // The Audio Unit parameter `index` as a whole number: rounded once; nothing when it cannot be
     // read or is not a number.
     std::optional<int> ReadIndexParameter(int index) const;
@@ -198,4 +294,20 @@ private:
     std::int32_t mLastBackground = -1;
     std::vector<TTransparentEditText_Vanta*> mParameterTexts;
     std::weak_ptr<void> mParameterTextsAlive;
+
+    std::unique_ptr<editor_sheets::XStoreSheet> mStoreSheet;
+    std::unique_ptr<editor_sheets::XRenameSheet> mRenameSheet;
+    std::unique_ptr<editor_sheets::XDevSelectSheet> mDevSelectSheet;
+    std::unique_ptr<editor_sheets::XSetupDrawer> mSetupDrawer;
+    std::unique_ptr<editor_sheets::XUpdateSheet> mUpdateSheet;
+    std::unique_ptr<editor_sheets::XErrorSheet> mErrorSheet;
+    std::unique_ptr<editor_sheets::XBDSheet> mBDSheet;
+    bool mUpdateSheetActive = false;
+    // A backup this view started: its outcome is shown when it ends.
+    bool mBackupWatched = false;
+    platform::cf::FileRef mFileRef;
+    // The file dialog running now; its callback belongs to it and to this view alone.
+    std::shared_ptr<platform::ui::FileDialog> mFileDialog;
+    // Dialog callbacks that arrive after the view went do nothing.
+    std::shared_ptr<int> mAliveToken = std::make_shared<int>(0);
 };

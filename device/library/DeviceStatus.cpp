@@ -54,6 +54,8 @@ const char* StatusText(Status status) {
             return "a frame from the unit was lost";
         case Status::dumpTooLarge:
             return "the unit sent more than a backup may hold";
+        case Status::cancelled:
+            return "the backup was cancelled";
     }
     return "unknown";
 }

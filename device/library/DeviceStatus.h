@@ -41,6 +41,7 @@ enum class Status {
     unitSilent,     // the unit stopped answering
     frameLost,      // a frame from the unit was damaged, cut short or too long
     dumpTooLarge,   // the unit sent more than a backup may hold
+    cancelled,      // the user called the backup off
 };
 
 // A short description of a status, for diagnostics and messages.

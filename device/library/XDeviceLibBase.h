@@ -44,6 +44,14 @@ enum {
     kWhoAmISate_OSUpdateMode = 3,
 };
 
+// How the last backup or restore went, for the view to show: still running, succeeded, failed
+// (the exchange broke down) or refused (it never started), with the status and text of why.
+struct BulkDumpResult {
+    enum class Outcome { none, running, succeeded, failed, refused };
+    Outcome outcome = Outcome::none;
+    device::Result why;
+};
+
 class XDeviceLibBase {
 public:
     XDeviceLibBase();
@@ -156,6 +164,8 @@ public:
     virtual void SaveBulkDumpFile(const platform::cf::FileRef& /*file*/) {}
     virtual void OpenBulkDumpFile(const platform::cf::FileRef& /*file*/) {}
     virtual int InBulkDumpMode() { return 0; }
+    // Ends a running backup as failed; false when none runs.
+    virtual bool CancelBulkDump() { return false; }
     virtual bool OpenPresetFile(const platform::cf::FileRef& /*file*/) { return false; }
     virtual bool SavePresetFile(const platform::cf::FileRef& /*file*/) { return false; }
 

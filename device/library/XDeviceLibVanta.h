@@ -37,14 +37,6 @@ struct DeviceBuildSettings {
     std::span<const ParamBinding> paramBindings = s_ParamBindings;
 };
 
-// How the last backup or restore went, for the view to show: still running, succeeded, failed
-// (the exchange broke down) or refused (it never started), with the status and text of why.
-struct BulkDumpResult {
-    enum class Outcome { none, running, succeeded, failed, refused };
-    Outcome outcome = Outcome::none;
-    device::Result why;
-};
-
 class XDeviceLibVanta : public XDeviceLibBase {
 public:
     static constexpr int kNumBanks = 5;
@@ -163,6 +155,8 @@ public:
     void OpenBulkDumpFile(const platform::cf::FileRef& file) override;
     int InBulkDumpMode() override;
     const BulkDumpResult& GetBulkDumpResult() const { return mBulkDumpResult; }
+    // Ends a running backup as failed (the chosen file untouched); false when none is running.
+    bool CancelBulkDump() override;
     void HandleBulkDumpEnded(const device::Result& outcome) override;
     XMLPresetHelper* GetXMLPresetHelper() { return mXMLPresetHelper.get(); }
     // A restore file must be complete System Exclusive frames of the family (sound checksums),

@@ -60,6 +60,10 @@ void XDeviceLibVanta::HandleBulkDumpEnded(const device::Result& outcome) {
     mRefetchEditBufferPending = true;
 }
 
+bool XDeviceLibVanta::CancelBulkDump() {
+    return mDevMsgVanta && mDevMsgVanta->CancelBulkDumpToFile();
+}
+
 int XDeviceLibVanta::InBulkDumpMode() {
     return mDevMsg ? mDevMsg->GetBulkDumpCounter() : 0;
 }

@@ -29,6 +29,9 @@ public:
     // A dump ends as a failure after this long without a frame of the dump from the unit.
     static constexpr std::chrono::seconds kBulkDumpTimeout{5};
     bool IsBulkDumpFileOpen() const { return mBulkDumpFile != nullptr; }
+    // The user calls the running dump off: it ends as failed and the chosen file stays as it was.
+    // False when no dump is running.
+    bool CancelBulkDumpToFile();
 
 private:
     // The bulk dump being written: a temporary file beside the chosen one, renamed over it when

@@ -119,6 +119,12 @@ void XDeviceMsgVanta::EndBulkDumpToFile(device::Result outcome) {
     if (mLibrary) mLibrary->HandleBulkDumpEnded(outcome);
 }
 
+bool XDeviceMsgVanta::CancelBulkDumpToFile() {
+    if (mBulkDumpCounter == 0 && !mBulkDumpFile) return false;
+    EndBulkDumpToFile(Result::Refuse(Status::cancelled, "cancelled by the user"));
+    return true;
+}
+
 void XDeviceMsgVanta::FrameDropped() {
     // A dump with a frame missing is no backup: it must not replace an earlier one.
     if (mBulkDumpCounter != 0) {

@@ -13,6 +13,7 @@ struct EditorBuildSettings {
     std::string bundleID;                // the bundle's identifier, "com.norvane.PelkoEditor"
     std::uint32_t viewSubtype = 0;       // 'PkDV'
     bool handlesHideControlMenu = true;  // property 95016 (the Vanta builds refuse it)
+    std::string presetFileExtension = "pelkp";  // preset files, without the dot
     XDeviceLibVanta::BuildSettings library;
 
     std::string DataKey() const { return modelWord + "Editor-DATA-KEY"; }

@@ -13,6 +13,7 @@ const EditorBuildSettings& CurrentEditorBuild() {
         s.bundleID = "com.norvane.PelkoEditor";
         s.viewSubtype = "PkDV"_4cc;
         s.handlesHideControlMenu = true;
+        s.presetFileExtension = "pelkp";
         s.library.namePrefix = PelkoNamePrefix;
         s.library.modelWord = PelkoModelWord;
         s.library.deviceID = 0x00;

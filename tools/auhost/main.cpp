@@ -128,7 +128,8 @@ public:
         const bool wantsUnit = mOptions.componentCodes || mOptions.show || mOptions.waitSeconds ||
                                !mOptions.sets.empty() || mOptions.preset || mOptions.saveFile ||
                                mOptions.restoreFile || mOptions.runMilliseconds > 0 ||
-                               mOptions.deviceIndex || mOptions.view;
+                               mOptions.deviceIndex || mOptions.view ||
+                               !mOptions.commands.empty();
         if (!wantsUnit) return 0;
         if (!openUnit()) return 1;
         int status = 0;
@@ -162,6 +163,7 @@ public:
             if (s != au::noErr) status = 1;
         }
         if (mOptions.preset) selectPreset(*mOptions.preset);
+        for (const std::uint32_t word : mOptions.commands) sendCommand(word);
         if (mOptions.runMilliseconds > 0)
             runUntil([] { return false; }, mOptions.runMilliseconds / 1000.0);
         else
@@ -263,6 +265,16 @@ private:
                      mOptions.waitSeconds.value_or(2.0));
     }
 
+    // The view takes one command word per idle tick: each gets a few ticks of its own.
+    void sendCommand(std::uint32_t word) {
+        const au::OSStatus s =
+            au::setPropertyValue<std::int32_t>(mUnit.get(), kQovProperty_ViewCommand,
+                                               static_cast<std::int32_t>(word));
+        std::printf("command '%s': %s\n", platform::fourCharCodeText(word).c_str(),
+                    s == au::noErr ? "sent" : "refused");
+        runUntil([] { return false; }, kCommandSettleSeconds);
+    }
+
     void show() {
         const int state = word(kQovProperty_MIDIConnState).value_or(0);
         std::printf("MIDI: %s\n", platform::midi::backendName(platform::midi::currentBackend()));
@@ -318,6 +330,8 @@ private:
     platform::ui::x11::Display* mDisplay = nullptr;
     // Idle ticks of the view between the last change and its screenshot.
     static constexpr double kViewSettleSeconds = 0.3;
+    // Idle ticks after a command word (a drawer's opening takes 0.2 s).
+    static constexpr double kCommandSettleSeconds = 0.3;
 
     std::unique_ptr<runloop::ScopedManualClock> mClock;
     std::vector<std::unique_ptr<sim::SimulatedUnit>> mUnits;

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/four_char_code.h"
+
 namespace auhost {
 namespace {
 
@@ -36,6 +38,8 @@ const char* usageText() {
            "  --run MS               run the main loop MS milliseconds more\n"
            "  --set ID=VALUE         set a parameter (65000 + index or the index); repeatable\n"
            "  --preset N             select combined preset N (property 70005)\n"
+           "  --command WORD         send the editor view a four-character command word\n"
+           "                         (property 70001), as QV-Edit's menus do; repeatable\n"
            "  --restore FILE         restore the saved state from a property-list file\n"
            "  --save FILE            save the state to a property-list file\n"
            "  --show                 print the connection, the presets and every parameter\n"
@@ -126,6 +130,11 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             int n = 0;
             if (!value(&v) || !parseInt(v, &n)) return fail("--preset needs a number");
             o.preset = n;
+        } else if (a == "--command") {
+            if (!value(&v) || v.size() != 4 || !platform::isPrintableFourCharCode(
+                                                    platform::fourCharCode(v)))
+                return fail("--command needs a four-character word");
+            o.commands.push_back(platform::fourCharCode(v));
         } else if (a == "--restore") {
             if (!value(&v)) return fail("--restore needs a file");
             o.restoreFile = v;

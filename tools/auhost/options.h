@@ -1,6 +1,7 @@
 // Command line of qv-auhost, the command-line Audio Unit host.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,6 +19,7 @@ struct Options {
     int runMilliseconds = 0;                       // extra main-loop time
     std::vector<std::pair<unsigned, float>> sets;  // parameter id, value
     std::optional<int> preset;                     // property 70005
+    std::vector<std::uint32_t> commands;           // view command words (property 70001)
     std::optional<std::string> restoreFile;
     std::optional<std::string> saveFile;
     std::optional<std::string> midi;               // virtual, alsa, jack or auto

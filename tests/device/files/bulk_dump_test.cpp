@@ -85,6 +85,23 @@ TEST_F(DumpWriter, AnUnfinishedDumpLeavesTheChosenFileAsItWas) {
     }
 }
 
+TEST_F(DumpWriter, ACancelledDumpEndsAsFailedAndKeepsTheEarlierFile) {
+    WriteFile(file, std::string("an earlier backup"));
+    EXPECT_FALSE(msg.CancelBulkDumpToFile());  // nothing to cancel
+    ASSERT_TRUE(msg.StartBulkDumpToFile(platform::cf::FileRef(file)));
+    Receive(UnitFrame(0x19));
+    Receive(UnitFrame(0x1A, {1, 0, 'A', 0}));
+    EXPECT_TRUE(msg.CancelBulkDumpToFile());
+    EXPECT_EQ(msg.GetBulkDumpCounter(), 0);
+    EXPECT_THAT(library.endings, ElementsAre(device::Status::cancelled));
+    // What the unit still sends is no longer written anywhere.
+    Receive(UnitFrame(0x1A, {1, 1, 'B', 0}));
+    Receive(UnitFrame(0x1B));
+    EXPECT_EQ(Text(ReadFile(file)), "an earlier backup");
+    EXPECT_THAT(folder.Files(), ElementsAre("backup.syx"));
+    EXPECT_THAT(library.endings, ElementsAre(device::Status::cancelled));
+}
+
 TEST_F(DumpWriter, EveryFrameRestartsTheTimeOut) {
     ASSERT_TRUE(msg.StartBulkDumpToFile(platform::cf::FileRef(file)));
     runloop::advance(4900ms);

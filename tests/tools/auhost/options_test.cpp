@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/four_char_code.h"
 #include "tools/auhost/options.h"
 
 namespace {
@@ -34,6 +36,10 @@ TEST(AuhostOptions, ReadsEveryOption) {
                                          "6=-1.25",
                                          "--preset",
                                          "3",
+                                         "--command",
+                                         "xsps",
+                                         "--command",
+                                         "ok  ",
                                          "--restore",
                                          "in.plist",
                                          "--save",
@@ -59,6 +65,8 @@ TEST(AuhostOptions, ReadsEveryOption) {
     EXPECT_EQ(o->runMilliseconds, 250);
     EXPECT_EQ(o->sets, (std::vector<std::pair<unsigned, float>>{{65004, 50.0f}, {6, -1.25f}}));
     EXPECT_EQ(o->preset, 3);
+    EXPECT_EQ(o->commands, (std::vector<std::uint32_t>{platform::fourCharCode("xsps"),
+                                                       platform::fourCharCode("ok  ")}));
     EXPECT_EQ(o->restoreFile, "in.plist");
     EXPECT_EQ(o->saveFile, "out.plist");
     EXPECT_TRUE(o->view && o->compositing);
@@ -93,6 +101,10 @@ TEST(AuhostOptions, RefusesWhatItDoesNotUnderstand) {
         {"--set", "4=inf"},
         {"--set"},
         {"--preset", "3.5"},
+        {"--command"},
+        {"--command", "xsp"},
+        {"--command", "xspss"},
+        {"--command", "x\tps"},
         {"--restore"},
         {"--save"},
         {"--png"},

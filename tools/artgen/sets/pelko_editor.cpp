@@ -9,6 +9,8 @@
 
 #include "tools/artgen/artgen.h"
 #include "tools/artgen/draw_kit.h"
+#include "tools/artgen/sets/pelko_editor_sheets.h"
+#include "tools/artgen/sets/pelko_look.h"
 
 namespace {
 
@@ -31,22 +33,11 @@ constexpr double kEngine2Left = 357;
 constexpr double kCaptionBaseline = 249;
 constexpr double kWholeCaptionBaseline = 89;
 
-const Rgba kCaption = hex(0x9aa0a8);
-const Rgba kLogo = hex(0xe6e8eb);
-const Rgba kAmber = hex(0xf2a23a);
-
-const PlateStyle kPlate{hex(0x1b1d21), hex(0xffffff, 0.07), hex(0x000000, 0.6), 7};
-
-TextStyle caption(Align align = Align::center) {
-    TextStyle t;
-    t.size = 7;
-    t.bold = true;
-    t.tracking = 1.6;
-    t.color = kCaption;
-    t.align = align;
-    t.engraved = true;
-    return t;
-}
+using artgen::pelko::caption;
+using artgen::pelko::kAmber;
+using artgen::pelko::kCaption;
+using artgen::pelko::kPlate;
+const Rgba kLogo = artgen::pelko::kLight;
 
 void logo(cairo_t* cr, double x) {
     TextStyle maker;
@@ -208,6 +199,7 @@ void drawPelkoEditor(artgen::Output& out) {
     display(out, "qvpresetnarrow.png", 146, 30, vfd);
 
     out.png("about.png", 320, 140, about);
+    artgen::pelko::drawSheets(out);
 }
 
 QV_ARTGEN_SET("PelkoEditor", drawPelkoEditor);

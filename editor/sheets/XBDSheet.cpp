@@ -1,0 +1,125 @@
+#include "editor/sheets/XBDSheet.h"
+
+#include "device/library/XDeviceLibBase.h"
+#include "editor/EditorAUViewControlIDs.h"
+#include "editor/sheets/SheetControlIDs.h"
+#include "platform/trace/trace.h"
+
+namespace ui = platform::ui;
+
+namespace editor_sheets {
+
+XBDSheet::XBDSheet(NibSource source, ui::Window* parent, XDeviceLibBase* lib)
+    : NibSheet(std::move(source), parent, lib, "XBDSheet") {}
+
+void XBDSheet::Initialize() {
+    CreateNibSheetWindow(kWindowName);
+    // A backup that stalls must not leave a window-modal sheet without a way out: its buttons
+    // work (Cancel while it runs, OK once it has ended).
+    InstallControlHitHandler();
+}
+
+std::string XBDSheet::ProgressText(int frames) {
+    return "Backing up the unit\xE2\x80\xA6  " + std::to_string(frames) +
+           (frames == 1 ? " frame" : " frames") + " received";
+}
+
+std::string XBDSheet::ResultText(const BulkDumpResult& result) {
+    using Outcome = BulkDumpResult::Outcome;
+    const std::string why = device::StatusText(result.why.status);
+    switch (result.outcome) {
+        case Outcome::succeeded:
+            return "The backup is complete.";
+        case Outcome::failed:
+            if (result.why.status == device::Status::cancelled)
+                return "The backup was cancelled. The chosen file was not changed.";
+            return "The backup failed: " + why + ". The chosen file was not changed.";
+        case Outcome::refused:
+            return "The backup could not start: " + why + ".";
+        case Outcome::running:
+            return ProgressText(0);
+        case Outcome::none:
+            break;
+    }
+    return {};
+}
+
+std::string XBDSheet::RestoreSentText(const std::string& fileName) {
+    return "\xE2\x80\x9C" + fileName + "\xE2\x80\x9D was sent to the unit.";
+}
+
+Status XBDSheet::Show(Mode mode, const std::string& text) {
+    if (!mSheetWindow) Initialize();
+    if (!mSheetWindow) return ShowSheet();  // reports the missing window
+    mMode = mode;
+    if (ui::View* line = FindControl(kBulkDumpText)) {
+        if (line->data<std::string>(ui::kControlStaticTextCFStringTag) != text) {
+            line->setData(ui::kControlStaticTextCFStringTag, text);
+            line->redraw();
+        }
+    }
+    if (ui::View* ok = FindControl(kBulkDumpOK)) ok->setVisible(mode == Mode::outcome);
+    if (ui::View* cancel = FindControl(kBulkDumpCancel)) cancel->setVisible(mode == Mode::progress);
+    return IsShown() ? ui::noErr : ShowSheet();
+}
+
+Status XBDSheet::DoBDSheet(int value) {
+    const Status s = Show(Mode::progress, ProgressText(value));
+    if (ui::View* progress = FindControl(controlID_bdprog)) {
+        progress->show();
+        if (progress->value() != value) {
+            progress->setValue(value);
+            progress->redraw();
+        }
+    }
+    return s;
+}
+
+Status XBDSheet::ShowResult(const BulkDumpResult& result) {
+    const Status s = Show(Mode::outcome, ResultText(result));
+    // A full bar for a complete backup; none for one that failed.
+    if (ui::View* progress = FindControl(controlID_bdprog)) {
+        const bool complete = result.outcome == BulkDumpResult::Outcome::succeeded;
+        progress->setValue(progress->maximum());
+        progress->setVisible(complete);
+    }
+    return s;
+}
+
+Status XBDSheet::ShowRestoreSent(const std::string& fileName) {
+    const Status s = Show(Mode::outcome, RestoreSentText(fileName));
+    if (ui::View* progress = FindControl(controlID_bdprog)) {
+        progress->setValue(progress->maximum());
+        progress->show();
+    }
+    return s;
+}
+
+void XBDSheet::Hide() {
+    mMode = Mode::hidden;
+    HideSheet();
+}
+
+void XBDSheet::DoOK() {
+    Hide();
+}
+
+std::string XBDSheet::GetText() const {
+    const ui::View* line = FindControl(kBulkDumpText);
+    return line ? line->data<std::string>(ui::kControlStaticTextCFStringTag).value_or("") : "";
+}
+
+void XBDSheet::ControlHit(ui::View& control, ui::CommandID command) {
+    if (command == kCommandCancel) {
+        // The backup ends as failed; the view shows how at its next look.
+        if (!mDevLib || !mDevLib->CancelBulkDump()) Hide();
+        return;
+    }
+    if (command == kCommandOK) {
+        DoOK();
+        return;
+    }
+    NibSheet::ControlHit(control, command);
+}
+
+}  // namespace editor_sheets
