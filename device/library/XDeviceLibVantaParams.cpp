@@ -193,16 +193,24 @@ void XDeviceLibVanta::SetParamFromPlugin(int index, float value, float maximum) 
     Notify(index);
 }
 
-void XDeviceLibVanta::SetParamFromDevice(int id, int position, int value, int extra) {
+bool XDeviceLibVanta::TakeUnitWideValue(int id, int value) {
     if (id == kParamID_MSorBPM) {
         mMSorBPMFlag = value;
         SetRequestUpdateFlag(true);
-        return;
+        return true;
     }
     // Values the editor takes from the unit and has no use for.
-    if (id == kParamID_Global2142 || id == kParamID_Global2143 || id == kParamID_Global2144) {
-        return;
-    }
+    return id == kParamID_Global2142 || id == kParamID_Global2143 || id == kParamID_Global2144;
+}
+
+void XDeviceLibVanta::NoteGUIModeReport(int id, int value) {
+    if (id != kParamID_EnableGUI || mGUIModeAnswerSeen) return;
+    mGUIModeAnswerSeen = true;
+    if (value == 1) mMIDIConnState = kMIDIConnState_GUIMode;
+}
+
+void XDeviceLibVanta::SetParamFromDevice(int id, int position, int value, int extra) {
+    if (TakeUnitWideValue(id, value)) return;
     platform::trace("XDeviceLibVanta::SetParamFromDevice  id=%x, pos=%d, val=%d \n", id, position,
                     value);
     UpdateHalfAndWholeDNACrap();
@@ -210,12 +218,7 @@ void XDeviceLibVanta::SetParamFromDevice(int id, int position, int value, int ex
         platform::trace("XDeviceLibVanta::SetParamFromDevice ***mEnableProcessMIDIFlag=false \n");
         return;
     }
-    if (id == kParamID_EnableGUI) {
-        if (!mGUIModeAnswerSeen) {
-            mGUIModeAnswerSeen = true;
-            if (value == 1) mMIDIConnState = kMIDIConnState_GUIMode;
-        }
-    }
+    NoteGUIModeReport(id, value);
     int k = 0;
     if (!FindXParamFromIDPos(static_cast<unsigned short>(id), position, &k)) return;
     mParams[k]->SetValueFromDevice(value, extra);
