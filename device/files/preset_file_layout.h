@@ -14,7 +14,7 @@ enum PresetFileCondition : unsigned {
 };
 
 struct PresetFileEntry {
-    int slot;                          // the Audio Unit parameter
+    int slot;                            // the Audio Unit parameter
     unsigned conditions = kStoreAlways;  // every one must hold
 };
 

@@ -182,11 +182,11 @@ void XDeviceLibVantaMode::SendProgramToVanta() {
     };
     // The program's entries: routing, types and mixes, the first three controls and the bypass of
     // each processor, then the tempos that stand for a delay time.
-    constexpr int kProgramSlots[] = {
-        kSlotRouting,        kSlotType1,          kSlotType2,   kSlotMix1,
-        kSlotMix2,           kSlotControl1_1,     kSlotControl1_1 + 1, kSlotControl1_1 + 2,
-        kSlotBypass1,        kSlotControl1_2,     kSlotControl1_2 + 1, kSlotControl1_2 + 2,
-        kSlotBypass2};
+    constexpr int kProgramSlots[] = {kSlotRouting,        kSlotType1,          kSlotType2,
+                                     kSlotMix1,           kSlotMix2,           kSlotControl1_1,
+                                     kSlotControl1_1 + 1, kSlotControl1_1 + 2, kSlotBypass1,
+                                     kSlotControl1_2,     kSlotControl1_2 + 1, kSlotControl1_2 + 2,
+                                     kSlotBypass2};
     for (const int slot : kProgramSlots)
         add(slot);
     if (GetTempoFlag(0)) add(kSlotTempo1);

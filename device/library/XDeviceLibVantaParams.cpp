@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "device/library/XDeviceLibVanta.h"
-#include "device/protocol/XDeviceMsgVanta.h"
 #include "device/params/XParamInfoVanta.h"
 #include "device/params/XParamVanta.h"
+#include "device/protocol/XDeviceMsgVanta.h"
 #include "device/tables/control_maps.h"
 #include "device/tables/type_maps.h"
 #include "platform/trace/trace.h"

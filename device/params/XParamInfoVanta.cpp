@@ -127,8 +127,8 @@ bool XParamInfoVanta::IsValidDeviceValue(int id, int value) {
     const QELParamInfo& row = Row(*index);
     if (!row.typeMap.empty()) {
         auto listed = [value](ParamMap map) {
-            return value > 0 && std::find(map.begin(), map.end(), static_cast<std::uint32_t>(
-                                                                       value)) != map.end();
+            return value > 0 && std::find(map.begin(), map.end(),
+                                          static_cast<std::uint32_t>(value)) != map.end();
         };
         if (IsRoutingDependentTypeMap(row.typeMap)) {
             return listed(s_EngMapType_HalfDNA) || listed(s_EngMapType_WholeDNA);

@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "device/library/XDeviceLibBase.h"
-#include "device/protocol/XDeviceMsgBase.h"
 #include "device/params/XParamInfoVanta.h"
 #include "device/params/param_bindings.h"
+#include "device/protocol/XDeviceMsgBase.h"
 #include "device/protocol/XDeviceMsgIDs.h"
 #include "device/tables/reverb_tables.h"
 #include "device/tables/type_maps.h"
@@ -343,9 +343,9 @@ std::optional<float> XParamVanta::Calc_RT60_VantaWholeDNA() {
         const std::span<const float> sizes = s_ReverbSizeMap[*row];
         if (!sizes.empty()) {
             // The size control may hold a value from the unit or one left from another type.
-            const float sizeValue = mLibrary->GetParamValue(mPosition == kPosition_Proc1
-                                                                ? kRoomSizeParam_Processor1
-                                                                : kRoomSizeParam_Processor2);
+            const float sizeValue =
+                mLibrary->GetParamValue(mPosition == kPosition_Proc1 ? kRoomSizeParam_Processor1
+                                                                     : kRoomSizeParam_Processor2);
             if (!std::isfinite(sizeValue)) return std::nullopt;
             const int index = device::truncateToInt(sizeValue + 0.5, kIntLimit);
             if (index < 0 || static_cast<std::size_t>(index) >= sizes.size()) return std::nullopt;
@@ -384,9 +384,8 @@ void XParamVanta::GetParamValueString(std::string& text) {
             break;
         case 27: {
             const bool first = mPosition == kPosition_Proc1;
-            const float tempo = mLibrary ? mLibrary->GetParamValue(first ? kSlotTempo1
-                                                                         : kSlotTempo2)
-                                         : 0.0f;
+            const float tempo =
+                mLibrary ? mLibrary->GetParamValue(first ? kSlotTempo1 : kSlotTempo2) : 0.0f;
             context.tempo = device::truncateToInt(tempo, kIntLimit);
             context.tempoMax = mLibrary ? mLibrary->GetTempoMax(first ? 0 : 1) : 0;
             break;

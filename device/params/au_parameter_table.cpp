@@ -8,8 +8,9 @@ namespace {
 
 namespace au = platform::au;
 
-constexpr std::uint32_t kAUParamFlags =
-    au::parameterFlag::isReadable | au::parameterFlag::isWritable | au::parameterFlag::hasNameString;
+constexpr std::uint32_t kAUParamFlags = au::parameterFlag::isReadable |
+                                        au::parameterFlag::isWritable |
+                                        au::parameterFlag::hasNameString;
 
 // One row: long name, short name, unit, range and default; no unit text, clump 0.
 au::ParameterInfo Row(const char* name, const char* shortName, au::ParameterUnit unit, float min,

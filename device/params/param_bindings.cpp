@@ -69,13 +69,16 @@ Bindings SurroundBindings() {
     Bindings b = s_ParamBindings;
     for (int c = 0; c < kNumControls; ++c)
         Find(b, kSlotControl1_1 + c)->map = s_EngParamMaps_SS[static_cast<std::size_t>(c)];
-    *Find(b, kSlotMix1) = {kSlotMix1, kParamID_EffectMixFront, kPosition_Proc1, kParamKind_Plain, {}};
-    *Find(b, kSlotMix2) = {kSlotMix2, kParamID_EffectMixRear, kPosition_Proc1, kParamKind_Plain, {}};
+    *Find(b, kSlotMix1) = {
+        kSlotMix1, kParamID_EffectMixFront, kPosition_Proc1, kParamKind_Plain, {}};
+    *Find(b, kSlotMix2) = {
+        kSlotMix2, kParamID_EffectMixRear, kPosition_Proc1, kParamKind_Plain, {}};
     return b;
 }
 
 }  // namespace
 
-// Made from the family's bindings as the program starts (the maps are constants of their own files).
+// Made from the family's bindings as the program starts (the maps are constants of their own
+// files).
 const std::array<ParamBinding, kNumParamBindings> s_VantaStereoParamBindings = StereoBindings();
 const std::array<ParamBinding, kNumParamBindings> s_VantaSurroundParamBindings = SurroundBindings();

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "device/library/XDeviceLibBase.h"
-#include "platform/cf/mac_roman.h"
 #include "device/protocol/protocol_pauses.h"
+#include "platform/cf/mac_roman.h"
 #include "platform/trace/trace.h"
 #include "sysex/QelSysex.h"
 

@@ -51,9 +51,8 @@ struct EditorBuildSettings {
     bool tellsHostOfUnitChanges = false;
     XDeviceLibVanta::BuildSettings library;
     // Makes the build's device library (null: the Pelko unit's XDeviceLibVanta).
-    std::unique_ptr<XDeviceLibVanta> (*makeLibrary)(device::LibraryOwner* owner,
-                                                    const XDeviceLibVanta::BuildSettings& settings) =
-        nullptr;
+    std::unique_ptr<XDeviceLibVanta> (*makeLibrary)(
+        device::LibraryOwner* owner, const XDeviceLibVanta::BuildSettings& settings) = nullptr;
     EditorViewSettings view;
 
     std::string DataKey() const { return modelWord + "Editor-DATA-KEY"; }

@@ -1,11 +1,12 @@
 // The four Vanta editors' settings: one per mode of the unit, Dual Stereo twice (engine A is
 // device 0, engine B device 1). What they share is set once; the table below holds what differs.
 //
-// | editor           | device | product | view   | bundle identifier   | preset files | root        |
-// | VantaDualStereoA | 0x00   | 0x02    | 'VnDV' | com.norvane.vantaDS | vantadsp     | VantaDual...|
-// | VantaDualStereoB | 0x01   | 0x02    | 'VnBV' | com.norvane.vantaDS | vantadsp     | VantaDual...|
-// | VantaStereo      | 0x00   | 0x03    | 'VnSV' | com.norvane.vantaS  | vntstp       | VantaStereo.|
-// | VantaSurround    | 0x00   | 0x04    | 'VnRV' | com.norvane.vantaSS | vantasrp     | VantaSurr...|
+// | editor           | device | product | view   | bundle identifier   | preset files | root | |
+// VantaDualStereoA | 0x00   | 0x02    | 'VnDV' | com.norvane.vantaDS | vantadsp     | VantaDual...|
+// | VantaDualStereoB | 0x01   | 0x02    | 'VnBV' | com.norvane.vantaDS | vantadsp     |
+// VantaDual...| | VantaStereo      | 0x00   | 0x03    | 'VnSV' | com.norvane.vantaS  | vntstp |
+// VantaStereo.| | VantaSurround    | 0x00   | 0x04    | 'VnRV' | com.norvane.vantaSS | vantasrp |
+// VantaSurr...|
 #include "device/library/XDeviceLibVantaMode.h"
 #include "editor/builds/EditorBuildSettings.h"
 #include "platform/au/types.h"
@@ -59,12 +60,10 @@ EditorBuildSettings VantaSettings(VantaMode mode, unsigned char deviceID, std::u
 }  // namespace
 
 const EditorBuildSettings& VantaEditorBuild(VantaEditor editor) {
-    static const EditorBuildSettings dualStereoA =
-        VantaSettings(VantaMode::dualStereo, kDeviceID_EngineA, "VnDV"_4cc, "com.norvane.vantaDS",
-                      "vantadsp");
-    static const EditorBuildSettings dualStereoB =
-        VantaSettings(VantaMode::dualStereo, kDeviceID_EngineB, "VnBV"_4cc, "com.norvane.vantaDS",
-                      "vantadsp");
+    static const EditorBuildSettings dualStereoA = VantaSettings(
+        VantaMode::dualStereo, kDeviceID_EngineA, "VnDV"_4cc, "com.norvane.vantaDS", "vantadsp");
+    static const EditorBuildSettings dualStereoB = VantaSettings(
+        VantaMode::dualStereo, kDeviceID_EngineB, "VnBV"_4cc, "com.norvane.vantaDS", "vantadsp");
     static const EditorBuildSettings stereo = VantaSettings(
         VantaMode::stereo, kDeviceID_EngineA, "VnSV"_4cc, "com.norvane.vantaS", "vntstp");
     static const EditorBuildSettings surround = VantaSettings(

@@ -131,10 +131,10 @@ void leftColumn(cairo_t* cr, const Box& column, const std::string& mixCaption) {
 }
 
 void commonImages(Output& out, const std::string& editorName) {
-    out.filmstrip("knob.png", 48, 48, 100, [](cairo_t* cr, double w, double, int frame,
-                                               int frames) {
-        knobFrame(cr, w, frames > 1 ? double(frame) / (frames - 1) : 0.0, knobStyle());
-    });
+    out.filmstrip(
+        "knob.png", 48, 48, 100, [](cairo_t* cr, double w, double, int frame, int frames) {
+            knobFrame(cr, w, frames > 1 ? double(frame) / (frames - 1) : 0.0, knobStyle());
+        });
     auto display = [&out](const std::string& name, int w, int h, const DisplayStyle& s) {
         out.png(name, w, h, [=](cairo_t* cr, double width, double height) {
             displayWindow(cr, {0.5, 0.5, width - 1, height - 1}, s);

@@ -71,10 +71,9 @@ void draw(artgen::Output& out) {
     out.png("engine2off.png", int(kEngine2.w), int(kEngine2.h), engineOff);
     // The badge's pictures by value (0 to 4) as one strip of square frames.
     constexpr int kBadge = 52;
-    out.filmstrip("engineload.png", kBadge, kBadge, 5, [](cairo_t* cr, double side, double,
-                                                          int frame, int) {
-        loadBadge(cr, side, frame);
-    });
+    out.filmstrip(
+        "engineload.png", kBadge, kBadge, 5,
+        [](cairo_t* cr, double side, double, int frame, int) { loadBadge(cr, side, frame); });
     vanta::filler(out, int(kFiller.w), int(kFiller.h));
     vanta::commonImages(out, "VantaStereo");
     // The lights stay where the nib puts them; their captions are on the panel.
