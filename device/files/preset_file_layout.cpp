@@ -32,7 +32,7 @@ constexpr std::array<PresetFileEntry, 25> s_VantaDualStereoPresetFileEntries = {
     {C1 + 9, M}, {C1 + 10, M}, {C1 + 11, M},
     {kSlotBypass1}, {kSlotMix1},
     {kSlotType2}, {kSlotTempo2, T2},
-    {C2}, {C2 + 1}, {C2 + 2}, {C2 + 3, M},
+    {C2}, {C2 + 1}, {C2 + 2}, {C2 + 3, E2 | M},
     {kSlotBypass2}, {kSlotMix2},
 }};
 

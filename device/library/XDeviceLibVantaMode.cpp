@@ -95,8 +95,9 @@ void XDeviceLibVantaMode::SyncToDevice() {
 }
 
 bool XDeviceLibVantaMode::MaySendProgram() const {
-    // Not while another editor holds the unit in GUI mode.
-    return mMIDIConnState == kMIDIConnState_Connected;
+    // Not while another editor holds the unit in GUI mode; whether one does is known once the
+    // unit has answered the GUI-mode request of the start-up exchange.
+    return mGUIModeAnswerSeen && mMIDIConnState == kMIDIConnState_Connected;
 }
 
 // --- parameters ---
