@@ -17,14 +17,24 @@ ui::View* EditorAUViewVanta::FindControl(View* pane, ControlID id) const {
 }
 
 void EditorAUViewVanta::HideControlByID(ControlID id) {
-    if (View* c = FindControl(id)) c->hide();
+    if (View* c = FindControl(id)) {
+        c->hide();
+        if (ViewBuild().redrawsShownAndHidden) c->redraw();
+    }
 }
 
 void EditorAUViewVanta::ShowControlByID(ControlID id) {
-    if (View* c = FindControl(id)) c->show();
+    if (View* c = FindControl(id)) {
+        c->show();
+        if (ViewBuild().redrawsShownAndHidden) c->redraw();
+    }
 }
 
 void EditorAUViewVanta::SetControlVisibleStateByID(ControlID id, bool visible) {
+    if (ViewBuild().redrawsShownAndHidden) {
+        visible ? ShowControlByID(id) : HideControlByID(id);
+        return;
+    }
     if (View* c = FindControl(id)) c->setVisible(visible);
 }
 

@@ -27,8 +27,8 @@ int ParamElements(const std::string& xml) {
 std::vector<std::pair<int, int>> Entries(const std::string& xml) {
     std::vector<std::pair<int, int>> entries;
     const std::regex param("<ID>(-?[0-9]+)</ID> \\n<Position>([0-9]+)</Position>");
-    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), param); it != std::sregex_iterator();
-         ++it)
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), param);
+         it != std::sregex_iterator(); ++it)
         entries.emplace_back(std::stoi((*it)[1]), std::stoi((*it)[2]));
     return entries;
 }
@@ -96,13 +96,15 @@ TEST_F(VantaFilesTest, EachBuildWritesItsRootAndItsList) {
         lib->SetParamFromPlugin(kSlotType1, c.type1, 31);
         lib->SetParamFromPlugin(kSlotType2, c.type2, 31);
         const std::string xml = Save(*lib, "p.x");
-        EXPECT_NE(xml.find(std::string("<") + c.root + " SchemaVersion=\"1.2\""), std::string::npos);
+        EXPECT_NE(xml.find(std::string("<") + c.root + " SchemaVersion=\"1.2\""),
+                  std::string::npos);
         EXPECT_EQ(ParamElements(xml), c.params) << xml;
         const auto entries = Entries(xml);
         ASSERT_FALSE(entries.empty());
         EXPECT_EQ(entries.front(), std::make_pair(int(kParamID_Routing), int(kPosition_Global)));
         if (c.editor.mode == VantaMode::surround)
-            for (const auto& [id, position] : entries) EXPECT_NE(position, kPosition_Proc2) << id;
+            for (const auto& [id, position] : entries)
+                EXPECT_NE(position, kPosition_Proc2) << id;
     }
 }
 
@@ -133,8 +135,8 @@ TEST_F(VantaFilesTest, EveryControlComesBackFromASavedPreset) {
         }
         Settle();
         unit.clearReceived();
-        ASSERT_TRUE(lib->OpenPresetFile(platform::cf::FileRef(folder / (std::string(e.name) +
-                                                                        ".preset"))));
+        ASSERT_TRUE(
+            lib->OpenPresetFile(platform::cf::FileRef(folder / (std::string(e.name) + ".preset"))));
         Settle();
         EXPECT_EQ(Edited(*lib, secondProcessor), saved) << xml;
         // Applied value by value (the entries the reader kept), then the edit buffer asked for.
@@ -145,10 +147,10 @@ TEST_F(VantaFilesTest, EveryControlComesBackFromASavedPreset) {
         for (int c = 0; c < kNumControls; ++c) {
             XParamVanta* p = lib->GetParamObj(kSlotControl1_1 + c);
             if (p->GetQELParamID() == 0) continue;
-            EXPECT_EQ(unit.parameter({static_cast<std::uint16_t>(p->GetQELParamID()),
-                                      kPosition_Proc1},
-                                     e.device),
-                      p->GetValueOrID())
+            EXPECT_EQ(
+                unit.parameter({static_cast<std::uint16_t>(p->GetQELParamID()), kPosition_Proc1},
+                               e.device),
+                p->GetValueOrID())
                 << "control " << c + 1;
         }
     }
@@ -183,7 +185,8 @@ TEST_F(VantaFilesTest, FilesOfEarlierEditorsAndIncompleteEntriesOpen) {
     // empty name.
     const std::string xml =
         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-        "<VantaStereoPreset SchemaVersion=\"1.2\" xmlns=\"http://www.norvane.example/xml/preset\">\n"
+        "<VantaStereoPreset SchemaVersion=\"1.2\" "
+        "xmlns=\"http://www.norvane.example/xml/preset\">\n"
         "<Name/>\n<Params>\n"
         "<Param><ID>1929</ID><Position>2</Position><Value>40</Value></Param>\n"
         "<Param><ID>1931</ID><Position>2</Position><Value>41</Value></Param>\n"

@@ -28,7 +28,8 @@ TEST_F(VantaLibraryTest, SettingTheRoutingWaitsForTheUnitToRebuildItsPath) {
     for (const Case& c : cases) {
         if (!lib || lib->GetMode() != c.editor.mode) lib = NewLibrary(c.editor, &owner);
         const auto before = runloop::now();
-        lib->SetParamFromPlugin(kSlotRouting, c.routing, c.editor.mode == VantaMode::surround ? 1 : 4);
+        lib->SetParamFromPlugin(kSlotRouting, c.routing,
+                                c.editor.mode == VantaMode::surround ? 1 : 4);
         EXPECT_EQ(runloop::now() - before, c.pause) << c.editor.name << " routing " << c.routing;
         // Other parameters do not wait.
         const auto again = runloop::now();

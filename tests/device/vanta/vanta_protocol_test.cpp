@@ -99,8 +99,7 @@ TEST_F(VantaSenders, AnswersOfTheOtherEngineAreDropped) {
         msg->Feed(frame(0x00, 11));
         msg->Feed(frame(0x01, 22));
     }
-    EXPECT_EQ(library.events,
-              (std::vector<std::string>{"param c42 2 11 0", "param c42 2 22 0"}));
+    EXPECT_EQ(library.events, (std::vector<std::string>{"param c42 2 11 0", "param c42 2 22 0"}));
 }
 
 TEST_F(VantaSenders, AnObjectMovePausesAfterBothRequests) {

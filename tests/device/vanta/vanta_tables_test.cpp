@@ -82,7 +82,9 @@ TEST_F(Tables, AudioUnitRangesAndListTextsPerBuild) {
             const auto types = info.GetParameterValueStrings(kPublishedParamIDBase + index);
             ASSERT_TRUE(types);
             EXPECT_EQ(types->size(), expected[b].types);
-            if (expected[b].thirdType) EXPECT_EQ((*types)[2], expected[b].thirdType);
+            if (expected[b].thirdType) {
+                EXPECT_EQ((*types)[2], expected[b].thirdType);
+            }
         }
         EXPECT_EQ(info.GetParameterValueStrings(kPublishedParamIDBase)->size(), 20u);
         EXPECT_EQ(info.GetParameterValueStrings(kPublishedParamIDBase + kSlotBypass2)->size(), 2u);
@@ -110,14 +112,14 @@ TEST_F(Tables, DisplaysTheVantaUnitWordsDifferently) {
         const char* vanta;
     };
     const Case cases[] = {
-        {0x7A3, 16, "40.0m", "40m"},          // surround room size
-        {0x7A3, 6, "10.0m", "10m"},           //
+        {0x7A3, 16, "40.0m", "40m"},           // surround room size
+        {0x7A3, 6, "10.0m", "10m"},            //
         {0x690, 105, "  5cents", "  5Cents"},  // detune shift
         {0x690, 0, "-100cents", "-100Cents"},
-        {0x75F, 99, "0", "0 "},            // pan, centre
-        {0x75F, 0, " 99Left", " 99Left"},  // pan, left: as before
-        {0x797, 13, "2.0kHz", "2.0kHz"},   // bass frequency, last text
-        {0x797, 14, "(unchanged)", "---"},  // the Vanta unit's one step more
+        {0x75F, 99, "0", "0 "},                 // pan, centre
+        {0x75F, 0, " 99Left", " 99Left"},       // pan, left: as before
+        {0x797, 13, "2.0kHz", "2.0kHz"},        // bass frequency, last text
+        {0x797, 14, "(unchanged)", "---"},      // the Vanta unit's one step more
         {0x489, 45, " 90\u00B0", " 90\u00B0"},  // phase: the degree sign
     };
     for (const Case& c : cases) {

@@ -102,7 +102,7 @@ protected:
     }
 
     static std::unique_ptr<XDeviceLibVantaMode> NewLibrary(const Editor& editor,
-                                                          device::LibraryOwner* owner) {
+                                                           device::LibraryOwner* owner) {
         auto lib = std::make_unique<XDeviceLibVantaMode>(
             owner, XDeviceLibVantaMode::Settings(editor.mode, editor.device), editor.mode);
         lib->Initialize();
@@ -117,7 +117,10 @@ protected:
         }
     }
     // Connected, the start-up exchange done and the edit buffer in.
-    static void Start(XDeviceLibVantaMode& lib) { Tick(6); (void)lib; }
+    static void Start(XDeviceLibVantaMode& lib) {
+        Tick(6);
+        (void)lib;
+    }
 };
 
 class VantaLibraryTest : public VantaFixture, public ::testing::Test {};
