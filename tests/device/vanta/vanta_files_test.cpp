@@ -102,9 +102,11 @@ TEST_F(VantaFilesTest, EachBuildWritesItsRootAndItsList) {
         const auto entries = Entries(xml);
         ASSERT_FALSE(entries.empty());
         EXPECT_EQ(entries.front(), std::make_pair(int(kParamID_Routing), int(kPosition_Global)));
-        if (c.editor.mode == VantaMode::surround)
-            for (const auto& [id, position] : entries)
+        if (c.editor.mode == VantaMode::surround) {
+            for (const auto& [id, position] : entries) {
                 EXPECT_NE(position, kPosition_Proc2) << id;
+            }
+        }
     }
 }
 
