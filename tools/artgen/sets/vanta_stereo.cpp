@@ -2,7 +2,7 @@
 // (resources/VantaStereo/Resources/window.nib): the header band, the left column with the routing
 // and the two mixes, engine 1's plate and engine 2's plate beside it; the panel that covers
 // engine 2 while the routing runs one effect, the engine-load badge and the filler under a single
-// row of knobs.
+// row of knobs. The lights' captions are texts of the nib.
 #include <string>
 
 #include "tools/artgen/sets/vanta_look.h"
@@ -17,11 +17,6 @@ constexpr int kHeight = 262;
 constexpr Box kLeftColumn{6, 62, 124, 194};
 constexpr Box kEngine1{136, 62, 326, 194};
 constexpr Box kEngine2{468, 62, 316, 194};
-// The captions of engine 1's tempo light and bypass (engine 2's are texts of the nib, shown only
-// with engine 2).
-constexpr double kCaptionBaseline = 84;
-constexpr double kTapCaptionLeft = 317;
-constexpr double kBypassCaptionLeft = 371;
 // The filler under engine 1's first row and the panel over engine 2 (the nib's 'lwbl'/0, 'ebka'/0).
 constexpr Box kFiller{140, 166, 318, 74};
 
@@ -30,11 +25,6 @@ void background(cairo_t* cr, double w, double h) {
     vanta::leftColumn(cr, kLeftColumn, "MIX");
     vanta::plateWithLegend(cr, kEngine1, "ENGINE 1");
     vanta::plateWithLegend(cr, kEngine2, "ENGINE 2");
-    TextStyle c = vanta::caption(Align::left);
-    c.size = 6.5;
-    text(cr, "TAP", kTapCaptionLeft, kCaptionBaseline, c);
-    text(cr, "BYPASS", kBypassCaptionLeft, kCaptionBaseline, c);
-    text(cr, "LOAD", 260, kCaptionBaseline + 13, c);
 }
 
 // Engine 2's plate while both processors run one effect.

@@ -16,9 +16,6 @@ constexpr int kHeight = 262;
 constexpr Box kLeftColumn{6, 62, 118, 194};
 constexpr Box kEnginePlate{130, 62, 464, 194};
 constexpr Box kSpeakers{470, 96, 112, 132};
-constexpr double kCaptionBaseline = 84;
-constexpr double kTapCaptionLeft = 282;
-constexpr double kBypassCaptionLeft = 344;
 
 void speaker(cairo_t* cr, double cx, double cy, double angle) {
     cairo_save(cr);
@@ -37,10 +34,6 @@ void background(cairo_t* cr, double w, double h) {
     vanta::panelBase(cr, w, h, "SURROUND", "FOUR OUTPUTS");
     vanta::leftColumn(cr, kLeftColumn, "FRONT   REAR");
     vanta::plateWithLegend(cr, kEnginePlate, "SURROUND REVERB");
-    TextStyle c = vanta::caption(Align::left);
-    c.size = 6.5;
-    text(cr, "TAP", kTapCaptionLeft, kCaptionBaseline, c);
-    text(cr, "BYPASS", kBypassCaptionLeft, kCaptionBaseline, c);
     // The room: the listener in the middle, two speakers in front and two behind.
     groove(cr, kSpeakers.x - 6, kSpeakers.y - 8, kSpeakers.x - 6, kSpeakers.bottom(), 0.7);
     const double cx = kSpeakers.cx(), cy = kSpeakers.cy() + 4;
