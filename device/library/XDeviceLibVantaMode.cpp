@@ -244,6 +244,11 @@ bool XDeviceLibVantaMode::GetUserNames(std::vector<std::string>* out) {
     return true;
 }
 
+int XDeviceLibVantaMode::GetPresetIndex_Combined() {
+    if (mCurrentBank != kBankFactory && mCurrentBank != kBankUser) return -1;
+    return XDeviceLibVanta::GetPresetIndex_Combined();
+}
+
 bool XDeviceLibVantaMode::OpenPresetFile(const platform::cf::FileRef& file) {
     if (!mEnableProcessMIDIFlag || !mXMLPresetHelper || !mDevMsg) return false;
     if (!mXMLPresetHelper->OpenPresetFileXML(file)) return false;

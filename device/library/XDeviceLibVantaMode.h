@@ -30,6 +30,9 @@ public:
     bool IsRoutingWholeDNA() override;
     bool OpenPresetFile(const platform::cf::FileRef& file) override;
     bool GetUserNames(std::vector<std::string>* out) override;
+    // -1 while no preset of the factory or user bank is known to be current (the Vanta views then
+    // select no preset).
+    int GetPresetIndex_Combined() override;
     // Nothing calls it; it names nothing.
     bool GetCurrentPresetName(std::string* /*out*/) { return false; }
 
