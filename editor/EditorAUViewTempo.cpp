@@ -219,7 +219,11 @@ void EditorAUViewVanta::UpdatePresetControl() {
             for (const std::string& name : names)
                 menu->appendItem(name);
             popup->setMaximum(static_cast<std::int32_t>(names.size()));
-            if (static_cast<int>(names.size()) > kPresetMenuFilledCount) mPresetMenuFilled = true;
+            // Filled once every name is in: the library knows, whatever its banks' sizes (the
+            // Surround unit's two banks hold 50 names in all).
+            if (static_cast<int>(names.size()) > kPresetMenuFilledCount ||
+                lib->GetNamesLoadedFlag())
+                mPresetMenuFilled = true;
         }
         showIndex(lib->GetPresetIndex_Combined());
         popup->setData(TImagePopup::kRefreshTag, std::uint32_t{0});

@@ -18,15 +18,19 @@ ui::View* EditorAUViewVanta::FindControl(View* pane, ControlID id) const {
 
 void EditorAUViewVanta::HideControlByID(ControlID id) {
     if (View* c = FindControl(id)) {
+        // Hiding a hidden control changes nothing on screen (the idle tick hides the same
+        // displays again and again).
+        const bool wasVisible = c->isVisible();
         c->hide();
-        if (ViewBuild().redrawsShownAndHidden) c->redraw();
+        if (ViewBuild().redrawsShownAndHidden && wasVisible) c->redraw();
     }
 }
 
 void EditorAUViewVanta::ShowControlByID(ControlID id) {
     if (View* c = FindControl(id)) {
+        const bool wasVisible = c->isVisible();
         c->show();
-        if (ViewBuild().redrawsShownAndHidden) c->redraw();
+        if (ViewBuild().redrawsShownAndHidden && !wasVisible) c->redraw();
     }
 }
 

@@ -150,7 +150,10 @@ void XDeviceLibVantaMode::SetParamFromDevice(int id, int position, int value, in
          FindXParamFromIDPos_FromStartPT(static_cast<unsigned short>(id), position, &k, start);
          start = k + 1) {
         mParams[k]->SetValueFromDevice(value, 0);
-        if (k == kSlotRouting) RoutingSet(mParams[k]->GetValue());
+        // The unit's own routing: the maps follow it (without them a whole-processor program
+        // from the unit would show its controls through the half-processor maps). Nothing was
+        // sent, so there is no pause to wait for.
+        if (k == kSlotRouting) UpdateHalfAndWholeDNACrap();
         Notify(k);
         SetRequestUpdateFlag(true);
     }
@@ -242,6 +245,12 @@ bool XDeviceLibVantaMode::GetUserNames(std::vector<std::string>* out) {
     for (int i = 0; i < mUserMenuCount; ++i)
         if (mPresetNames[kBankUser][i]) out->push_back(*mPresetNames[kBankUser][i]);
     return true;
+}
+
+bool XDeviceLibVantaMode::GetNamesLoadedFlag() {
+    const int user = GetPresetCount(kBankUser);
+    const int factory = GetPresetCount(kBankFactory);
+    return user > 0 && factory > 0 && GetCombinedNamesCount() == user + factory;
 }
 
 int XDeviceLibVantaMode::GetPresetIndex_Combined() {

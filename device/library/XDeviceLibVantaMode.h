@@ -30,6 +30,9 @@ public:
     bool IsRoutingWholeDNA() override;
     bool OpenPresetFile(const platform::cf::FileRef& file) override;
     bool GetUserNames(std::vector<std::string>* out) override;
+    // Both banks' names are in (the Surround unit's banks hold 25 presets each, so the count
+    // rule of the Pelko library would never be met).
+    bool GetNamesLoadedFlag() override;
     // -1 while no preset of the factory or user bank is known to be current (the Vanta views then
     // select no preset).
     int GetPresetIndex_Combined() override;

@@ -108,6 +108,27 @@ TEST_P(VantaViews, TheTempoLightsBlinkSlowlyUntilATempoIsKnown) {
     EXPECT_EQ(mView->TempoInterval(1), std::chrono::seconds(1));
 }
 
+TEST_P(VantaViews, AnIdleTickWithNothingChangedRedrawsNothing) {
+    AddUnit(GetParam().mode);
+    Open(GetParam());
+    ASSERT_TRUE(Ready());
+    // Every name is in (the Surround unit's banks are short), so the menu is not built again.
+    EXPECT_TRUE(mView->IsPresetMenuFilled());
+    auto invalidations = [&] {
+        unsigned n = 0;
+        mView->GetRootPane()->forEach([&](ui::View& v) {
+            n += v.invalidationCount();
+            return true;
+        });
+        return n;
+    };
+    const unsigned before = invalidations();
+    // No delay type at start, so the note displays stay hidden: hiding them again draws nothing.
+    for (int i = 0; i < 5; ++i)
+        mView->Idle();
+    EXPECT_EQ(invalidations(), before);
+}
+
 INSTANTIATE_TEST_SUITE_P(Editors, VantaViews, ::testing::ValuesIn(kEditors), EditorName);
 
 // ---- Dual Stereo

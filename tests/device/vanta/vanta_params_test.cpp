@@ -97,7 +97,7 @@ TEST_F(VantaLibraryTest, EveryObjectStandingForAReportedValueTakesIt) {
     EXPECT_EQ(owner.Count(kSlotTempo1), 1);
 }
 
-TEST_F(VantaLibraryTest, ARoutingReportedByTheUnitSwitchesTheMapsAfterTheUnitsPause) {
+TEST_F(VantaLibraryTest, ARoutingReportedByTheUnitSwitchesTheMapsWithoutAPause) {
     sim::SimulatedUnit& unit = AddUnit(sim::VantaMode::dualStereo);
     RecordingOwner owner;
     auto lib = NewLibrary(kDualStereoA, &owner);
@@ -107,7 +107,8 @@ TEST_F(VantaLibraryTest, ARoutingReportedByTheUnitSwitchesTheMapsAfterTheUnitsPa
     const auto before = runloop::now();
     unit.frontPanelSetParameter({kParamID_Routing, kPosition_Global}, 0x604);
     Settle();
-    EXPECT_EQ(runloop::now() - before, 1500ms);
+    // The pause is for a routing the editor sent; the main loop is not held for the unit's own.
+    EXPECT_LT(runloop::now() - before, 300ms);
     EXPECT_TRUE(lib->IsRoutingWholeDNA());
     EXPECT_NE(DeviceID(*lib, kSlotControl1_1 + 4), 0u);  // control 5 exists only in whole routing
 }

@@ -40,6 +40,8 @@ TEST_P(VantaEditorsTest, StartUpExchangeIsTheVantaUnitsAndEndsWithTheEditBuffer)
     EXPECT_FALSE(lib->GetConfigFlag());
     const int bank = e.unitMode == sim::VantaMode::surround ? 25 : 99;
     EXPECT_EQ(lib->GetCombinedNamesCount(), 2 * bank);
+    // Both banks are in, whatever their size (the view fills its preset menu on this).
+    EXPECT_TRUE(lib->GetNamesLoadedFlag());
     // The edit buffer of the editor's engine arrived: every bound object holds the unit's value.
     int compared = 0;
     for (int slot = 1; slot <= 33; ++slot) {
