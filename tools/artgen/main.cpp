@@ -11,12 +11,14 @@
 #include <cstring>
 #include <exception>
 
+#include "platform/sanitizers.h"
+
 namespace {
 
 // Text drawing fills Cairo's and the font configuration's process-wide caches; sanitizer builds
 // free them at exit so the leak checker sees only our own memory.
 void freeFontCaches() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(QV_ADDRESS_SANITIZER)
     cairo_debug_reset_static_data();
     FcFini();
 #endif
