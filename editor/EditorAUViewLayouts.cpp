@@ -187,10 +187,10 @@ void EditorAUViewVanta::DoEng2Layout_DualStereo() {
             SetControlPlacement(controlID_TempoLed(light), hideMePoint, kTMPOButSize, 0, 0, false);
         if (fourKnobs) {
             const int r = GetControl32BitValueByID(controlID_EngRouting);
-            const bool band = mIsCompositing || Layout().eng2LightAlwaysInBand;
             if (InRange(r, kFirstHalfRoutingValue, kLastHalfRoutingValue))
                 SetControlPlacement(controlID_TempoLed(TempoLightFor(1, r)),
-                                    band ? kTMPO2Loc : kTMPO2Loc_NonComp, kTMPOButSize, 0, 0, true);
+                                    mIsCompositing ? kTMPO2Loc : kTMPO2Loc_NonComp, kTMPOButSize, 0,
+                                    0, true);
         }
         for (int k = kAUidFirstFurther; k <= kAUidLastFurther; ++k)
             SetControlVisibleStateByID(AUidControl(kEng2FourthControl, k), fourKnobs);

@@ -125,7 +125,6 @@ struct EngineLayoutSet {
     Point bypass2Routing3;              // engine 2's bypass in routing 3, compositing
     double eng1TextOffset;              // engine 1's texts against its knob
     bool tempoCaptions;                 // the 'p4ss' captions over engine 1's light and bypass
-    bool eng2LightAlwaysInBand;         // engine 2's routing light sits at kTMPO2Loc always
 };
 
 inline constexpr EngineLayoutSet kPelkoLayout{
@@ -138,7 +137,6 @@ inline constexpr EngineLayoutSet kPelkoLayout{
     kBypass2Loc_Routing3,
     kEng1TextOffset,
     true,
-    false,
 };
 
 // How many controls a knob table places.

@@ -65,7 +65,6 @@ inline constexpr EngineLayoutSet kDualStereoLayout{
     Point{393, 25},  // engine 2's bypass in routing 3, compositing
     0,               // texts centred on their knobs
     false,           // no captions over engine 1's light and bypass
-    true,            // engine 2's routing light at its compositing place always
 };
 
 // Engine 2 of the Stereo view lies this far right of engine 1.

@@ -168,9 +168,11 @@ TEST_F(DualStereoLayouts, TheWholeUnitSitsAtTheVantaUnitsPlaces) {
     EXPECT_TRUE(Shown(controlID_TempoLed(0)));
     EXPECT_EQ(Frame(controlID_TempoLed(0)).origin, (Point{280, 72}));
     EXPECT_EQ(Frame(controlID_Bypass1).origin, kBypass1Loc);
-    // Engine 2's light of a two-engine routing sits in the band even without compositing.
+    // Engine 2's light of a two-engine routing sits beside engine 2's type popup, as light 1
+    // would (the compositing place would put it in the window's title band, over the preset
+    // popup).
     Set(1, 0, 17);
-    EXPECT_EQ(Frame(controlID_TempoLed(5)).origin, kTMPO2Loc);
+    EXPECT_EQ(Frame(controlID_TempoLed(5)).origin, kTMPO2Loc_NonComp);
     EXPECT_EQ(Frame(controlID_TempoLed(1)).origin, hideMePoint);
 }
 
