@@ -166,6 +166,8 @@ struct Editor {
         closeView();
         instance.reset();
         runloop::runPending();
+        // The library's last message reaches the unit before the unit goes.
+        platform::midi::bus::settle();
     }
     bool openView() {
         window = std::make_unique<ui::Window>(ui::WindowClass::document, 0,
