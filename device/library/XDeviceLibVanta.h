@@ -242,6 +242,9 @@ protected:
     bool TakeUnitWideValue(int id, int value);
     // The unit's first GUI-mode report tells whether it was in GUI mode already.
     void NoteGUIModeReport(int id, int value);
+    // A host's value for slot `index` taken by its object (and sent unless a program load is in
+    // progress); false, with a trace, when the value or its maximum is not a number.
+    bool TakePluginValue(int index, float value, float maximum);
     // A host change of control 1 shows in the tempo when both stand for the same delay time.
     void MirrorControlToTempo(int processor);
 

@@ -113,14 +113,7 @@ void XDeviceLibVantaMode::RoutingSet(float routing) {
 
 void XDeviceLibVantaMode::SetParamFromPlugin(int index, float value, float maximum) {
     // A change from the unit, coming back from the host's parameter call: the library has it.
-    if (mEchoFromDevice) return;
-    if (!std::isfinite(value) || !std::isfinite(maximum)) {
-        platform::trace(
-            "ERROR XDeviceLibVanta::SetParamFromPlugin  index=%d  value is not a number \n", index);
-        return;
-    }
-    XParamVanta* p = GetParamObj(index);
-    if (p) p->SetValueFromPlugin(value, !mInProgramLoad, maximum);
+    if (mEchoFromDevice || !TakePluginValue(index, value, maximum)) return;
     if (index == kSlotRouting) RoutingSet(value);
     // Control 1 of a processor is the delay time its tempo shows. The Audio Unit hears of the
     // tempo too, so a document saved now holds the tempo that goes with the delay time.

@@ -177,14 +177,19 @@ void XDeviceLibVanta::SetParamFromPlugin(int index, float value) {
     SetParamFromPlugin(index, value, max);
 }
 
-void XDeviceLibVanta::SetParamFromPlugin(int index, float value, float maximum) {
+bool XDeviceLibVanta::TakePluginValue(int index, float value, float maximum) {
     if (!std::isfinite(value) || !std::isfinite(maximum)) {
         platform::trace(
             "ERROR XDeviceLibVanta::SetParamFromPlugin  index=%d  value is not a number \n", index);
-        return;
+        return false;
     }
+    if (XParamVanta* p = GetParamObj(index)) p->SetValueFromPlugin(value, !mInProgramLoad, maximum);
+    return true;
+}
+
+void XDeviceLibVanta::SetParamFromPlugin(int index, float value, float maximum) {
+    if (!TakePluginValue(index, value, maximum)) return;
     XParamVanta* p = GetParamObj(index);
-    if (p) p->SetValueFromPlugin(value, !mInProgramLoad, maximum);
     UpdateHalfAndWholeDNACrap();
     for (int processor : {0, 1}) {
         if (index == kControl1Slot[processor]) MirrorControlToTempo(processor);
