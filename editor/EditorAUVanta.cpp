@@ -8,6 +8,7 @@
 #include "device/params/XParamInfoVanta.h"
 #include "device/params/au_parameter_table.h"
 #include "editor/builds/EditorBuildSettings.h"
+#include "platform/au/audio_unit.h"
 #include "platform/runloop/runloop.h"
 #include "platform/trace/trace.h"
 
@@ -18,7 +19,7 @@ using platform::operator""_4cc;
 EditorAUVanta::EditorAUVanta(au::ComponentInstance inComponentInstance)
     : AUEffectBase(inComponentInstance, true) {
     clearBuffers();
-    mDevLib = std::make_unique<XDeviceLibVanta>(this, CurrentEditorBuild().library);
+    mDevLib = CurrentEditorBuild().MakeLibrary(this);
     mDevLib->Initialize();
     mViewCommand = 0;
     mParamsChangedFlag = 0;
@@ -145,10 +146,26 @@ void EditorAUVanta::NotifyParamChangeFromDevice(int index) {
         if (mDevLib->GetScaledParamValue(index, &v, MaxValueOf(index)) && std::isfinite(v)) {
             mValues[index] = v;
             mParamsChangedFlag = 1;
-            AUEffectBase::SetParameter(static_cast<ParameterId>(index), au::kScopeGlobal, 0, v, 0);
+            if (CurrentEditorBuild().tellsHostOfUnitChanges)
+                TellHostOfUnitChange(index, v);
+            else
+                AUEffectBase::SetParameter(static_cast<ParameterId>(index), au::kScopeGlobal, 0, v,
+                                           0);
         }
     }
     mValues[0] = static_cast<float>(mDevLib->GetPresetIndex_Combined());
+}
+
+void EditorAUVanta::TellHostOfUnitChange(int index, float value) {
+    // Through the host's own parameter call, under the id hosts know the parameter by, so every
+    // listener hears of it once; the library sees its own value come back and leaves it be.
+    {
+        XDeviceLibVanta::EchoScope echo(mDevLib.get());
+        au::setParameter(GetComponentInstance(), kPublishedParamIDBase + index, au::kScopeGlobal, 0,
+                         value);
+    }
+    // The plain index keeps its value in the store too, without a second notice.
+    Globals().set(static_cast<ParameterId>(index), value);
 }
 
 au::OSStatus EditorAUVanta::SaveState(cf::Dictionary* outData) {

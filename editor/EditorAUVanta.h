@@ -98,6 +98,8 @@ private:
     // Hands every value of the state block to SetParameter, in index order (to the library, the
     // base's store and its listeners).
     void ApplyStateBlockValues();
+    // A change from the unit, told to the host's parameter listeners.
+    void TellHostOfUnitChange(int index, float value);
 
     XParamInfoVanta* mParamInfo = nullptr;
     const platform::au::ParameterInfo* mAUParamInfoArray = nullptr;

@@ -71,6 +71,11 @@ inline constexpr ControlID id_effM_Effect2{platform::fourCharCode("effM"), 1};
 inline constexpr ControlID id_ptka_stereo{platform::fourCharCode("ptka"), 0};
 inline constexpr ControlID id_ptka1_stereo{platform::fourCharCode("ptka"), 1};
 inline constexpr ControlID id_ebka_stereo{platform::fourCharCode("ebka"), 0};
+// The Vanta builds: the error sheet's message, and the two texts of engine 2 the Stereo view shows
+// only with engine 2 (its bypass and its tempo light).
+inline constexpr ControlID controlID_Emsg{platform::fourCharCode("Emsg"), 0};
+inline constexpr ControlID controlID_Eng2BypassLabel{platform::fourCharCode("SSlb"), 3};
+inline constexpr ControlID controlID_TempoLed2Label{platform::fourCharCode("SSlb"), 4};
 
 // Tempo lights 'Tmpo'/0..9 and note displays 'Note'/0..9: even numbers engine 1, odd engine 2.
 inline constexpr int kNumTempoLeds = 10;

@@ -100,14 +100,14 @@ EditorAUViewVanta::OSStatus EditorAUViewVanta::RunFileDialog(ui::FileDialogOptio
 
 EditorAUViewVanta::OSStatus EditorAUViewVanta::DoOpenPreset() {
     ui::FileDialogOptions o = DialogOptions(ui::FileDialogKind::getFile);
-    o.extensions = {CurrentEditorBuild().presetFileExtension};
+    o.extensions = {CurrentEditorBuild().view.presetExtension};
     o.creator = kFileCreator;
     o.fileTypes = {kPresetFileType};
     return RunFileDialog(std::move(o), &EditorAUViewVanta::NavEventCallback);
 }
 
 EditorAUViewVanta::OSStatus EditorAUViewVanta::DoSaveAsPreset() {
-    const std::string& extension = CurrentEditorBuild().presetFileExtension;
+    const std::string& extension = CurrentEditorBuild().view.presetExtension;
     std::string toneName;
     if (XDeviceLibVanta* lib = DevLib()) lib->FillInToneNameForFile(toneName);
     ui::FileDialogOptions o = DialogOptions(ui::FileDialogKind::putFile);
@@ -206,7 +206,7 @@ std::optional<cf::FileRef> EditorAUViewVanta::SaveTarget(const ui::NavReply& rep
 EditorAUViewVanta::OSStatus EditorAUViewVanta::OpenPresetFile(const ui::NavReply& reply) {
     const auto file = OpenedFile(reply);
     if (!file) return ui::paramErr;
-    if (!HasExtension(file->path(), CurrentEditorBuild().presetFileExtension)) {
+    if (!HasExtension(file->path(), CurrentEditorBuild().view.presetExtension)) {
         mPendingPresetFile.reset();
         ui::runStandardAlert(ui::AlertType::stop, kOpenFileErrorTitle, "Not a matching file type");
         return kNotMatchingFileErr;

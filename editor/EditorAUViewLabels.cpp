@@ -52,12 +52,15 @@ void EditorAUViewVanta::SetupAU_QELLabel(View* pane, int id, const ControlFontSt
 void EditorAUViewVanta::InitLabels() {
     const ControlFontStyleRec valueStyle = ValueTextStyle();
     const ControlFontStyleRec labelStyle = LabelTextStyle();
-    for (const int p : kFurtherControlParameters)
-        for (const int k : kAUidFurtherValues)
-            SetupAU_QELValue(nullptr, AUidControl(p, k).id, &valueStyle);
-    for (const int p : kFurtherControlParameters)
-        for (const int k : kAUidFurtherLabels)
-            SetupAU_QELLabel(nullptr, AUidControl(p, k).id, &labelStyle);
+    // The further texts of controls 1 to 4 serve the two-engine layouts only.
+    if (!IsStereoOrSurround()) {
+        for (const int p : kFurtherControlParameters)
+            for (const int k : kAUidFurtherValues)
+                SetupAU_QELValue(nullptr, AUidControl(p, k).id, &valueStyle);
+        for (const int p : kFurtherControlParameters)
+            for (const int k : kAUidFurtherLabels)
+                SetupAU_QELLabel(nullptr, AUidControl(p, k).id, &labelStyle);
+    }
 
     // The 52 main texts: the two mixes, then each engine's labels and values alternately.
     std::vector<std::pair<ControlID, bool>> texts = {{controlID_LabMix, false},

@@ -22,6 +22,8 @@ constexpr const char* kHalfBackgroundFilename = "AUBackground.png";
 constexpr const char* kWholeBackgroundFilename = "AUBackground1.png";
 // The routing whose engine-2 controls move a little in a compositing window.
 constexpr int kNarrowEng2Routing = 3;
+// The routing popup's value for the whole-unit routing.
+constexpr int kWholeRoutingValue = kRoutingWholeDNA + 1;
 
 bool InRange(int v, int lo, int hi) {
     return v >= lo && v <= hi;
@@ -57,7 +59,7 @@ std::optional<int> EditorAUViewVanta::ReadIndexParameter(int index) const {
 void EditorAUViewVanta::PlaceTriple(int i, const KnobTable& table, int engine, double x,
                                     bool show) {
     const Point p = table[static_cast<std::size_t>(i)];
-    const double textX = engine == 0 ? x + kEng1TextOffset : x;
+    const double textX = engine == 0 ? x + Layout().eng1TextOffset : x;
     const EngineControlIDs& values = engine == 0 ? mControlID_Eng1Values : mControlID_Eng2Values;
     const EngineControlIDs& knobs = engine == 0 ? mControlID_Eng1Knobs : mControlID_Eng2Knobs;
     const EngineControlIDs& labels = engine == 0 ? mControlID_Eng1Labels : mControlID_Eng2Labels;
@@ -95,11 +97,12 @@ void EditorAUViewVanta::DoEng1Layout() {
     if (t == mLastEng1Type) return;
     mLastEng1Type = t;
 
+    const EngineLayoutSet& layout = Layout();
     const KnobTable* table = &mEng1Layout_3Knobs_DSA;
     bool fourKnobs = false;
     bool tempoType = false;
     if (lib->IsRoutingWholeDNA()) {
-        table = mEng1LayoutMap_WholeDNA[static_cast<std::size_t>(t)];
+        table = layout.wholeTables[static_cast<std::size_t>(t)];
         tempoType = InRange(t, kFirstTempoType_Whole, kLastTempoType_Whole);
     } else {
         fourKnobs = InRange(t, kFirstTempoType_Half, kLastTempoType_Half);
@@ -115,20 +118,24 @@ void EditorAUViewVanta::DoEng1Layout() {
 
     for (const int light : {2, 4, 6, 8, 0})
         SetControlPlacement(controlID_TempoLed(light), hideMePoint, kTMPOButSize, 0, 0, false);
+    const int r = GetControl32BitValueByID(controlID_EngRouting);
     if (tempoType) {
-        const int r = GetControl32BitValueByID(controlID_EngRouting);
         const bool half = InRange(r, kFirstHalfRoutingValue, kLastHalfRoutingValue);
-        const Point at = !half            ? kTMPO1Loc_WHoleDNA
+        const Point at = !half            ? layout.tempo1Whole
                          : mIsCompositing ? kTMPO1Loc
                                           : kTMPO1Loc_NonComp;
         SetControlPlacement(controlID_TempoLed(TempoLightFor(0, r)), at, kTMPOButSize, 0, 0, true);
     }
-    SetControlPlacement(controlID_p4ss0, kTMPO1Loc_WHoleDNA, kLabelSize_SS,
-                        float(kTempoCaptionOffset.x), float(kTempoCaptionOffset.y), true);
-    SetControlPlacement(controlID_p4ss1, kBypass1Loc, kLabelSize_SS, float(kBypassCaptionOffset.x),
-                        float(kBypassCaptionOffset.y), true);
-    SetControlPlacement(controlID_lowerpanel, kBootomFiller_DS_WholeDNA_Point,
-                        kBootomFiller_DS_WholeDNA_Size, 0, 0,
+    if (layout.tempoCaptions) {
+        SetControlPlacement(controlID_p4ss0, layout.tempo1Whole, kLabelSize_SS,
+                            float(kTempoCaptionOffset.x), float(kTempoCaptionOffset.y), true);
+        SetControlPlacement(controlID_p4ss1, kBypass1Loc, kLabelSize_SS,
+                            float(kBypassCaptionOffset.x), float(kBypassCaptionOffset.y), true);
+    }
+    // The whole unit in a compositing window: engine 1's bypass moves next to its tempo light.
+    if (layout.bypass1Whole && mIsCompositing && r == kWholeRoutingValue)
+        SetControlPlacement(controlID_Bypass1, *layout.bypass1Whole, kBypassButSize, 0, 0, true);
+    SetControlPlacement(controlID_lowerpanel, layout.fillerPoint, layout.fillerSize, 0, 0,
                         mBootomFiller_DS_WholeDNA[static_cast<std::size_t>(t)] != 0);
 }
 
@@ -153,14 +160,15 @@ void EditorAUViewVanta::DoEng2Layout_DualStereo() {
         mLastEng2Type = -1;
         SetControlVisibleStateByID(controlID_Note(1), visible);
         const bool narrow = mIsCompositing && *routing == kNarrowEng2Routing;
+        const EngineLayoutSet& layout = Layout();
         SetControlPlacement(controlID_EffList2,
                             !mIsCompositing ? kEFF2Loc_NonComp
                             : narrow        ? kEFF2Loc_Routing3
                                             : kEFF2Loc,
-                            narrow ? kEFF2ListSize_Routing3 : kEFFListSize, 0, 0, visible);
+                            narrow ? layout.eng2ListSizeRouting3 : kEFFListSize, 0, 0, visible);
         SetControlPlacement(controlID_Bypass2,
                             !mIsCompositing ? kBypass2Loc_NonComp
-                            : narrow        ? kBypass2Loc_Routing3
+                            : narrow        ? layout.bypass2Routing3
                                             : kBypass2Loc,
                             kBypassButSize, 0, 0, visible);
         SetControlPlacement(controlID_TempoLed(1), mIsCompositing ? kTMPO2Loc : kTMPO2Loc_NonComp,

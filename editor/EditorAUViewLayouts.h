@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "platform/ui/types.h"
 
@@ -109,6 +110,34 @@ inline constexpr std::array<int, kNumEffectTypes> mBootomFiller_DS_WholeDNA = {
     0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 1, 0, 0,
 };
 // clang-format on
+
+using KnobTableMap = std::array<const KnobTable*, kNumEffectTypes>;
+
+// The places one build's view puts the engines' controls at (the constants above are
+// PelkoEditor's; kPelkoLayout gathers them, and each Vanta build has a set of its own).
+struct EngineLayoutSet {
+    KnobTableMap wholeTables;           // the knob table of each whole-unit type
+    Point tempo1Whole;                  // kTMPO1Loc_WHoleDNA
+    std::optional<Point> bypass1Whole;  // engine 1's bypass in whole-unit routing, compositing
+    Point fillerPoint;                  // kBootomFiller_DS_WholeDNA_Point
+    Size fillerSize;                    // kBootomFiller_DS_WholeDNA_Size
+    Size eng2ListSizeRouting3;          // engine 2's type popup in routing 3, compositing
+    Point bypass2Routing3;              // engine 2's bypass in routing 3, compositing
+    double eng1TextOffset;              // engine 1's texts against its knob
+    bool tempoCaptions;                 // the 'p4ss' captions over engine 1's light and bypass
+};
+
+inline constexpr EngineLayoutSet kPelkoLayout{
+    mEng1LayoutMap_WholeDNA,
+    kTMPO1Loc_WHoleDNA,
+    std::nullopt,
+    kBootomFiller_DS_WholeDNA_Point,
+    kBootomFiller_DS_WholeDNA_Size,
+    kEFF2ListSize_Routing3,
+    kBypass2Loc_Routing3,
+    kEng1TextOffset,
+    true,
+};
 
 // How many controls a knob table places.
 constexpr int KnobCount(const KnobTable& table) {

@@ -5,6 +5,7 @@
 // shows as disabled. The preset popup lists the unit's presets and shows the current one.
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "device/params/XParamVanta.h"
 #include "editor/EditorAUViewVanta.h"
@@ -79,9 +80,12 @@ void EditorAUViewVanta::UpdateTempo() {
             ArmTempoTimer(0, t);
         }
     }
-    // Engine 2 keys on its effect type, engine 1 on the library's tempo flag.
+    // Engine 2 keys on its effect type (on the library's tempo flag, as engine 1 does, in the
+    // Stereo and Surround views, whose types are the whole-unit ones).
     const auto type2 = ReadIndexParameter(XDeviceLibVanta::kSlotType2);
-    if (type2 && IsHalfTempoType(*type2)) {
+    const bool tempo2 =
+        IsStereoOrSurround() ? lib->GetTempoFlag(1) : type2 && IsHalfTempoType(*type2);
+    if (tempo2) {
         const int t = lib->GetTempo(1);
         if (t > 0 && t != mLastTempo1) {
             mLastTempo1 = t;
@@ -99,13 +103,19 @@ void EditorAUViewVanta::TimerProc_Tempo1(void* view) {
 }
 
 void EditorAUViewVanta::BlinkTempoLights(int engine, bool on) {
+    // The Stereo and Surround views have one light per engine; the others five, all blinking
+    // together. PelkoEditor reads the state back from the first routing's light, the Vanta views
+    // from the engine's own light.
     const auto& lights = kEngineLights[engine];
+    const std::span<const int> blinking =
+        IsStereoOrSurround() ? std::span<const int>(&lights[1], 1) : std::span<const int>(lights);
+    const int readFrom = LayoutKind() == ViewLayout::pelko ? lights[0] : lights[1];
     std::uint32_t shown = TLedPushButton::kLedOff;
-    GetControlDataByID_UInt32(controlID_TempoLed(lights[0]), TLedPushButton::kLedStateTag, &shown);
+    GetControlDataByID_UInt32(controlID_TempoLed(readFrom), TLedPushButton::kLedStateTag, &shown);
     const std::uint32_t next = !on                                ? TLedPushButton::kLedDisabled
                                : shown == TLedPushButton::kLedOff ? TLedPushButton::kLedOn
                                                                   : TLedPushButton::kLedOff;
-    for (const int light : lights)
+    for (const int light : blinking)
         SetControlDataByID_UInt32(controlID_TempoLed(light), TLedPushButton::kLedStateTag, next);
 }
 
@@ -116,7 +126,19 @@ void EditorAUViewVanta::DoTemp0() {
 }
 
 void EditorAUViewVanta::DoTemp1() {
-    if (!DevLib()) return;
+    XDeviceLibVanta* lib = DevLib();
+    if (!lib) return;
+    if (IsStereoOrSurround()) {
+        // Engine 2's one light goes with engine 2: none while one effect runs over the unit.
+        const auto routing = ReadIndexParameter(XDeviceLibVanta::kSlotRouting);
+        if (routing && *routing == kRoutingWholeDNA) {
+            HideControlByID(controlID_TempoLed(1));
+            return;
+        }
+        ShowControlByID(controlID_TempoLed(1));
+        BlinkTempoLights(1, lib->GetTempoFlag(1));
+        return;
+    }
     const auto type2 = ReadIndexParameter(XDeviceLibVanta::kSlotType2);
     BlinkTempoLights(1, type2 && IsHalfTempoType(*type2));
 }
@@ -132,8 +154,12 @@ void EditorAUViewVanta::UpdateNoteDisplays() {
     if (!lib) return;
     for (int e = 0; e < 2; ++e) {
         std::int32_t& last = e == 0 ? mLastNote0 : mLastNote1;
+        // The Stereo and Surround views have one note display per engine.
+        const auto& notes = kEngineNotes[e];
+        const std::span<const int> displays =
+            IsStereoOrSurround() ? std::span<const int>(&notes[0], 1) : std::span<const int>(notes);
         if (!lib->GetTempoFlag(e)) {
-            for (const int d : kEngineNotes[e])
+            for (const int d : displays)
                 HideControlByID(controlID_Note(d));
             last = -1;
             continue;
@@ -143,9 +169,9 @@ void EditorAUViewVanta::UpdateNoteDisplays() {
         const double fraction = double(*v) / kNoteParamRange;
         const int n = static_cast<int>(std::trunc(0.5 + kNoteIndexRange * fraction));
         if (n != last) {
-            for (const int d : kEngineNotes[e])
+            for (const int d : displays)
                 UpdateNoteDisplay(controlID_Note(d), n, true);
-            if (e == 0)
+            if (e == 0 && !IsStereoOrSurround())
                 for (const int d : kEng2NotesHiddenByEng1)
                     HideControlByID(controlID_Note(d));
             last = n;
@@ -166,10 +192,13 @@ void EditorAUViewVanta::UpdatePresetControl() {
     if (!lib || lib->GetPresetNamesBusyFlag()) return;
     View* popup = FindControl(controlID_PresetPopup);
     // The popup shows the combined index + 1, within its items (values clamp as they always did).
+    // With no current preset known the Vanta views select nothing (value 0); PelkoEditor's leaves
+    // the popup as it is.
+    const bool showsNoPreset = ViewBuild().presetPopupShowsNoPreset;
     auto showIndex = [&](int index) {
-        if (!popup || index < 0) return;
+        if (!popup || (index < 0 && !showsNoPreset)) return;
         const std::int32_t target =
-            std::clamp<std::int32_t>(index + 1, popup->minimum(), popup->maximum());
+            std::clamp<std::int32_t>(std::max(index, -1) + 1, popup->minimum(), popup->maximum());
         if (popup->value() != target) popup->setValue(target);
     };
 
@@ -181,7 +210,8 @@ void EditorAUViewVanta::UpdatePresetControl() {
     if (!mPresetMenuFilled && lib->GetNamesLoadedFlag()) refill = true;
     if (refill && popup) {
         const ui::MenuRef menu = PopupMenu(controlID_PresetPopup);
-        popup->setData(TImagePopup::kDeviceLibraryTag, lib);
+        if (ViewBuild().presetPopupShowsToneName)
+            popup->setData(TImagePopup::kDeviceLibraryTag, lib);
         std::vector<std::string> names;
         if (menu && lib->GetCombinedPresetNames(&names)) {
             menu->deleteItems(1, popup->maximum());
@@ -189,10 +219,17 @@ void EditorAUViewVanta::UpdatePresetControl() {
             for (const std::string& name : names)
                 menu->appendItem(name);
             popup->setMaximum(static_cast<std::int32_t>(names.size()));
-            if (static_cast<int>(names.size()) > kPresetMenuFilledCount) mPresetMenuFilled = true;
+            // Filled once every name is in: the library knows, whatever its banks' sizes (the
+            // Surround unit's two banks hold 50 names in all).
+            if (static_cast<int>(names.size()) > kPresetMenuFilledCount ||
+                lib->GetNamesLoadedFlag())
+                mPresetMenuFilled = true;
         }
         showIndex(lib->GetPresetIndex_Combined());
         popup->setData(TImagePopup::kRefreshTag, std::uint32_t{0});
+        // The Vanta views hand the library over after the refresh; their popup takes none.
+        if (!ViewBuild().presetPopupShowsToneName)
+            popup->setData(TImagePopup::kDeviceLibraryTag, lib);
     }
     if (lib->GetNewPresetLoadedFlag()) showIndex(lib->GetPresetIndex_Combined());
     showIndex(lib->GetPresetIndex_Combined());

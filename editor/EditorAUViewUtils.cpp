@@ -17,14 +17,28 @@ ui::View* EditorAUViewVanta::FindControl(View* pane, ControlID id) const {
 }
 
 void EditorAUViewVanta::HideControlByID(ControlID id) {
-    if (View* c = FindControl(id)) c->hide();
+    if (View* c = FindControl(id)) {
+        // Hiding a hidden control changes nothing on screen (the idle tick hides the same
+        // displays again and again).
+        const bool wasVisible = c->isVisible();
+        c->hide();
+        if (ViewBuild().redrawsShownAndHidden && wasVisible) c->redraw();
+    }
 }
 
 void EditorAUViewVanta::ShowControlByID(ControlID id) {
-    if (View* c = FindControl(id)) c->show();
+    if (View* c = FindControl(id)) {
+        const bool wasVisible = c->isVisible();
+        c->show();
+        if (ViewBuild().redrawsShownAndHidden && !wasVisible) c->redraw();
+    }
 }
 
 void EditorAUViewVanta::SetControlVisibleStateByID(ControlID id, bool visible) {
+    if (ViewBuild().redrawsShownAndHidden) {
+        visible ? ShowControlByID(id) : HideControlByID(id);
+        return;
+    }
     if (View* c = FindControl(id)) c->setVisible(visible);
 }
 

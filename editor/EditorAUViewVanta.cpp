@@ -7,6 +7,7 @@
 #include "editor/TStaticTextControl.h"
 #include "editor/TTransparentEditText_Vanta.h"
 #include "editor/builds/EditorBuildSettings.h"
+#include "editor/builds/vanta_layouts.h"
 #include "editor/sheets/XBDSheet.h"
 #include "editor/sheets/XErrorSheet.h"
 #include "editor/sheets/XNameSheets.h"
@@ -73,17 +74,35 @@ void EditorAUViewVanta::FinishWindow(const platform::cf::Bundle&) {
     CreateSheets();
     InitControlMenu();
     // The tempo lights blink slowly until the unit's tempos are known.
-    mTempoTimer0 = ui::installEventLoopTimer(platform::runloop::Duration{0}, kInitialTempoInterval,
+    const platform::runloop::Duration initial = ViewBuild().initialTempoInterval;
+    mTempoTimer0 = ui::installEventLoopTimer(platform::runloop::Duration{0}, initial,
                                              [this] { TimerProc_Tempo0(this); });
-    mTempoInterval0 = kInitialTempoInterval;
-    mTempoTimer1 = ui::installEventLoopTimer(platform::runloop::Duration{0}, kInitialTempoInterval,
+    mTempoInterval0 = initial;
+    mTempoTimer1 = ui::installEventLoopTimer(platform::runloop::Duration{0}, initial,
                                              [this] { TimerProc_Tempo1(this); });
-    mTempoInterval1 = kInitialTempoInterval;
-    InitEng2Layout_DualStereo();
+    mTempoInterval1 = initial;
+    switch (LayoutKind()) {
+        case ViewLayout::pelko:
+        case ViewLayout::vantaDualStereo:
+            InitEng2Layout_DualStereo();
+            break;
+        case ViewLayout::vantaStereo:
+            break;  // the first Idle lays both engines out
+        case ViewLayout::vantaSurround:
+            InitLayout_SS();
+            break;
+    }
     mIsCompositing = IsCompositing();
-    platform::trace(mIsCompositing ? "=============>  EditorAUViewVanta   mIsCompositing=true \n"
-                                   : "=============>  EditorAUViewVanta   mIsCompositing=false \n");
+    if (LayoutKind() == ViewLayout::pelko)
+        platform::trace(mIsCompositing
+                            ? "=============>  EditorAUViewVanta   mIsCompositing=true \n"
+                            : "=============>  EditorAUViewVanta   mIsCompositing=false \n");
     mWindowFinished = true;
+}
+
+const editor_layout::EngineLayoutSet& EditorAUViewVanta::Layout() const {
+    return LayoutKind() == ViewLayout::pelko ? editor_layout::kPelkoLayout
+                                             : vanta_layout::kDualStereoLayout;
 }
 
 void EditorAUViewVanta::Update(bool inUIThread) {
@@ -120,10 +139,14 @@ void EditorAUViewVanta::Idle() {
             InitLabels();
             mLabelsPending = false;
         }
+        // The Vanta views do nothing else on the tick that looks for the library.
+        if (ViewBuild().checksForUnit) return;
     }
 
-    // 2. Nothing else runs while no unit of the model is present and none is connected.
-    if (mDevLib) {
+    // 2. The Vanta views check once for a unit and go on either way; PelkoEditor's runs nothing
+    // else while no unit of the model is present and none is connected.
+    if (ViewBuild().checksForUnit) CheckForUnit();
+    if (mDevLib && ViewBuild().waitsForUnit) {
         const int state = mDevLib->GetMIDIConnState();
         if (state != kMIDIConnState_Connected && state != kMIDIConnState_GUIMode &&
             mDevLib->GetDeviceCount() < 1)
@@ -152,8 +175,9 @@ void EditorAUViewVanta::Idle() {
     XDeviceLibVanta* lib = DevLib();
     if (!lib) return;
 
-    // 5. The host asks the view to hide its control menu.
-    if (lib->GetViewRequestFlag() == 1) HideControlByID(controlID_ConMenu);
+    // 5. The host asks the view to hide its control menu (the Vanta builds take no such request).
+    if (CurrentEditorBuild().handlesHideControlMenu && lib->GetViewRequestFlag() == 1)
+        HideControlByID(controlID_ConMenu);
 
     // 6. The library asks for a refresh.
     if (lib->GetRequestUpdateFlag()) {
@@ -178,9 +202,22 @@ void EditorAUViewVanta::Idle() {
 
     // 10. Note displays, then the effect lists and the layouts of both engines.
     UpdateNoteDisplays();
-    UpdateEffectsLists();
-    DoEng1Layout();
-    DoEng2Layout_DualStereo();
+    switch (LayoutKind()) {
+        case ViewLayout::pelko:
+        case ViewLayout::vantaDualStereo:
+            UpdateEffectsLists();
+            DoEng1Layout();
+            DoEng2Layout_DualStereo();
+            break;
+        case ViewLayout::vantaStereo:
+            UpdateEffectsLists_Stereo();
+            DoEng1Layout_Stereo();
+            DoEng2Layout_Stereo();
+            break;
+        case ViewLayout::vantaSurround:
+            DoEngLayout_SS();
+            break;
+    }
 
     // 11. Parameter texts that changed are drawn again.
     RefreshParameterTexts();
@@ -231,7 +268,11 @@ const std::map<std::uint32_t, EditorAUViewVanta::CommandAction>& EditorAUViewVan
 bool EditorAUViewVanta::DoCommand(ui::Event*, std::uint32_t word) {
     const auto& table = CommandTable();
     const auto it = table.find(word);
-    if (it == table.end()) return false;
+    if (it == table.end()) {
+        if (ViewBuild().reportsUnknownCommands)
+            platform::trace("ERROR EditorAUViewVanta::DoCommand   command unknown \n");
+        return false;
+    }
     // A sheet that cannot be made (its window or a control missing from the nib) raises its
     // status; the command ends here and nothing is shown.
     try {
@@ -244,6 +285,28 @@ bool EditorAUViewVanta::DoCommand(ui::Event*, std::uint32_t word) {
                         platform::fourCharCodeText(word).c_str(), e.what());
     }
     return true;
+}
+
+// ---- the Vanta views' check for a unit
+
+void EditorAUViewVanta::CheckForUnit() {
+    if (!mDevLib) return;
+    if (mDeviceCheckCountdown > -1) --mDeviceCheckCountdown;
+    if (mDeviceCheckCountdown != 0) return;
+    const int state = mDevLib->GetMIDIConnState();
+    if (state == kMIDIConnState_Connected || state == kMIDIConnState_GUIMode) return;
+    const int count = mDevLib->GetDeviceCount();
+    if (count > 1) {
+        DoErrorSheet(mDevLib, kMultipleUnitsText);
+    } else if (count == 0) {
+        DoErrorSheet(mDevLib, kNoUnitText);
+    }
+}
+
+void EditorAUViewVanta::DoErrorSheet(XDeviceLibVanta*, const std::string& text) {
+    // The view does not wait for the sheet and never hides it; its OK and Cancel do.
+    mErrorSheetText = text;
+    platform::trace("EditorAUViewVanta::DoErrorSheet  %s \n", text.c_str());
 }
 
 ui::Status EditorAUViewVanta::HandleEvent(ui::Event& event) {

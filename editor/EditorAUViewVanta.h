@@ -22,6 +22,7 @@
 
 #include "editor/EditorAUViewControlIDs.h"
 #include "editor/EditorAUViewLayouts.h"
+#include "editor/builds/EditorBuildSettings.h"
 #include "platform/cf/file_ref.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/kit/au_carbon_view_nib.h"
@@ -51,11 +52,17 @@ public:
     using Rect = platform::ui::Rect;
     using ControlFontStyleRec = platform::ui::ControlFontStyleRec;
 
-    // The tempo lights blink at 0.25 s until the first tempo is known; no light timer runs faster
-    // than kMinTempoInterval.
-    static constexpr platform::runloop::Duration kInitialTempoInterval =
-        std::chrono::milliseconds(250);
+    // The tempo lights blink at the build's initial interval until the first tempo is known; no
+    // light timer runs faster than kMinTempoInterval.
     static constexpr platform::runloop::Duration kMinTempoInterval = std::chrono::milliseconds(10);
+    // The Vanta views check for a unit once, this many idle ticks after they have the library.
+    static constexpr int kDeviceCheckTicks = 50;
+    // What the check reports (the error sheet's message).
+    static constexpr const char* kMultipleUnitsText =
+        " Multiple QV devices are not supported. Please close the editor and relaunch again.";
+    static constexpr const char* kNoUnitText =
+        " A QV device cannot be found. Please close the editor and check connections before "
+        "relaunch.";
     // The preset popup counts as filled once it holds more names than this.
     static constexpr int kPresetMenuFilledCount = 150;
     // Items deleted from the top of the preset popup's menu before a refill, beyond its maximum.
@@ -139,6 +146,24 @@ public:
     void DoFun();
     void UpdateEffectsLists();
     void UpdateBackgroundImage();
+    // The Stereo view (builds/EditorAUViewVantaStereo.cpp): engine 1 from the whole-unit tables,
+    // engine 2 beside it, gone while the routing runs one effect.
+    void UpdateEffectsLists_Stereo();
+    void DoEng1Layout_Stereo();
+    void DoEng2Layout_Stereo();
+    void InitEng2Layout_Stereo();
+    // The Surround view (builds/EditorAUViewVantaSurround.cpp): the nib's layout; only the rear
+    // mix follows the routing.
+    void InitLayout_SS();
+    void DoEngLayout_SS();
+
+    // --- the Vanta views' one check for a unit ---
+    // Ticks left until the check (-1 once it ran).
+    int DeviceCheckCountdown() const { return mDeviceCheckCountdown; }
+    // Shows the error sheet over the editor's window with `text` in its message.
+    void DoErrorSheet(XDeviceLibVanta* lib, const std::string& text);
+    // The message of the last error sheet shown (empty when none was).
+    const std::string& LastErrorSheetText() const { return mErrorSheetText; }
 
     // --- tempo lights, note displays, preset popup ---
     void UpdateTempo();
@@ -255,6 +280,16 @@ private:
     // The file of an open reply.
     std::optional<platform::cf::FileRef> OpenedFile(const platform::ui::NavReply& reply);
 
+    const EditorViewSettings& ViewBuild() const { return CurrentEditorBuild().view; }
+    ViewLayout LayoutKind() const { return ViewBuild().layout; }
+    bool IsStereoOrSurround() const {
+        return LayoutKind() == ViewLayout::vantaStereo || LayoutKind() == ViewLayout::vantaSurround;
+    }
+    // The places of the build's engine layouts.
+    const editor_layout::EngineLayoutSet& Layout() const;
+    // Counts the device check down and runs it on its tick.
+    void CheckForUnit();
+
     // The Audio Unit parameter `index` as a whole number: rounded once; nothing when it cannot be
     // read or is not a number.
     std::optional<int> ReadIndexParameter(int index) const;
@@ -292,6 +327,8 @@ private:
     std::int32_t mLastEng2Type = -1;
     std::int32_t mLastEng2Routing = -1;
     std::int32_t mLastBackground = -1;
+    std::int32_t mDeviceCheckCountdown = kDeviceCheckTicks;
+    std::string mErrorSheetText;
     std::vector<TTransparentEditText_Vanta*> mParameterTexts;
     std::weak_ptr<void> mParameterTextsAlive;
 

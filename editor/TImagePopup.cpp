@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "device/library/XDeviceLibVanta.h"
+#include "editor/builds/EditorBuildSettings.h"
 #include "platform/ui/kit/image_cache.h"
 #include "platform/ui/window.h"
 
@@ -39,6 +40,12 @@ T number(std::string_view word) {
 }
 
 const ui::Color kToneNameColor{0.9, 0.9, 0.9, 1};
+
+// PelkoEditor's popup shows the tone name and takes the library to hand a chosen name to; the
+// Vanta builds' shows the chosen item's text and knows no library.
+bool TakesToneName() {
+    return CurrentEditorBuild().view.presetPopupShowsToneName;
+}
 const ui::Color kItemTextColor{0.06, 0.06, 0.06, 1};
 const ui::Color kInactiveTextColor{0.45, 0.45, 0.45, 1};
 
@@ -72,7 +79,7 @@ void TImagePopup::ValueChanged() {
     ++mValueChangedCount;
     mItemText.clear();
     if (mMenu) mItemText = mMenu->itemText(GetValue());
-    if (mToneNameFlag && !mItemText.empty()) {
+    if (mToneNameFlag && !mItemText.empty() && TakesToneName()) {
         mToneName = mItemText;
         if (mDevLib) mDevLib->SetToneNameFromCombo(mToneName);
     }
@@ -88,7 +95,7 @@ ui::Status TImagePopup::SetData(ui::ControlDataTag tag, const ui::ControlData& d
         ValueChanged();
         return ui::noErr;
     }
-    if (tag == kDeviceLibraryTag) {
+    if (tag == kDeviceLibraryTag && TakesToneName()) {
         const auto lib = ui::pointerData<XDeviceLibVanta>(data);
         if (!lib) return ui::errDataSizeMismatch;
         mDevLib = *lib;
@@ -198,7 +205,7 @@ void TImagePopup::CompatibleDraw(ui::GraphicsContext& g) {
             if (const std::string* name = mDevLib->GetToneName()) mToneName = *name;
         g.setFillColor(kToneNameColor);
         box = box.offset(0, -2);
-        g.drawText(mToneName, font, box, o);
+        g.drawText(TakesToneName() ? mToneName : mItemText, font, box, o);
         return;
     }
     g.setFillColor(active ? kItemTextColor : kInactiveTextColor);

@@ -216,4 +216,14 @@ const UnitFacts& pelkoFacts() {
     return facts;
 }
 
+std::span<const EffectType> familyHalfTypes() {
+    return kHalfTypes;
+}
+std::span<const EffectType> familyWholeTypes() {
+    return kWholeTypes;
+}
+std::span<const ParamRange> familyRanges() {
+    return kRanges;
+}
+
 }  // namespace sim

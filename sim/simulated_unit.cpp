@@ -22,7 +22,15 @@ constexpr std::uint8_t kActiveSensing = 0xFE;
 
 SimulatedUnit::SimulatedUnit(Personality personality, EndpointNames names)
     : mPersonality(std::move(personality)) {
-    mSystem = mPersonality.systemParams;
+    const std::vector<Identity> identities = mPersonality.identities.empty()
+                                                 ? std::vector<Identity>{Identity{}}
+                                                 : mPersonality.identities;
+    for (const Identity& id : identities) {
+        Engine e;
+        e.identity = id;
+        e.system = mPersonality.systemParams;
+        mEngines.push_back(std::move(e));
+    }
     for (int i = 0; i < mPersonality.factoryCount; ++i) {
         Preset p;
         if (i < static_cast<int>(mPersonality.factoryNames.size())) {
@@ -48,11 +56,16 @@ SimulatedUnit::SimulatedUnit(Personality personality, EndpointNames names)
         }
         mUser.push_back(std::move(p));
     }
-    if (!mFactory.empty()) {
-        mEditBuffer = mFactory[0].params;
-        mEditName = mFactory[0].name;
-    } else {
-        mEditBuffer = mPersonality.defaultEditBuffer;
+    // Each engine starts on a factory preset of its own (engine n on preset n).
+    for (std::size_t e = 0; e < mEngines.size(); ++e) {
+        Engine& engine = mEngines[e];
+        if (e < mFactory.size()) {
+            engine.editBuffer = mFactory[e].params;
+            engine.editName = mFactory[e].name;
+            engine.currentPreset = static_cast<int>(e);
+        } else {
+            engine.editBuffer = mPersonality.defaultEditBuffer;
+        }
     }
     mSectors.reserve(8);
     for (int i = 0; i < 8; ++i)
@@ -75,8 +88,22 @@ SimulatedUnit::~SimulatedUnit() {
 }
 
 FrameHeader SimulatedUnit::header(std::uint8_t proc) const {
-    const Identity own = mPersonality.identities.empty() ? Identity{} : mPersonality.identities[0];
+    const Identity own = mEngines.front().identity;
     return FrameHeader{own.device, mPersonality.family, own.product, proc};
+}
+
+FrameHeader SimulatedUnit::servingHeader(std::uint8_t proc) const {
+    const Identity own = serving().identity;
+    return FrameHeader{own.device, mPersonality.family, own.product, proc};
+}
+
+const SimulatedUnit::Engine& SimulatedUnit::engineAt(int engine) const {
+    return mEngines[static_cast<std::size_t>(
+        std::clamp(engine, 0, static_cast<int>(mEngines.size()) - 1))];
+}
+
+SimulatedUnit::Engine& SimulatedUnit::engineAt(int engine) {
+    return const_cast<Engine&>(std::as_const(*this).engineAt(engine));
 }
 
 // --- what the unit received ---
@@ -107,19 +134,20 @@ void SimulatedUnit::setRecording(bool on) {
 
 // --- state ---
 
-ParamMap SimulatedUnit::editBuffer() const {
+ParamMap SimulatedUnit::editBuffer(int engine) const {
     std::lock_guard lock(mMutex);
-    return mEditBuffer;
+    return engineAt(engine).editBuffer;
 }
 
-std::string SimulatedUnit::editBufferName() const {
+std::string SimulatedUnit::editBufferName(int engine) const {
     std::lock_guard lock(mMutex);
-    return mEditName;
+    return engineAt(engine).editName;
 }
 
-std::optional<int> SimulatedUnit::parameter(ParamKey key) const {
+std::optional<int> SimulatedUnit::parameter(ParamKey key, int engine) const {
     std::lock_guard lock(mMutex);
-    const ParamMap& map = key.position == 0 ? mSystem : mEditBuffer;
+    const Engine& e = engineAt(engine);
+    const ParamMap& map = key.position == 0 ? e.system : e.editBuffer;
     const auto it = map.find(key);
     if (it == map.end()) return std::nullopt;
     return it->second;
@@ -132,20 +160,21 @@ std::optional<Preset> SimulatedUnit::preset(int bankNumber, int index) const {
     return *p;
 }
 
-int SimulatedUnit::currentBank() const {
+int SimulatedUnit::currentBank(int engine) const {
     std::lock_guard lock(mMutex);
-    return mCurrentBank;
+    return engineAt(engine).currentBank;
 }
 
-int SimulatedUnit::currentPreset() const {
+int SimulatedUnit::currentPreset(int engine) const {
     std::lock_guard lock(mMutex);
-    return mCurrentPreset;
+    return engineAt(engine).currentPreset;
 }
 
-bool SimulatedUnit::guiMode() const {
+bool SimulatedUnit::guiMode(int engine) const {
     std::lock_guard lock(mMutex);
-    const auto it = mSystem.find({kParamGuiMode, 0});
-    return it != mSystem.end() && it->second != 0;
+    const ParamMap& system = engineAt(engine).system;
+    const auto it = system.find({kParamGuiMode, 0});
+    return it != system.end() && it->second != 0;
 }
 
 bool SimulatedUnit::downloadMode() const {
@@ -180,8 +209,8 @@ const Preset* SimulatedUnit::findPreset(int bankNumber, int index) const {
 
 // --- set-up and test behaviour ---
 
-void SimulatedUnit::setGuiMode(bool on) {
-    setParameter({kParamGuiMode, 0}, on ? 1 : 0);
+void SimulatedUnit::setGuiMode(bool on, int engine) {
+    setParameter({kParamGuiMode, 0}, on ? 1 : 0, engine);
 }
 
 void SimulatedUnit::setDownloadMode(bool on) {
@@ -189,9 +218,10 @@ void SimulatedUnit::setDownloadMode(bool on) {
     mDownloadMode = on;
 }
 
-void SimulatedUnit::setParameter(ParamKey key, int value) {
+void SimulatedUnit::setParameter(ParamKey key, int value, int engine) {
     std::lock_guard lock(mMutex);
-    (key.position == 0 ? mSystem : mEditBuffer)[key] = value;
+    Engine& e = engineAt(engine);
+    (key.position == 0 ? e.system : e.editBuffer)[key] = value;
 }
 
 void SimulatedUnit::setPresetName(int bankNumber, int index, const std::string& macRomanName) {
@@ -265,40 +295,48 @@ std::optional<std::uint8_t> SimulatedUnit::consumeNack(std::uint8_t proc) {
 
 // --- front panel ---
 
-void SimulatedUnit::frontPanelLoadPreset(int bankNumber, int index) {
+void SimulatedUnit::frontPanelLoadPreset(int bankNumber, int index, int engine) {
     Bytes frame;
     {
         std::lock_guard lock(mMutex);
         const Preset* p = findPreset(bankNumber, index);
         if (!p) return;
-        mEditBuffer = p->params;
-        mEditName = p->name;
-        mCurrentBank = bankNumber;
-        mCurrentPreset = index;
+        mServing = static_cast<std::size_t>(&engineAt(engine) - mEngines.data());
+        serving().editBuffer = p->params;
+        serving().editName = p->name;
+        serving().currentBank = bankNumber;
+        serving().currentPreset = index;
         frame = ownFrame(proc::kNotification,
                          PayloadWriter().u8(notification::kPresetLoaded).u8(bankNumber).u8(index));
     }
     emitFrames({frame});
 }
 
-void SimulatedUnit::frontPanelSetParameter(ParamKey key, int value) {
+void SimulatedUnit::frontPanelSetParameter(ParamKey key, int value, int engine) {
     Bytes frame;
     {
         std::lock_guard lock(mMutex);
-        (key.position == 0 ? mSystem : mEditBuffer)[key] = value;
+        mServing = static_cast<std::size_t>(&engineAt(engine) - mEngines.data());
+        (key.position == 0 ? serving().system : serving().editBuffer)[key] = value;
         frame = ownFrame(proc::kParamValue, PayloadWriter().entry(key, value));
     }
     emitFrames({frame});
 }
 
 void SimulatedUnit::sendFlashStatus() {
-    emitFrames({ownFrame(proc::kFlashStatus, PayloadWriter().u8(0))});
+    Bytes frame;
+    {
+        std::lock_guard lock(mMutex);
+        mServing = 0;
+        frame = ownFrame(proc::kFlashStatus, PayloadWriter().u8(0));
+    }
+    emitFrames({frame});
 }
 
 // --- output ---
 
 Bytes SimulatedUnit::ownFrame(std::uint8_t procID, const PayloadWriter& payload) const {
-    return buildFrame(header(procID), payload.data());
+    return buildFrame(servingHeader(procID), payload.data());
 }
 
 Bytes SimulatedUnit::nackFrame(std::uint8_t refusedProc, std::uint8_t error) const {

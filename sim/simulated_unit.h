@@ -65,7 +65,7 @@ public:
     platform::midi::EndpointRef source() const { return mSource; }
     platform::midi::EndpointRef destination() const { return mDestination; }
     const Personality& personality() const { return mPersonality; }
-    // The header IDs of the unit's own messages.
+    // The header IDs of the unit's own messages (of its first device).
     FrameHeader header(std::uint8_t proc) const;
 
     // --- what the unit received ---
@@ -76,22 +76,26 @@ public:
     void setRecording(bool on);
 
     // --- its state ---
-    ParamMap editBuffer() const;
-    std::string editBufferName() const;
+    // A unit answers as one device, or as several (the engines of a Vanta unit in Dual Stereo
+    // mode, in the order of the personality's identities): each has its own edit buffer, current
+    // preset and unit-wide settings; the preset banks are the unit's. `engine` counts from 0.
+    int engineCount() const { return static_cast<int>(mPersonality.identities.size()); }
+    ParamMap editBuffer(int engine = 0) const;
+    std::string editBufferName(int engine = 0) const;
     // A value of the edit buffer, or at position 0 a unit-wide setting.
-    std::optional<int> parameter(ParamKey key) const;
+    std::optional<int> parameter(ParamKey key, int engine = 0) const;
     std::optional<Preset> preset(int bank, int index) const;
-    int currentBank() const;
-    int currentPreset() const;
-    bool guiMode() const;
+    int currentBank(int engine = 0) const;
+    int currentPreset(int engine = 0) const;
+    bool guiMode(int engine = 0) const;
     bool downloadMode() const;
     // Firmware chunks received, by address.
     std::map<int, Bytes> firmwareChunks() const;
 
     // --- set-up and test behaviour ---
-    void setGuiMode(bool on);       // e.g. another editor left the unit in GUI mode
-    void setDownloadMode(bool on);  // who-am-I then answers with a nonzero download byte
-    void setParameter(ParamKey key, int value);  // quietly, as if set long ago
+    void setGuiMode(bool on, int engine = 0);  // e.g. another editor left the unit in GUI mode
+    void setDownloadMode(bool on);             // who-am-I then answers with a nonzero download byte
+    void setParameter(ParamKey key, int value, int engine = 0);  // quietly, as if set long ago
     void setPresetName(int bank, int index, const std::string& macRomanName);
     // Ignores requests with this proc ID: `times` of them, or all (-1), once `after` more of them
     // have been answered. 0 ends it.
@@ -118,9 +122,9 @@ public:
 
     // --- the front panel ---
     // Loads a preset into the edit buffer and reports it (notification code 0).
-    void frontPanelLoadPreset(int bank, int index);
+    void frontPanelLoadPreset(int bank, int index, int engine = 0);
     // Turns a knob: the value changes and is reported (0x41).
-    void frontPanelSetParameter(ParamKey key, int value);
+    void frontPanelSetParameter(ParamKey key, int value, int engine = 0);
     // Reports the flash status (0x7B).
     void sendFlashStatus();
 
@@ -134,15 +138,33 @@ public:
     void emitForeignFrame();   // another maker's System Exclusive
 
 private:
+    // What each device of the unit keeps for itself.
+    struct Engine {
+        Identity identity;
+        ParamMap editBuffer;
+        std::string editName;
+        ParamMap system;
+        int currentBank = kBankFactory;
+        int currentPreset = 0;
+    };
+    // The engine a request is being answered for (with the lock held), and one by number.
+    Engine& serving() { return mEngines[mServing]; }
+    const Engine& serving() const { return mEngines[mServing]; }
+    const Engine& engineAt(int engine) const;
+    Engine& engineAt(int engine);
+
     void onReceive(std::span<const std::uint8_t> bytes);  // MIDI thread
     // Handles one frame with the lock held; what the unit answers goes to `out` (after any late
     // answers still held), or is held itself.
     void handleFrame(const ReceivedFrame& frame, std::vector<Bytes>& out);
     void handleRequest(const ReceivedFrame& frame, std::vector<Bytes>& out);
-    bool addressedToMe(const ReceivedFrame& frame) const;
+    // Whether a frame is addressed to engine `engine` (its own IDs or the wildcard).
+    bool addressedTo(const ReceivedFrame& frame, const Engine& engine) const;
     bool consumeSilence(std::uint8_t proc);
     std::optional<std::uint8_t> consumeNack(std::uint8_t proc);
+    // A frame of the engine being served.
     Bytes ownFrame(std::uint8_t proc, const PayloadWriter& payload) const;
+    FrameHeader servingHeader(std::uint8_t proc) const;
     Bytes nackFrame(std::uint8_t proc, std::uint8_t error) const;
     // Sends frames in order, split as set; never called with the lock held.
     void emitFrames(const std::vector<Bytes>& frames);
@@ -174,13 +196,10 @@ private:
     const Personality mPersonality;
 
     mutable std::mutex mMutex;
-    ParamMap mEditBuffer;
-    std::string mEditName;
-    ParamMap mSystem;
+    std::vector<Engine> mEngines;
+    std::size_t mServing = 0;
     std::vector<Preset> mFactory;
     std::vector<Preset> mUser;
-    int mCurrentBank = kBankFactory;
-    int mCurrentPreset = 0;
     bool mDownloadMode = false;
     std::map<int, Bytes> mFirmware;
     int mMaxDataSize = 256;

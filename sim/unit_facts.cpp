@@ -17,8 +17,11 @@ void addProcessor(const UnitFacts& facts, ParamMap& program, std::uint8_t positi
     const EffectType* type = facts.effectType(whole, typePosition);
     // A position with no type (the placeholder at the end of the whole list) stands for type 0.
     program[{kParamID_EffectType, position}] = type ? type->typeID : 0;
-    program[{kParamID_EffectMix, position}] =
-        spread(facts.maxValue(kParamID_EffectMix).value_or(0), seed, position);
+    for (std::size_t i = 0; i < facts.mixes.size(); ++i) {
+        const std::uint16_t mix = facts.mixes[i];
+        program[{mix, position}] =
+            spread(facts.maxValue(mix).value_or(0), seed, position + 16 * static_cast<unsigned>(i));
+    }
     program[{kParamID_EffectEnable, position}] = 1;
     if (!type) return;
     auto add = [&](std::uint16_t id, unsigned salt) {
@@ -51,9 +54,11 @@ ParamMap buildProgram(const UnitFacts& facts, int routing, int type1, int type2,
     const bool known = routing >= 0 && static_cast<std::size_t>(routing) < facts.routings.size();
     program[{kParamID_Routing, kPosition_Global}] =
         known ? facts.routings[static_cast<std::size_t>(routing)] : 0;
-    const bool whole = routing == kRoutingWholeDNA;
+    const bool oneEffect = routing == kRoutingWholeDNA;
+    const bool whole = oneEffect || facts.wholeTypesOnly;
     addProcessor(facts, program, kPosition_Proc1, whole, type1, seed);
-    if (!whole) addProcessor(facts, program, kPosition_Proc2, whole, type2, seed + 7919);
+    if (!oneEffect && facts.secondProcessor)
+        addProcessor(facts, program, kPosition_Proc2, whole, type2, seed + 7919);
     return program;
 }
 

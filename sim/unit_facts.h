@@ -30,6 +30,10 @@ struct ParamRange {
     int max = 0;
 };
 
+// The mix of a processor, and the front and rear mix of the Vanta unit's surround reverb.
+inline constexpr std::uint16_t kFamilyMixes[] = {kParamID_EffectMix};
+inline constexpr std::uint16_t kSurroundMixes[] = {kParamID_EffectMixFront, kParamID_EffectMixRear};
+
 struct UnitFacts {
     // The routing parameter's type ID by routing position; kRoutingWholeDNA runs one effect on
     // both processors.
@@ -38,6 +42,13 @@ struct UnitFacts {
     std::span<const EffectType> halfTypes;
     std::span<const EffectType> wholeTypes;
     std::span<const ParamRange> ranges;
+    // The processors take their types from the whole list whatever the routing (the Vanta unit's
+    // Stereo and Surround modes).
+    bool wholeTypesOnly = false;
+    // There is a second processor (not in Surround mode).
+    bool secondProcessor = true;
+    // The mix parameters of a processor.
+    std::span<const std::uint16_t> mixes = kFamilyMixes;
 
     // The largest value of a parameter; nothing when the unit has no such parameter.
     std::optional<int> maxValue(int id) const;
@@ -47,6 +58,11 @@ struct UnitFacts {
 
 // The Pelko unit's facts (pelko_facts.cpp).
 const UnitFacts& pelkoFacts();
+// The effect types and parameter ranges of the family's units, as the Pelko unit documents them;
+// the Vanta unit's facts start from them (pelko_facts.cpp).
+std::span<const EffectType> familyHalfTypes();
+std::span<const EffectType> familyWholeTypes();
+std::span<const ParamRange> familyRanges();
 
 // A program as the unit builds it: the routing (a position), then for each processor the effect
 // type at its list position, its mix and bypass and every parameter its controls and tempo use,

@@ -33,7 +33,7 @@ std::vector<Bytes> SimulatedUnit::dumpFrames() const {
     std::vector<Bytes> frames;
     frames.push_back(ownFrame(proc::kBulkStart, PayloadWriter()));
     // GUI mode belongs to the session with an editor, not to the memory.
-    ParamMap settings = mSystem;
+    ParamMap settings = serving().system;
     settings.erase({kParamGuiMode, 0});
     {
         PayloadWriter w;
@@ -66,7 +66,7 @@ void SimulatedUnit::answerBulkDump(std::vector<Bytes>& out) {
         if (sent == f.knobAfter) {
             // The mix of processor 1 turned one step on the front panel.
             const ParamKey mix{kParamID_EffectMix, kPosition_Proc1};
-            int& value = mEditBuffer[mix];
+            int& value = serving().editBuffer[mix];
             value = (value + 1) % 100;
             out.push_back(ownFrame(proc::kParamValue, PayloadWriter().entry(mix, value)));
         }
@@ -90,7 +90,7 @@ void SimulatedUnit::applyBulkData(PayloadReader& in) {
     if (!in.ok()) return;
     if (bankNumber == kSettingsRecord) {
         for (const auto& [key, value] : params) {
-            if (key.position == 0 && key.id != kParamGuiMode) mSystem[key] = value;
+            if (key.position == 0 && key.id != kParamGuiMode) serving().system[key] = value;
         }
         return;
     }

@@ -15,7 +15,13 @@ void SimulatedUnit::onReceive(std::span<const std::uint8_t> bytes) {
             for (const Bytes& raw : mSplitter.feed(bytes)) {
                 ReceivedFrame frame = parseFrame(raw);
                 if (mRecording) mReceived.push_back(frame);
-                if (frame.valid && addressedToMe(frame)) handleFrame(frame, out);
+                if (!frame.valid) continue;
+                // Each device the frame is addressed to answers it, in order.
+                for (std::size_t e = 0; e < mEngines.size(); ++e) {
+                    if (!addressedTo(frame, mEngines[e])) continue;
+                    mServing = e;
+                    handleFrame(frame, out);
+                }
             }
         }
         emitFrames(out);
@@ -25,13 +31,11 @@ void SimulatedUnit::onReceive(std::span<const std::uint8_t> bytes) {
     }
 }
 
-bool SimulatedUnit::addressedToMe(const ReceivedFrame& frame) const {
+bool SimulatedUnit::addressedTo(const ReceivedFrame& frame, const Engine& engine) const {
     if (frame.family != mPersonality.family && frame.family != kAnyID) return false;
-    return std::any_of(mPersonality.identities.begin(), mPersonality.identities.end(),
-                       [&](const Identity& id) {
-                           return (frame.device == id.device || frame.device == kAnyID) &&
-                                  (frame.product == id.product || frame.product == kAnyID);
-                       });
+    const Identity& id = engine.identity;
+    return (frame.device == id.device || frame.device == kAnyID) &&
+           (frame.product == id.product || frame.product == kAnyID);
 }
 
 void SimulatedUnit::handleFrame(const ReceivedFrame& frame, std::vector<Bytes>& out) {
@@ -118,23 +122,20 @@ void SimulatedUnit::handleRequest(const ReceivedFrame& frame, std::vector<Bytes>
 }
 
 void SimulatedUnit::answerWhoAmI(std::vector<Bytes>& out) const {
-    for (const Identity& id : mPersonality.identities) {
-        PayloadWriter w;
-        w.u8(id.device).u8(mPersonality.family).u8(id.product).u8(mDownloadMode ? 1 : 0);
-        // The extended part: a version string, the unit's name, 16 bytes, one more string.
-        w.u8(4).str("1.03").str(mPersonality.model);
-        const Bytes serial(16, 0);
-        w.bytes(serial).str("");
-        out.push_back(
-            buildFrame(FrameHeader{id.device, mPersonality.family, id.product, proc::kWhoAmIAnswer},
-                       w.data()));
-    }
+    const Identity& id = serving().identity;
+    PayloadWriter w;
+    w.u8(id.device).u8(mPersonality.family).u8(id.product).u8(mDownloadMode ? 1 : 0);
+    // The extended part: a version string, the unit's name, 16 bytes, one more string.
+    w.u8(4).str("1.03").str(mPersonality.model);
+    const Bytes serial(16, 0);
+    w.bytes(serial).str("");
+    out.push_back(ownFrame(proc::kWhoAmIAnswer, w));
 }
 
 void SimulatedUnit::answerConfig(std::vector<Bytes>& out) const {
     PayloadWriter w;
     w.i16(mPersonality.osVersion).i16(mPersonality.processorVersion);
-    w.u8(mPersonality.protocolVersion).u8(mCurrentBank).u8(mCurrentPreset).u8(0);
+    w.u8(mPersonality.protocolVersion).u8(serving().currentBank).u8(serving().currentPreset).u8(0);
     out.push_back(ownFrame(proc::kConfigAnswer, w));
 }
 
@@ -156,7 +157,8 @@ Bytes SimulatedUnit::presetListPayload(const ParamMap& params) const {
 }
 
 void SimulatedUnit::answerGlobals(std::vector<Bytes>& out) const {
-    out.push_back(buildFrame(header(proc::kGlobalsAnswer), presetListPayload(mSystem)));
+    out.push_back(
+        buildFrame(servingHeader(proc::kGlobalsAnswer), presetListPayload(serving().system)));
 }
 
 void SimulatedUnit::answerNames(PayloadReader& in, std::vector<Bytes>& out) const {
@@ -193,7 +195,8 @@ void SimulatedUnit::answerPreset(PayloadReader& in, std::vector<Bytes>& out) con
     const int bankNumber = in.u8();
     const int index = in.u8();
     if (in.ok() && bankNumber == kBankEditBuffer && index == 0) {
-        out.push_back(buildFrame(header(proc::kParamList), presetListPayload(mEditBuffer)));
+        out.push_back(
+            buildFrame(servingHeader(proc::kParamList), presetListPayload(serving().editBuffer)));
         return;
     }
     const Preset* p = in.ok() ? findPreset(bankNumber, index) : nullptr;
@@ -201,12 +204,12 @@ void SimulatedUnit::answerPreset(PayloadReader& in, std::vector<Bytes>& out) con
         out.push_back(nackFrame(proc::kPresetRequest, nack::kBadRequest));
         return;
     }
-    out.push_back(buildFrame(header(proc::kParamList), presetListPayload(p->params)));
+    out.push_back(buildFrame(servingHeader(proc::kParamList), presetListPayload(p->params)));
 }
 
 void SimulatedUnit::answerParam(PayloadReader& in, std::vector<Bytes>& out) const {
     const ParamKey key = in.key();
-    const ParamMap& map = key.position == 0 ? mSystem : mEditBuffer;
+    const ParamMap& map = key.position == 0 ? serving().system : serving().editBuffer;
     const auto it = map.find(key);
     if (!in.ok() || it == map.end()) {
         out.push_back(nackFrame(proc::kParamRequest, nack::kUnknownParameter));
@@ -222,7 +225,7 @@ void SimulatedUnit::applyParam(PayloadReader& in, std::vector<Bytes>& out) {
         out.push_back(nackFrame(proc::kParamValue, nack::kBadValue));
         return;
     }
-    (key.position == 0 ? mSystem : mEditBuffer)[key] = *value;
+    (key.position == 0 ? serving().system : serving().editBuffer)[key] = *value;
 }
 
 void SimulatedUnit::applyParamList(PayloadReader& in, std::vector<Bytes>& out) {
@@ -235,7 +238,9 @@ void SimulatedUnit::applyParamList(PayloadReader& in, std::vector<Bytes>& out) {
             out.push_back(nackFrame(proc::kParamList, nack::kBadValue));
             return;
         }
-        mEditBuffer[key] = *value;
+        // Parameter 0 is no parameter: an editor lists controls its effect does not use so.
+        if (key.id == 0) continue;
+        serving().editBuffer[key] = *value;
     }
 }
 
@@ -255,12 +260,13 @@ void SimulatedUnit::applyMove(PayloadReader& in, std::vector<Bytes>& out) {
         out.push_back(nackFrame(proc::kMovePreset, nack::kBadRequest));
         return;
     }
-    const Preset moved = fromEditBuffer ? Preset{mEditName, mEditBuffer} : *source;
+    const Preset moved =
+        fromEditBuffer ? Preset{serving().editName, serving().editBuffer} : *source;
     if (toEditBuffer) {
-        mEditBuffer = moved.params;
-        mEditName = moved.name;
-        mCurrentBank = srcBank;
-        mCurrentPreset = srcIndex;
+        serving().editBuffer = moved.params;
+        serving().editName = moved.name;
+        serving().currentBank = srcBank;
+        serving().currentPreset = srcIndex;
     } else {
         Preset& target = mUser[static_cast<std::size_t>(dstIndex)];
         target.params = moved.params;

@@ -20,12 +20,6 @@
 
 namespace {
 
-// Audio Unit parameters written, in file order: routing, processor 1, then (unless both processors
-// run one effect) processor 2. The tempo entries appear only while the effect has a tempo.
-// The file carries all twelve controls of processor 1 but only the first four of processor 2.
-constexpr int kFileControls1 = 12;
-constexpr int kFileControls2 = 4;
-
 // Positions a preset's entries may carry: global, processor 1, processor 2.
 constexpr int kFirstPresetPosition = kPosition_Global;
 constexpr int kLastPresetPosition = kPosition_Proc2;
@@ -117,7 +111,6 @@ void XMLPresetHelper::AddXML_Parameter(int auIndex, std::string& text) {
         return;
     }
     const int id = param->GetQELParamID();
-    if (id == 0) return;  // not mapped for the current effect
     const int value = param->GetValueOrID();
     // A type selector whose position has no type would put type 0 into the unit's program.
     if (param->GetKind() == kParamKind_TypeSelector && value == 0) {
@@ -132,6 +125,19 @@ void XMLPresetHelper::AddXML_Parameter(int auIndex, std::string& text) {
     text += "</Position> \n<Value>";
     AddXML_Int(value, text);
     text += "</Value> \n</Param> \n";
+}
+
+bool XMLPresetHelper::Stores(const PresetFileEntry& entry) {
+    if (!mLibrary) return false;
+    const unsigned c = entry.conditions;
+    if ((c & kStoreIfTempo1) && !mLibrary->GetTempoFlag(0)) return false;
+    if ((c & kStoreIfTempo2) && !mLibrary->GetTempoFlag(1)) return false;
+    if ((c & kStoreIfTwoEngines) && mLibrary->IsRoutingWholeDNA()) return false;
+    if (c & kStoreIfMapped) {
+        const XParamVanta* param = mLibrary->GetParamObj(entry.slot);
+        if (param && param->GetQELParamID() == 0) return false;
+    }
+    return true;
 }
 
 std::string XMLPresetHelper::BuildPresetXML() {
@@ -154,25 +160,8 @@ std::string XMLPresetHelper::BuildPresetXML() {
 
     text += "<Params>  \n";
     if (mLibrary) {
-        AddXML_Parameter(kSlotRouting, text);
-        AddXML_Parameter(kSlotType1, text);
-        if (mLibrary->GetTempoFlag(0)) AddXML_Parameter(kSlotTempo1, text);
-        for (int slot = kSlotControl1_1; slot < kSlotControl1_1 + kFileControls1;
-             ++slot) {
-            AddXML_Parameter(slot, text);
-        }
-        AddXML_Parameter(kSlotBypass1, text);
-        AddXML_Parameter(kSlotMix1, text);
-        if (!mLibrary->IsRoutingWholeDNA()) {
-            AddXML_Parameter(kSlotType2, text);
-            if (mLibrary->GetTempoFlag(1)) AddXML_Parameter(kSlotTempo2, text);
-            for (int slot = kSlotControl1_2; slot < kSlotControl1_2 + kFileControls2;
-                 ++slot) {
-                AddXML_Parameter(slot, text);
-            }
-            AddXML_Parameter(kSlotBypass2, text);
-            AddXML_Parameter(kSlotMix2, text);
-        }
+        for (const PresetFileEntry& entry : mFormat.entries)
+            if (Stores(entry)) AddXML_Parameter(entry.slot, text);
     }
     text += "</Params>  \n";
 
@@ -199,6 +188,7 @@ bool XMLPresetHelper::WritePresetFileXML(const platform::cf::FileRef& file) {
 
 void XMLPresetHelper::Reset() {
     mPresetName.clear();
+    mNameRead = false;
     mParams.clear();
     mDroppedParams = 0;
 }
@@ -263,12 +253,14 @@ void XMLPresetHelper::ProcessTree_BrevoPreset(const pugi::xml_node& root) {
         const std::string_view name = child.name();
         if (name.starts_with("Name")) {
             std::optional<std::string> text = ProcessTree_String(child);
+            if (!text && mFormat.emptyNameIsName) text = std::string();
             if (!text) continue;  // an empty Name leaves the name as it is
             // Files of older writers carry the name in Mac Roman despite their declaration.
             std::string utf8 = platform::cf::isValidUtf8(*text)
                                    ? std::move(*text)
                                    : platform::cf::macRomanToUtf8(*text);
             mPresetName = CutUtf8(std::move(utf8), kMaxNameBytes);
+            mNameRead = true;
             if (mLibrary) mLibrary->SetToneName(mPresetName);
         } else if (name.starts_with("Params")) {
             ProcessTree_Params(child);

@@ -14,10 +14,12 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "device/files/preset_file_layout.h"
 #include "device/library/DeviceStatus.h"
 
 class XDeviceLibVanta;
@@ -33,10 +35,13 @@ class xml_node;
 // The maker's namespace of preset files; writer and reader use the same one.
 inline constexpr const char* kPresetXMLNamespace = "http://www.norvane.example/xml/preset";
 
-// What a build's preset file calls itself.
+// What a build's preset file calls itself and what it holds.
 struct PresetFileFormat {
     std::string rootName = "PelkoPreset";
     std::string schemaVersion = "1.2";
+    std::span<const PresetFileEntry> entries = s_PelkoPresetFileEntries;
+    // An empty Name element names the preset with the empty name (otherwise it is ignored).
+    bool emptyNameIsName = false;
 };
 
 class XMLPresetHelper {
@@ -69,9 +74,11 @@ public:
     bool WritePresetFileXML(const platform::cf::FileRef& file);
     // The file's text (UTF-8).
     std::string BuildPresetXML();
-    // Appends the Param element of Audio Unit parameter `auIndex` (nothing when it has no object
-    // or no device parameter at the moment).
+    // Appends the Param element of Audio Unit parameter `auIndex` (nothing when it has no object,
+    // or when it is an effect type with no type at its position).
     void AddXML_Parameter(int auIndex, std::string& text);
+    // Whether the file stores the entry now (its conditions hold).
+    bool Stores(const PresetFileEntry& entry);
     static void AddXML_Int(int value, std::string& text);
 
     // --- reading ---
@@ -94,6 +101,8 @@ public:
 
     // What the last read gave.
     const std::string& GetPresetName() const { return mPresetName; }
+    // Whether the last file read named its preset (with a Name element the reader took).
+    bool HasPresetName() const { return mNameRead; }
     int GetParamCount() const { return static_cast<int>(mParams.size()); }
     const std::vector<ParamTriple>& GetParams() const { return mParams; }
     const FileFormat& GetFileFormat() const { return mFormat; }
@@ -105,6 +114,7 @@ private:
     XDeviceLibVanta* mLibrary;
     FileFormat mFormat;
     std::string mPresetName;
+    bool mNameRead = false;
     std::vector<ParamTriple> mParams;
     int mDroppedParams = 0;
 };

@@ -25,11 +25,10 @@ XDeviceLibVanta::XDeviceLibVanta(device::LibraryOwner* owner, BuildSettings sett
     // The connection and identification fields start in the base at idle, unknown, no unit
     // chosen and one connect attempt; the preset fields at "no preset known".
     mPortObj = std::make_unique<XMidiPortVanta>(mSettings.namePrefix);
-    mXParamInfoVanta = std::make_unique<XParamInfoVanta>(this);
-    mXMLPresetHelper = std::make_unique<XMLPresetHelper>(
-        this,
-        XMLPresetHelper::FileFormat{mSettings.presetRootElement, mSettings.presetSchemaVersion});
+    mXParamInfoVanta = std::make_unique<XParamInfoVanta>(this, mSettings.paramTables);
+    mXMLPresetHelper = std::make_unique<XMLPresetHelper>(this, mSettings.presetFile);
     mDevMsgVanta = std::make_unique<XDeviceMsgVanta>(this, mPortObj.get());
+    mDevMsgVanta->SetDialect(mSettings.protocol);
     mPortObj->SetMsgHandler(mDevMsgVanta.get());
     mMIDIPort = mPortObj.get();
     mDevMsg = mDevMsgVanta.get();
@@ -102,29 +101,35 @@ void XDeviceLibVanta::ConnectionManager() {
         case kWhoAmISate_Answered:
             if (!mEnableProcessMIDIFlag && mMIDIConnState != kMIDIConnState_GUIMode && mMIDIPort &&
                 mMIDIPort->IsDeviceConnected()) {
-                mEnableProcessMIDIFlag = true;
-                mDevMsg->Send_RequestConfig();
-                mConfigFlag = true;
-                mDevMsg->Send_RequestGUIMode();
-                device::pause::afterGUIModeRequest();
-                SyncToDevice();
-                ForAllParams_NotiyAllDependentsOfTypeChange();
-                SetRequestUpdateFlag(true);
+                StartUpExchange();
             }
             // After a backup the editor may have missed what the unit reported meanwhile.
             if (mRefetchEditBufferPending && mEnableProcessMIDIFlag && InBulkDumpMode() == 0) {
                 mRefetchEditBufferPending = false;
                 mDevMsg->Send_RequestPreset(kBankEditBuffer, 0);
             }
-            if (mSendProgramPending && mEnableProcessMIDIFlag &&
-                (mMIDIConnState == kMIDIConnState_Connected ||
-                 mMIDIConnState == kMIDIConnState_GUIMode)) {
+            if (mSendProgramPending && mEnableProcessMIDIFlag && MaySendProgram()) {
                 SendProgramToVanta();
             }
             break;
         default:
             break;
     }
+}
+
+void XDeviceLibVanta::StartUpExchange() {
+    mEnableProcessMIDIFlag = true;
+    mDevMsg->Send_RequestConfig();
+    mConfigFlag = true;
+    mDevMsg->Send_RequestGUIMode();
+    device::pause::afterGUIModeRequest();
+    SyncToDevice();
+    ForAllParams_NotiyAllDependentsOfTypeChange();
+    SetRequestUpdateFlag(true);
+}
+
+bool XDeviceLibVanta::MaySendProgram() const {
+    return mMIDIConnState == kMIDIConnState_Connected || mMIDIConnState == kMIDIConnState_GUIMode;
 }
 
 void XDeviceLibVanta::SyncToDevice() {
@@ -204,8 +209,8 @@ void XDeviceLibVanta::PopulateADeviceMenu(device::MenuTarget* popup) {
     popup->DeleteItems(1, popup->GetMaximum());
     const int count = GetDeviceCount();
     for (int i = 0; i < count; ++i) {
-        char text[32];
-        std::snprintf(text, sizeof text, " Device %d ", i);
+        char text[64];
+        std::snprintf(text, sizeof text, " %s %d ", mSettings.deviceMenuWord.c_str(), i);
         popup->InsertItem(text, i);
     }
     popup->SetMaximum(count);

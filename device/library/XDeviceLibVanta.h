@@ -14,14 +14,16 @@
 #include <string>
 #include <vector>
 
+#include "device/files/XMLPresetHelper.h"
 #include "device/library/DeviceStatus.h"
 #include "device/library/XDeviceLibBase.h"
 #include "device/params/param_bindings.h"
+#include "device/params/param_table_set.h"
+#include "device/protocol/XDeviceMsgBase.h"
 #include "platform/runloop/runloop.h"
 
 class XDeviceMsgVanta;
 class XParamInfoVanta;
-class XMLPresetHelper;
 
 // Settings that differ between the builds of the editor.
 struct DeviceBuildSettings {
@@ -30,11 +32,16 @@ struct DeviceBuildSettings {
     unsigned char deviceID = 0x00;
     unsigned char productID = 0x05;
     platform::runloop::Duration timerInterval = std::chrono::milliseconds(50);
-    // files and firmware: what the build's preset files call themselves.
-    std::string presetRootElement = "PelkoPreset";
-    std::string presetSchemaVersion = "1.2";
+    // files and firmware: what the build's preset files call themselves and what they hold.
+    PresetFileFormat presetFile;
     // What each Audio Unit parameter's object is bound to, in creation order.
     std::span<const ParamBinding> paramBindings = s_ParamBindings;
+    // The parameter tables of the build's units (null: the Pelko unit's).
+    const ParamTableSet* paramTables = nullptr;
+    // How the build's units want some requests addressed and encoded.
+    ProtocolDialect protocol;
+    // The word of the device menu's items (" Device 0 ", " Device 1 ", ...).
+    std::string deviceMenuWord = "Device";
 };
 
 class XDeviceLibVanta : public XDeviceLibBase {
@@ -59,6 +66,27 @@ public:
 
     explicit XDeviceLibVanta(device::LibraryOwner* owner, BuildSettings settings = {});
     ~XDeviceLibVanta() override;
+
+    // While one lives, values the Audio Unit hands to SetParamFromPlugin are the library's own,
+    // coming back through the host's parameter call after a change from the unit: they are
+    // neither stored again nor sent.
+    class EchoScope {
+    public:
+        explicit EchoScope(XDeviceLibVanta* library)
+            : mLibrary(library), mWas(library && library->mEchoFromDevice) {
+            if (mLibrary) mLibrary->mEchoFromDevice = true;
+        }
+        ~EchoScope() {
+            if (mLibrary) mLibrary->mEchoFromDevice = mWas;
+        }
+        EchoScope(const EchoScope&) = delete;
+        EchoScope& operator=(const EchoScope&) = delete;
+
+    private:
+        XDeviceLibVanta* mLibrary;
+        bool mWas;
+    };
+    bool IsEchoFromDevice() const { return mEchoFromDevice; }
 
     // --- connection and identification ---
     void Initialize() override;
@@ -122,7 +150,7 @@ public:
     void PresetComplete() override { SetRequestUpdateFlag(true); }
     void PIPrgramLoadStart(void* unused) override;
     void PIPrgramLoadEnd(void* unused) override;
-    void SendProgramToVanta();
+    virtual void SendProgramToVanta();
     void SetParamMinMax(int id, int min, int max) override;
     bool IsValidParamIndex(int index) override;
     void ForAllParams_NotiyAllDependentsOfTypeChange() override;
@@ -134,7 +162,7 @@ public:
     XParamVanta* GetParamObj(int index) override;
     bool FindXParamFromIDPos(unsigned short id, int position, int* index);
     bool FindXParamFromIDPos_FromStartPT(unsigned short id, int position, int* index, int start);
-    void UpdateHalfAndWholeDNACrap();
+    virtual void UpdateHalfAndWholeDNACrap();
     bool IsRoutingWholeDNA() override;
     bool IsTimeDisplayBPM() override { return mMSorBPMFlag != 0; }
     bool GetSendProgramPendingFlag() const { return mSendProgramPending; }
@@ -195,13 +223,28 @@ public:
     XParamInfoVanta* GetXParamInfoVanta() { return mXParamInfoVanta.get(); }
 
 protected:
+    // The start-up exchange, once the unit has answered who-am-I (from ConnectionManager).
+    virtual void StartUpExchange();
+    // Whether a program loaded by the host may go to the unit in the connection state now.
+    virtual bool MaySendProgram() const;
+    // What is asked for again once a restore's frames went out.
+    virtual void RefreshAfterRestore();
+
     void Notify(int index);
     void CreateParamObjects();
+    // A value of a unit-wide setting the library keeps (or drops) itself; true when it was one.
+    bool TakeUnitWideValue(int id, int value);
+    // The unit's first GUI-mode report tells whether it was in GUI mode already.
+    void NoteGUIModeReport(int id, int value);
+    // A host's value for slot `index` taken by its object (and sent unless a program load is in
+    // progress); false, with a trace, when the value or its maximum is not a number.
+    bool TakePluginValue(int index, float value, float maximum);
     // A host change of control 1 shows in the tempo when both stand for the same delay time.
     void MirrorControlToTempo(int processor);
 
     BuildSettings mSettings;
     device::LibraryOwner* mOwner = nullptr;
+    bool mEchoFromDevice = false;
     bool mShutdown = false;  // this instance is going away: its timer work stops
 
     std::unique_ptr<XMidiPortVanta> mPortObj;

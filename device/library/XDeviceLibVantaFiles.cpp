@@ -138,6 +138,10 @@ void XDeviceLibVanta::OpenBulkDumpFile(const platform::cf::FileRef& file) {
                     static_cast<int>(data->size()));
     if (mMIDIPort) mMIDIPort->Send_Sysex(data->data(), static_cast<int>(data->size()));
     mBulkDumpResult = {Outcome::succeeded, {}};
+    RefreshAfterRestore();
+}
+
+void XDeviceLibVanta::RefreshAfterRestore() {
     DoLoadPreset(kBankUser, 0);
     UpdatePresetNames();
     mDevMsg->Send_RequestPreset(kBankEditBuffer, 0);

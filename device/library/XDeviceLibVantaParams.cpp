@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "device/library/XDeviceLibVanta.h"
-#include "device/protocol/XDeviceMsgVanta.h"
 #include "device/params/XParamInfoVanta.h"
 #include "device/params/XParamVanta.h"
+#include "device/protocol/XDeviceMsgVanta.h"
 #include "device/tables/control_maps.h"
 #include "device/tables/type_maps.h"
 #include "platform/trace/trace.h"
@@ -177,14 +177,19 @@ void XDeviceLibVanta::SetParamFromPlugin(int index, float value) {
     SetParamFromPlugin(index, value, max);
 }
 
-void XDeviceLibVanta::SetParamFromPlugin(int index, float value, float maximum) {
+bool XDeviceLibVanta::TakePluginValue(int index, float value, float maximum) {
     if (!std::isfinite(value) || !std::isfinite(maximum)) {
         platform::trace(
             "ERROR XDeviceLibVanta::SetParamFromPlugin  index=%d  value is not a number \n", index);
-        return;
+        return false;
     }
+    if (XParamVanta* p = GetParamObj(index)) p->SetValueFromPlugin(value, !mInProgramLoad, maximum);
+    return true;
+}
+
+void XDeviceLibVanta::SetParamFromPlugin(int index, float value, float maximum) {
+    if (!TakePluginValue(index, value, maximum)) return;
     XParamVanta* p = GetParamObj(index);
-    if (p) p->SetValueFromPlugin(value, !mInProgramLoad, maximum);
     UpdateHalfAndWholeDNACrap();
     for (int processor : {0, 1}) {
         if (index == kControl1Slot[processor]) MirrorControlToTempo(processor);
@@ -193,16 +198,24 @@ void XDeviceLibVanta::SetParamFromPlugin(int index, float value, float maximum) 
     Notify(index);
 }
 
-void XDeviceLibVanta::SetParamFromDevice(int id, int position, int value, int extra) {
+bool XDeviceLibVanta::TakeUnitWideValue(int id, int value) {
     if (id == kParamID_MSorBPM) {
         mMSorBPMFlag = value;
         SetRequestUpdateFlag(true);
-        return;
+        return true;
     }
     // Values the editor takes from the unit and has no use for.
-    if (id == kParamID_Global2142 || id == kParamID_Global2143 || id == kParamID_Global2144) {
-        return;
-    }
+    return id == kParamID_Global2142 || id == kParamID_Global2143 || id == kParamID_Global2144;
+}
+
+void XDeviceLibVanta::NoteGUIModeReport(int id, int value) {
+    if (id != kParamID_EnableGUI || mGUIModeAnswerSeen) return;
+    mGUIModeAnswerSeen = true;
+    if (value == 1) mMIDIConnState = kMIDIConnState_GUIMode;
+}
+
+void XDeviceLibVanta::SetParamFromDevice(int id, int position, int value, int extra) {
+    if (TakeUnitWideValue(id, value)) return;
     platform::trace("XDeviceLibVanta::SetParamFromDevice  id=%x, pos=%d, val=%d \n", id, position,
                     value);
     UpdateHalfAndWholeDNACrap();
@@ -210,12 +223,7 @@ void XDeviceLibVanta::SetParamFromDevice(int id, int position, int value, int ex
         platform::trace("XDeviceLibVanta::SetParamFromDevice ***mEnableProcessMIDIFlag=false \n");
         return;
     }
-    if (id == kParamID_EnableGUI) {
-        if (!mGUIModeAnswerSeen) {
-            mGUIModeAnswerSeen = true;
-            if (value == 1) mMIDIConnState = kMIDIConnState_GUIMode;
-        }
-    }
+    NoteGUIModeReport(id, value);
     int k = 0;
     if (!FindXParamFromIDPos(static_cast<unsigned short>(id), position, &k)) return;
     mParams[k]->SetValueFromDevice(value, extra);

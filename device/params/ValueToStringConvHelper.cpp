@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "device/tables/converter_lookups.h"
+#include "device/tables/vanta_tables.h"
 
 namespace device {
 
@@ -123,7 +124,8 @@ void ValueToStringConvHelper::Conv_AmountV_n24_24(float value, std::string& text
 }
 
 void ValueToStringConvHelper::Conv_AmountV_n100_100c(float value, std::string& text) const {
-    assignFormatted(text, "%3dcents", GetIntValue(value) - 100);
+    assignFormatted(text, mTexts == DisplayTexts::vanta ? "%3dCents" : "%3dcents",
+                    GetIntValue(value) - 100);
 }
 
 void ValueToStringConvHelper::Shiftm24to24cents(float value, std::string& text,
@@ -162,7 +164,7 @@ void ValueToStringConvHelper::Conv_Phase_0_180d(float value, std::string& text) 
 void ValueToStringConvHelper::Conv_Pan_L99_R99(float value, std::string& text) const {
     const int n = GetIntValue(value);
     if (n == 99) {
-        setText(text, "0");
+        setText(text, mTexts == DisplayTexts::vanta ? "0 " : "0");
     } else if (n < 99) {
         assignFormatted(text, "%3dLeft", 99 - n);
     } else {
@@ -352,7 +354,11 @@ void ValueToStringConvHelper::Conv_Size_4_16m(float value, std::string& text) co
 }
 
 void ValueToStringConvHelper::Conv_Size__4_40m(float value, std::string& text) const {
-    assignLookup(s_ReverbSize_4_40_Lookup, GetIntValue(value), text);
+    if (mTexts == DisplayTexts::vanta) {
+        assignLookup(s_ReverbSize_4_40_LookupVanta, GetIntValue(value), text);
+    } else {
+        assignLookup(s_ReverbSize_4_40_Lookup, GetIntValue(value), text);
+    }
 }
 
 void ValueToStringConvHelper::Conv_Size_RtHiCut_1k_20k(float value, std::string& text) const {
@@ -384,7 +390,15 @@ void ValueToStringConvHelper::Conv_BassBoost_p2_4(float value, std::string& text
 }
 
 void ValueToStringConvHelper::Conv_BassFreq_100h_2k(float value, std::string& text) const {
-    assignLookup(s_ReverbBassFreq_100h_2k_Lookup, GetIntValue(value), text);
+    const int n = GetIntValue(value);
+    // The Vanta unit's bass frequency has one step more than there are texts: that step shows
+    // that it has none rather than the text of whatever was shown before.
+    if (mTexts == DisplayTexts::vanta &&
+        n == static_cast<int>(s_ReverbBassFreq_100h_2k_Lookup.size())) {
+        setText(text, kNoResultText);
+        return;
+    }
+    assignLookup(s_ReverbBassFreq_100h_2k_Lookup, n, text);
 }
 
 void ValueToStringConvHelper::Conv_PongTapRatio(float value, std::string& text) const {

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "device/params/param_table_set.h"
+
 namespace device {
 
 // Replaces `text` with the printf-style formatted text; on a formatting error it stays as it was.
@@ -34,6 +36,9 @@ struct DisplayContext {
 
 class ValueToStringConvHelper {
 public:
+    // `texts`: how the build's units word the few displays that differ.
+    explicit ValueToStringConvHelper(DisplayTexts texts = DisplayTexts::pelko) : mTexts(texts) {}
+
     // The text of display format `code` for `value` (device units). Codes without a conversion
     // (2..5, 7, 20, 21, 26, 35, 44, 66, 68 and above 79) leave the text unchanged.
     void FormatDisplayValue(std::uint32_t code, float value, const DisplayContext& context,
@@ -118,4 +123,7 @@ public:
     void Conv_DeEsserFreq(float value, std::string& text) const;
     void Conv_DeEsserBW(float value, std::string& text) const;
     void Conv_DeEsserRatio(float value, std::string& text) const;
+
+private:
+    DisplayTexts mTexts;
 };

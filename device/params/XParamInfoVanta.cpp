@@ -10,14 +10,14 @@
 
 namespace {
 
-template <std::size_t N>
-std::vector<std::string> toStrings(const std::array<const char*, N>& texts) {
+std::vector<std::string> toStrings(std::span<const char* const> texts) {
     return std::vector<std::string>(texts.begin(), texts.end());
 }
 
 }  // namespace
 
-XParamInfoVanta::XParamInfoVanta(XDeviceLibBase* library) : mLibrary(library) {
+XParamInfoVanta::XParamInfoVanta(XDeviceLibBase* library, const ParamTableSet* tables)
+    : mLibrary(library), mTables(tables ? *tables : PelkoParamTables()) {
     XParamInfoVanta::Initialize();
 }
 
@@ -30,10 +30,22 @@ void XParamInfoVanta::Initialize() {
     for (std::size_t row = 0; row < s_QELParamInfo.size(); ++row) {
         mIDDictionary.try_emplace(s_QELParamInfo[row].paramID, static_cast<int>(row));
     }
+    // The build's own rows replace the family's row of their ID (the one lookups find).
+    mChangedRows.clear();
+    for (const QELParamInfo& change : mTables.rowChanges) {
+        if (const auto found = mIDDictionary.find(change.paramID); found != mIDDictionary.end())
+            mChangedRows[found->second] = change;
+    }
+}
+
+const QELParamInfo& XParamInfoVanta::Row(int index) const {
+    const auto changed = mChangedRows.find(index);
+    return changed != mChangedRows.end() ? changed->second
+                                         : s_QELParamInfo[static_cast<std::size_t>(index)];
 }
 
 const platform::au::ParameterInfo* XParamInfoVanta::getParamInfoArray() const {
-    return s_AUParamInfoArray.data();
+    return mTables.auParams->data();
 }
 
 std::optional<int> XParamInfoVanta::FindIndex(int id) const {
@@ -52,23 +64,23 @@ int XParamInfoVanta::GetIndexFromIDOnly(int id) {
 std::string XParamInfoVanta::GetParamQELName(int id) const {
     const std::optional<int> index = FindIndex(id);
     if (!index) return {};
-    return s_QELParamInfo[static_cast<std::size_t>(*index)].internalName;
+    return Row(*index).internalName;
 }
 
 const QELParamInfo* XParamInfoVanta::GetQELParamInfo(int id) {
     const int index = GetIndexFromIDOnly(id);
     if (index < 0 || index >= s_NumQELParameters) return nullptr;
-    return &s_QELParamInfo[static_cast<std::size_t>(index)];
+    return &Row(index);
 }
 
 const char* XParamInfoVanta::getParamsLabelCFString(int index) const {
     if (index < 0 || index >= s_NumParameters) return nullptr;
-    return s_AUParamInfoArray[static_cast<std::size_t>(index)].cfNameString.c_str();
+    return (*mTables.auParams)[static_cast<std::size_t>(index)].cfNameString.c_str();
 }
 
 std::optional<std::string> XParamInfoVanta::getParamsLongLabelCFString(int index) const {
     if (index < 0 || index >= s_NumParameters) return std::nullopt;
-    return s_AUParamInfoArray[static_cast<std::size_t>(index)].name;
+    return (*mTables.auParams)[static_cast<std::size_t>(index)].name;
 }
 
 std::optional<std::vector<std::string>> XParamInfoVanta::GetParameterValueStrings(
@@ -78,7 +90,7 @@ std::optional<std::vector<std::string>> XParamInfoVanta::GetParameterValueString
         case 0:
             return toStrings(ppVal_PNum);
         case 1:
-            return toStrings(ppVal_EMode);
+            return toStrings(mTables.routingNames);
         case 2:
         case 3:
             return GetParameterValueStrings_VantaEffectsList(mLibrary &&
@@ -93,6 +105,14 @@ std::optional<std::vector<std::string>> XParamInfoVanta::GetParameterValueString
 
 std::vector<std::string> XParamInfoVanta::GetParameterValueStrings_VantaEffectsList(
     bool whole) const {
+    switch (mTables.effectLists) {
+        case EffectLists::alwaysWhole:
+            return toStrings(ppVal_EType_WholeDNA);
+        case EffectLists::surround:
+            return toStrings(ppVal_EType_SS);
+        case EffectLists::byRouting:
+            break;
+    }
     return whole ? toStrings(ppVal_EType_WholeDNA) : toStrings(ppVal_EType_HalfDNA);
 }
 
@@ -104,11 +124,11 @@ ParamMap XParamInfoVanta::QELParams_GetMap(int id) {
 bool XParamInfoVanta::IsValidDeviceValue(int id, int value) {
     const std::optional<int> index = FindIndex(id);
     if (!index || *index == 0) return false;  // the blank row stands for no parameter
-    const QELParamInfo& row = s_QELParamInfo[static_cast<std::size_t>(*index)];
+    const QELParamInfo& row = Row(*index);
     if (!row.typeMap.empty()) {
         auto listed = [value](ParamMap map) {
-            return value > 0 && std::find(map.begin(), map.end(), static_cast<std::uint32_t>(
-                                                                       value)) != map.end();
+            return value > 0 && std::find(map.begin(), map.end(),
+                                          static_cast<std::uint32_t>(value)) != map.end();
         };
         if (IsRoutingDependentTypeMap(row.typeMap)) {
             return listed(s_EngMapType_HalfDNA) || listed(s_EngMapType_WholeDNA);

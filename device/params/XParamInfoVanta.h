@@ -3,12 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "device/params/XParamInfoBase.h"
+#include "device/params/param_table_set.h"
 #include "device/tables/qel_param_table.h"
 
 class XDeviceLibBase;
@@ -16,8 +18,8 @@ class XDeviceLibBase;
 class XParamInfoVanta : public XParamInfoBase {
 public:
     // The library answers which routing is in force (for the effect-type lists); it may be null,
-    // which reads as half-processor routing.
-    explicit XParamInfoVanta(XDeviceLibBase* library);
+    // which reads as half-processor routing. `tables`: the build's tables (null: the Pelko unit's).
+    explicit XParamInfoVanta(XDeviceLibBase* library, const ParamTableSet* tables = nullptr);
     ~XParamInfoVanta() override;
 
     void Initialize() override;
@@ -42,6 +44,7 @@ public:
     // The effect-type list of whole-processor (`whole`) or half-processor routing.
     std::vector<std::string> GetParameterValueStrings_VantaEffectsList(bool whole) const;
     int GetNumberOfQELParams() const override { return s_NumQELParameters; }
+    const ParamTableSet& GetTables() const { return mTables; }
     ParamMap QELParams_GetMap(int id) override;
     bool QELParams_GetMinMax(int id, int* outMin, int* outMax) override;
     bool IsValidDeviceValue(int id, int value) override;
@@ -51,5 +54,11 @@ private:
     std::optional<int> FindIndex(int id) const;
 
     XDeviceLibBase* mLibrary;
+    const ParamTableSet& mTables;
+    // The row at an index: the build's own row where it has one, else the family's.
+    const QELParamInfo& Row(int index) const;
+
+    // The build's own rows, by the index of the family's row they replace.
+    std::map<int, QELParamInfo> mChangedRows;
     std::unordered_map<std::uint32_t, int> mIDDictionary;
 };

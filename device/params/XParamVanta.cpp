@@ -5,12 +5,13 @@
 #include <limits>
 
 #include "device/library/XDeviceLibBase.h"
-#include "device/protocol/XDeviceMsgBase.h"
 #include "device/params/XParamInfoVanta.h"
 #include "device/params/param_bindings.h"
+#include "device/protocol/XDeviceMsgBase.h"
 #include "device/protocol/XDeviceMsgIDs.h"
 #include "device/tables/reverb_tables.h"
 #include "device/tables/type_maps.h"
+#include "device/tables/vanta_tables.h"
 #include "platform/trace/trace.h"
 
 namespace {
@@ -69,7 +70,10 @@ XParamVanta::XParamVanta(XDeviceLibBase* library, int auIndex, int deviceID, int
         mParamInfo = dynamic_cast<XParamInfoVanta*>(mLibrary->GetXParamInfo());
         mDevMsg = mLibrary->GetDevMsg();
     }
-    if (mParamInfo) mQELParamInfo = mParamInfo->GetQELParamInfo(deviceID);
+    if (mParamInfo) {
+        mQELParamInfo = mParamInfo->GetQELParamInfo(deviceID);
+        mConverter = ValueToStringConvHelper(mParamInfo->GetTables().texts);
+    }
     // Without the tables the blank row stands in: every other operation relies on having one.
     if (!mQELParamInfo) {
         platform::trace("ERROR XParamVanta::XParamVanta  no parameter tables  index=%d id=%x \n",
@@ -325,13 +329,23 @@ std::optional<float> XParamVanta::Calc_RT60_VantaWholeDNA() {
     if (!row) return 0.0f;
     const VantaReverbDataWholeDNA& data = s_VantaReverbData_WholeDNA[*row];
     float size = data.size;
-    if (size == 0) {
+    float gainMin = data.gainMin;
+    float gainMax = data.gainMax;
+    if (size == 0 && mParamInfo && mParamInfo->GetTables().surroundReverbTime) {
+        // The surround reverb: its size from its 4..40 m control, its own gain limits. A size
+        // value outside that control's range has no size and no time.
+        const std::optional<float> meters = SurroundRoomSize();
+        if (!meters) return std::nullopt;
+        size = *meters;
+        gainMin = kSurroundReverbGainMin;
+        gainMax = kSurroundReverbGainMax;
+    } else if (size == 0) {
         const std::span<const float> sizes = s_ReverbSizeMap[*row];
         if (!sizes.empty()) {
             // The size control may hold a value from the unit or one left from another type.
-            const float sizeValue = mLibrary->GetParamValue(mPosition == kPosition_Proc1
-                                                                ? kRoomSizeParam_Processor1
-                                                                : kRoomSizeParam_Processor2);
+            const float sizeValue =
+                mLibrary->GetParamValue(mPosition == kPosition_Proc1 ? kRoomSizeParam_Processor1
+                                                                     : kRoomSizeParam_Processor2);
             if (!std::isfinite(sizeValue)) return std::nullopt;
             const int index = device::truncateToInt(sizeValue + 0.5, kIntLimit);
             if (index < 0 || static_cast<std::size_t>(index) >= sizes.size()) return std::nullopt;
@@ -339,7 +353,18 @@ std::optional<float> XParamVanta::Calc_RT60_VantaWholeDNA() {
         }
     }
     const double decay = GetValueAsInt() / 99.0;
-    return reverbTimeFromGains(data.gainMin, data.gainMax, decay, size);
+    return reverbTimeFromGains(gainMin, gainMax, decay, size);
+}
+
+std::optional<float> XParamVanta::SurroundRoomSize() const {
+    if (!mLibrary) return std::nullopt;
+    const float sizeValue = mLibrary->GetParamValue(
+        mPosition == kPosition_Proc1 ? kRoomSizeParam_Processor1 : kRoomSizeParam_Processor2);
+    if (!std::isfinite(sizeValue)) return std::nullopt;
+    const int index = device::truncateToInt(sizeValue + 0.5, kIntLimit);
+    if (index < 0 || static_cast<std::size_t>(index) >= s_ReverbSize_4_40_Meters.size())
+        return std::nullopt;
+    return s_ReverbSize_4_40_Meters[static_cast<std::size_t>(index)];
 }
 
 void XParamVanta::GetParamValueString(std::string& text) {
@@ -359,9 +384,8 @@ void XParamVanta::GetParamValueString(std::string& text) {
             break;
         case 27: {
             const bool first = mPosition == kPosition_Proc1;
-            const float tempo = mLibrary ? mLibrary->GetParamValue(first ? kSlotTempo1
-                                                                         : kSlotTempo2)
-                                         : 0.0f;
+            const float tempo =
+                mLibrary ? mLibrary->GetParamValue(first ? kSlotTempo1 : kSlotTempo2) : 0.0f;
             context.tempo = device::truncateToInt(tempo, kIntLimit);
             context.tempoMax = mLibrary ? mLibrary->GetTempoMax(first ? 0 : 1) : 0;
             break;

@@ -100,6 +100,8 @@ public:
     std::optional<float> Calc_RT60_VantaWholeDNA();
 
 private:
+    // The room size (m) the surround reverb's size control selects; none outside its range.
+    std::optional<float> SurroundRoomSize() const;
     XDeviceMsgBase* DevMsg();
     std::optional<int> FindPositionForTypeID(std::uint32_t typeID);
     // The value as every message and file gives it to the unit: add 0.5 in double precision and

@@ -2,12 +2,15 @@
 // mixes, twelve generic controls, a tempo and a bypass for each processor.
 #include "device/params/au_parameter_table.h"
 
+#include "device/params/param_bindings.h"
+
 namespace {
 
 namespace au = platform::au;
 
-constexpr std::uint32_t kAUParamFlags =
-    au::parameterFlag::isReadable | au::parameterFlag::isWritable | au::parameterFlag::hasNameString;
+constexpr std::uint32_t kAUParamFlags = au::parameterFlag::isReadable |
+                                        au::parameterFlag::isWritable |
+                                        au::parameterFlag::hasNameString;
 
 // One row: long name, short name, unit, range and default; no unit text, clump 0.
 au::ParameterInfo Row(const char* name, const char* shortName, au::ParameterUnit unit, float min,
@@ -29,7 +32,7 @@ constexpr au::ParameterUnit kGeneric = au::ParameterUnit::generic;
 }  // namespace
 
 // clang-format off
-const std::array<platform::au::ParameterInfo, s_NumParameters> s_AUParamInfoArray = {{
+const AUParamTable s_AUParamInfoArray = {{
     Row("Preset Number", "Preset Number", kIndexed, 1.0f, 20.0f, 1.0f),  // 0
     Row("Processor_Mode", "Proc Mode", kIndexed, 0.0f, 4.0f, 0.0f),  // 1
     Row("Processor 1 Type", "Proc1 Type", kIndexed, 0.0f, 31.0f, 0.0f),  // 2
@@ -66,3 +69,13 @@ const std::array<platform::au::ParameterInfo, s_NumParameters> s_AUParamInfoArra
     Row("Processor2_Bypass", "Proc2 Bypass", kIndexed, 0.0f, 1.0f, 1.0f),  // 33
 }};
 // clang-format on
+
+const AUParamTable s_AUParamInfoArray_SS = [] {
+    AUParamTable table = s_AUParamInfoArray;
+    table[kSlotRouting].maxValue = 1.0f;  // two routings
+    table[kSlotType1].maxValue = 0.0f;    // one effect type
+    table[kSlotType2].maxValue = 0.0f;
+    for (int i = kSlotControl1_2; i < kSlotControl1_2 + kNumControls; ++i)
+        table[static_cast<std::size_t>(i)].maxValue = 0.0f;  // no second processor
+    return table;
+}();

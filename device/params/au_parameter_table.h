@@ -12,4 +12,7 @@ constexpr std::uint32_t kPublishedParamIDBase = 65000;
 
 // The editor's Audio Unit parameters: the preset number and the 33 bound to device parameters.
 constexpr int s_NumParameters = 34;
-extern const std::array<platform::au::ParameterInfo, s_NumParameters> s_AUParamInfoArray;
+using AUParamTable = std::array<platform::au::ParameterInfo, s_NumParameters>;
+extern const AUParamTable s_AUParamInfoArray;
+// The Vanta unit's Surround mode: two routings, one effect type, and no second processor.
+extern const AUParamTable s_AUParamInfoArray_SS;

@@ -43,3 +43,42 @@ constinit const std::array<ParamBinding, kNumParamBindings> s_ParamBindings = {{
     {kSlotBypass2, kParamID_EffectEnable, kPosition_Proc2, kParamKind_Plain, {}},
 }};
 // clang-format on
+
+namespace {
+
+using Bindings = std::array<ParamBinding, kNumParamBindings>;
+
+ParamBinding* Find(Bindings& bindings, int slot) {
+    for (ParamBinding& b : bindings)
+        if (b.slot == slot) return &b;
+    return nullptr;
+}
+
+Bindings StereoBindings() {
+    Bindings b = s_ParamBindings;
+    for (int c = 0; c < kNumControls; ++c) {
+        Find(b, kSlotControl1_1 + c)->map = s_EngParamMaps_WholeDNA[static_cast<std::size_t>(c)];
+        Find(b, kSlotControl1_2 + c)->map = s_EngParamMaps_WholeDNA[static_cast<std::size_t>(c)];
+    }
+    Find(b, kSlotTempo1)->map = s_EngMapTapTempoWholeDNA;
+    Find(b, kSlotTempo2)->map = s_EngMapTapTempoWholeDNA;
+    return b;
+}
+
+Bindings SurroundBindings() {
+    Bindings b = s_ParamBindings;
+    for (int c = 0; c < kNumControls; ++c)
+        Find(b, kSlotControl1_1 + c)->map = s_EngParamMaps_SS[static_cast<std::size_t>(c)];
+    *Find(b, kSlotMix1) = {
+        kSlotMix1, kParamID_EffectMixFront, kPosition_Proc1, kParamKind_Plain, {}};
+    *Find(b, kSlotMix2) = {
+        kSlotMix2, kParamID_EffectMixRear, kPosition_Proc1, kParamKind_Plain, {}};
+    return b;
+}
+
+}  // namespace
+
+// Made from the family's bindings as the program starts (the maps are constants of their own
+// files).
+const std::array<ParamBinding, kNumParamBindings> s_VantaStereoParamBindings = StereoBindings();
+const std::array<ParamBinding, kNumParamBindings> s_VantaSurroundParamBindings = SurroundBindings();

@@ -47,3 +47,8 @@ struct ParamBinding {
 // controls they re-point are looked up whenever a type changes, so they need not exist yet).
 constexpr int kNumParamBindings = 33;
 extern const std::array<ParamBinding, kNumParamBindings> s_ParamBindings;
+// The Vanta unit in Stereo mode: the controls and both tempos on the whole-processor maps.
+extern const std::array<ParamBinding, kNumParamBindings> s_VantaStereoParamBindings;
+// ... in Surround mode: processor 1's controls on the surround maps, and its front and rear mix
+// where the two processors' mixes are.
+extern const std::array<ParamBinding, kNumParamBindings> s_VantaSurroundParamBindings;

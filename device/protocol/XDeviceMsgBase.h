@@ -47,6 +47,33 @@ constexpr int kMaxListValue = 0xFFFFFF;
 // The largest bulk dump: a backup that grows past it fails, and a restore refuses a larger file.
 constexpr std::size_t kMaxBulkDumpFileSize = std::size_t{4} << 20;
 
+// Header IDs of an outgoing frame: this unit's own, or the 0x7F wildcard.
+enum class FrameAddress {
+    own,        // device / family / product
+    anyDevice,  // 0x7F / family / 0x7F
+    anyUnit,    // 0x7F / 0x7F / 0x7F
+};
+
+// Where the units of a build want some requests addressed and encoded differently. The defaults
+// are the Pelko unit's; the Vanta unit speaks an older form of the protocol.
+struct ProtocolDialect {
+    // The who-am-I request.
+    FrameAddress whoAmIRequest = FrameAddress::anyDevice;
+    // The three frames of a program sent to the unit (preset start, parameter list, preset end).
+    FrameAddress program = FrameAddress::own;
+    // The preset start repeats its flag and number at its end.
+    bool presetStartRepeats = true;
+    // The list encoding has the 0x83 form (a byte and 16 bits); without it a list value is
+    // written as a single value is (one byte below 127, else 0x82 and the low 16 bits).
+    bool listHas24BitForm = true;
+    // After an object-moved notification the unit takes its time over the configuration request
+    // too before the next message.
+    bool pauseAfterMoveConfigRequest = false;
+    // Only frames carrying this unit's own device ID are its answers: the two engines of a Vanta
+    // unit in Dual Stereo mode answer on one cable as devices 0 and 1.
+    bool ownDeviceOnly = false;
+};
+
 class XDeviceMsgBase {
 public:
     XDeviceMsgBase(XDeviceLibBase* library, XMidiPortVanta* port);
@@ -61,6 +88,8 @@ public:
     // Reassembles frames from one packet and dispatches every complete one.
     virtual void ProcessMIDIPacket(const platform::midi::Packet& packet);
     virtual void SetIDs(int device, int family, int product);
+    void SetDialect(const ProtocolDialect& dialect) { mDialect = dialect; }
+    const ProtocolDialect& GetDialect() const { return mDialect; }
 
     // --- senders (one frame each) ---
     virtual void Send_ParameterAsValue(int id, int position, int value);
@@ -155,12 +184,7 @@ public:
     unsigned char GetProductID() const { return mProductID; }
 
 protected:
-    // Header IDs of an outgoing frame: this unit's own, or the 0x7F wildcard.
-    enum class Address {
-        own,        // device / family / product
-        anyDevice,  // 0x7F / family / 0x7F
-        anyUnit,    // 0x7F / 0x7F / 0x7F
-    };
+    using Address = FrameAddress;
     using FrameFiller = std::function<void(qel::CZizez7TxSysexMsg& msg)>;
     // Builds one frame (manufacturer ID, the addressed header IDs and the proc ID, then `fill`
     // appends the payload), terminates it and sends it through the port. A frame that cannot be
@@ -192,6 +216,7 @@ protected:
     virtual void FrameDropped() {}
 
     int mBulkDumpCounter = 0;
+    ProtocolDialect mDialect;
     XDeviceLibBase* mLibrary = nullptr;
     XMidiPortVanta* mPort = nullptr;
     unsigned char mManufID = 0;

@@ -29,6 +29,17 @@ void AddAnyUnit(qel::CZizez7TxSysexMsg& m) {
     m.AddByte(0x7F);
 }
 
+// The single-value form: one byte below 127 (negative values too, as their low byte), else 0x82
+// and the low 16 bits; there is no 0x83 form.
+void AddSingleValue(qel::CZizez7TxSysexMsg& m, int value) {
+    if (value < 127) {
+        m.AddByte(Byte(value));
+    } else {
+        m.AddByte(0x82);
+        m.AddInt16(Int16(value));
+    }
+}
+
 // The fields every object message starts with.
 void AddObjectKey(qel::CZizez7TxSysexMsg& m, unsigned char a, unsigned char b, int c) {
     m.AddByte(a);
@@ -48,13 +59,7 @@ void XDeviceMsgBase::Send_ParameterAsValue(int id, int position, int value) {
     SendFrame(kProcParamValue, Address::own, [&](qel::CZizez7TxSysexMsg& m) {
         m.AddInt16(Int16(id));
         m.AddByte(Byte(position));
-        // The single-value form: one byte below 127, else 0x82 and the low 16 bits.
-        if (value < 127) {
-            m.AddByte(Byte(value));
-        } else {
-            m.AddByte(0x82);
-            m.AddInt16(Int16(value));
-        }
+        AddSingleValue(m, value);
     });
 }
 
@@ -94,14 +99,16 @@ void XDeviceMsgBase::Send_RequestGUIMode() {
 void XDeviceMsgBase::Send_PresetStart(int bank, int index, const char* name, bool flag,
                                       int number) {
     platform::trace("XDeviceMsgBase::Send_PresetStart  \n");
-    SendFrame(kProcPresetStart, Address::own, [&](qel::CZizez7TxSysexMsg& m) {
+    SendFrame(kProcPresetStart, mDialect.program, [&](qel::CZizez7TxSysexMsg& m) {
         m.AddByte(Byte(bank));
         m.AddByte(Byte(index));
         AddName(m, name ? std::string(name) : std::string("UserPreset"), kPresetNameBytes);
         m.AddByte(flag ? 1 : 0);
         m.AddByte(Byte(number));
-        m.AddByte(flag ? 1 : 0);
-        m.AddByte(Byte(number));
+        if (mDialect.presetStartRepeats) {
+            m.AddByte(flag ? 1 : 0);
+            m.AddByte(Byte(number));
+        }
     });
 }
 
@@ -110,6 +117,11 @@ void XDeviceMsgBase::AddParamToPresetMessage(qel::CZizez7TxSysexMsg* msg, int id
     if (!msg) return;
     msg->AddInt16(Int16(id));
     msg->AddByte(Byte(position));
+    // Without the 0x83 form a list value is written as a single value is.
+    if (!mDialect.listHas24BitForm) {
+        AddSingleValue(*msg, value);
+        return;
+    }
     // The list form: one byte below 0x80 (negative values too, as their low byte), 0x82 and 16
     // bits below 0x10000, else 0x83, the third byte and the low 16 bits.
     if (value < 0x80) {
@@ -130,7 +142,7 @@ void XDeviceMsgBase::SendParamMessage(int count, const int* entries) {
         platform::trace("ERROR XDeviceMsgBase::SendParamMessage  refused paramCount=%d \n", count);
         return;
     }
-    SendFrame(kProcParamList, Address::own, [&](qel::CZizez7TxSysexMsg& m) {
+    SendFrame(kProcParamList, mDialect.program, [&](qel::CZizez7TxSysexMsg& m) {
         m.AddInt16(Int16(count));
         for (int i = 0; i < count; ++i) {
             AddParamToPresetMessage(&m, entries[3 * i], entries[3 * i + 1], entries[3 * i + 2]);
@@ -140,7 +152,7 @@ void XDeviceMsgBase::SendParamMessage(int count, const int* entries) {
 
 void XDeviceMsgBase::Send_PresetEnd() {
     platform::trace("XDeviceMsgBase::Send_PresetEnd  \n");
-    SendFrame(kProcPresetEnd, Address::own);
+    SendFrame(kProcPresetEnd, mDialect.program);
 }
 
 // --- identification and unit-wide requests ---
@@ -151,7 +163,7 @@ void XDeviceMsgBase::Send_Ack() {
 
 void XDeviceMsgBase::Send_RequestWhoAmI() {
     platform::trace("XDeviceMsgBase::Send_RequestWhoAmI  \n");
-    SendFrame(kProcWhoAmIRequest, Address::anyDevice, AddAnyUnit);
+    SendFrame(kProcWhoAmIRequest, mDialect.whoAmIRequest, AddAnyUnit);
 }
 
 void XDeviceMsgBase::Send_RequestWhoAmI_OSUpdate() {

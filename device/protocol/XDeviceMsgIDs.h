@@ -109,3 +109,19 @@ inline constexpr const char* VantaNamePrefix = "Norvane Vanta";
 inline constexpr const char* TarnoNamePrefix = "Norvane Tarno";
 // The model word of the Pelko unit: its tone name and its answer to who-am-I.
 inline constexpr const char* PelkoModelWord = "Pelko";
+// The model word of the Vanta unit.
+inline constexpr const char* VantaModelWord = "Vanta";
+
+// Product IDs a unit answers who-am-I with. A Vanta unit names its mode with it: Dual Stereo
+// (two engines, each answering as a device of its own), Stereo or Surround.
+enum : unsigned char {
+    kProductID_VantaDualStereo = 0x02,
+    kProductID_VantaStereo = 0x03,
+    kProductID_VantaSurround = 0x04,
+    kProductID_Pelko = 0x05,
+};
+// The device IDs of a Dual Stereo unit's two engines.
+enum : unsigned char {
+    kDeviceID_EngineA = 0x00,
+    kDeviceID_EngineB = 0x01,
+};

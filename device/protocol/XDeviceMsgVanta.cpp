@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "device/library/XDeviceLibBase.h"
-#include "platform/cf/mac_roman.h"
 #include "device/protocol/protocol_pauses.h"
+#include "platform/cf/mac_roman.h"
 #include "platform/trace/trace.h"
 #include "sysex/QelSysex.h"
 
@@ -53,6 +53,13 @@ XDeviceMsgVanta::~XDeviceMsgVanta() = default;
 void XDeviceMsgVanta::ProcessNewMessage(qel::CZizez7RxSysexMsg* msg) {
     const unsigned char procID = msg->GetProcID();
     platform::trace("XDeviceMsgVanta::ProcessNewMessagee  newProcID=%x   \n", procID);
+    // Another engine's answer on the same cable is none of this editor's business, not even
+    // during a backup.
+    if (mDialect.ownDeviceOnly && msg->GetDeviceID() != mDeviceID) {
+        platform::trace("XDeviceMsgVanta::ProcessNewMessage  device %x is not ours (%x) \n",
+                        msg->GetDeviceID(), mDeviceID);
+        return;
+    }
     // While a bulk dump goes to a file every frame belongs to the file.
     if (mBulkDumpCounter != 0) {
         WriteBulkDumpToFile(procID, msg);
@@ -170,4 +177,5 @@ void XDeviceMsgVanta::ProcessDeviceNotification_ObjectMoved(qel::CZizez7RxSysexM
     Send_RequestPresetNames(kBankUser);
     device::pause::afterNameRequest();
     Send_RequestConfig();
+    if (mDialect.pauseAfterMoveConfigRequest) device::pause::afterConfigRequest();
 }

@@ -37,6 +37,26 @@ inline void afterProgramSent() {
     platform::runloop::sleepFor(2ms);
 }
 
+// The Vanta unit answers the configuration request that follows a preset move before it takes the
+// next message.
+inline void afterConfigRequest() {
+    platform::runloop::sleepFor(2ms);
+}
+
+// The unit applies every value of an opened preset file before its edit buffer is asked for.
+inline void afterPresetFileApplied() {
+    platform::runloop::sleepFor(3ms);
+}
+
+// A Vanta unit rebuilds its signal path when its routing is set: its processors take no
+// parameter for a while, longer when both go into one effect.
+inline void afterRoutingChange() {
+    platform::runloop::sleepFor(300ms);
+}
+inline void afterWholeRoutingChange() {
+    platform::runloop::sleepFor(1500ms);
+}
+
 // A newly chosen unit's endpoints settle before it is identified.
 inline void forNewConnection() {
     platform::runloop::sleepFor(1s);

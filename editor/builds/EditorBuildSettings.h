@@ -1,23 +1,71 @@
 // What differs between the builds of the shared editor code: identities, the view's subtype, the
-// saved-state keys and the device library's settings. Each deliverable links exactly one
-// definition of CurrentEditorBuild() (builds/<build>_build.cpp).
+// saved-state keys, the device library and its settings, and what the view does differently. Each
+// deliverable links exactly one definition of CurrentEditorBuild() (builds/<build>_build.cpp).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "device/library/XDeviceLibVanta.h"
+
+// Which engine layouts the view makes.
+enum class ViewLayout {
+    pelko,            // two engines or the whole unit (PelkoEditor)
+    vantaDualStereo,  // the same, at the Vanta unit's places
+    vantaStereo,      // engine 1 from the whole-unit tables, engine 2 beside it
+    vantaSurround,    // the nib's fixed layout; only the rear mix follows the routing
+};
+
+struct EditorViewSettings {
+    ViewLayout layout = ViewLayout::pelko;
+    std::string presetExtension = "pelkp";
+    // The control menu's store and rename items.
+    std::string storeItemText = "Store Program";
+    std::string renameItemText = "Rename Program";
+    // While no unit is present and none is connected, Idle does nothing more (commands wait).
+    bool waitsForUnit = true;
+    // Once, 50 idle ticks after the library is known, a missing or doubled unit is reported.
+    bool checksForUnit = false;
+    // Controls the view hides or shows are drawn again at once.
+    bool redrawsShownAndHidden = false;
+    // The tempo lights blink at this interval until the unit's tempo is known.
+    std::chrono::milliseconds initialTempoInterval{250};
+    // No current preset known: the preset popup selects nothing (else it is left as it is).
+    bool presetPopupShowsNoPreset = false;
+    // The preset popup shows the tone name and hands a chosen name to the library (else it
+    // shows the chosen item's text and knows no library).
+    bool presetPopupShowsToneName = true;
+    // A command word the view does not know is reported.
+    bool reportsUnknownCommands = false;
+};
 
 struct EditorBuildSettings {
     std::string modelWord;               // "Pelko": state keys "PelkoEditor-DATA-KEY", ...
     std::string bundleID;                // the bundle's identifier, "com.norvane.PelkoEditor"
     std::uint32_t viewSubtype = 0;       // 'PkDV'
     bool handlesHideControlMenu = true;  // property 95016 (the Vanta builds refuse it)
-    std::string presetFileExtension = "pelkp";  // preset files, without the dot
+    // Changes from the unit reach the host's parameter listeners (through the host's own
+    // parameter call), not only the view's poll.
+    bool tellsHostOfUnitChanges = false;
     XDeviceLibVanta::BuildSettings library;
+    // Makes the build's device library (null: the Pelko unit's XDeviceLibVanta).
+    std::unique_ptr<XDeviceLibVanta> (*makeLibrary)(
+        device::LibraryOwner* owner, const XDeviceLibVanta::BuildSettings& settings) = nullptr;
+    EditorViewSettings view;
 
     std::string DataKey() const { return modelWord + "Editor-DATA-KEY"; }
     std::string DeviceIndexKey() const { return modelWord + "Editor-MIDIDeviceIndex"; }
+    std::unique_ptr<XDeviceLibVanta> MakeLibrary(device::LibraryOwner* owner) const {
+        return makeLibrary ? makeLibrary(owner, library)
+                           : std::make_unique<XDeviceLibVanta>(owner, library);
+    }
 };
 
 const EditorBuildSettings& CurrentEditorBuild();
+
+// The settings of each build (builds/*_build.cpp hand one of them out).
+const EditorBuildSettings& PelkoEditorBuild();
+enum class VantaEditor { dualStereoA, dualStereoB, stereo, surround };
+const EditorBuildSettings& VantaEditorBuild(VantaEditor editor);

@@ -122,7 +122,7 @@ int ScriptedSession::run() {
     if (controller->currentEditor())
         shot(controller->currentEditor()->window(), "qv-edit-editor-window.png", "editor window");
 
-    sim::SimulatedUnit* pelko = mUnits.pelko();
+    sim::SimulatedUnit* pelko = mUnits.firstOpened();
     app::TableView* table = controller->presetTable();
     if (opened && pelko && table) {
         // A person picks a preset in the browser's user bank.
@@ -155,6 +155,26 @@ int ScriptedSession::run() {
         if (controller->currentEditor())
             shot(controller->currentEditor()->window(), "qv-edit-editor-after.png",
                  "editor window, unit's choice");
+    }
+
+    // Every other unit's (or engine's) editor, opened from its toolbar item.
+    if (opened && controller->mainToolbar()) {
+        const std::string first = controller->mainToolbar()->selectedItemIdentifier();
+        std::vector<std::string> others;
+        for (const auto& item : controller->mainToolbar()->items())
+            if (!item->isStandardItem() && item->itemIdentifier() != first)
+                others.push_back(item->itemIdentifier());
+        for (const std::string& id : others) {
+            controller->mainToolbar()->clickItem(id);
+            const bool shown = tickUntil([&] {
+                return controller->currentEditor() && controller->namesLoaded() &&
+                       controller->currentRow() >= 0;
+            });
+            step(shown, "toolbar item " + id + ": its editor opened with its unit's presets");
+            if (controller->currentEditor())
+                shot(controller->currentEditor()->window(), "qv-edit-editor-" + id + ".png",
+                     "editor window of " + id);
+        }
     }
 
     application.terminate();

@@ -10,6 +10,11 @@ sim::SimulatedUnit* SimulatedUnits::pelko() const {
     return nullptr;
 }
 
+sim::SimulatedUnit* SimulatedUnits::firstOpened() const {
+    if (sim::SimulatedUnit* p = pelko()) return p;
+    return units.empty() ? nullptr : units.front().get();
+}
+
 SimulatedUnits attachSimulatedUnits(const std::vector<std::string>& models) {
     SimulatedUnits attached;
     for (const std::string& model : models) {

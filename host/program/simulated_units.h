@@ -14,6 +14,8 @@ struct SimulatedUnits {
     std::vector<std::string> models;
     // The first simulated Pelko unit, or null.
     sim::SimulatedUnit* pelko() const;
+    // The unit whose editor QV-Edit opens first: its first Pelko unit, else its first unit.
+    sim::SimulatedUnit* firstOpened() const;
 };
 
 // Attaches one unit per model named (models as options.h lists them).

@@ -21,6 +21,7 @@
 #include "platform/trace/trace.h"
 #include "platform/ui/x11/display.h"
 #include "sim/simulated_unit.h"
+#include "sim/vanta_personality.h"
 #include "tools/auhost/options.h"
 #include "tools/auhost/view_host.h"
 
@@ -95,7 +96,14 @@ public:
         const int state = word(kQovProperty_MIDIConnState).value_or(0);
         return mValuesSeen &&
                (state == kMIDIConnState_Connected || state == kMIDIConnState_GUIMode) &&
-               word(kQovProperty_NamesLoadedFlag).value_or(0) == 1;
+               (word(kQovProperty_NamesLoadedFlag).value_or(0) == 1 || bothBanksNamed());
+    }
+    // The names of both banks are in (a unit with small banks never passes the loaded flag's
+    // count).
+    bool bothBanksNamed() {
+        const auto users = au::getNameArrayProperty(mUnit.get(), kQovProperty_UserPresetNames);
+        const auto factory = au::getNameArrayProperty(mUnit.get(), kQovProperty_FactoryPresetNames);
+        return users && factory && !users->empty() && !factory->empty();
     }
 
     int run() {
@@ -117,13 +125,14 @@ public:
         }
         if (mOptions.list) listComponents();
         for (const std::string& model : mOptions.simulate) {
-            if (model != "pelko") {
+            const auto personality = simulatedPersonality(model);
+            if (!personality) {
                 std::fprintf(stderr, "qv-auhost: no simulated unit of model \"%s\"\n",
                              model.c_str());
                 return 1;
             }
-            mUnits.push_back(std::make_unique<sim::SimulatedUnit>(sim::pelkoPersonality()));
-            std::printf("simulated unit %zu: Pelko\n", mUnits.size());
+            mUnits.push_back(std::make_unique<sim::SimulatedUnit>(*personality));
+            std::printf("simulated unit %zu: %s\n", mUnits.size(), model.c_str());
         }
         const bool wantsUnit = mOptions.componentCodes || mOptions.show || mOptions.waitSeconds ||
                                !mOptions.sets.empty() || mOptions.preset || mOptions.saveFile ||
@@ -191,6 +200,15 @@ public:
     }
 
 private:
+    // The simulated units by model name: the Pelko unit, the Vanta unit in each of its modes.
+    static std::optional<sim::Personality> simulatedPersonality(const std::string& model) {
+        if (model == "pelko") return sim::pelkoPersonality();
+        if (model == "vanta-dual") return sim::vantaPersonality(sim::VantaMode::dualStereo);
+        if (model == "vanta-stereo") return sim::vantaPersonality(sim::VantaMode::stereo);
+        if (model == "vanta-surround") return sim::vantaPersonality(sim::VantaMode::surround);
+        return std::nullopt;
+    }
+
     // The view's window on the display until the person closes it, --wait seconds (of the host's
     // clock) pass, or the display goes away (false).
     bool showUntilClosed() {
@@ -244,6 +262,11 @@ private:
         au::OSStatus s = au::openComponent(component, &raw);
         if (s == au::noErr) {
             mUnit.reset(raw);
+            // The unit's values arrive as parameter changes; an open view may read and clear the
+            // changed flag before this host looks at it.
+            au::addParameterListener(
+                raw, [this](au::ComponentInstance, au::ParameterId, au::Scope, au::Element,
+                            au::ParameterValue) { mValuesSeen = true; });
             s = au::initialize(raw);
         }
         const auto record = au::componentRecord(component);

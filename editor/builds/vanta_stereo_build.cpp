@@ -1,0 +1,6 @@
+// The VantaStereo bundle's build.
+#include "editor/builds/EditorBuildSettings.h"
+
+const EditorBuildSettings& CurrentEditorBuild() {
+    return VantaEditorBuild(VantaEditor::stereo);
+}

@@ -1,0 +1,242 @@
+#include "tools/artgen/sets/vanta_look.h"
+
+namespace artgen::vanta {
+
+using namespace artgen::kit;
+
+namespace {
+
+const Rgba kCaption = hex(0x93a3b4);
+const Rgba kLogo = hex(0xe8eef4);
+const Rgba kAccent = hex(0x52c4ec);
+const PlateStyle kPlate{hex(0x161b21), hex(0xffffff, 0.06), hex(0x000000, 0.62), 7};
+
+KnobStyle knobStyle() {
+    KnobStyle k;
+    k.ringLit = kAccent;
+    k.ringTrack = hex(0x0e1216);
+    k.capTop = hex(0x4e5761);
+    k.capBottom = hex(0x1a1f25);
+    k.knurls = 30;
+    k.glow = 0.4;
+    return k;
+}
+
+LedStyle tempoLed() {
+    LedStyle s;
+    s.on = hex(0x5fd4ff);
+    s.off = hex(0x17303c);
+    return s;
+}
+
+LedStyle bypassLed() {
+    LedStyle s;
+    s.on = hex(0xff4436);
+    s.off = hex(0x3a1a18);
+    return s;
+}
+
+DisplayStyle lcd() {
+    DisplayStyle d;
+    d.top = hex(0xa9e6f2);
+    d.bottom = hex(0x6cc3d8);
+    d.arrowColor = hex(0x0b2630, 0.85);
+    d.arrow = true;
+    return d;
+}
+
+}  // namespace
+
+const Rgba& captionColor() {
+    return kCaption;
+}
+const Rgba& accentColor() {
+    return kAccent;
+}
+const PlateStyle& plateStyle() {
+    return kPlate;
+}
+
+TextStyle caption(Align align) {
+    TextStyle t;
+    t.size = 7;
+    t.bold = true;
+    t.tracking = 1.6;
+    t.color = kCaption;
+    t.align = align;
+    t.engraved = true;
+    return t;
+}
+
+void panelBase(cairo_t* cr, double width, double height, const std::string& mode,
+               const std::string& detail) {
+    PanelStyle metal;
+    metal.top = hex(0x2c333b);
+    metal.bottom = hex(0x1e2329);
+    metal.grainSeed = 23;
+    panel(cr, {0, 0, width, height}, metal);
+    PlateStyle band = kPlate;
+    band.fill = hex(0x12161b);
+    band.radius = 5;
+    insetPlate(cr, {4, 4, width - 8, kBandBottom - 4}, band);
+
+    TextStyle maker;
+    maker.size = 7.5;
+    maker.bold = true;
+    maker.tracking = 3.2;
+    maker.color = kCaption;
+    text(cr, "NORVANE", 19, 20, maker);
+    TextStyle model;
+    model.size = 21;
+    model.bold = true;
+    model.tracking = 4;
+    model.color = kLogo;
+    model.engraved = true;
+    const double w = text(cr, "VANTA", 18, 44, model);
+    // The accent: a blue rule under the name and a short bar beside the mode.
+    setColor(cr, kAccent);
+    cairo_rectangle(cr, 19, 49, w - 2, 1.5);
+    cairo_fill(cr);
+    cairo_rectangle(cr, 18 + w + 12, 27, 2, 19);
+    cairo_fill(cr);
+    TextStyle modeStyle;
+    modeStyle.size = 10;
+    modeStyle.bold = true;
+    modeStyle.tracking = 2.4;
+    modeStyle.color = kAccent;
+    text(cr, mode, 18 + w + 20, 36, modeStyle);
+    TextStyle detailStyle = caption(Align::left);
+    detailStyle.engraved = false;
+    text(cr, detail, 18 + w + 20, 47, detailStyle);
+
+    for (const auto& [x, y] : {std::pair{width - 9.0, height - 9.0}, {9.0, height - 9.0}})
+        screw(cr, x, y, 3.2, 0.4 + x * 0.013);
+}
+
+void plateWithLegend(cairo_t* cr, const Box& plate, const std::string& legend) {
+    insetPlate(cr, plate, kPlate);
+    if (legend.empty()) return;
+    const double baseline = plate.bottom() - 7;
+    const double half = textWidth(cr, legend, caption()) / 2 + 8;
+    text(cr, legend, plate.cx(), baseline, caption());
+    groove(cr, plate.x + 12, baseline - 4, plate.cx() - half, baseline - 4, 0.8);
+    groove(cr, plate.cx() + half, baseline - 4, plate.right() - 12, baseline - 4, 0.8);
+}
+
+void leftColumn(cairo_t* cr, const Box& column, const std::string& mixCaption) {
+    insetPlate(cr, column, kPlate);
+    text(cr, "ROUTING", column.cx(), column.y + 9, caption());
+    groove(cr, column.x + 10, column.y + 60, column.right() - 10, column.y + 60, 0.8);
+    text(cr, mixCaption, column.cx(), column.y + 77, caption());
+}
+
+void commonImages(Output& out, const std::string& editorName) {
+    out.filmstrip(
+        "knob.png", 48, 48, 100, [](cairo_t* cr, double w, double, int frame, int frames) {
+            knobFrame(cr, w, frames > 1 ? double(frame) / (frames - 1) : 0.0, knobStyle());
+        });
+    auto display = [&out](const std::string& name, int w, int h, const DisplayStyle& s) {
+        out.png(name, w, h, [=](cairo_t* cr, double width, double height) {
+            displayWindow(cr, {0.5, 0.5, width - 1, height - 1}, s);
+        });
+    };
+    DisplayStyle popup = lcd();
+    display("routing.png", 110, 24, popup);
+    popup.arrowInCorner = true;
+    display("fxlist.png", 106, 26, popup);
+    DisplayStyle vfd;
+    vfd.top = hex(0x0c1419);
+    vfd.bottom = hex(0x070c10);
+    vfd.frame = hex(0x05080a);
+    vfd.arrow = true;
+    vfd.arrowColor = hex(0x52c4ec, 0.8);
+    display("qvpreset.png", 262, 30, vfd);
+
+    out.png("about.png", 320, 140, [editorName](cairo_t* cr, double w, double h) {
+        PanelStyle metal;
+        metal.top = hex(0x2c333b);
+        metal.bottom = hex(0x1e2329);
+        metal.radius = 8;
+        metal.grainSeed = 31;
+        panel(cr, {0, 0, w, h}, metal);
+        TextStyle model;
+        model.size = 21;
+        model.bold = true;
+        model.tracking = 4;
+        model.color = kLogo;
+        model.engraved = true;
+        text(cr, "VANTA", 24, 44, model);
+        TextStyle title;
+        title.size = 13;
+        title.bold = true;
+        title.color = kAccent;
+        text(cr, editorName, 24, 84, title);
+        TextStyle body;
+        body.size = 9;
+        body.color = kCaption.shade(0.3);
+        text(cr, "The editor and librarian of the Norvane Vanta unit", 24, 104, body);
+        text(cr, "QV-Edit for Linux", 24, 120, body);
+    });
+
+    // The error sheet's background: a warning sign on the panel's metal.
+    out.png("warning.png", 420, 130, [](cairo_t* cr, double w, double h) {
+        PanelStyle metal;
+        metal.top = hex(0x2c333b);
+        metal.bottom = hex(0x1e2329);
+        metal.grainSeed = 41;
+        panel(cr, {0, 0, w, h}, metal);
+        const double cx = 44, top = 30, side = 46;
+        cairo_move_to(cr, cx, top);
+        cairo_line_to(cr, cx + side / 2, top + side * 0.87);
+        cairo_line_to(cr, cx - side / 2, top + side * 0.87);
+        cairo_close_path(cr);
+        setColor(cr, hex(0xf2b233));
+        cairo_fill_preserve(cr);
+        setColor(cr, hex(0x1a1206));
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        TextStyle mark;
+        mark.size = 24;
+        mark.bold = true;
+        mark.color = hex(0x1a1206);
+        mark.align = Align::center;
+        text(cr, "!", cx, top + side * 0.78, mark);
+    });
+}
+
+void lights(Output& out, bool captioned) {
+    auto light = [&out, captioned](const std::string& name, const char* label, LedState state,
+                                   bool pressed, const LedStyle& style) {
+        out.png(name, 40, 26, [=](cairo_t* cr, double, double) {
+            const double cx = captioned ? 20 : 13;
+            const double cy = captioned ? 9 : 13;
+            led(cr, cx, cy, pressed ? 4.2 : 4.5, state, style);
+            if (!captioned) return;
+            TextStyle t = caption();
+            t.size = 6;
+            t.tracking = 0.2;
+            t.engraved = false;
+            t.color = state == LedState::disabled ? kCaption.shade(-0.45)
+                                                  : kCaption.shade(pressed ? 0.35 : 0);
+            text(cr, label, cx, 23, t);
+        });
+    };
+    light("tempoled0.png", "TAP", LedState::off, false, tempoLed());
+    light("tempoled1.png", "TAP", LedState::off, true, tempoLed());
+    light("tempoled2.png", "TAP", LedState::on, false, tempoLed());
+    light("tempoled3.png", "TAP", LedState::on, true, tempoLed());
+    light("tempoled4.png", "TAP", LedState::disabled, false, tempoLed());
+    // The processor's enable parameter: 0 leaves the effect out, so its light is lit.
+    light("bypass0.png", "BYPASS", LedState::on, false, bypassLed());
+    light("bypass1.png", "BYPASS", LedState::off, false, bypassLed());
+}
+
+void filler(Output& out, int width, int height) {
+    out.png("lowerpanel.png", width, height, [](cairo_t* cr, double w, double h) {
+        setColor(cr, kPlate.fill);
+        cairo_rectangle(cr, 0, 0, w, h);
+        cairo_fill(cr);
+    });
+}
+
+}  // namespace artgen::vanta
