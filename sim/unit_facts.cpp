@@ -49,9 +49,9 @@ const EffectType* UnitFacts::effectType(bool whole, int position) const {
 ParamMap buildProgram(const UnitFacts& facts, int routing, int type1, int type2, unsigned seed) {
     ParamMap program;
     const bool known = routing >= 0 && static_cast<std::size_t>(routing) < facts.routings.size();
-    program[{kParamID_Routing, kPosition_Global}] =
+    program[{facts.routingParam, kPosition_Global}] =
         known ? facts.routings[static_cast<std::size_t>(routing)] : 0;
-    const bool whole = routing == kRoutingWholeDNA;
+    const bool whole = routing == kRoutingWholeDNA && !facts.wholeTypes.empty();
     addProcessor(facts, program, kPosition_Proc1, whole, type1, seed);
     if (!whole) addProcessor(facts, program, kPosition_Proc2, whole, type2, seed + 7919);
     return program;

@@ -31,13 +31,16 @@ struct ParamRange {
 };
 
 struct UnitFacts {
-    // The routing parameter's type ID by routing position; kRoutingWholeDNA runs one effect on
-    // both processors.
+    // The routing parameter's value by routing position (a type ID, or for a unit whose routing
+    // is a plain value the value itself); kRoutingWholeDNA runs one effect on both processors
+    // when the unit has whole-routing types.
     std::span<const std::uint16_t> routings;
     // The effect types by list position: each processor its own effect, or both one together.
     std::span<const EffectType> halfTypes;
     std::span<const EffectType> wholeTypes;
     std::span<const ParamRange> ranges;
+    // The parameter that holds the routing, at the global position.
+    std::uint16_t routingParam = kParamID_Routing;
 
     // The largest value of a parameter; nothing when the unit has no such parameter.
     std::optional<int> maxValue(int id) const;
@@ -47,6 +50,9 @@ struct UnitFacts {
 
 // The Pelko unit's facts (pelko_facts.cpp).
 const UnitFacts& pelkoFacts();
+// The Tarno unit's facts (tarno_facts.cpp): four processor modes, 32 effect types of three
+// controls each.
+const UnitFacts& tarnoFacts();
 
 // A program as the unit builds it: the routing (a position), then for each processor the effect
 // type at its list position, its mix and bypass and every parameter its controls and tempo use,

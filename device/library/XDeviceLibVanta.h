@@ -35,6 +35,16 @@ struct DeviceBuildSettings {
     std::string presetSchemaVersion = "1.2";
     // What each Audio Unit parameter's object is bound to, in creation order.
     std::span<const ParamBinding> paramBindings = s_ParamBindings;
+    // The word of the device-select menu's items (" Device 0 ", " Device 1 ", ...).
+    std::string deviceMenuWord = "Device";
+    // After a restore the editor loads user preset 1 (else only the names and the edit buffer).
+    bool restoreLoadsFirstUserPreset = true;
+    // Sectors 5 and 6 of a firmware image are never sent.
+    bool firmwareSkipsSectors5And6 = true;
+    // Choosing another unit waits for its endpoints to settle (device::pause::forNewConnection).
+    bool pausesForNewConnection = true;
+    // A unit chosen but not reached leaves the library failed (else idle, to be asked again).
+    bool failedConnectionIsFinal = true;
 };
 
 // How the last backup or restore went, for the view to show: still running, succeeded, failed
@@ -72,6 +82,8 @@ public:
     void Initialize() override;
     void Idle() override;
     void ConnectionManager();
+    // The exchange that starts talking to an identified unit (once per connection).
+    virtual void StartUpExchange();
     void SyncToDevice() override;
     bool ConnectMIDIDeviceIndex(int position) override;
     int GetDeviceCount() override;
@@ -108,7 +120,7 @@ public:
     void PopulateAPresetMenu_UserNames(device::MenuTarget* popup) override;
     void HandleMsg_RecieveConfig(int os, int processor, int protocol, int bank, int preset,
                                  int last) override;
-    void FillInToneNameForFile(std::string& out);
+    virtual void FillInToneNameForFile(std::string& out);
     void SetToneName(const std::string& name);
     void SetToneNameFromCombo(const std::string& name);
     const std::string* GetToneName() const { return &mToneNameStringRef; }
@@ -130,7 +142,7 @@ public:
     void PresetComplete() override { SetRequestUpdateFlag(true); }
     void PIPrgramLoadStart(void* unused) override;
     void PIPrgramLoadEnd(void* unused) override;
-    void SendProgramToVanta();
+    virtual void SendProgramToVanta();
     void SetParamMinMax(int id, int min, int max) override;
     bool IsValidParamIndex(int index) override;
     void ForAllParams_NotiyAllDependentsOfTypeChange() override;
@@ -201,6 +213,14 @@ public:
     XParamInfoVanta* GetXParamInfoVanta() { return mXParamInfoVanta.get(); }
 
 protected:
+    // A build with parts of its own (port, protocol layer, tables) builds the library without any
+    // and installs its own from its constructor.
+    struct NoParts {};
+    XDeviceLibVanta(device::LibraryOwner* owner, BuildSettings settings, NoParts);
+    // Takes the parts and ties them together; the XML helper may be none (the build has its own).
+    void InstallParts(std::unique_ptr<XMidiPortVanta> port, std::unique_ptr<XParamInfoVanta> info,
+                      std::unique_ptr<XDeviceMsgVanta> msg, std::unique_ptr<XMLPresetHelper> xml);
+
     void Notify(int index);
     void CreateParamObjects();
     // A host change of control 1 shows in the tempo when both stand for the same delay time.

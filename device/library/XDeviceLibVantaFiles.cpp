@@ -134,7 +134,7 @@ void XDeviceLibVanta::OpenBulkDumpFile(const platform::cf::FileRef& file) {
                     static_cast<int>(data->size()));
     if (mMIDIPort) mMIDIPort->Send_Sysex(data->data(), static_cast<int>(data->size()));
     mBulkDumpResult = {Outcome::succeeded, {}};
-    DoLoadPreset(kBankUser, 0);
+    if (mSettings.restoreLoadsFirstUserPreset) DoLoadPreset(kBankUser, 0);
     UpdatePresetNames();
     mDevMsg->Send_RequestPreset(kBankEditBuffer, 0);
 }

@@ -17,23 +17,24 @@ std::vector<std::string> toStrings(const std::array<const char*, N>& texts) {
 
 }  // namespace
 
-XParamInfoVanta::XParamInfoVanta(XDeviceLibBase* library) : mLibrary(library) {
+XParamInfoVanta::XParamInfoVanta(XDeviceLibBase* library, ParamInfoTables tables)
+    : mLibrary(library), mTables(tables) {
     XParamInfoVanta::Initialize();
 }
 
 XParamInfoVanta::~XParamInfoVanta() = default;
 
 void XParamInfoVanta::Initialize() {
-    // Two IDs occur twice in the table; the first row keeps the key.
+    // Some IDs occur twice in the table; the first row keeps the key.
     mIDDictionary.clear();
-    mIDDictionary.reserve(s_QELParamInfo.size());
-    for (std::size_t row = 0; row < s_QELParamInfo.size(); ++row) {
-        mIDDictionary.try_emplace(s_QELParamInfo[row].paramID, static_cast<int>(row));
+    mIDDictionary.reserve(mTables.rows.size());
+    for (std::size_t row = 0; row < mTables.rows.size(); ++row) {
+        mIDDictionary.try_emplace(mTables.rows[row].paramID, static_cast<int>(row));
     }
 }
 
 const platform::au::ParameterInfo* XParamInfoVanta::getParamInfoArray() const {
-    return s_AUParamInfoArray.data();
+    return mTables.auParams.data();
 }
 
 std::optional<int> XParamInfoVanta::FindIndex(int id) const {
@@ -52,23 +53,23 @@ int XParamInfoVanta::GetIndexFromIDOnly(int id) {
 std::string XParamInfoVanta::GetParamQELName(int id) const {
     const std::optional<int> index = FindIndex(id);
     if (!index) return {};
-    return s_QELParamInfo[static_cast<std::size_t>(*index)].internalName;
+    return mTables.rows[static_cast<std::size_t>(*index)].internalName;
 }
 
 const QELParamInfo* XParamInfoVanta::GetQELParamInfo(int id) {
     const int index = GetIndexFromIDOnly(id);
-    if (index < 0 || index >= s_NumQELParameters) return nullptr;
-    return &s_QELParamInfo[static_cast<std::size_t>(index)];
+    if (index < 0 || static_cast<std::size_t>(index) >= mTables.rows.size()) return nullptr;
+    return &mTables.rows[static_cast<std::size_t>(index)];
 }
 
 const char* XParamInfoVanta::getParamsLabelCFString(int index) const {
-    if (index < 0 || index >= s_NumParameters) return nullptr;
-    return s_AUParamInfoArray[static_cast<std::size_t>(index)].cfNameString.c_str();
+    if (index < 0 || index >= getNumberOfPIParams()) return nullptr;
+    return mTables.auParams[static_cast<std::size_t>(index)].cfNameString.c_str();
 }
 
 std::optional<std::string> XParamInfoVanta::getParamsLongLabelCFString(int index) const {
-    if (index < 0 || index >= s_NumParameters) return std::nullopt;
-    return s_AUParamInfoArray[static_cast<std::size_t>(index)].name;
+    if (index < 0 || index >= getNumberOfPIParams()) return std::nullopt;
+    return mTables.auParams[static_cast<std::size_t>(index)].name;
 }
 
 std::optional<std::vector<std::string>> XParamInfoVanta::GetParameterValueStrings(
@@ -104,7 +105,7 @@ ParamMap XParamInfoVanta::QELParams_GetMap(int id) {
 bool XParamInfoVanta::IsValidDeviceValue(int id, int value) {
     const std::optional<int> index = FindIndex(id);
     if (!index || *index == 0) return false;  // the blank row stands for no parameter
-    const QELParamInfo& row = s_QELParamInfo[static_cast<std::size_t>(*index)];
+    const QELParamInfo& row = mTables.rows[static_cast<std::size_t>(*index)];
     if (!row.typeMap.empty()) {
         auto listed = [value](ParamMap map) {
             return value > 0 && std::find(map.begin(), map.end(), static_cast<std::uint32_t>(

@@ -1,9 +1,11 @@
 // The parameter-info tables of the Pelko and Vanta editors: the 34 Audio Unit parameters, the
 // 437 device parameters with their ID dictionary, and the list texts of the indexed parameters.
+// Another unit's tables take their place through ParamInfoTables.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -13,16 +15,23 @@
 
 class XDeviceLibBase;
 
+// The tables a parameter-info object serves: the unit's device parameters and the Audio Unit
+// parameters hosts see. A build whose unit has other parameters gives its own.
+struct ParamInfoTables {
+    std::span<const QELParamInfo> rows = s_QELParamInfo;
+    std::span<const platform::au::ParameterInfo> auParams = s_AUParamInfoArray;
+};
+
 class XParamInfoVanta : public XParamInfoBase {
 public:
     // The library answers which routing is in force (for the effect-type lists); it may be null,
     // which reads as half-processor routing.
-    explicit XParamInfoVanta(XDeviceLibBase* library);
+    explicit XParamInfoVanta(XDeviceLibBase* library, ParamInfoTables tables = {});
     ~XParamInfoVanta() override;
 
     void Initialize() override;
     const platform::au::ParameterInfo* getParamInfoArray() const override;
-    int getNumberOfPIParams() const override { return s_NumParameters; }
+    int getNumberOfPIParams() const override { return static_cast<int>(mTables.auParams.size()); }
     // The row of a device parameter ID; an unknown ID gives the blank row 0.
     const QELParamInfo* GetQELParamInfo(int id);
     int getModDisplayID(int /*a*/, int /*b*/) override { return 0; }
@@ -41,7 +50,7 @@ public:
     std::optional<std::vector<std::string>> GetParameterValueStrings(std::uint32_t id) override;
     // The effect-type list of whole-processor (`whole`) or half-processor routing.
     std::vector<std::string> GetParameterValueStrings_VantaEffectsList(bool whole) const;
-    int GetNumberOfQELParams() const override { return s_NumQELParameters; }
+    int GetNumberOfQELParams() const override { return static_cast<int>(mTables.rows.size()); }
     ParamMap QELParams_GetMap(int id) override;
     bool QELParams_GetMinMax(int id, int* outMin, int* outMax) override;
     bool IsValidDeviceValue(int id, int value) override;
@@ -51,5 +60,6 @@ private:
     std::optional<int> FindIndex(int id) const;
 
     XDeviceLibBase* mLibrary;
+    ParamInfoTables mTables;
     std::unordered_map<std::uint32_t, int> mIDDictionary;
 };

@@ -13,3 +13,9 @@ constexpr std::uint32_t kPublishedParamIDBase = 65000;
 // The editor's Audio Unit parameters: the preset number and the 33 bound to device parameters.
 constexpr int s_NumParameters = 34;
 extern const std::array<platform::au::ParameterInfo, s_NumParameters> s_AUParamInfoArray;
+
+// One row of an editor's parameter table: long name, short name, unit, range and default; readable,
+// writable and named, no unit text, clump 0.
+platform::au::ParameterInfo MakeAUParameterInfo(const char* name, const char* shortName,
+                                                platform::au::ParameterUnit unit, float min,
+                                                float max, float defaultValue);

@@ -27,6 +27,11 @@ inline void afterNameRequest() {
     platform::runloop::sleepFor(2ms);
 }
 
+// The unit answers a configuration request before it takes the next message.
+inline void afterConfigRequest() {
+    platform::runloop::sleepFor(2ms);
+}
+
 // The unit finishes moving a preset into the edit buffer before the edit buffer is asked for.
 inline void afterPresetMove() {
     platform::runloop::sleepFor(2ms);
