@@ -72,7 +72,7 @@ public:
 
     // --- commands: the host's words (property 70001), the nib's buttons ---
     // Runs a command word; false for a word the view does not know (it is ignored).
-    bool DoCommand(platform::ui::Event* event, std::uint32_t word);
+    virtual bool DoCommand(platform::ui::Event* event, std::uint32_t word);
     using CommandAction = std::function<void(EditorAUViewVanta&)>;
     // The words the view acts on, each with its action.
     static const std::map<std::uint32_t, CommandAction>& CommandTable();
@@ -131,8 +131,8 @@ public:
     void UpdatePresetControl();
     static void TimerProc_Tempo0(void* view);
     static void TimerProc_Tempo1(void* view);
-    void DoTemp0();
-    void DoTemp1();
+    virtual void DoTemp0();
+    virtual void DoTemp1();
     void HandleTempoClick(int engine);
     void UpdateNoteDisplay(ControlID id, int note, bool shown);
     void UpdateNoteDisplays();
@@ -158,7 +158,9 @@ public:
     // The interval the tempo light timer of an engine runs at (zero when none runs).
     platform::runloop::Duration TempoInterval(int engine) const;
 
-private:
+protected:
+    // The Audio Unit parameter that holds an engine's tempo (its range bounds the light timer).
+    virtual int TempoSlot(int engine) const;
     // The Audio Unit parameter `index` as a whole number: rounded once; nothing when it cannot be
     // read or is not a number.
     std::optional<int> ReadIndexParameter(int index) const;

@@ -19,6 +19,7 @@
 #include "platform/runloop/runloop.h"
 #include "platform/trace/trace.h"
 #include "sim/simulated_unit.h"
+#include "sim/tarno_personality.h"
 #include "tools/auhost/options.h"
 #include "tools/auhost/view_host.h"
 
@@ -91,13 +92,15 @@ public:
     int run() {
         if (mOptions.list) listComponents();
         for (const std::string& model : mOptions.simulate) {
-            if (model != "pelko") {
+            if (model != "pelko" && model != "tarno") {
                 std::fprintf(stderr, "qv-auhost: no simulated unit of model \"%s\"\n",
                              model.c_str());
                 return 1;
             }
-            mUnits.push_back(std::make_unique<sim::SimulatedUnit>(sim::pelkoPersonality()));
-            std::printf("simulated unit %zu: Pelko\n", mUnits.size());
+            const bool tarno = model == "tarno";
+            mUnits.push_back(std::make_unique<sim::SimulatedUnit>(
+                tarno ? sim::tarnoPersonality() : sim::pelkoPersonality()));
+            std::printf("simulated unit %zu: %s\n", mUnits.size(), tarno ? "Tarno" : "Pelko");
         }
         const bool wantsUnit = mOptions.componentCodes || mOptions.show || mOptions.waitSeconds ||
                                !mOptions.sets.empty() || mOptions.preset || mOptions.saveFile ||

@@ -24,7 +24,7 @@ const char* usageText() {
            "  --open NAME            open the component with this name (default \"NORVANE: "
            "Pelko\")\n"
            "  --component T:S:M      open the first component of type, subtype and maker\n"
-           "  --simulate MODEL       attach a simulated unit (pelko); repeatable\n"
+           "  --simulate MODEL       attach a simulated unit (pelko, tarno); repeatable\n"
            "  --device N             talk to the N-th unit of the model (property 95014)\n"
            "  --wait SECONDS         run the main loop until the unit is connected and its\n"
            "                         preset names are loaded, at most SECONDS\n"
