@@ -9,6 +9,7 @@ packages=(
     clang libclang-rt-14-dev
     libxcb1-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev libxcb-xtest0-dev libx11-dev
     xvfb
+    librtmidi-dev libjack-jackd2-dev libasound2-dev jackd2
 )
 
 missing=()

@@ -174,6 +174,12 @@ void XMidiPortVanta::Send_Sysex(const unsigned char* bytes, int length) {
 
 void XMidiPortVanta::MyMIDICompletionProc(midi::SysexSendRequest* request) {
     if (!request || !request->complete) return;
+    // The unit went, or the way to it refused a frame: the user hears of it (a restore that did
+    // not reach the unit is not a restore).
+    if (request->status != midi::Status::ok) {
+        platform::trace("ERROR XMidiPortVanta::Send_Sysex   %u bytes not sent: %s \n",
+                        request->bytesToSend, midi::statusText(request->status));
+    }
     void* block = request->completionRefCon;
     request->~SysexSendRequest();
     ::operator delete(block);

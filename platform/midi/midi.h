@@ -1,7 +1,8 @@
 // MIDI services: endpoints, clients, ports, packet input and asynchronous System Exclusive output.
 //
-// This header is the neutral interface; the backend behind it is chosen at build time (now the
-// in-process virtual bus, virtual_bus.h). Rules every backend keeps:
+// This header is the neutral interface; the backend behind it is chosen when the process starts:
+// the in-process virtual bus (virtual_bus.h, the default) or the system's MIDI, the ALSA sequencer
+// or a JACK server (system_ports.h). Rules every backend keeps:
 //  - received packets are delivered to input ports on the backend's own MIDI thread, never on the
 //    sender's thread, in order per source;
 //  - every input port connected to a source receives every packet of that source;
@@ -10,7 +11,9 @@
 //  - once disposePort/disposeClient returns, that port's callback is not running and never runs
 //    again;
 //  - a callback should let no exception out; one that does is reported with an "ERROR" trace line
-//    and stops there, and the MIDI thread goes on with the next callback.
+//    and stops there, and the MIDI thread goes on with the next callback;
+//  - System Exclusive may arrive split over several packets (and packet lists); the bytes of a
+//    source reach each port in order and without loss, but where a frame is cut is the backend's.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +38,9 @@ enum class Status {
     wrongEndpointType,
     notConnected,
     invalidArgument,
+    backendUnavailable,  // the chosen MIDI system cannot be reached
+    sendFailed,          // the system refused or lost (part of) a send
+    messageTooLong,      // one frame of a send is longer than the system can carry
 };
 
 const char* statusText(Status status);
@@ -80,8 +86,9 @@ std::optional<std::string> stringProperty(EndpointRef endpoint, Property propert
 
 // Asynchronous System Exclusive send. The caller keeps the request (and the bytes it points to)
 // alive until the completion procedure has run; it runs once, on the MIDI thread, with `complete`
-// set, also when the destination has gone meanwhile. A request refused with invalidArgument is
-// never taken: no completion runs and the caller still owns it.
+// set, also when the destination has gone meanwhile; `status` then says how the send ended (ok, or
+// why some of it did not go out). A request refused with invalidArgument is never taken: no
+// completion runs and the caller still owns it. The bytes may hold several frames back to back.
 struct SysexSendRequest;
 using CompletionProc = void (*)(SysexSendRequest* request);
 struct SysexSendRequest {
@@ -91,7 +98,33 @@ struct SysexSendRequest {
     bool complete = false;
     CompletionProc completionProc = nullptr;
     void* completionRefCon = nullptr;
+    Status status = Status::ok;  // set before the completion procedure runs
 };
 Status sendSysex(SysexSendRequest* request);
+
+// --- which MIDI system the process talks to ---
+
+enum class BackendKind { virtualBus, alsa, jack };
+
+// The environment variable that chooses the backend when the program did not: "virtual", "alsa",
+// "jack" or "auto".
+inline constexpr const char* kBackendVariable = "QV_MIDI_BACKEND";
+
+const char* backendName(BackendKind kind);  // "virtual", "alsa", "jack"
+
+struct BackendChoice {
+    Status status = Status::ok;  // ok; invalidArgument for an unknown name; backendUnavailable
+    BackendKind kind = BackendKind::virtualBus;  // the backend in use afterwards
+    std::string line;  // one line saying which backend is used (and, for "auto", why)
+};
+
+// Chooses the backend of new clients and of the endpoint lists: "virtual" (the default), "alsa",
+// "jack" or "auto" (the ALSA sequencer when it exists, else a running JACK server, else the
+// virtual bus). A backend that cannot be reached leaves the choice as it was. Clients and ports
+// made before keep working with the backend that made them.
+BackendChoice chooseBackend(std::string_view name);
+// The backend in use; without an earlier choice the first call takes it from QV_MIDI_BACKEND
+// (and reports an unusable value in an ERROR line, staying on the virtual bus).
+BackendKind currentBackend();
 
 }  // namespace platform::midi

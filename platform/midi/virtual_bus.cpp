@@ -12,6 +12,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/midi/backend.h"
 #include "platform/runloop/clock.h"
 #include "platform/runloop/runloop.h"
 #include "platform/trace/trace.h"
@@ -19,18 +20,7 @@
 namespace platform::midi {
 namespace {
 
-// Runs one client callback. An exception it lets out is reported and goes no further: on the MIDI
-// thread it would end the process, and the callbacks queued behind it would never run.
-template <typename Call>
-void runCallback(const char* kind, Call&& call) {
-    try {
-        call();
-    } catch (const std::exception& e) {
-        trace("ERROR MIDI %s callback raised: %s\n", kind, e.what());
-    } catch (...) {
-        trace("ERROR MIDI %s callback raised an exception\n", kind);
-    }
-}
+using detail::runCallback;
 
 struct Endpoint {
     EndpointRef ref = 0;
@@ -198,27 +188,7 @@ private:
 
 }  // namespace
 
-const char* statusText(Status status) {
-    switch (status) {
-        case Status::ok:
-            return "no error";
-        case Status::invalidClient:
-            return "invalid client";
-        case Status::invalidPort:
-            return "invalid port";
-        case Status::unknownEndpoint:
-            return "unknown endpoint";
-        case Status::wrongEndpointType:
-            return "wrong endpoint type";
-        case Status::notConnected:
-            return "not connected";
-        case Status::invalidArgument:
-            return "invalid argument";
-    }
-    return "unknown status";
-}
-
-Status createClient(std::string_view name, NotifyProc notify, ClientRef* client) {
+static Status busCreateClient(std::string_view name, NotifyProc notify, ClientRef* client) {
     if (!client) return Status::invalidArgument;
     Bus& bus = Bus::instance();
     std::lock_guard lock(bus.mState);
@@ -229,7 +199,7 @@ Status createClient(std::string_view name, NotifyProc notify, ClientRef* client)
     return Status::ok;
 }
 
-Status disposeClient(ClientRef client) {
+static Status busDisposeClient(ClientRef client) {
     Bus& bus = Bus::instance();
     std::lock_guard delivery(bus.mDelivery);
     std::lock_guard lock(bus.mState);
@@ -238,8 +208,8 @@ Status disposeClient(ClientRef client) {
     return Status::ok;
 }
 
-static Status createPort(ClientRef client, std::string_view name, bool input, ReadProc read,
-                         void* readRefCon, PortRef* port) {
+static Status busCreatePort(ClientRef client, std::string_view name, bool input, ReadProc read,
+                            void* readRefCon, PortRef* port) {
     if (!port) return Status::invalidArgument;
     Bus& bus = Bus::instance();
     std::lock_guard lock(bus.mState);
@@ -256,23 +226,23 @@ static Status createPort(ClientRef client, std::string_view name, bool input, Re
     return Status::ok;
 }
 
-Status createInputPort(ClientRef client, std::string_view name, ReadProc read, void* readRefCon,
-                       PortRef* port) {
-    return createPort(client, name, true, std::move(read), readRefCon, port);
+static Status busCreateInputPort(ClientRef client, std::string_view name, ReadProc read,
+                                 void* readRefCon, PortRef* port) {
+    return busCreatePort(client, name, true, std::move(read), readRefCon, port);
 }
 
-Status createOutputPort(ClientRef client, std::string_view name, PortRef* port) {
-    return createPort(client, name, false, {}, nullptr, port);
+static Status busCreateOutputPort(ClientRef client, std::string_view name, PortRef* port) {
+    return busCreatePort(client, name, false, {}, nullptr, port);
 }
 
-Status disposePort(PortRef port) {
+static Status busDisposePort(PortRef port) {
     Bus& bus = Bus::instance();
     std::lock_guard delivery(bus.mDelivery);
     std::lock_guard lock(bus.mState);
     return bus.mPorts.erase(port) > 0 ? Status::ok : Status::invalidPort;
 }
 
-Status connectSource(PortRef inputPort, EndpointRef source, void* connRefCon) {
+static Status busConnectSource(PortRef inputPort, EndpointRef source, void* connRefCon) {
     Bus& bus = Bus::instance();
     std::lock_guard lock(bus.mState);
     auto it = bus.mPorts.find(inputPort);
@@ -290,7 +260,7 @@ Status connectSource(PortRef inputPort, EndpointRef source, void* connRefCon) {
     return Status::ok;
 }
 
-Status disconnectSource(PortRef inputPort, EndpointRef source) {
+static Status busDisconnectSource(PortRef inputPort, EndpointRef source) {
     Bus& bus = Bus::instance();
     std::lock_guard delivery(bus.mDelivery);
     std::lock_guard lock(bus.mState);
@@ -301,36 +271,28 @@ Status disconnectSource(PortRef inputPort, EndpointRef source) {
     return removed > 0 ? Status::ok : Status::notConnected;
 }
 
-std::size_t numberOfSources() {
+static std::size_t busNumberOfSources() {
     return Bus::instance().countEndpoints(true);
 }
-EndpointRef sourceAt(std::size_t index) {
+static EndpointRef busSourceAt(std::size_t index) {
     return Bus::instance().endpointAt(true, index);
 }
-std::size_t numberOfDestinations() {
+static std::size_t busNumberOfDestinations() {
     return Bus::instance().countEndpoints(false);
 }
-EndpointRef destinationAt(std::size_t index) {
+static EndpointRef busDestinationAt(std::size_t index) {
     return Bus::instance().endpointAt(false, index);
 }
 
-std::optional<std::string> stringProperty(EndpointRef endpoint, Property property) {
+static std::optional<std::string> busStringProperty(EndpointRef endpoint, Property property) {
     Bus& bus = Bus::instance();
     std::lock_guard lock(bus.mState);
     const Endpoint* e = bus.findEndpoint(endpoint);
     if (!e) return std::nullopt;
-    switch (property) {
-        case Property::name:
-            return e->info.name;
-        case Property::manufacturer:
-            return e->info.manufacturer;
-        case Property::model:
-            return e->info.model;
-    }
-    return std::nullopt;
+    return detail::propertyOf(e->info, property);
 }
 
-Status sendSysex(SysexSendRequest* request) {
+static Status busSendSysex(SysexSendRequest* request) {
     if (!request || (request->bytesToSend > 0 && !request->data)) return Status::invalidArgument;
     Bus& bus = Bus::instance();
     Status status = Status::ok;
@@ -347,22 +309,68 @@ Status sendSysex(SysexSendRequest* request) {
     bus.enqueue([&bus, request] {
         std::lock_guard delivery(bus.mDelivery);
         std::shared_ptr<bus::ReceiveHandler> handler;
+        Status outcome = Status::ok;
         {
             std::lock_guard lock(bus.mState);
             const Endpoint* e = bus.findEndpoint(request->destination);
-            if (e && !e->isSource) handler = e->onReceive;
+            if (!e)
+                outcome = Status::unknownEndpoint;
+            else if (e->isSource)
+                outcome = Status::wrongEndpointType;
+            else
+                handler = e->onReceive;
         }
         if (handler && *handler) {
             runCallback("receive", [&] {
                 (*handler)(std::span<const std::uint8_t>(request->data, request->bytesToSend));
             });
         }
+        request->status = outcome;
         request->complete = true;
         if (request->completionProc) {
             runCallback("completion", [request] { request->completionProc(request); });
         }
     });
     return status;
+}
+
+namespace {
+
+class VirtualBusBackend final : public detail::Backend {
+public:
+    Status createClient(std::string_view name, NotifyProc notify, ClientRef* client) override {
+        return busCreateClient(name, std::move(notify), client);
+    }
+    Status disposeClient(ClientRef client) override { return busDisposeClient(client); }
+    Status createInputPort(ClientRef client, std::string_view name, ReadProc read, void* readRefCon,
+                           PortRef* port) override {
+        return busCreateInputPort(client, name, std::move(read), readRefCon, port);
+    }
+    Status createOutputPort(ClientRef client, std::string_view name, PortRef* port) override {
+        return busCreateOutputPort(client, name, port);
+    }
+    Status disposePort(PortRef port) override { return busDisposePort(port); }
+    Status connectSource(PortRef inputPort, EndpointRef source, void* connRefCon) override {
+        return busConnectSource(inputPort, source, connRefCon);
+    }
+    Status disconnectSource(PortRef inputPort, EndpointRef source) override {
+        return busDisconnectSource(inputPort, source);
+    }
+    std::size_t numberOfSources() override { return busNumberOfSources(); }
+    EndpointRef sourceAt(std::size_t index) override { return busSourceAt(index); }
+    std::size_t numberOfDestinations() override { return busNumberOfDestinations(); }
+    EndpointRef destinationAt(std::size_t index) override { return busDestinationAt(index); }
+    std::optional<std::string> stringProperty(EndpointRef endpoint, Property property) override {
+        return busStringProperty(endpoint, property);
+    }
+    Status sendSysex(SysexSendRequest* request) override { return busSendSysex(request); }
+};
+
+}  // namespace
+
+detail::Backend& detail::virtualBusBackend() {
+    static VirtualBusBackend* backend = new VirtualBusBackend;
+    return *backend;
 }
 
 namespace bus {

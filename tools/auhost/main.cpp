@@ -47,7 +47,8 @@ const char* connectionText(int state) {
 }
 
 // Runs everything in flight on the virtual clock: MIDI deliveries (on the MIDI thread), the
-// simulated units' answers and the work they post to the loop.
+// simulated units' answers and the work they post to the loop. Real MIDI is not for the virtual
+// clock: there the loop runs on the real one.
 void drain() {
     platform::midi::bus::settle();
 }
@@ -90,6 +91,22 @@ public:
     }
 
     int run() {
+        if (mOptions.midi) {
+            const platform::midi::BackendChoice choice =
+                platform::midi::chooseBackend(*mOptions.midi);
+            std::printf("%s\n", choice.line.c_str());
+            if (choice.status != platform::midi::Status::ok) return 1;
+        }
+        const platform::midi::BackendKind backend = platform::midi::currentBackend();
+        if (backend != platform::midi::BackendKind::virtualBus &&
+            (!mOptions.simulate.empty() || mOptions.virtualTime)) {
+            // A real unit (or qv-simunit) answers in real time, across processes.
+            std::fprintf(stderr,
+                         "qv-auhost: --simulate and --virtual-time are for the virtual bus; on %s "
+                         "start qv-simunit for a simulated unit\n",
+                         platform::midi::backendName(backend));
+            return 1;
+        }
         if (mOptions.list) listComponents();
         for (const std::string& model : mOptions.simulate) {
             if (model != "pelko" && model != "tarno") {
@@ -218,6 +235,7 @@ private:
 
     void show() {
         const int state = word(kQovProperty_MIDIConnState).value_or(0);
+        std::printf("MIDI: %s\n", platform::midi::backendName(platform::midi::currentBackend()));
         std::printf("connection state: %d (%s)\n", state, connectionText(state));
         std::printf("device index: %d\n", word(kQovProperty_MIDIDeviceIndex).value_or(-1));
         const auto names = au::getNameArrayProperty(mUnit.get(), kQovProperty_CombinedPresetNames);
@@ -292,9 +310,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options->trace) {
-        // Diagnostics stay out of the report; errors still show, on standard error.
+        // Diagnostics stay out of the report; errors and the line saying which MIDI system is
+        // used still show, on standard error.
         platform::setTraceSink([](std::string_view line) {
-            if (line.substr(0, 5) == "ERROR")
+            if (line.substr(0, 5) == "ERROR" || line.substr(0, 6) == "MIDI: ")
                 std::fprintf(stderr, "%.*s", int(line.size()), line.data());
         });
     }

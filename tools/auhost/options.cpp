@@ -24,7 +24,11 @@ const char* usageText() {
            "  --open NAME            open the component with this name (default \"NORVANE: "
            "Pelko\")\n"
            "  --component T:S:M      open the first component of type, subtype and maker\n"
-           "  --simulate MODEL       attach a simulated unit (pelko, tarno); repeatable\n"
+           "  --midi SYSTEM          the MIDI system: virtual (the default, simulated units\n"
+           "                         only), alsa, jack or auto (ALSA where there is one, else\n"
+           "                         a running JACK server); also QV_MIDI_BACKEND\n"
+           "  --simulate MODEL       attach a simulated unit (pelko or tarno, on the virtual\n"
+           "                         bus); repeatable\n"
            "  --device N             talk to the N-th unit of the model (property 95014)\n"
            "  --wait SECONDS         run the main loop until the unit is connected and its\n"
            "                         preset names are loaded, at most SECONDS\n"
@@ -80,6 +84,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!value(&v) || v.size() != 14 || v[4] != ':' || v[9] != ':')
                 return fail("--component needs TYPE:SUBT:MANU");
             o.componentCodes = v;
+        } else if (a == "--midi") {
+            if (!value(&v) || (v != "virtual" && v != "alsa" && v != "jack" && v != "auto"))
+                return fail("--midi needs virtual, alsa, jack or auto");
+            o.midi = v;
         } else if (a == "--simulate") {
             if (!value(&v)) return fail("--simulate needs a model");
             o.simulate.push_back(v);

@@ -20,6 +20,7 @@ struct Options {
     std::optional<int> preset;                     // property 70005
     std::optional<std::string> restoreFile;
     std::optional<std::string> saveFile;
+    std::optional<std::string> midi;               // virtual, alsa, jack or auto
     bool show = false;
     bool view = false;                   // open the unit's editor view in a window
     bool compositing = false;            // ... a compositing window

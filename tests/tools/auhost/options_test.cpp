@@ -43,7 +43,9 @@ TEST(AuhostOptions, ReadsEveryOption) {
                                          "--view",
                                          "--compositing",
                                          "--png",
-                                         "shot.png"},
+                                         "shot.png",
+                                         "--midi",
+                                         "jack"},
                                         &error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->list && o->show && o->virtualTime && o->trace);
@@ -60,11 +62,13 @@ TEST(AuhostOptions, ReadsEveryOption) {
     EXPECT_EQ(o->saveFile, "out.plist");
     EXPECT_TRUE(o->view && o->compositing);
     EXPECT_EQ(o->pngFile, "shot.png");
+    EXPECT_EQ(o->midi, "jack");
 
     const auto defaults = auhost::parseOptions({}, &error);
     ASSERT_TRUE(defaults);
     EXPECT_EQ(defaults->componentName, "NORVANE: Pelko");
     EXPECT_FALSE(defaults->componentCodes || defaults->waitSeconds || defaults->deviceIndex);
+    EXPECT_FALSE(defaults->midi);
 }
 
 // A command line is outside input: anything not understood is refused with a reason.
@@ -92,6 +96,8 @@ TEST(AuhostOptions, RefusesWhatItDoesNotUnderstand) {
         {"--save"},
         {"--png"},
         {"--png", "shot.png"},  // a screenshot needs the view
+        {"--midi"},
+        {"--midi", "coremidi"},
     };
     for (const Args& args : refused) {
         std::string error;

@@ -1,0 +1,228 @@
+// A request and its answer through a JACK server and qv-simunit: a parameter request (0x40) for
+// the mix of processor 1, answered with its value (0x41).
+//  - BM_JackRoundTrip: one request at a time, timed from the send to the answer's last byte at
+//    the input port's read callback; the median and the 99th percentile of the round trip.
+//  - BM_JackCpuPerFrame: many requests at once, as fast as the way takes them; the CPU time this
+//    process spends per frame (each request sent and each answer received), beyond what it
+//    spends idle in the same time (its JACK clients run every cycle whether MIDI flows or not).
+//
+// Needs a JACK server (JACK_DEFAULT_SERVER names it), e.g. the test run's:
+//   scripts/jack-test-server.sh start qv-bench /tmp/qv-bench
+//   JACK_DEFAULT_SERVER=qv-bench build/release/bin/midi_round_trip_bench
+//   scripts/jack-test-server.sh stop qv-bench /tmp/qv-bench
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <ctime>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/midi/midi.h"
+#include "platform/trace/trace.h"
+#include "sysex/QelManufacturer.h"
+#include "sysex/QelTxSysexMsg.h"
+#include "tools/simunit/unit_process.h"
+
+namespace {
+
+namespace midi = platform::midi;
+using Clock = std::chrono::steady_clock;
+
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The input side: counts the answers' last bytes as they arrive.
+struct Answers {
+    std::mutex mutex;
+    std::condition_variable arrived;
+    int count = 0;
+    Clock::time_point last;
+
+    static void read(const midi::PacketList& packets, void* self, void*) {
+        auto* a = static_cast<Answers*>(self);
+        for (const midi::Packet& p : packets) {
+            if (p.data.empty() || p.data.back() != 0xF7) continue;
+            {
+                std::lock_guard lock(a->mutex);
+                ++a->count;
+                a->last = Clock::now();
+            }
+            a->arrived.notify_all();
+        }
+    }
+
+    bool waitFor(int n, Clock::time_point* at) {
+        std::unique_lock lock(mutex);
+        if (!arrived.wait_for(lock, std::chrono::seconds(5), [&] { return count >= n; }))
+            return false;
+        *at = last;
+        return true;
+    }
+};
+
+midi::EndpointRef findUnit(bool sources, const std::string& name) {
+    const std::size_t n = sources ? midi::numberOfSources() : midi::numberOfDestinations();
+    for (std::size_t i = 0; i < n; ++i) {
+        const midi::EndpointRef ref = sources ? midi::sourceAt(i) : midi::destinationAt(i);
+        const auto shown = midi::stringProperty(ref, midi::Property::name);
+        if (shown && shown->rfind(name, 0) == 0) return ref;
+    }
+    return 0;
+}
+
+std::vector<unsigned char> parameterRequest() {
+    qel::CZizez7TxSysexMsg m(qel::kQelManufacturerID, false, 0x00, qel::kQelFamilyID, 0x05, 0x40);
+    m.AddByte(0x0C);  // 0xC42: the mix of processor 1
+    m.AddByte(0x42);
+    m.AddByte(0x02);
+    m.Terminate();
+    return {m.GetData(), m.GetData() + m.GetLength()};
+}
+
+// qv-simunit on JACK with a client of this process listening to it.
+class UnitOnJack {
+public:
+    // Empty `error` when ready.
+    explicit UnitOnJack(std::string* error) {
+        const midi::BackendChoice choice = midi::chooseBackend("jack");
+        if (choice.status != midi::Status::ok) {
+            *error = choice.line + " (see the comment at the top)";
+            return;
+        }
+        static int serial = 0;
+        const std::string name =
+            "Norvane Pelko bench " + std::to_string(::getpid()) + "." + std::to_string(++serial);
+        mUnit = simunit::UnitProcess::start(QV_SIMUNIT_PROGRAM, {"--midi", "jack", "--name", name},
+                                            error);
+        if (!mUnit) return;
+        const midi::EndpointRef source = findUnit(true, name);
+        mDestination = findUnit(false, name);
+        midi::createClient("Vanta Editor", {}, &mClient);
+        midi::createInputPort(mClient, "Input port", &Answers::read, &answers, &mInput);
+        if (!source || !mDestination ||
+            midi::connectSource(mInput, source, nullptr) != midi::Status::ok) {
+            *error = "qv-simunit's ports are not listed";
+            return;
+        }
+        for (int i = 0; i < 20; ++i) {  // the first sends open the way to the unit
+            send();
+            Clock::time_point at;
+            if (!answers.waitFor(++mExpected, &at)) {
+                *error = "qv-simunit does not answer";
+                return;
+            }
+        }
+    }
+
+    ~UnitOnJack() {
+        if (mClient) midi::disposeClient(mClient);
+        mUnit.reset();
+        midi::chooseBackend("virtual");
+    }
+
+    void send() {
+        auto* request = new midi::SysexSendRequest{mDestination,
+                                                   mFrame.data(),
+                                                   static_cast<std::uint32_t>(mFrame.size()),
+                                                   false,
+                                                   [](midi::SysexSendRequest* r) { delete r; },
+                                                   nullptr};
+        midi::sendSysex(request);
+    }
+
+    // Waits for the answer to every request sent so far (`more` of them since the last wait).
+    bool answered(int more, Clock::time_point* at) {
+        mExpected += more;
+        return answers.waitFor(mExpected, at);
+    }
+
+    Answers answers;
+
+private:
+    std::unique_ptr<simunit::UnitProcess> mUnit;
+    midi::EndpointRef mDestination = 0;
+    midi::ClientRef mClient = 0;
+    midi::PortRef mInput = 0;
+    int mExpected = 0;
+    const std::vector<unsigned char> mFrame = parameterRequest();
+};
+
+void BM_JackRoundTrip(benchmark::State& state) {
+    platform::ScopedTraceCapture quiet;
+    std::string error;
+    UnitOnJack unit(&error);
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::vector<double> trips;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        unit.send();
+        Clock::time_point at;
+        if (!unit.answered(1, &at)) {
+            state.SkipWithError("an answer did not come");
+            break;
+        }
+        const double seconds = std::chrono::duration<double>(at - t0).count();
+        state.SetIterationTime(seconds);
+        trips.push_back(seconds * 1e6);
+    }
+    if (trips.empty()) return;
+    std::sort(trips.begin(), trips.end());
+    const auto percentile = [&](double p) {
+        return trips[std::min(trips.size() - 1, static_cast<std::size_t>(p * trips.size()))];
+    };
+    state.counters["median_us"] = percentile(0.5);
+    state.counters["p99_us"] = percentile(0.99);
+}
+
+void BM_JackCpuPerFrame(benchmark::State& state) {
+    platform::ScopedTraceCapture quiet;
+    std::string error;
+    UnitOnJack unit(&error);
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const int requests = static_cast<int>(state.range(0));
+    double busyCpu = 0, idleCpu = 0;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        const double cpu0 = cpuSeconds();
+        const auto wall0 = Clock::now();
+        for (int i = 0; i < requests; ++i)
+            unit.send();
+        Clock::time_point at;
+        if (!unit.answered(requests, &at)) {
+            state.SkipWithError("the answers did not all come");
+            return;
+        }
+        busyCpu += cpuSeconds() - cpu0;
+        const auto wall = Clock::now() - wall0;
+        // The same time without traffic: what the process spends anyway.
+        state.PauseTiming();
+        const double idle0 = cpuSeconds();
+        std::this_thread::sleep_for(wall);
+        idleCpu += cpuSeconds() - idle0;
+        state.ResumeTiming();
+        frames += 2 * requests;  // each request and its answer
+    }
+    state.counters["cpu_us_per_frame"] = std::max(0.0, busyCpu - idleCpu) * 1e6 / frames;
+    state.counters["frames"] = static_cast<double>(frames);
+}
+
+BENCHMARK(BM_JackRoundTrip)->UseManualTime()->Iterations(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_JackCpuPerFrame)->Arg(2000)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace

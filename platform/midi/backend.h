@@ -1,0 +1,92 @@
+// What each backend of the MIDI services implements (internal to platform/midi).
+//
+// midi.cpp routes every call on an existing object to the backend that made it (the reference
+// says which) and every call that makes a client or reads the endpoint lists to the chosen one.
+#pragma once
+
+#include <cstddef>
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/midi/midi.h"
+
+namespace platform::midi::detail {
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    virtual Status createClient(std::string_view name, NotifyProc notify, ClientRef* client) = 0;
+    virtual Status disposeClient(ClientRef client) = 0;
+    virtual Status createInputPort(ClientRef client, std::string_view name, ReadProc read,
+                                   void* readRefCon, PortRef* port) = 0;
+    virtual Status createOutputPort(ClientRef client, std::string_view name, PortRef* port) = 0;
+    virtual Status disposePort(PortRef port) = 0;
+    virtual Status connectSource(PortRef inputPort, EndpointRef source, void* connRefCon) = 0;
+    virtual Status disconnectSource(PortRef inputPort, EndpointRef source) = 0;
+
+    virtual std::size_t numberOfSources() = 0;
+    virtual EndpointRef sourceAt(std::size_t index) = 0;
+    virtual std::size_t numberOfDestinations() = 0;
+    virtual EndpointRef destinationAt(std::size_t index) = 0;
+    virtual std::optional<std::string> stringProperty(EndpointRef endpoint, Property property) = 0;
+
+    virtual Status sendSysex(SysexSendRequest* request) = 0;
+};
+
+// Each backend hands out references in its own range: the top bits of a reference name the kind
+// of backend that made it (the virtual bus's are plain small numbers).
+inline constexpr int kRefKindShift = 29;
+
+inline constexpr ObjectRef refBase(BackendKind kind) {
+    return static_cast<ObjectRef>(kind) << kRefKindShift;
+}
+
+inline BackendKind refKind(ObjectRef ref) {
+    switch (ref >> kRefKindShift) {
+        case static_cast<ObjectRef>(BackendKind::alsa):
+            return BackendKind::alsa;
+        case static_cast<ObjectRef>(BackendKind::jack):
+            return BackendKind::jack;
+        default:
+            return BackendKind::virtualBus;
+    }
+}
+
+// One string property of an endpoint's description.
+inline std::optional<std::string> propertyOf(const EndpointInfo& info, Property property) {
+    switch (property) {
+        case Property::name:
+            return info.name;
+        case Property::manufacturer:
+            return info.manufacturer;
+        case Property::model:
+            return info.model;
+    }
+    return std::nullopt;
+}
+
+// The in-process virtual bus (virtual_bus.cpp).
+Backend& virtualBusBackend();
+
+// Runs one client callback. An exception it lets out is reported and goes no further: on a MIDI
+// thread it would end the process, and the callbacks queued behind it would never run.
+template <typename Call>
+void runCallback(const char* kind, Call&& call);
+
+void reportCallbackException(const char* kind, const char* what);
+
+template <typename Call>
+void runCallback(const char* kind, Call&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        reportCallbackException(kind, e.what());
+    } catch (...) {
+        reportCallbackException(kind, nullptr);
+    }
+}
+
+}  // namespace platform::midi::detail

@@ -1,0 +1,224 @@
+// The neutral MIDI calls: each goes to the backend that made the object it names, or, for new
+// clients and the endpoint lists, to the backend chosen for the process.
+#include "platform/midi/midi.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+
+#include "platform/midi/backend.h"
+#include "platform/midi/system_backend.h"
+#include "platform/trace/trace.h"
+
+namespace platform::midi {
+namespace {
+
+struct Selection {
+    std::mutex mutex;
+    std::atomic<detail::Backend*> current{nullptr};
+    BackendKind kind = BackendKind::virtualBus;
+};
+
+Selection& selection() {
+    // Lives as long as the process: MIDI threads may still call in while statics go away.
+    static Selection* s = new Selection;
+    return *s;
+}
+
+detail::Backend& current() {
+    if (detail::Backend* b = selection().current.load()) return *b;
+    currentBackend();  // takes the choice from the environment
+    return *selection().current.load();
+}
+
+// The backend that made `ref`; an object of a backend that was never opened is unknown to the
+// chosen one, which answers for it.
+detail::Backend& owner(ObjectRef ref) {
+    const BackendKind kind = detail::refKind(ref);
+    if (kind == BackendKind::virtualBus) return detail::virtualBusBackend();
+    if (detail::Backend* b = detail::systemBackendIfOpen(kind)) return *b;
+    return current();
+}
+
+std::optional<BackendKind> parseBackendName(std::string_view name) {
+    if (name == "virtual") return BackendKind::virtualBus;
+    if (name == "alsa") return BackendKind::alsa;
+    if (name == "jack") return BackendKind::jack;
+    return std::nullopt;
+}
+
+const char* describe(BackendKind kind) {
+    switch (kind) {
+        case BackendKind::virtualBus:
+            return "the virtual MIDI bus (simulated units only)";
+        case BackendKind::alsa:
+            return "the ALSA sequencer";
+        case BackendKind::jack:
+            return "the JACK server";
+    }
+    return "?";
+}
+
+// Makes `kind` the current backend; with the selection lock held.
+bool useLocked(BackendKind kind, std::string* why) {
+    detail::Backend* backend = kind == BackendKind::virtualBus
+                                   ? &detail::virtualBusBackend()
+                                   : detail::openSystemBackend(kind, why);
+    if (!backend) return false;
+    selection().kind = kind;
+    selection().current = backend;
+    return true;
+}
+
+BackendChoice chooseLocked(std::string_view name) {
+    BackendChoice choice;
+    Selection& s = selection();
+    if (!s.current.load()) useLocked(BackendKind::virtualBus, nullptr);
+    choice.kind = s.kind;
+    if (name == "auto") {
+        std::string alsaWhy, jackWhy;
+        if (useLocked(BackendKind::alsa, &alsaWhy)) {
+            choice.line = "MIDI: using the ALSA sequencer (auto)";
+        } else if (useLocked(BackendKind::jack, &jackWhy)) {
+            choice.line = "MIDI: using the JACK server (auto: " + alsaWhy + ")";
+        } else {
+            useLocked(BackendKind::virtualBus, nullptr);
+            choice.line =
+                "MIDI: using the virtual MIDI bus (auto: " + alsaWhy + "; " + jackWhy + ")";
+        }
+        choice.kind = s.kind;
+        return choice;
+    }
+    const std::optional<BackendKind> kind = parseBackendName(name);
+    if (!kind) {
+        choice.status = Status::invalidArgument;
+        choice.line = "MIDI: unknown backend \"" + std::string(name) +
+                      "\" (virtual, alsa, jack or auto); staying on " + describe(s.kind);
+        return choice;
+    }
+    std::string why;
+    if (!useLocked(*kind, &why)) {
+        choice.status = Status::backendUnavailable;
+        choice.line = std::string("MIDI: cannot use ") + describe(*kind) + ": " + why +
+                      "; staying on " + describe(s.kind);
+        return choice;
+    }
+    choice.kind = s.kind;
+    choice.line = std::string("MIDI: using ") + describe(s.kind);
+    return choice;
+}
+
+}  // namespace
+
+const char* statusText(Status status) {
+    switch (status) {
+        case Status::ok:
+            return "no error";
+        case Status::invalidClient:
+            return "invalid client";
+        case Status::invalidPort:
+            return "invalid port";
+        case Status::unknownEndpoint:
+            return "unknown endpoint";
+        case Status::wrongEndpointType:
+            return "wrong endpoint type";
+        case Status::notConnected:
+            return "not connected";
+        case Status::invalidArgument:
+            return "invalid argument";
+        case Status::backendUnavailable:
+            return "MIDI system unavailable";
+        case Status::sendFailed:
+            return "send failed";
+        case Status::messageTooLong:
+            return "message too long";
+    }
+    return "unknown status";
+}
+
+const char* backendName(BackendKind kind) {
+    switch (kind) {
+        case BackendKind::virtualBus:
+            return "virtual";
+        case BackendKind::alsa:
+            return "alsa";
+        case BackendKind::jack:
+            return "jack";
+    }
+    return "?";
+}
+
+BackendChoice chooseBackend(std::string_view name) {
+    Selection& s = selection();
+    std::lock_guard lock(s.mutex);
+    return chooseLocked(name);
+}
+
+BackendKind currentBackend() {
+    Selection& s = selection();
+    std::lock_guard lock(s.mutex);
+    if (!s.current.load()) {
+        useLocked(BackendKind::virtualBus, nullptr);
+        const char* wanted = std::getenv(kBackendVariable);
+        if (wanted && *wanted && std::string_view(wanted) != "virtual") {
+            const BackendChoice choice = chooseLocked(wanted);
+            trace("%s%s\n", choice.status == Status::ok ? "" : "ERROR ", choice.line.c_str());
+        }
+    }
+    return s.kind;
+}
+
+namespace detail {
+
+void reportCallbackException(const char* kind, const char* what) {
+    if (what)
+        trace("ERROR MIDI %s callback raised: %s\n", kind, what);
+    else
+        trace("ERROR MIDI %s callback raised an exception\n", kind);
+}
+
+}  // namespace detail
+
+Status createClient(std::string_view name, NotifyProc notify, ClientRef* client) {
+    return current().createClient(name, std::move(notify), client);
+}
+Status disposeClient(ClientRef client) {
+    return owner(client).disposeClient(client);
+}
+Status createInputPort(ClientRef client, std::string_view name, ReadProc read, void* readRefCon,
+                       PortRef* port) {
+    return owner(client).createInputPort(client, name, std::move(read), readRefCon, port);
+}
+Status createOutputPort(ClientRef client, std::string_view name, PortRef* port) {
+    return owner(client).createOutputPort(client, name, port);
+}
+Status disposePort(PortRef port) {
+    return owner(port).disposePort(port);
+}
+Status connectSource(PortRef inputPort, EndpointRef source, void* connRefCon) {
+    return owner(inputPort).connectSource(inputPort, source, connRefCon);
+}
+Status disconnectSource(PortRef inputPort, EndpointRef source) {
+    return owner(inputPort).disconnectSource(inputPort, source);
+}
+std::size_t numberOfSources() {
+    return current().numberOfSources();
+}
+EndpointRef sourceAt(std::size_t index) {
+    return current().sourceAt(index);
+}
+std::size_t numberOfDestinations() {
+    return current().numberOfDestinations();
+}
+EndpointRef destinationAt(std::size_t index) {
+    return current().destinationAt(index);
+}
+std::optional<std::string> stringProperty(EndpointRef endpoint, Property property) {
+    return owner(endpoint).stringProperty(endpoint, property);
+}
+Status sendSysex(SysexSendRequest* request) {
+    if (!request) return Status::invalidArgument;
+    return owner(request->destination).sendSysex(request);
+}
+
+}  // namespace platform::midi

@@ -1,0 +1,114 @@
+// Output to one port of the system's MIDI (internal to platform/midi): sends are queued and go
+// out on the port's own thread, frame by frame, paced so that no buffer on the way overflows, and
+// each completes with the status of its worst piece. The caller never waits for the transfer.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/midi/midi.h"
+#include "platform/midi/system_probe.h"
+#include "platform/midi/system_rtmidi.h"
+
+namespace platform::midi::system {
+
+// The pieces a send goes out in: every frame from its F0 up to and including its F7, and every
+// run of bytes outside a frame, in order (a frame without its F7 ends the bytes).
+std::vector<std::span<const std::uint8_t>> splitFrames(std::span<const std::uint8_t> bytes);
+
+// A rate with a burst allowance, on a clock in seconds. A piece may go once the credit is not
+// negative, however long it is; the debt it leaves is paid before the next.
+class Pacer {
+public:
+    void setPacing(double bytesPerSecond, double burstBytes);
+    // Seconds to wait at `now` before the next piece may go.
+    double wait(double now);
+    void spend(double now, std::size_t bytes);
+
+private:
+    void accrue(double now);
+
+    double mRate = 0;  // 0: no limit
+    double mBurst = 0;
+    double mCredit = 0;
+    bool mStarted = false;
+    double mLast = 0;
+};
+
+class OutputPump {
+public:
+    using Completion = std::function<void(Status)>;
+
+    // What the pump sends through, made on the pump's own thread (opening can take a while).
+    struct Target {
+        std::unique_ptr<RtMidiOut> out;
+        // Asked before each send: ok while the way to the port still stands.
+        std::function<Status()> check;
+        std::function<Pacing()> pacing;
+        // Run after each send: ALSA's library keeps what the sequencer could not take at once in
+        // a buffer of its own until it is told to send again.
+        std::function<void()> flush;
+    };
+    using Opener = std::function<Status(ErrorLatch& errors, Target* target)>;
+
+    OutputPump(std::string label, Opener opener);
+    // Finishes the piece in hand; sends still queued complete with sendFailed.
+    ~OutputPump();
+    OutputPump(const OutputPump&) = delete;
+    OutputPump& operator=(const OutputPump&) = delete;
+
+    // Queues bytes the caller keeps alive until `done` has run (on the pump's thread).
+    void post(std::span<const std::uint8_t> bytes, Completion done);
+    // Queues a copy of the bytes.
+    void postCopy(std::span<const std::uint8_t> bytes, Completion done = {});
+    // A lower rate than the port's own (a simulated DIN cable); 0 lifts it.
+    void limitRate(double bytesPerSecond);
+
+    // Waits until the pump has opened its port: how that went (sendFailed after `timeout`).
+    Status waitUntilOpened(std::chrono::milliseconds timeout);
+    // The port could not be opened or went away: every later send fails at once.
+    bool dead() const;
+    bool idle() const;
+    bool waitUntilIdle(std::chrono::milliseconds timeout);
+
+private:
+    struct Job {
+        std::span<const std::uint8_t> bytes;
+        std::vector<std::uint8_t> owned;
+        Completion done;
+    };
+
+    void run();
+    Status sendJob(const Job& job);
+    Status sendPiece(std::span<const std::uint8_t> piece, const Pacing& pacing);
+    void complete(Job& job, Status status);
+
+    const std::string mLabel;
+    Opener mOpener;
+    Target mTarget;
+    ErrorLatch mErrors;
+    Pacer mPacer;
+
+    mutable std::mutex mMutex;
+    std::condition_variable mWake;
+    std::condition_variable mIdle;
+    std::deque<Job> mJobs;
+    bool mBusy = false;
+    bool mOpened = false;
+    Status mOpenStatus = Status::ok;
+    bool mStop = false;
+    bool mDead = false;
+    double mRateLimit = 0;
+    std::thread mThread;
+};
+
+}  // namespace platform::midi::system

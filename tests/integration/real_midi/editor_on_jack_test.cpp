@@ -1,0 +1,117 @@
+// PelkoEditor against qv-simunit on JACK: found by name, the start-up exchange, the traffic both
+// ways, the bulk dump both ways, a unit lost in the middle of a dump, and a unit that comes after
+// the editor.
+#include "tests/integration/real_midi/real_midi_fixture.h"
+
+namespace real_midi_test {
+namespace {
+
+// Audio Unit parameter 4 is the mix of processor 1: device parameter 0xC42 at position 2, whose
+// range 0 to 99 the parameter shows as it is.
+constexpr au::ParameterId kMixParameter = 65004;
+constexpr const char* kMixKey = "0xC42 2";
+
+TEST_F(EditorOnJack, FindsTheUnitByNameAndCompletesTheStartUpExchange) {
+    simunit::UnitProcess& pelko = startUnit();
+    au::ComponentInstance unit = open();
+    ASSERT_TRUE(ready(unit)) << "state " << word(unit, kQovProperty_MIDIConnState) << "\n"
+                             << pelko.output();
+    EXPECT_EQ(word(unit, kQovProperty_MIDIConnState), 3);
+    // The unit was switched into GUI mode and asked for both banks' names.
+    EXPECT_EQ(pelko.ask("state", "state"), "state gui=1 download=0 bank=0 preset=0");
+    EXPECT_EQ(pelko.ask("received 0x21", "received"), "received 0x21 2");
+    const auto user = au::getNameArrayProperty(unit, kQovProperty_UserPresetNames);
+    const auto factory = au::getNameArrayProperty(unit, kQovProperty_FactoryPresetNames);
+    ASSERT_TRUE(user && factory);
+    EXPECT_EQ(user->size(), 99u);
+    EXPECT_EQ(factory->size(), 99u);
+    EXPECT_EQ(word(unit, kQovProperty_CombinedNamesCount), 198);
+    // The edit buffer: the editor shows the unit's mix.
+    const std::string mix = pelko.ask(std::string("get ") + kMixKey, "value").value_or("");
+    EXPECT_EQ(mix,
+              "value 0xc42 2 " + std::to_string(static_cast<int>(parameter(unit, kMixParameter))));
+}
+
+TEST_F(EditorOnJack, AKnobReachesTheUnitAndTheFrontPanelReachesTheEditor) {
+    simunit::UnitProcess& pelko = startUnit();
+    au::ComponentInstance unit = open();
+    ASSERT_TRUE(ready(unit));
+    ASSERT_EQ(au::setParameter(unit, kMixParameter, au::kScopeGlobal, 0, 55.0f), au::noErr);
+    unitSays(pelko, std::string("get ") + kMixKey, "value 0xc42 2 55");
+
+    ASSERT_EQ(pelko.ask(std::string("knob ") + kMixKey + " 77", "knob"), "knob 0xc42 2 77");
+    EXPECT_TRUE(runUntil([&] { return parameter(unit, kMixParameter) == 77.0f; }))
+        << parameter(unit, kMixParameter);
+    EXPECT_EQ(word(unit, kQovProperty_ParamsChangedFlag), 1);
+}
+
+TEST_F(EditorOnJack, ABulkDumpOfTheWholeMemoryArrivesIntactBothWays) {
+    simunit::UnitProcess& pelko = startUnit();
+    au::ComponentInstance unit = open();
+    ASSERT_TRUE(ready(unit));
+    XDeviceLibVanta* lib = library(unit);
+    ASSERT_NE(lib, nullptr);
+
+    const auto backup = mDirectory / "backup.syx";
+    const auto expected = mDirectory / "expected.syx";
+    lib->SaveBulkDumpFile(platform::cf::FileRef(backup));
+    ASSERT_TRUE(
+        runUntil([&] { return lib->InBulkDumpMode() == 0 && std::filesystem::exists(backup); }));
+    ASSERT_EQ(pelko.ask("dump " + expected.string(), "dumped"), "dumped " + expected.string());
+    const auto saved = readFile(backup);
+    EXPECT_GT(saved.size(), 8000u);
+    EXPECT_EQ(saved, readFile(expected));
+
+    // The restore goes out as one send of every frame, paced; the unit takes each record: the
+    // unit-wide settings and the 99 user presets.
+    lib->OpenBulkDumpFile(platform::cf::FileRef(backup));
+    unitSays(pelko, "received 0x1A", "received 0x1a 100");
+    unitSays(pelko, "received 0x1B", "received 0x1b 1");
+}
+
+TEST_F(EditorOnJack, AUnitLostInTheMiddleOfADumpEndsItAsFailedAndLeavesTheEarlierBackup) {
+    // At a DIN cable's pace the dump takes seconds: time to pull the plug in the middle of it.
+    simunit::UnitProcess& pelko = startUnit({"--din"});
+    au::ComponentInstance unit = open();
+    ASSERT_TRUE(ready(unit));
+    XDeviceLibVanta* lib = library(unit);
+    ASSERT_NE(lib, nullptr);
+
+    const auto backup = mDirectory / "backup.syx";
+    const std::vector<std::uint8_t> earlier{0xF0, 0x7D, 0x00, 0x1A, 0x05, 0x19, 0x00, 0xF7};
+    {
+        std::ofstream out(backup, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(earlier.data()),
+                  static_cast<std::streamsize>(earlier.size()));
+    }
+    lib->SaveBulkDumpFile(platform::cf::FileRef(backup));
+    ASSERT_TRUE(runUntil([&] { return lib->InBulkDumpMode() > 5; }))
+        << "records so far: " << lib->InBulkDumpMode();
+    pelko.terminate();
+    // No frame comes any more: the dump ends as failed once the unit has been silent too long.
+    ASSERT_TRUE(runUntil([&] { return lib->InBulkDumpMode() == 0; }, 30s));
+    EXPECT_EQ(readFile(backup), earlier);
+    for (const auto& entry : std::filesystem::directory_iterator(mDirectory))
+        EXPECT_EQ(entry.path(), backup) << "left behind: " << entry.path();
+    // The editor goes on without its unit: a send to it completes and is freed.
+    EXPECT_EQ(au::setParameter(unit, kMixParameter, au::kScopeGlobal, 0, 12.0f), au::noErr);
+    platform::runloop::runUntil([] { return false; }, 200ms);
+}
+
+TEST_F(EditorOnJack, AUnitAppearingAfterStartUpIsFoundOnTheNextSearch) {
+    au::ComponentInstance unit = open();
+    // No unit: the first connection attempt fails.
+    ASSERT_TRUE(runUntil([&] { return word(unit, kQovProperty_MIDIConnState) == 4; }));
+    XDeviceLibVanta* lib = library(unit);
+    ASSERT_NE(lib, nullptr);
+    EXPECT_EQ(lib->GetDeviceCount(), 0);
+
+    simunit::UnitProcess& pelko = startUnit();
+    EXPECT_EQ(lib->GetDeviceCount(), 1);
+    ASSERT_EQ(au::setPropertyValue<std::int32_t>(unit, kQovProperty_MIDIDeviceIndex, 1), au::noErr);
+    ASSERT_TRUE(ready(unit)) << pelko.output();
+    EXPECT_EQ(pelko.ask("state", "state"), "state gui=1 download=0 bank=0 preset=0");
+}
+
+}  // namespace
+}  // namespace real_midi_test

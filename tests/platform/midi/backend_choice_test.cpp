@@ -1,0 +1,92 @@
+// Choosing the MIDI system: by name, or "auto" (the ALSA sequencer where there is one, else a
+// running JACK server, else the virtual bus), with one line saying which.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/midi/midi.h"
+#include "tests/platform/midi/midi_test_support.h"
+
+namespace {
+
+namespace midi = platform::midi;
+
+bool haveAlsa() {
+    return ::access("/dev/snd/seq", F_OK) == 0;
+}
+
+class BackendChoice : public ::testing::Test {
+protected:
+    void SetUp() override { mJackOfTheTestRun = midi_test::useTestRunJackServer(); }
+    void TearDown() override { midi::chooseBackend("virtual"); }
+    bool mJackOfTheTestRun = false;
+};
+
+TEST_F(BackendChoice, AnUnknownNameChangesNothing) {
+    ASSERT_EQ(midi::chooseBackend("virtual").status, midi::Status::ok);
+    for (const char* name : {"", "ALSA", "coremidi", "jack "}) {
+        const midi::BackendChoice choice = midi::chooseBackend(name);
+        EXPECT_EQ(choice.status, midi::Status::invalidArgument) << name;
+        EXPECT_EQ(choice.kind, midi::BackendKind::virtualBus) << name;
+        EXPECT_NE(choice.line.find("virtual, alsa, jack or auto"), std::string::npos) << name;
+    }
+    EXPECT_EQ(midi::currentBackend(), midi::BackendKind::virtualBus);
+}
+
+TEST_F(BackendChoice, AMissingSequencerIsSaidPlainlyAndLeavesTheChoiceAsItWas) {
+    if (haveAlsa()) GTEST_SKIP() << "this machine has an ALSA sequencer: skipped";
+    const midi::BackendChoice choice = midi::chooseBackend("alsa");
+    EXPECT_EQ(choice.status, midi::Status::backendUnavailable);
+    EXPECT_EQ(choice.kind, midi::BackendKind::virtualBus);
+    EXPECT_NE(choice.line.find("/dev/snd/seq is missing"), std::string::npos) << choice.line;
+    EXPECT_EQ(midi::currentBackend(), midi::BackendKind::virtualBus);
+}
+
+TEST_F(BackendChoice, AutoTakesTheSequencerElseARunningJackServer) {
+    const midi::BackendChoice choice = midi::chooseBackend("auto");
+    EXPECT_EQ(choice.status, midi::Status::ok);
+    EXPECT_EQ(midi::currentBackend(), choice.kind);
+    if (haveAlsa()) {
+        EXPECT_EQ(choice.kind, midi::BackendKind::alsa) << choice.line;
+        return;
+    }
+    if (mJackOfTheTestRun) {
+        EXPECT_EQ(choice.kind, midi::BackendKind::jack) << choice.line;
+        EXPECT_EQ(choice.line,
+                  "MIDI: using the JACK server (auto: no ALSA sequencer here (/dev/snd/seq is "
+                  "missing))");
+    }
+}
+
+TEST_F(BackendChoice, WithoutAnyMidiSystemAutoStaysOnTheVirtualBus) {
+    if (haveAlsa()) GTEST_SKIP() << "this machine has an ALSA sequencer: skipped";
+    // A server name nobody runs: no JACK either (the server of the test run is left alone).
+    const char* server = std::getenv("JACK_DEFAULT_SERVER");
+    const std::string saved = server ? server : "";
+    ::setenv("JACK_DEFAULT_SERVER", "qv-nobody-runs-this", 1);
+    const midi::BackendChoice choice = midi::chooseBackend("auto");
+    if (server)
+        ::setenv("JACK_DEFAULT_SERVER", saved.c_str(), 1);
+    else
+        ::unsetenv("JACK_DEFAULT_SERVER");
+    if (choice.kind == midi::BackendKind::jack) {
+        GTEST_SKIP() << "a JACK server was opened earlier in this process: skipped";
+    }
+    EXPECT_EQ(choice.status, midi::Status::ok);
+    EXPECT_EQ(choice.kind, midi::BackendKind::virtualBus);
+    EXPECT_EQ(choice.line,
+              "MIDI: using the virtual MIDI bus (auto: no ALSA sequencer here (/dev/snd/seq is "
+              "missing); no JACK server \"qv-nobody-runs-this\" is running)");
+}
+
+TEST_F(BackendChoice, JackByNameWhenTheServerRuns) {
+    if (!mJackOfTheTestRun) GTEST_SKIP() << "no JACK server of the test run: skipped";
+    const midi::BackendChoice choice = midi::chooseBackend("jack");
+    EXPECT_EQ(choice.status, midi::Status::ok) << choice.line;
+    EXPECT_EQ(choice.kind, midi::BackendKind::jack);
+    EXPECT_EQ(choice.line, "MIDI: using the JACK server");
+    EXPECT_STREQ(midi::backendName(midi::currentBackend()), "jack");
+}
+
+}  // namespace

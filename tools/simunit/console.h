@@ -1,0 +1,28 @@
+// The simulated unit's console: front-panel commands and state questions, one a line, the
+// answers one a line (qv-simunit --help lists them). A person turns the unit's knobs here; tests
+// that run the unit as a process of its own ask it what it received.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "sim/simulated_unit.h"
+
+namespace simunit {
+
+class Console {
+public:
+    // Answers go to `out`.
+    Console(sim::SimulatedUnit& unit, std::FILE* out) : mUnit(unit), mOut(out) {}
+
+    // Carries out one command line; false for "quit".
+    bool handle(const std::string& line);
+
+private:
+    void say(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+    sim::SimulatedUnit& mUnit;
+    std::FILE* mOut;
+};
+
+}  // namespace simunit

@@ -1,0 +1,46 @@
+// Command line of qv-simunit, a simulated unit behind real MIDI ports.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sim/simulated_unit.h"
+
+namespace simunit {
+
+// Requests with this proc ID are ignored (refused, answered late) `times` times, or always (-1),
+// once `after` of them have been answered as usual.
+struct ProcRule {
+    std::uint8_t proc = 0;
+    int times = -1;
+    int after = 0;
+};
+
+struct Options {
+    std::string midi = "auto";        // alsa, jack or auto
+    std::string model = "pelko";      // the personality
+    std::optional<std::string> name;  // the unit's name on MIDI; the model's prefix + " 1"
+    bool guiMode = false;
+    bool downloadMode = false;
+    bool silent = false;
+    std::vector<ProcRule> silentTo;
+    std::vector<ProcRule> nack;
+    std::vector<ProcRule> late;
+    int splitPackets = 1;
+    bool realTimeBytes = false;
+    sim::BulkDumpFaults bulkDumpFaults;
+    bool firmwareFinalAck = true;
+    bool din = false;  // no faster than a DIN cable
+    bool help = false;
+};
+
+// Parses the arguments; nothing (and `error` set) when they are not understood.
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string* error);
+const char* usageText();
+
+// A number as the console and the options take it: decimal, or hexadecimal after "0x".
+std::optional<long> parseNumber(const std::string& text);
+
+}  // namespace simunit
