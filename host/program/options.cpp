@@ -5,16 +5,16 @@
 namespace qvedit {
 
 const std::vector<std::string>& simulatedModels() {
-    static const std::vector<std::string> models = {"pelko", "vanta-stereo", "vanta-dual",
-                                                    "vanta-surround"};
+    static const std::vector<std::string> models = {"pelko", "tarno", "vanta-stereo",
+                                                    "vanta-dual", "vanta-surround"};
     return models;
 }
 
 std::string usage() {
     return "usage: QV-Edit [--simulate MODEL[,MODEL...]] [--script FOLDER] [--screenshots FOLDER]\n"
            "               [--bundle FOLDER]\n"
-           "  --simulate     attach simulated units: pelko, vanta-stereo, vanta-dual, "
-           "vanta-surround\n"
+           "  --simulate     attach simulated units: pelko, tarno, vanta-stereo, vanta-dual,\n"
+           "                 vanta-surround\n"
            "  --script       run the scripted session, screenshots in FOLDER\n"
            "  --screenshots  where the scripted session writes when there is no display\n"
            "  --bundle       use this application bundle\n";

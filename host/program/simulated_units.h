@@ -12,8 +12,8 @@ namespace qvedit {
 struct SimulatedUnits {
     std::vector<std::unique_ptr<sim::SimulatedUnit>> units;
     std::vector<std::string> models;
-    // The first simulated Pelko unit, or null.
-    sim::SimulatedUnit* pelko() const;
+    // The unit whose editor QV-Edit opens first (the first Tarno, else the first Pelko), or null.
+    sim::SimulatedUnit* edited() const;
 };
 
 // Attaches one unit per model named (models as options.h lists them).
