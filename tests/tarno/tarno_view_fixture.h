@@ -78,7 +78,7 @@ protected:
         const ui::WindowAttributes attributes =
             compositing ? ui::kWindowCompositingAttribute : ui::kWindowNoAttributes;
         mWindow = std::make_unique<ui::Window>(ui::WindowClass::document, attributes,
-                                               ui::Rect::make(40, 40, 640, 290));
+                                               ui::Rect::make(40, 40, 600, 250));
         EXPECT_EQ(au::openComponent(ViewComponent(), &raw), au::noErr);
         mViewInstance.reset(raw);
         au::OSStatus status = au::errUnknown;

@@ -13,6 +13,7 @@
 #include "tarno/editor/TTransparentEditText.h"
 #include "tarno/params/tarno_param_bindings.h"
 #include "tarno_view_fixture.h"
+#include "tests/platform/ui/reference_image.h"
 
 namespace tarno_view_test {
 namespace {
@@ -236,6 +237,28 @@ TEST_F(TarnoView, HostCommandWords) {
               au::noErr);
     Tick();
     EXPECT_FALSE(Control(tarno::controlID_ConMenu)->isVisible());
+}
+
+// The window as a person sees it, with a note picture in each processor. The reference is
+// regenerated on purpose only: QV_UPDATE_UI_REFERENCE=1.
+TEST_F(TarnoView, LooksLikeItsReference) {
+    AddUnit();
+    Open();
+    ASSERT_TRUE(Ready());
+    SetParam(slot::kType1, 17.0f);  // Digital Delay, a quarter at 500 ms
+    SetParam(slot::kTempo1, 9.9f);
+    SetParam(slot::kControl1_1, 50.0f);
+    SetParam(slot::kType2, 16.0f);  // the longest note
+    SetParam(slot::kTempo2, 20.0f);
+    SetParam(slot::kControl1_2, 99.0f);
+    Tick(3);
+    const auto reference = std::filesystem::path(QV_TARNO_TEST_DATA_DIR) / "tarno_view.png";
+    const auto out = std::filesystem::path(testing::TempDir()) / "tarno_view.png";
+    std::string error;
+    ASSERT_TRUE(ui::renderWindowToPng(*mWindow, out, &error)) << error;
+    if (ui_test::updatingReference(out, reference))
+        GTEST_SKIP() << "reference image written to " << reference;
+    EXPECT_TRUE(ui_test::matchesReference(out, reference));
 }
 
 TEST_F(TarnoView, ThePresetPopupListsThePresetsAndNamesTheCurrentOne) {
