@@ -14,6 +14,29 @@
 
 set(QV_PLUGIN_DIR ${CMAKE_BINARY_DIR}/plugins CACHE INTERNAL "Where plug-in bundles are laid out")
 
+# qv_add_hidden_module(name dir ENTRY sym... SOURCES ... LIBS ... [LINK_OPTIONS ...]): a shared
+# library `name`.so in `dir`, linked with platform, built with hidden visibility, exporting only the
+# ENTRY symbols.
+function(qv_add_hidden_module name dir)
+    cmake_parse_arguments(ARG "" "" "ENTRY;SOURCES;LIBS;LINK_OPTIONS" ${ARGN})
+    add_library(${name} MODULE ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE platform ${ARG_LIBS})
+    qv_target_defaults(${name})
+    set_target_properties(${name} PROPERTIES
+        PREFIX ""
+        SUFFIX ".so"
+        LIBRARY_OUTPUT_DIRECTORY ${dir}
+        CXX_VISIBILITY_PRESET hidden
+        C_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON)
+    set(exports ${CMAKE_CURRENT_BINARY_DIR}/${name}.exports)
+    list(JOIN ARG_ENTRY ";\n        " global_symbols)
+    file(CONFIGURE OUTPUT ${exports}
+         CONTENT "{\n    global:\n        ${global_symbols};\n    local: *;\n};\n")
+    target_link_options(${name} PRIVATE "LINKER:--version-script=${exports}" ${ARG_LINK_OPTIONS})
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${exports})
+endfunction()
+
 function(qv_add_plugin_bundle name)
     cmake_parse_arguments(ARG "" "MANIFEST;RESOURCES;OUTPUT_ROOT" "ENTRY;SOURCES;LIBS" ${ARGN})
     if(NOT ARG_ENTRY OR NOT ARG_MANIFEST)
@@ -25,23 +48,8 @@ function(qv_add_plugin_bundle name)
         set(bundle_dir ${QV_PLUGIN_DIR}/${name})
     endif()
 
-    add_library(${name} MODULE ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE platform ${ARG_LIBS})
-    qv_target_defaults(${name})
-    set_target_properties(${name} PROPERTIES
-        PREFIX ""
-        SUFFIX ".so"
-        LIBRARY_OUTPUT_DIRECTORY ${bundle_dir}
-        CXX_VISIBILITY_PRESET hidden
-        C_VISIBILITY_PRESET hidden
-        VISIBILITY_INLINES_HIDDEN ON)
-
-    set(exports ${CMAKE_CURRENT_BINARY_DIR}/${name}.exports)
-    list(JOIN ARG_ENTRY ";\n        " global_symbols)
-    file(CONFIGURE OUTPUT ${exports}
-         CONTENT "{\n    global:\n        ${global_symbols};\n    local: *;\n};\n")
-    target_link_options(${name} PRIVATE "LINKER:--version-script=${exports}")
-    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${exports})
+    qv_add_hidden_module(${name} ${bundle_dir} ENTRY ${ARG_ENTRY} SOURCES ${ARG_SOURCES}
+                         LIBS ${ARG_LIBS})
 
     set(QV_BUNDLE_LIBRARY ${name}.so)
     configure_file(${ARG_MANIFEST} ${bundle_dir}/manifest.plist @ONLY)

@@ -1,10 +1,12 @@
 // QV-Edit: the editor and librarian of the QV family's units. With a display it is the program a
-// person uses; without one it runs its scripted session and writes screenshots.
+// person uses, on the real clock until the person quits; without one it runs its scripted session
+// and writes screenshots.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "host/AppController.h"
+#include "host/program/display_session.h"
 #include "host/program/options.h"
 #include "host/program/scripted_session.h"
 #include "host/program/simulated_units.h"
@@ -37,6 +39,19 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // The display before anything is shown: the splash is centred on its screen. It stays open
+    // for the program's life (declared before everything that has windows).
+    qvedit::DisplayStart display;
+    if (!options->scriptFolder) {
+        display = qvedit::openDisplay(options->display);
+        if (!display.error.empty()) {
+            std::fprintf(stderr, "QV-Edit: %s\n", display.error.c_str());
+            return 1;
+        }
+        if (!display.note.empty()) std::printf("QV-Edit: %s\n", display.note.c_str());
+        if (display.display) qvedit::reportScreen(*display.display);
+    }
+
     // The units come first: the controller counts them once, when it is made.
     qvedit::SimulatedUnits units = qvedit::attachSimulatedUnits(options->simulate);
 
@@ -66,8 +81,11 @@ int main(int argc, char** argv) {
             std::printf("QV-Edit: no display; running the scripted session\n");
         status = qvedit::ScriptedSession(folder, units).run();
     } else {
+        // Until the person quits: the menu, the main window's close box, or the display going.
+        const qvedit::QuitTriggers quit(*display.display);
         status = platform::app::applicationMain(argc, argv);
         application.reset();
+        if (quit.displayLost()) status = 1;
     }
     return status;
 }

@@ -11,11 +11,13 @@ const std::vector<std::string>& simulatedModels() {
 }
 
 std::string usage() {
-    return "usage: QV-Edit [--simulate MODEL[,MODEL...]] [--script FOLDER] [--screenshots FOLDER]\n"
-           "               [--bundle FOLDER]\n"
+    return "usage: QV-Edit [--simulate MODEL[,MODEL...]] [--display x11|headless|auto]\n"
+           "               [--script FOLDER] [--screenshots FOLDER] [--bundle FOLDER]\n"
            "  --simulate     attach simulated units: pelko, tarno, vanta-stereo, vanta-dual,\n"
            "                 vanta-surround\n"
-           "  --script       run the scripted session, screenshots in FOLDER\n"
+           "  --display      show the windows on the X display (x11), on none (headless), or\n"
+           "                 on X11 when DISPLAY is set (auto); default: QV_DISPLAY, else auto\n"
+           "  --script       run the scripted session without a display, screenshots in FOLDER\n"
            "  --screenshots  where the scripted session writes when there is no display\n"
            "  --bundle       use this application bundle\n";
 }
@@ -47,6 +49,11 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 o.simulate.push_back(model);
                 start = comma + 1;
             }
+        } else if (a == "--display") {
+            const auto word = value();
+            if (!word || (*word != "x11" && *word != "headless" && *word != "auto"))
+                return fail("--display needs x11, headless or auto");
+            o.display = *word;
         } else if (a == "--script") {
             const auto folder = value();
             if (!folder) return fail("--script needs a folder");
@@ -63,6 +70,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             return fail("unknown argument \"" + a + "\"");
         }
     }
+    // The scripted session runs on its own clock and draws offscreen.
+    if (o.scriptFolder && o.display == "x11") return fail("--script runs without a display");
     return o;
 }
 

@@ -1,11 +1,13 @@
 // QV-Edit's command line.
 //
-//   QV-Edit [--simulate MODEL[,MODEL...]] [--script FOLDER] [--screenshots FOLDER]
-//           [--bundle FOLDER] [--help]
+//   QV-Edit [--simulate MODEL[,MODEL...]] [--display x11|headless|auto] [--script FOLDER]
+//           [--screenshots FOLDER] [--bundle FOLDER] [--help]
 //
 //   --simulate     attach simulated units on the virtual MIDI bus before start: pelko,
 //                  vanta-stereo, vanta-dual, vanta-surround (repeatable)
-//   --script       run the scripted session (even on a display), screenshots in FOLDER
+//   --display      where the windows go: x11, headless or auto (X11 when DISPLAY is set);
+//                  without it QV_DISPLAY decides, else auto
+//   --script       run the scripted session (never on a display), screenshots in FOLDER
 //   --screenshots  where the scripted session writes when there is no display
 //   --bundle       the application bundle to use instead of the program's own folder
 #pragma once
@@ -19,6 +21,7 @@ namespace qvedit {
 
 struct Options {
     std::vector<std::string> simulate;
+    std::string display;  // "x11", "headless", "auto"; empty: the environment decides
     std::optional<std::filesystem::path> scriptFolder;
     std::optional<std::filesystem::path> screenshotFolder;
     std::optional<std::filesystem::path> bundle;

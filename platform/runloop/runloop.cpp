@@ -316,14 +316,30 @@ bool runPending() {
     return Loop::instance().runPending();
 }
 
+namespace {
+
+// Set while the library is loaded, which happens on the process's first thread.
+const std::thread::id gFirstThread = std::this_thread::get_id();
+// The thread inside run(), if any.
+std::atomic<std::thread::id> gRunningThread{};
+
+}  // namespace
+
+bool isLoopThread() {
+    const std::thread::id running = gRunningThread.load();
+    return std::this_thread::get_id() == (running == std::thread::id{} ? gFirstThread : running);
+}
+
 void run() {
     Loop& loop = Loop::instance();
+    const std::thread::id outer = gRunningThread.exchange(std::this_thread::get_id());
     while (!loop.mQuit) {
         loop.runPending();
         if (loop.mQuit) break;
         loop.wait(std::chrono::steady_clock::now() + std::chrono::seconds(1));
     }
     loop.mQuit = false;
+    gRunningThread.store(outer);
 }
 
 void quit() {

@@ -35,6 +35,9 @@ bool runPending();
 void run();
 // Makes run() return (a quit made before run() starts ends its next call); any thread.
 void quit();
+// The thread that owns the loop: the one inside run() while it runs (a plug-in inside a foreign
+// host runs the loop on a thread of its own), else the thread the process started on.
+bool isLoopThread();
 // Runs the loop until `done` answers true (checked after every round of work) or `realTimeout`
 // of wall-clock time has passed. With the manual clock time does not move here: only posted work
 // (MIDI input) and timers already due run. Returns the final answer of `done`.

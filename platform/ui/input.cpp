@@ -69,6 +69,14 @@ DisplayBackend* interactiveDisplay() {
     return gBackend && gBackend->isInteractive() ? gBackend : nullptr;
 }
 
+Point DisplayBackend::screenOrigin(const Window& window) const {
+    return window.bounds().origin;
+}
+
+Point screenOrigin(const Window& window) {
+    return gBackend ? gBackend->screenOrigin(window) : window.bounds().origin;
+}
+
 Status embedInNativeWindow(Window& window, std::uintptr_t nativeParent) {
     if (!gBackend) {
         platform::trace("ERROR ui embedding a window needs a display\n");

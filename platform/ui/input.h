@@ -46,11 +46,17 @@ public:
     virtual Status embedWindow(Window&, std::uintptr_t /*nativeParent*/) {
         return errInvalidWindowRef;
     }
+    // Where the window's content starts on the screen: its bounds' origin, except for a window
+    // inside another program's window, whose bounds are its place in that window.
+    virtual Point screenOrigin(const Window& window) const;
 };
 void setDisplayBackend(DisplayBackend* backend);
 DisplayBackend* displayBackend();
 // The backend when a person answers menus and dialogs on it, else nullptr.
 DisplayBackend* interactiveDisplay();
+// Where the window's content starts on the screen (the backend's answer; without one, the
+// window's bounds' origin).
+Point screenOrigin(const Window& window);
 // Embeds the window in a native parent through the display backend (errInvalidWindowRef without
 // one).
 Status embedInNativeWindow(Window& window, std::uintptr_t nativeParent);

@@ -2,16 +2,13 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <thread>
 
+#include "platform/runloop/runloop.h"
 #include "platform/trace/trace.h"
 
 namespace platform::ui {
 
 namespace {
-
-// Initialised while the shared library is loaded, which happens on the process's first thread.
-const std::thread::id gMainThread = std::this_thread::get_id();
 
 #ifdef NDEBUG
 std::atomic<bool> gAbort{false};
@@ -22,7 +19,7 @@ std::atomic<bool> gAbort{true};
 }  // namespace
 
 bool isMainThread() {
-    return std::this_thread::get_id() == gMainThread;
+    return runloop::isLoopThread();
 }
 
 void checkMainThread(const char* what) {

@@ -6,7 +6,7 @@
 
 namespace platform::ui {
 
-// The thread the process started on (the platform library is loaded there).
+// The thread that owns the main loop (see runloop::isLoopThread).
 bool isMainThread();
 
 // Reports `what` when called off the main thread.

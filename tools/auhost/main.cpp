@@ -1,7 +1,8 @@
 // qv-auhost: a command-line Audio Unit host. Lists the installed components, opens one by name or
 // description, can attach simulated units, runs the main loop, shows the connection, the presets
 // and every parameter with its value and label texts, sets parameters, selects a preset, and saves
-// and restores the state through property-list files.
+// and restores the state through property-list files. With --view on a display the editor view is
+// a real window, shown until the person closes it.
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "platform/runloop/clock.h"
 #include "platform/runloop/runloop.h"
 #include "platform/trace/trace.h"
+#include "platform/ui/x11/display.h"
 #include "sim/simulated_unit.h"
 #include "sim/tarno_personality.h"
 #include "tools/auhost/options.h"
@@ -53,9 +55,16 @@ void drain() {
     platform::midi::bus::settle();
 }
 
+// No wall-clock limit: the window stays until the person closes it.
+constexpr auto kUntilClosed = std::chrono::hours(24 * 365);
+// The pace of the virtual clock while a person looks at the window.
+constexpr auto kVirtualStep = std::chrono::milliseconds(10);
+
 class Host {
 public:
-    explicit Host(const auhost::Options& options) : mOptions(options) {
+    // `display`: where the view's window is shown, or null (headless).
+    Host(const auhost::Options& options, platform::ui::x11::Display* display)
+        : mOptions(options), mDisplay(display) {
         if (options.virtualTime) mClock = std::make_unique<runloop::ScopedManualClock>();
     }
 
@@ -174,6 +183,8 @@ public:
                 status = 1;
             }
         }
+        if (mView.window() && mDisplay && !showUntilClosed()) status = 1;
+        // The view before the unit it shows.
         mView.close();
         mUnit.reset();
         runloop::runPending();
@@ -181,6 +192,28 @@ public:
     }
 
 private:
+    // The view's window on the display until the person closes it, --wait seconds (of the host's
+    // clock) pass, or the display goes away (false).
+    bool showUntilClosed() {
+        std::printf("view: on the display %s until the window is closed\n",
+                    mDisplay->name().c_str());
+        auto over = [&] { return mView.wasClosed() || !mDisplay->connected(); };
+        if (mOptions.waitSeconds) {
+            runUntil(over, *mOptions.waitSeconds);
+        } else if (!mOptions.virtualTime) {
+            runloop::runUntil(over, kUntilClosed);
+        } else {
+            // The virtual clock keeps the person's pace instead of racing ahead.
+            while (!over()) {
+                runloop::runUntil(over, kVirtualStep);
+                runloop::advance(kVirtualStep);
+                drain();
+            }
+        }
+        if (mView.wasClosed()) std::printf("view: window closed\n");
+        return mDisplay->connected();
+    }
+
     void listComponents() {
         for (const au::Component c : au::findComponents({})) {
             const auto record = au::componentRecord(c);
@@ -285,6 +318,7 @@ private:
     }
 
     const auhost::Options& mOptions;
+    platform::ui::x11::Display* mDisplay = nullptr;
     // Idle ticks of the view between the last change and its screenshot.
     static constexpr double kViewSettleSeconds = 0.3;
 
@@ -318,8 +352,29 @@ int main(int argc, char** argv) {
         });
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // Only the view has a window; the display outlives it (opened before the host, closed after).
+    std::unique_ptr<platform::ui::x11::Display> display;
+    if (options->view) {
+        namespace x11 = platform::ui::x11;
+        x11::Display::Opened opened;
+        {
+            // The reason comes back with the result; said once below.
+            const platform::ScopedTraceCapture quiet;
+            opened = x11::startDisplay(options->display);
+        }
+        display = std::move(opened.display);
+        if (!display && opened.cause != x11::DisplayError::none) {
+            // X11 asked for by name (or a QV_DISPLAY that names no display kind) must be there;
+            // auto goes on headless.
+            const bool required = x11::isX11Requested(options->display) ||
+                                  opened.cause == x11::DisplayError::unknownMode;
+            std::fprintf(stderr, "qv-auhost: %s%s\n", opened.error.c_str(),
+                         required ? "" : "; the view stays headless");
+            if (required) return 1;
+        }
+    }
     try {
-        Host host(*options);
+        Host host(*options, display.get());
         return host.run();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "qv-auhost: %s\n", e.what());

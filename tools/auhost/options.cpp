@@ -31,7 +31,8 @@ const char* usageText() {
            "                         bus); repeatable\n"
            "  --device N             talk to the N-th unit of the model (property 95014)\n"
            "  --wait SECONDS         run the main loop until the unit is connected and its\n"
-           "                         preset names are loaded, at most SECONDS\n"
+           "                         preset names are loaded, at most SECONDS (on a display\n"
+           "                         also the longest the view's window stays open)\n"
            "  --run MS               run the main loop MS milliseconds more\n"
            "  --set ID=VALUE         set a parameter (65000 + index or the index); repeatable\n"
            "  --preset N             select combined preset N (property 70005)\n"
@@ -42,7 +43,11 @@ const char* usageText() {
            "                         display)\n"
            "  --compositing          ... in a compositing window\n"
            "  --png FILE             with --view: write a screenshot of the window once the\n"
-           "                         exchange with the unit has settled\n"
+           "                         exchange with the unit has settled (drawn offscreen, also\n"
+           "                         on a display)\n"
+           "  --display MODE         with --view: x11 (a real window, shown until it is closed\n"
+           "                         or --wait SECONDS pass), headless, or auto (x11 when\n"
+           "                         DISPLAY is set); default: QV_DISPLAY, else auto\n"
            "  --virtual-time         run timers on a virtual clock (no waiting on the wall clock)\n"
            "  --trace                print the system's diagnostic lines\n";
 }
@@ -74,6 +79,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--png") {
             if (!value(&v) || v.empty()) return fail("--png needs a file");
             o.pngFile = v;
+        } else if (a == "--display") {
+            if (!value(&v) || (v != "x11" && v != "headless" && v != "auto"))
+                return fail("--display needs x11, headless or auto");
+            o.display = v;
         } else if (a == "--virtual-time") {
             o.virtualTime = true;
         } else if (a == "--trace") {
@@ -128,6 +137,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         }
     }
     if (o.pngFile && !o.view) return fail("--png needs --view");
+    if (!o.display.empty() && !o.view) return fail("--display needs --view");
     return o;
 }
 

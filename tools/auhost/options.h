@@ -25,6 +25,7 @@ struct Options {
     bool view = false;                   // open the unit's editor view in a window
     bool compositing = false;            // ... a compositing window
     std::optional<std::string> pngFile;  // screenshot of the view's window
+    std::string display;                 // x11, headless, auto; empty: the environment decides
     bool virtualTime = false;
     bool trace = false;
     bool help = false;

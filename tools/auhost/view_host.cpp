@@ -15,6 +15,7 @@ ViewHost::~ViewHost() {
 
 void ViewHost::close() {
     // The view goes first: it takes its pane out of the window.
+    mCloseHandler.reset();
     mViewInstance.reset();
     mView = nullptr;
     mWindow.reset();
@@ -39,6 +40,12 @@ bool ViewHost::open(au::ComponentInstance unit, bool compositing, std::string* e
     mWindow = std::make_unique<ui::Window>(ui::WindowClass::document, attributes,
                                            ui::Rect::make(60, 60, 400, 300));
     mWindow->setTitle("qv-auhost");
+    mClosed = false;
+    mCloseHandler = mWindow->installEventHandler(
+        ui::EventTypeSpec{ui::kEventClassWindow, ui::kEventWindowClosed}, [this](ui::Event&) {
+            mClosed = true;
+            return ui::noErr;
+        });
     mView = au::createCarbonView(raw, unit, *mWindow, nullptr, ui::Rect{}, &s);
     if (!mView) {
         *error = "the view could not be created (" + std::to_string(s) + ")";

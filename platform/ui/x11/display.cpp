@@ -220,6 +220,15 @@ Status Display::embedWindow(Window& w, std::uintptr_t nativeParent) {
     return noErr;
 }
 
+Point Display::screenOrigin(const Window& w) const {
+    NativeWindow* nw = nativeFor(w);
+    if (!connected() || !nw || !nw->embedded()) return w.bounds().origin;
+    XcbReply<xcb_translate_coordinates_reply_t> t(xcb_translate_coordinates_reply(
+        mConnection, xcb_translate_coordinates(mConnection, nw->id(), mScreen->root, 0, 0),
+        nullptr));
+    return t ? Point{double(t->dst_x), double(t->dst_y)} : w.bounds().origin;
+}
+
 // ---- painting
 
 void Display::paintAll() {
@@ -561,6 +570,12 @@ std::optional<DisplayMode> chooseDisplayMode(const std::string& option, std::str
     if (word == "headless" || word == "none") return DisplayMode::headless;
     if (error) *error = "unknown display \"" + word + "\" (use x11, headless or auto)";
     return std::nullopt;
+}
+
+bool isX11Requested(const std::string& option) {
+    if (!option.empty()) return option == "x11";
+    const char* env = std::getenv("QV_DISPLAY");
+    return env && std::string(env) == "x11";
 }
 
 Display::Opened startDisplay(const std::string& option) {

@@ -91,6 +91,8 @@ public:
     MenuItemIndex popUpMenu(const Menu& menu, Point globalTopLeft, MenuItemIndex current) override;
     void runModal(Window& modal, const std::function<bool()>& done) override;
     Status embedWindow(Window& w, std::uintptr_t nativeParent) override;
+    // An embedded window is asked where it is on the screen (its host may have moved it).
+    Point screenOrigin(const Window& w) const override;
 
     // For the window code: the connection and what it was set up with.
     xcb_connection_t* connection() const { return mConnection; }
@@ -157,5 +159,9 @@ std::optional<DisplayMode> chooseDisplayMode(const std::string& option, std::str
 
 // Opens the display the option or environment asks for; headless gives no display and no error.
 Display::Opened startDisplay(const std::string& option = "");
+
+// Whether the option (empty: QV_DISPLAY) names X11 itself rather than "auto": a program treats a
+// display it cannot open then as its own failure, while "auto" may go on without one.
+bool isX11Requested(const std::string& option);
 
 }  // namespace platform::ui::x11

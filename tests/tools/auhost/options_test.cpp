@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -103,6 +104,33 @@ TEST(AuhostOptions, RefusesWhatItDoesNotUnderstand) {
         std::string error;
         EXPECT_FALSE(auhost::parseOptions(args, &error)) << args.front();
         EXPECT_FALSE(error.empty()) << args.front();
+    }
+}
+
+// Where the view's window goes: only a view has one.
+TEST(AuhostOptions, TheDisplayOptionTakesX11HeadlessOrAutoWithAView) {
+    struct Row {
+        Args args;
+        std::optional<std::string> display;  // nothing: refused
+    };
+    const Row rows[] = {
+        {{"--view"}, ""},
+        {{"--view", "--display", "x11"}, "x11"},
+        {{"--view", "--display", "headless"}, "headless"},
+        {{"--display", "auto", "--view", "--png", "shot.png"}, "auto"},
+        {{"--display", "x11"}, std::nullopt},
+        {{"--view", "--display"}, std::nullopt},
+        {{"--view", "--display", "X11"}, std::nullopt},
+        {{"--view", "--display", "none"}, std::nullopt},
+    };
+    for (const Row& row : rows) {
+        std::string error;
+        const auto o = auhost::parseOptions(row.args, &error);
+        ASSERT_EQ(o.has_value(), row.display.has_value()) << row.args.back() << " " << error;
+        if (o)
+            EXPECT_EQ(o->display, *row.display);
+        else
+            EXPECT_FALSE(error.empty());
     }
 }
 

@@ -1,0 +1,115 @@
+// APelko loaded as a Linux host loads it (tools/vsthost), on the real clock: its loop thread runs
+// by itself, as inside any host.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "platform/midi/virtual_bus.h"
+#include "platform/trace/trace.h"
+#include "platform/vst/aeffect.h"
+#include "sim/simulated_unit.h"
+#include "tools/vsthost/plugin_host.h"
+
+namespace {
+
+namespace vst = platform::vst;
+
+const std::string kLibrary = std::string(QV_VST_DIR_FOR_BENCH) + "/APelko/APelko.so";
+
+std::unique_ptr<vsthost::PluginHost> loadApelko() {
+    ::setenv("QV_PLUGIN_PATH", QV_PLUGIN_DIR_FOR_BENCH, 1);
+    std::string error;
+    auto host = vsthost::PluginHost::load(kLibrary, &error);
+    if (host) host->start();
+    return host;
+}
+
+// processReplacing of a 512-frame stereo block: a copy of two channels.
+void BM_ProcessReplacing512(benchmark::State& state) {
+    platform::ScopedTraceCapture quiet;
+    auto host = loadApelko();
+    constexpr int kFrames = 512;
+    std::vector<float> inL(kFrames, 0.25f), inR(kFrames, -0.25f), outL(kFrames), outR(kFrames);
+    float* inputs[] = {inL.data(), inR.data()};
+    float* outputs[] = {outL.data(), outR.data()};
+    vst::AEffect* e = host->effect();
+    for (auto _ : state) {
+        e->processReplacing(e, inputs, outputs, kFrames);
+        benchmark::DoNotOptimize(outL.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kFrames);
+    state.SetBytesProcessed(state.iterations() * kFrames * 4 * sizeof(float));
+    state.counters["ns_per_frame"] = benchmark::Counter(
+        double(state.iterations()) * kFrames, benchmark::Counter::kIsRate |
+                                                  benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ProcessReplacing512);
+
+// The same block, each time from and to buffers not in the cache: 64 MB of blocks walked in turn,
+// so the copy runs at the speed of memory.
+void BM_ProcessReplacing512FromMemory(benchmark::State& state) {
+    platform::ScopedTraceCapture quiet;
+    auto host = loadApelko();
+    constexpr int kFrames = 512;
+    constexpr std::size_t kBlocks = (64u << 20) / (4 * kFrames * sizeof(float));
+    std::vector<float> memory(kBlocks * 4 * kFrames, 0.5f);
+    vst::AEffect* e = host->effect();
+    std::size_t block = 0;
+    for (auto _ : state) {
+        float* base = memory.data() + block * 4 * kFrames;
+        float* inputs[] = {base, base + kFrames};
+        float* outputs[] = {base + 2 * kFrames, base + 3 * kFrames};
+        e->processReplacing(e, inputs, outputs, kFrames);
+        benchmark::ClobberMemory();
+        block = (block + 1) % kBlocks;
+    }
+    state.SetBytesProcessed(state.iterations() * kFrames * 4 * sizeof(float));
+    state.counters["ns_per_frame"] = benchmark::Counter(
+        double(state.iterations()) * kFrames, benchmark::Counter::kIsRate |
+                                                  benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ProcessReplacing512FromMemory);
+
+// A host's setParameter to the frame leaving for the unit: the hand-over to the loop thread, the
+// Audio Unit, the device library's scaling, the frame built and sent (the bus counts sends).
+void BM_ParameterChangeToWire(benchmark::State& state) {
+    platform::ScopedTraceCapture quiet;
+    sim::SimulatedUnit pelko;
+    auto host = loadApelko();
+    // Connected and in step: the unit's values arrived.
+    for (int i = 0; i < 500 && host->automations().empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    platform::midi::bus::waitUntilIdle();
+    pelko.setRecording(false);
+    int i = 0;
+    for (auto _ : state) {
+        const auto before = platform::midi::bus::stats().sysexSends;
+        host->setParameter(3, (i++ % 2) ? 0.25f : 0.75f);
+        while (platform::midi::bus::stats().sysexSends == before) {
+        }
+    }
+    state.counters["ready"] = host->automations().empty() ? 0 : 1;
+}
+BENCHMARK(BM_ParameterChangeToWire)->MeasureProcessCPUTime()->UseRealTime();
+
+// dlopen, VSTPluginMain (the loop thread started, PelkoEditor's Audio Unit found and opened, the
+// editor's bitmaps loaded) and the first dispatcher answer; then the plug-in is closed again.
+void BM_LoadToFirstAnswer(benchmark::State& state) {
+    platform::ScopedTraceCapture quiet;
+    for (auto _ : state) {
+        auto host = loadApelko();
+        benchmark::DoNotOptimize(host->dispatch(vst::effGetVendorVersion));
+        state.PauseTiming();
+        host.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadToFirstAnswer)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

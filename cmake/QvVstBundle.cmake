@@ -1,0 +1,23 @@
+# VST 2.4 plug-in bundles: a folder holding the plug-in's shared library and its resources, under
+# the build's VST folder, as a Linux host finds them on its VST path:
+#
+#   <vst>/<name>/<name>.so        exports VSTPluginMain only
+#   <vst>/<name>/Resources/...    its numbered bitmaps (drawn by qv-artgen, ARTWORK set)
+#
+# The library is built with hidden visibility and never unloaded once loaded (-z nodelete): the
+# loop thread may still run its timers when a host unloads it.
+#
+# qv_add_vst_bundle(name [ARTWORK set] SOURCES ... LIBS ...)
+
+set(QV_VST_DIR ${CMAKE_BINARY_DIR}/vst CACHE INTERNAL "Where VST plug-in bundles are laid out")
+
+function(qv_add_vst_bundle name)
+    cmake_parse_arguments(ARG "" "ARTWORK" "SOURCES;LIBS" ${ARGN})
+    set(bundle_dir ${QV_VST_DIR}/${name})
+    qv_add_hidden_module(${name} ${bundle_dir} ENTRY VSTPluginMain SOURCES ${ARG_SOURCES}
+                         LIBS ${ARG_LIBS} LINK_OPTIONS "LINKER:-z,nodelete")
+    if(ARG_ARTWORK)
+        qv_generate_artwork(${name} SET ${ARG_ARTWORK} DEST ${bundle_dir}/Resources)
+    endif()
+    set_target_properties(${name} PROPERTIES QV_BUNDLE_DIR ${bundle_dir})
+endfunction()

@@ -1,0 +1,80 @@
+#include "host/program/display_session.h"
+
+#include <exception>
+
+#include "host/AppController.h"
+#include "platform/app/application.h"
+#include "platform/app/main_nib.h"
+#include "platform/app/screen.h"
+#include "platform/trace/trace.h"
+#include "platform/ui/window.h"
+
+namespace qvedit {
+
+namespace app = platform::app;
+namespace ui = platform::ui;
+namespace x11 = platform::ui::x11;
+
+namespace {
+
+// Quit from a callback of the display or a window: nothing it raises may leave the callback.
+void quitContained(const char* why) {
+    try {
+        app::Application::shared().terminate();
+    } catch (const std::exception& e) {
+        platform::trace("ERROR QV-Edit quit (%s): %s\n", why, e.what());
+    } catch (...) {
+        platform::trace("ERROR QV-Edit quit (%s) raised an exception\n", why);
+    }
+}
+
+}  // namespace
+
+DisplayStart openDisplay(const std::string& option) {
+    DisplayStart start;
+    x11::Display::Opened opened;
+    {
+        // The reason comes back with the result; the program says it once, in its own words.
+        const platform::ScopedTraceCapture quiet;
+        opened = x11::startDisplay(option);
+    }
+    if (opened.display) {
+        start.display = std::move(opened.display);
+    } else if (opened.cause == x11::DisplayError::none) {
+        // Headless asked for, or auto without DISPLAY.
+    } else if (x11::isX11Requested(option) || opened.cause == x11::DisplayError::unknownMode) {
+        // X11 by name, or QV_DISPLAY naming no display kind (the option is checked when read).
+        start.error = opened.error;
+    } else {
+        start.note = opened.error;
+    }
+    return start;
+}
+
+void reportScreen(const x11::Display& display) {
+    app::Screen::main().setFrame(ui::Rect{{0, 0}, display.screenSize()});
+}
+
+QuitTriggers::QuitTriggers(x11::Display& display) : mDisplay(display) {
+    // The main window's close request is not handled by the window itself, so it reaches the
+    // application's target; the main nib is looked up then, since it is loaded after this.
+    mWindowClosed = ui::applicationEventTarget().installEventHandler(
+        ui::EventTypeSpec{ui::kEventClassWindow, ui::kEventWindowClosed}, [](ui::Event& event) {
+            const app::AppNib* nib = app::Application::shared().mainNib();
+            if (!nib || !event.window() ||
+                event.window() != nib->window(AppController::kMainWindowName))
+                return ui::eventNotHandledErr;
+            quitContained("main window closed");
+            return ui::noErr;
+        });
+    mDisplay.setLostHandler([this] {
+        mDisplayLost = true;
+        quitContained("display lost");
+    });
+}
+
+QuitTriggers::~QuitTriggers() {
+    mDisplay.setLostHandler(nullptr);
+}
+
+}  // namespace qvedit

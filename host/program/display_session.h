@@ -1,0 +1,49 @@
+// QV-Edit on a display: the X display its windows go to, opened at start and kept for the
+// program's life, and what ends the person's session besides the Quit menu item. Closing the main
+// window and losing the display's connection both end it as Quit does: the controller takes the
+// unit out of its GUI mode and closes the editor, then the main loop ends.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/events.h"
+#include "platform/ui/x11/display.h"
+
+namespace qvedit {
+
+struct DisplayStart {
+    std::unique_ptr<platform::ui::x11::Display> display;  // null: no display
+    // Set when X11 was asked for by name and could not be opened: the start fails.
+    std::string error;
+    // Why "auto" goes on without the display DISPLAY names.
+    std::string note;
+};
+
+// `option` is --display's word (empty: QV_DISPLAY, else auto). "auto" without a display that
+// answers gives no display and no error: the program goes on without one.
+DisplayStart openDisplay(const std::string& option);
+
+// The screen's size goes to the application's screen model (the splash is centred on it, windows
+// are kept reachable inside it).
+void reportScreen(const platform::ui::x11::Display& display);
+
+// While it lives, closing the main nib's main window or losing the display ends the application
+// as its Quit does.
+class QuitTriggers {
+public:
+    explicit QuitTriggers(platform::ui::x11::Display& display);
+    ~QuitTriggers();
+    QuitTriggers(const QuitTriggers&) = delete;
+    QuitTriggers& operator=(const QuitTriggers&) = delete;
+
+    // The session ended because the display went away.
+    bool displayLost() const { return mDisplayLost; }
+
+private:
+    platform::ui::x11::Display& mDisplay;
+    platform::ui::EventHandlerRegistration mWindowClosed;
+    bool mDisplayLost = false;
+};
+
+}  // namespace qvedit

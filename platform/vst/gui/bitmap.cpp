@@ -1,0 +1,117 @@
+#include "platform/vst/gui/bitmap.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/trace/trace.h"
+#include "platform/ui/resources.h"
+
+namespace platform::vst {
+namespace {
+
+std::filesystem::path& resourceFolderSlot() {
+    static std::filesystem::path* folder = new std::filesystem::path;
+    return *folder;
+}
+
+}  // namespace
+
+void setCurrentResourceFolder(std::filesystem::path folder) {
+    resourceFolderSlot() = std::move(folder);
+}
+
+const std::filesystem::path& currentResourceFolder() {
+    return resourceFolderSlot();
+}
+
+CBitmap::CBitmap(std::int32_t resourceID) : mID(resourceID) {
+    char name[32];
+    std::snprintf(name, sizeof name, "bmp%05d.png", static_cast<int>(resourceID));
+    const ui::ResourceFolder folder(currentResourceFolder());
+    const auto file = folder.find(name);
+    std::string error;
+    if (file) mSource = ui::Image::loadPng(*file, &error);
+    if (!mSource)
+        trace("ERROR CBitmap   no picture %s in %s %s\n", name, currentResourceFolder().c_str(),
+              error.c_str());
+    mPrepared = mSource;
+}
+
+CBitmap::~CBitmap() = default;
+
+int CBitmap::getWidth() const {
+    return mSource ? mSource->width() : 0;
+}
+
+int CBitmap::getHeight() const {
+    return mSource ? mSource->height() : 0;
+}
+
+void CBitmap::setTransparentColor(const CColor& color) {
+    mTransparent = color;
+    prepare();
+}
+
+void CBitmap::setNoAlpha(bool noAlpha) {
+    mNoAlpha = noAlpha;
+    prepare();
+}
+
+// Applies the transparent colour (and, drawn without alpha, makes every other pixel opaque) once,
+// so drawing is a plain copy.
+void CBitmap::prepare() {
+    if (!mSource) return;
+    if (!mTransparent && !mNoAlpha) {
+        mPrepared = mSource;
+        return;
+    }
+    const int w = mSource->width();
+    const int h = mSource->height();
+    auto out = ui::Image::create(w, h);
+    cairo_surface_flush(mSource->surface());
+    const unsigned char* src = cairo_image_surface_get_data(mSource->surface());
+    const int srcStride = cairo_image_surface_get_stride(mSource->surface());
+    unsigned char* dst = cairo_image_surface_get_data(out->surface());
+    const int dstStride = cairo_image_surface_get_stride(out->surface());
+    for (int y = 0; y < h; ++y) {
+        const auto* s = reinterpret_cast<const std::uint32_t*>(src + y * srcStride);
+        auto* d = reinterpret_cast<std::uint32_t*>(dst + y * dstStride);
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t p = s[x];
+            const std::uint32_t a = p >> 24;
+            if (mNoAlpha && a != 0 && a != 255) {
+                // Undo the premultiplication: the colour as drawn, fully opaque.
+                auto channel = [&](int shift) {
+                    return std::min<std::uint32_t>(255, (((p >> shift) & 0xFF) * 255 + a / 2) / a);
+                };
+                p = 0xFF000000u | (channel(16) << 16) | (channel(8) << 8) | channel(0);
+            } else if (mNoAlpha && a == 0) {
+                p = 0;
+            }
+            if (mTransparent && (p >> 24) == 255 && ((p >> 16) & 0xFF) == mTransparent->red &&
+                ((p >> 8) & 0xFF) == mTransparent->green && (p & 0xFF) == mTransparent->blue)
+                p = 0;
+            d[x] = p;
+        }
+    }
+    cairo_surface_mark_dirty(out->surface());
+    mPrepared = out;
+}
+
+void CBitmap::draw(CDrawContext& context, const CRect& dest, CPoint offset) const {
+    if (!mPrepared) return;
+    cairo_t* cr = context.graphics().native();
+    cairo_save(cr);
+    cairo_rectangle(cr, dest.left, dest.top, dest.width(), dest.height());
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, mPrepared->surface(), dest.left - offset.h, dest.top - offset.v);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+void CBitmap::drawScaled(CDrawContext& context, const CRect& dest) const {
+    if (!mPrepared) return;
+    context.graphics().drawImage(*mPrepared, dest.toUi());
+}
+
+}  // namespace platform::vst

@@ -1,0 +1,204 @@
+// QV-Edit on a real X display (a virtual X server the test program starts): the controller
+// against a simulated Pelko unit through the real PelkoEditor bundle, on the manual clock. Its
+// windows appear on the server as the offscreen rendering draws them; the window manager's close
+// request on the editor window closes the editor and its Audio Unit; closing the main window or
+// losing the display ends the program as its Quit does.
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "host/program/display_session.h"
+#include "platform/app/screen.h"
+#include "platform/au/registry.h"
+#include "platform/ui/render.h"
+#include "tests/host/host_fixture.h"
+#include "tests/platform/ui/x11/window_manager.h"
+#include "tests/platform/ui/x11/xvfb_server.h"
+
+namespace host_test {
+namespace {
+
+namespace x11 = platform::ui::x11;
+using x11_test::WindowManager;
+using x11_test::XvfbServer;
+
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 1024;
+// What the server shows may differ from the offscreen picture by rounding only.
+constexpr int kPixelTolerance = 2;
+
+// One server for the program's tests; a test that loses its display starts its own.
+XvfbServer& sharedServer() {
+    static XvfbServer server;
+    return server;
+}
+
+class ServerEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(sharedServer().start(&error, kScreenWidth, kScreenHeight)) << error;
+    }
+    void TearDown() override { sharedServer().stop(); }
+};
+const auto* const gEnvironment = ::testing::AddGlobalTestEnvironment(new ServerEnvironment);
+
+int maxPixelDifference(const ui::Image& a, const ui::Image& b) {
+    if (a.width() != b.width() || a.height() != b.height()) return 255;
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const ui::Color p = a.pixel(x, y), q = b.pixel(x, y);
+            for (double d : {p.red - q.red, p.green - q.green, p.blue - q.blue})
+                worst = std::max(worst, static_cast<int>(std::lround(std::abs(d) * 255)));
+        }
+    return worst;
+}
+
+// QV-Edit as the program starts it on a display: the display open and its screen reported before
+// the main nib, the quit triggers installed, the editor open on the simulated Pelko unit.
+class OnDisplay : public HostFixture {
+protected:
+    void SetUp() override {
+        HostFixture::SetUp();
+        XvfbServer& server = serverForTest();
+        ASSERT_TRUE(server.running());
+        mServerName = server.display();
+        auto opened = x11::Display::open(mServerName);
+        ASSERT_TRUE(opened.display) << opened.error;
+        mDisplay = std::move(opened.display);
+        qvedit::reportScreen(*mDisplay);
+        mQuit = std::make_unique<qvedit::QuitTriggers>(*mDisplay);
+        mWindowManager = std::make_unique<WindowManager>(mServerName);
+        ASSERT_TRUE(mWindowManager->ok());
+
+        mPelko = &addPelko();
+        ASSERT_NE(start(), nullptr);
+        ASSERT_GE(tickUntil([&] {
+                      return mController->poofCount() == -1 && mController->currentEditor() &&
+                             mController->namesLoaded() && mController->currentRow() >= 0;
+                  }),
+                  0);
+        mDisplay->sync();
+    }
+
+    void TearDown() override {
+        HostFixture::TearDown();
+        mWindowManager.reset();
+        mQuit.reset();
+        mDisplay.reset();
+        app::Screen::main().setFrame(app::Screen::kDefaultFrame);
+    }
+
+    virtual XvfbServer& serverForTest() { return sharedServer(); }
+
+    // Runs the main loop (the display's input included) until `done`, a few seconds at most.
+    static bool serveUntil(const std::function<bool()>& done) {
+        return platform::runloop::runUntil(done, std::chrono::seconds(10));
+    }
+
+    std::unique_ptr<x11::Display> mDisplay;
+    std::unique_ptr<qvedit::QuitTriggers> mQuit;
+    std::unique_ptr<WindowManager> mWindowManager;
+    std::string mServerName;
+    sim::SimulatedUnit* mPelko = nullptr;
+};
+
+TEST_F(OnDisplay, TheMainAndEditorWindowsAppearOnTheServerAsTheyAreDrawn) {
+    // The splash was centred on the display's screen, not on a default one.
+    EXPECT_TRUE(app::Screen::main().frame() == ui::Rect::make(0, 0, kScreenWidth, kScreenHeight));
+    EXPECT_TRUE(mController->poofCenter() == (ui::Point{kScreenWidth / 2, kScreenHeight / 2}));
+
+    const std::filesystem::path shots = QV_HOST_SCREENS_DIR;
+    std::filesystem::create_directories(shots);
+    struct Shown {
+        ui::Window* window;
+        const char* title;
+        const char* file;
+    };
+    const Shown windows[] = {
+        {mController->mainWindow(), "QV-Edit", "qv-edit-main-window-x11.png"},
+        {mController->currentEditor()->window(), "QV-Edit Editor", "qv-edit-editor-window-x11.png"},
+    };
+    for (const Shown& s : windows) {
+        SCOPED_TRACE(s.title);
+        ASSERT_NE(s.window, nullptr);
+        const auto onServer = mWindowManager->find(s.title);
+        ASSERT_TRUE(onServer);
+        EXPECT_EQ(onServer->id, mDisplay->nativeId(*s.window));
+        EXPECT_EQ(onServer->x, s.window->bounds().left());
+        EXPECT_EQ(onServer->y, s.window->bounds().top());
+        EXPECT_EQ(onServer->width, s.window->bounds().width());
+        EXPECT_EQ(onServer->height, s.window->bounds().height());
+
+        const auto server = mDisplay->screenshot(*s.window);
+        ASSERT_TRUE(server);
+        EXPECT_LE(maxPixelDifference(*server, *ui::renderWindow(*s.window)), kPixelTolerance);
+        std::string error;
+        EXPECT_TRUE(server->writePng(shots / s.file, &error)) << error;
+    }
+}
+
+TEST_F(OnDisplay, TheCloseRequestOnTheEditorWindowClosesTheEditorAndItsAudioUnit) {
+    const platform::au::ComponentInstance unit = mController->currentAudioUnitInstance();
+    ASSERT_TRUE(platform::au::instanceRecord(unit));
+    ASSERT_FALSE(mController->mainToolbar()->selectedItemIdentifier().empty());
+    const std::uint32_t editorId = mDisplay->nativeId(*mController->currentEditor()->window());
+    ASSERT_NE(editorId, 0u);
+
+    mWindowManager->requestClose(editorId);
+    ASSERT_TRUE(serveUntil([&] { return mController->currentEditor() == nullptr; }));
+    EXPECT_EQ(mController->currentAudioUnitInstance(), nullptr);
+    EXPECT_FALSE(platform::au::instanceRecord(unit));
+    EXPECT_EQ(mController->mainToolbar()->selectedItemIdentifier(), "");
+    mDisplay->sync();
+    EXPECT_FALSE(mWindowManager->exists(editorId));
+    // The program goes on: its main window stays, and nothing quit.
+    EXPECT_TRUE(mWindowManager->find("QV-Edit"));
+    EXPECT_FALSE(app::Application::shared().hasTerminated());
+
+    // With no item chosen, the unit's item opens the editor again.
+    mController->toolbaritemclicked(*mController->mainToolbar()->items().front());
+    ASSERT_GE(tickUntil([&] { return mController->currentEditor() != nullptr; }), 0);
+    mDisplay->sync();
+    EXPECT_TRUE(mWindowManager->find("QV-Edit Editor"));
+}
+
+TEST_F(OnDisplay, ClosingTheMainWindowQuitsAsTheMenuDoes) {
+    ASSERT_TRUE(mPelko->guiMode());
+    mWindowManager->requestClose(mDisplay->nativeId(*mController->mainWindow()));
+    ASSERT_TRUE(serveUntil([] { return app::Application::shared().hasTerminated(); }));
+    EXPECT_EQ(mController->currentEditor(), nullptr);
+    EXPECT_EQ(mController->currentAudioUnitInstance(), nullptr);
+    tick(5);
+    EXPECT_FALSE(mPelko->guiMode());
+    EXPECT_FALSE(mQuit->displayLost());
+}
+
+// A display of its own, to lose.
+class LosingTheDisplay : public OnDisplay {
+protected:
+    XvfbServer& serverForTest() override {
+        std::string error;
+        EXPECT_TRUE(mOwnServer.start(&error, 800, 600)) << error;
+        return mOwnServer;
+    }
+    XvfbServer mOwnServer;
+};
+
+TEST_F(LosingTheDisplay, EndsTheProgramAndTheUnitLeavesItsGUIMode) {
+    ASSERT_TRUE(mPelko->guiMode());
+    mWindowManager.reset();
+    mOwnServer.stop();
+    ASSERT_TRUE(serveUntil([&] { return mQuit->displayLost(); }));
+    EXPECT_TRUE(app::Application::shared().hasTerminated());
+    EXPECT_FALSE(mDisplay->connected());
+    EXPECT_EQ(mController->currentEditor(), nullptr);
+    tick(5);
+    EXPECT_FALSE(mPelko->guiMode());
+}
+
+}  // namespace
+}  // namespace host_test

@@ -1,0 +1,45 @@
+// What a window manager does to a program's windows, for the tests of programs on a display: a
+// connection of its own that finds the top-level windows shown on the server by their title and
+// asks one to close (WM_DELETE_WINDOW), as a window's close button in its frame does.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace x11_test {
+
+class WindowManager {
+public:
+    explicit WindowManager(const std::string& display);
+    ~WindowManager();
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+
+    bool ok() const { return mConnection != nullptr; }
+
+    struct Shown {
+        std::uint32_t id = 0;
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    // A top-level window with this title that is shown now.
+    std::optional<Shown> find(const std::string& title);
+    // Waits until one is shown (the server's notifications wake the wait), at most `limit`.
+    std::optional<Shown> waitFor(const std::string& title,
+                                 std::chrono::milliseconds limit = std::chrono::seconds(30));
+    // The close request a window manager sends when the person clicks the frame's close button.
+    void requestClose(std::uint32_t window);
+    // The window still exists on the server (shown or not).
+    bool exists(std::uint32_t window);
+
+private:
+    std::uint32_t atom(const char* name);
+
+    xcb_connection_t* mConnection = nullptr;
+    xcb_window_t mRoot = 0;
+};
+
+}  // namespace x11_test

@@ -1,0 +1,119 @@
+// Loads the real VST bundles with dlopen, as a Linux host does (tools/vsthost), against simulated
+// units created in this process (the plug-in's MIDI reaches them through the process-wide MIDI
+// system), with the manual clock: time moves on the plug-ins' loop thread when a test advances it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/au/registry.h"
+#include "platform/runloop/clock.h"
+#include "platform/trace/trace.h"
+#include "platform/ui/view.h"
+#include "platform/ui/window.h"
+#include "platform/vst/aeffect.h"
+#include "platform/vst/gui/view.h"
+#include "platform/vst/loop_thread.h"
+#include "sim/simulated_unit.h"
+#include "tools/vsthost/loop_control.h"
+#include "tools/vsthost/plugin_host.h"
+
+namespace vst_test {
+
+namespace vst = platform::vst;
+namespace ui = platform::ui;
+using namespace std::chrono_literals;
+
+// Where the simulated Pelko keeps what the tests look at (position 1: the program's routing;
+// 2 and 3: the engines).
+inline constexpr sim::ParamKey kUnitRouting{kParamID_Routing, kPosition_Global};
+inline constexpr sim::ParamKey kUnitEng1Type{kParamID_EffectType, kPosition_Proc1};
+inline constexpr sim::ParamKey kUnitEng2Type{kParamID_EffectType, kPosition_Proc2};
+inline constexpr sim::ParamKey kUnitEng1Mix{kParamID_EffectMix, kPosition_Proc1};
+
+inline std::string vstLibrary(const std::string& name) {
+    return std::string(QV_VST_DIR_FOR_TESTS) + "/" + name + "/" + name + ".so";
+}
+
+class VstTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv(platform::au::kPluginPathVariable, QV_PLUGIN_DIR_FOR_TESTS, 1);
+        platform::au::rescanComponents();
+    }
+    void TearDown() override {
+        mHosts.clear();
+        mUnits.clear();
+    }
+
+    sim::SimulatedUnit& addUnit() {
+        mUnits.push_back(std::make_unique<sim::SimulatedUnit>());
+        return *mUnits.back();
+    }
+
+    vsthost::PluginHost& load(const std::string& name = "APelko") {
+        std::string error;
+        auto host = vsthost::PluginHost::load(vstLibrary(name), &error);
+        EXPECT_TRUE(host) << error;
+        if (!host) throw std::runtime_error(error);
+        host->start();
+        mHosts.push_back(std::move(host));
+        return *mHosts.back();
+    }
+
+    static bool runUntil(const std::function<bool()>& done,
+                         std::chrono::milliseconds limit = 30s) {
+        return vsthost::runUntil(done, limit);
+    }
+    static void settle(std::chrono::milliseconds d = 500ms) {
+        vsthost::runUntil([] { return false; }, d);
+    }
+    // The unit's values reached the plug-in (the full update announces them to the host).
+    static bool ready(const vsthost::PluginHost& host) {
+        return runUntil([&] { return !host.automations().empty(); });
+    }
+
+    static std::size_t count(const sim::SimulatedUnit& unit, std::uint8_t proc) {
+        return unit.received(proc).size();
+    }
+
+    // What the editor window shows for a control tag: the rectangles of its attached views.
+    static std::vector<ui::Rect> shown(int tag) {
+        std::vector<ui::Rect> rects;
+        vst::LoopThread::call([&] {
+            for (ui::Window* w : ui::windowList())
+                for (ui::View* v : w->findAllByID({vst::kControlSignature, tag}))
+                    if (v->isVisibleInWindow()) rects.push_back(v->frame());
+        });
+        return rects;
+    }
+    // The title (shown entry) or value of a control's toolkit view, read on the loop thread.
+    static std::string titleOf(int tag) {
+        std::string title;
+        vst::LoopThread::call([&] {
+            for (ui::Window* w : ui::windowList())
+                if (ui::View* v = w->findByID({vst::kControlSignature, tag})) title = v->title();
+        });
+        return title;
+    }
+    static int valueOf(int tag) {
+        int value = -1;
+        vst::LoopThread::call([&] {
+            for (ui::Window* w : ui::windowList())
+                if (ui::View* v = w->findByID({vst::kControlSignature, tag})) value = v->value();
+        });
+        return value;
+    }
+
+    platform::runloop::ScopedManualClock mClock;
+    platform::ScopedTraceCapture mTraces;
+    std::vector<std::unique_ptr<sim::SimulatedUnit>> mUnits;
+    std::vector<std::unique_ptr<vsthost::PluginHost>> mHosts;
+};
+
+}  // namespace vst_test

@@ -1,0 +1,291 @@
+// qv-vsthost: loads a VST 2.4 plug-in exactly as a Linux host does (dlopen, VSTPluginMain, the
+// dispatcher), lists its identity, parameters and programs, sets parameters and programs, runs
+// audio blocks, and opens its editor offscreen to write a screenshot. Simulated units can be
+// attached (they live in this process, on the virtual MIDI bus), and time can be virtual.
+//
+//   qv-vsthost PLUGIN [options]      PLUGIN: a library path, or APelko / ATarno of this build
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+
+#include "platform/runloop/clock.h"
+#include "platform/trace/trace.h"
+#include "platform/vst/aeffect.h"
+#include "sim/simulated_unit.h"
+#include "tools/vsthost/loop_control.h"
+#include "tools/vsthost/plugin_host.h"
+
+namespace vst = platform::vst;
+using namespace std::chrono_literals;
+
+namespace {
+
+const char* kUsage =
+    "usage: qv-vsthost PLUGIN [options]\n"
+    "  PLUGIN              a VST library, or APelko / ATarno of this build\n"
+    "  --simulate MODEL    attach a simulated unit (pelko; pelko-busy: held by another\n"
+    "                      editor); repeatable\n"
+    "  --virtual-time      run on the manual clock (nothing waits on the wall clock)\n"
+    "  --wait SECONDS      run until the unit's values arrived (the first automation call)\n"
+    "  --list              identity, parameters (name, display, label, value) and programs\n"
+    "  --set I=V           set parameter I to V (0..1); repeatable\n"
+    "  --program N         select program N\n"
+    "  --process FRAMES    run one stereo block through the plug-in\n"
+    "  --run MS            run the loop for MS milliseconds before listing\n"
+    "  --editor-png FILE   open the editor offscreen and write it as a PNG\n"
+    "  --window SECONDS    show the editor in a window of this host on the display (DISPLAY)\n"
+    "                      for that long, as a host embeds it\n"
+    "  --trace             show the plug-in's trace lines\n";
+
+struct Options {
+    std::string plugin;
+    std::vector<std::string> simulate;
+    bool virtualTime = false;
+    std::optional<double> waitSeconds;
+    bool list = false;
+    std::vector<std::pair<int, float>> sets;
+    std::optional<int> program;
+    int processFrames = 0;
+    int runMs = 0;
+    std::optional<std::string> editorPng;
+    std::optional<double> windowSeconds;
+    bool trace = false;
+};
+
+std::optional<Options> parse(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto next = [&]() -> std::optional<std::string> {
+            if (i + 1 >= argc) return std::nullopt;
+            return std::string(argv[++i]);
+        };
+        try {
+            if (a == "--simulate") {
+                auto v = next();
+                if (!v) return std::nullopt;
+                o.simulate.push_back(*v);
+            } else if (a == "--virtual-time") {
+                o.virtualTime = true;
+            } else if (a == "--wait") {
+                auto v = next();
+                if (!v) return std::nullopt;
+                o.waitSeconds = std::stod(*v);
+            } else if (a == "--list") {
+                o.list = true;
+            } else if (a == "--set") {
+                auto v = next();
+                if (!v || v->find('=') == std::string::npos) return std::nullopt;
+                const auto eq = v->find('=');
+                o.sets.emplace_back(std::stoi(v->substr(0, eq)), std::stof(v->substr(eq + 1)));
+            } else if (a == "--program") {
+                auto v = next();
+                if (!v) return std::nullopt;
+                o.program = std::stoi(*v);
+            } else if (a == "--process") {
+                auto v = next();
+                if (!v) return std::nullopt;
+                o.processFrames = std::stoi(*v);
+            } else if (a == "--run") {
+                auto v = next();
+                if (!v) return std::nullopt;
+                o.runMs = std::stoi(*v);
+            } else if (a == "--editor-png") {
+                auto v = next();
+                if (!v) return std::nullopt;
+                o.editorPng = *v;
+            } else if (a == "--window") {
+                auto v = next();
+                if (!v) return std::nullopt;
+                o.windowSeconds = std::stod(*v);
+            } else if (a == "--trace") {
+                o.trace = true;
+            } else if (!a.empty() && a[0] != '-' && o.plugin.empty()) {
+                o.plugin = a;
+            } else {
+                return std::nullopt;
+            }
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    }
+    if (o.plugin.empty()) return std::nullopt;
+    return o;
+}
+
+std::string libraryOf(const std::string& plugin) {
+    if (plugin == "APelko" || plugin == "ATarno")
+        return std::string(QV_VST_DIR) + "/" + plugin + "/" + plugin + ".so";
+    return plugin;
+}
+
+std::string fourChars(vst::VstInt32 id) {
+    std::string s;
+    for (int shift = 24; shift >= 0; shift -= 8) s += char((id >> shift) & 0xFF);
+    return s;
+}
+
+void list(const vsthost::PluginHost& host) {
+    const vst::AEffect* e = host.effect();
+    std::printf("effect name: %s\n", host.text(vst::effGetEffectName).c_str());
+    std::printf("vendor: \"%s\"  product: \"%s\"  version: %ld\n",
+                host.text(vst::effGetVendorString).c_str(),
+                host.text(vst::effGetProductString).c_str(),
+                long(host.dispatch(vst::effGetVendorVersion)));
+    std::printf("unique id: '%s'  category: %ld  vst version: %ld\n",
+                fourChars(e->uniqueID).c_str(), long(host.dispatch(vst::effGetPlugCategory)),
+                long(host.dispatch(vst::effGetVstVersion)));
+    std::printf("inputs: %d  outputs: %d  replacing: %s  editor: %s\n", e->numInputs,
+                e->numOutputs, e->flags & vst::effFlagsCanReplacing ? "yes" : "no",
+                e->flags & vst::effFlagsHasEditor ? "yes" : "no");
+    std::printf("parameters: %d\n", e->numParams);
+    for (int i = 0; i < e->numParams; ++i)
+        std::printf("  %2d  %-20s %-24s %-10s %.4f\n", i,
+                    host.text(vst::effGetParamName, i).c_str(),
+                    host.text(vst::effGetParamDisplay, i).c_str(),
+                    host.text(vst::effGetParamLabel, i).c_str(), double(host.getParameter(i)));
+    std::printf("programs: %d (current %ld)\n", e->numPrograms,
+                long(host.dispatch(vst::effGetProgram)));
+    for (int i = 0; i < e->numPrograms; ++i)
+        std::printf("  %2d  %s\n", i, host.text(vst::effGetProgramNameIndexed, i, -1).c_str());
+}
+
+// Shows the editor inside a top-level window of this host, as a Linux host embeds it: the
+// plug-in gets the window's id and opens its own connection to the display.
+template <class Run>
+bool showInWindow(vsthost::PluginHost& host, double seconds, Run& run) {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (!c || xcb_connection_has_error(c)) {
+        std::fprintf(stderr, "qv-vsthost: no display to show the editor on (DISPLAY)\n");
+        if (c) xcb_disconnect(c);
+        return false;
+    }
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_window_t window = xcb_generate_id(c);
+    const std::uint32_t values[] = {screen->black_pixel};
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0,
+                      std::uint16_t(std::max(1, host.editorWidth())),
+                      std::uint16_t(std::max(1, host.editorHeight())), 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL,
+                      values);
+    const std::string title = host.text(vst::effGetEffectName) + " - qv-vsthost";
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                        std::uint32_t(title.size()), title.data());
+    xcb_map_window(c, window);
+    xcb_flush(c);
+    const bool opened = host.openEditor(reinterpret_cast<void*>(std::uintptr_t(window)));
+    if (opened) {
+        std::printf("editor shown in window 0x%x for %.1f s\n", window, seconds);
+        std::fflush(stdout);
+        run([&] {
+            host.idleEditor();
+            return false;
+        }, seconds);
+        host.closeEditor();
+    } else {
+        std::fprintf(stderr, "qv-vsthost: the plug-in did not open its editor\n");
+    }
+    xcb_destroy_window(c, window);
+    xcb_disconnect(c);
+    return opened;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto parsed = parse(argc, argv);
+    if (!parsed) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    const Options& o = *parsed;
+    std::unique_ptr<platform::runloop::ScopedManualClock> clock;
+    if (o.virtualTime) clock = std::make_unique<platform::runloop::ScopedManualClock>();
+    std::unique_ptr<platform::ScopedTraceCapture> quiet;
+    if (!o.trace) quiet = std::make_unique<platform::ScopedTraceCapture>();
+
+    std::vector<std::unique_ptr<sim::SimulatedUnit>> units;
+    for (const std::string& model : o.simulate) {
+        if (model == "pelko" || model == "pelko-busy") {
+            units.push_back(std::make_unique<sim::SimulatedUnit>(sim::pelkoPersonality()));
+            // Another editor left the unit in GUI mode: the plug-in shows it busy.
+            if (model == "pelko-busy") units.back()->setGuiMode(true);
+        } else {
+            std::fprintf(stderr, "qv-vsthost: no simulated unit of model \"%s\"\n", model.c_str());
+            return 2;
+        }
+        std::printf("simulated unit %zu: %s\n", units.size(), model.c_str());
+    }
+
+    std::string error;
+    const auto started = std::chrono::steady_clock::now();
+    auto host = vsthost::PluginHost::load(libraryOf(o.plugin), &error);
+    if (!host) {
+        std::fprintf(stderr, "qv-vsthost: %s\n", error.c_str());
+        return 1;
+    }
+    host->start();
+    std::printf("loaded %s in %.1f ms\n", o.plugin.c_str(),
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                          started).count());
+    int status = 0;
+    auto run = [&](const std::function<bool()>& done, double seconds) {
+        const auto limit = std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+        if (o.virtualTime) return vsthost::runUntil(done, limit);
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!done() && std::chrono::steady_clock::now() < end) vsthost::waitReal(10ms);
+        return done();
+    };
+    if (o.waitSeconds) {
+        if (run([&] { return !host->automations().empty(); }, *o.waitSeconds))
+            std::printf("ready: the unit's values arrived (%zu automation calls)\n",
+                        host->automations().size());
+        else {
+            std::fprintf(stderr, "qv-vsthost: no values from the unit after %.1f s\n",
+                         *o.waitSeconds);
+            status = 2;
+        }
+    }
+    if (o.program) {
+        host->dispatch(vst::effSetProgram, 0, *o.program);
+        std::printf("program %d: %s\n", *o.program, host->text(vst::effGetProgramName).c_str());
+    }
+    for (const auto& [index, value] : o.sets) {
+        host->setParameter(index, value);
+        std::printf("set %d = %g: now %g\n", index, double(value),
+                    double(host->getParameter(index)));
+    }
+    if (o.processFrames > 0)
+        std::printf("audio: %d frames %s\n", o.processFrames,
+                    host->processBlock(o.processFrames) ? "passed through unchanged"
+                                                        : "CHANGED by the plug-in");
+    if (o.runMs > 0) run([] { return false; }, o.runMs / 1000.0);
+    if (o.list) list(*host);
+    if (o.editorPng) {
+        host->openEditor(nullptr);
+        // The editor asks the unit for names and values when it opens: let them come.
+        run([] { return false; }, 1.5);
+        host->idleEditor();
+        if (vsthost::writeEditorPng(*o.editorPng, &error)) {
+            std::printf("editor %d x %d written to %s\n", host->editorWidth(),
+                        host->editorHeight(), o.editorPng->c_str());
+        } else {
+            std::fprintf(stderr, "qv-vsthost: %s\n", error.c_str());
+            status = 1;
+        }
+        host->closeEditor();
+    }
+    if (o.windowSeconds && !showInWindow(*host, *o.windowSeconds, run)) status = 1;
+    host->close();
+    host.reset();
+    units.clear();
+    return status;
+}

@@ -1,0 +1,83 @@
+// A VST 2.4 host, as small as a Linux host is at its core: it loads a plug-in library with dlopen,
+// calls its VSTPluginMain with a host callback, and then talks to it only through the effect
+// record (dispatcher, parameters, audio). The host callback answers the usual questions and
+// records every automation call the plug-in makes (with the thread it came from).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/vst/aeffect.h"
+
+namespace vsthost {
+
+namespace vst = platform::vst;
+
+struct Automation {
+    int index = 0;
+    float value = 0;
+    std::thread::id thread;
+};
+
+class PluginHost {
+public:
+    // Loads the library and creates the effect; null (with `error`) when either fails.
+    static std::unique_ptr<PluginHost> load(const std::filesystem::path& library,
+                                            std::string* error);
+    ~PluginHost();
+    PluginHost(const PluginHost&) = delete;
+    PluginHost& operator=(const PluginHost&) = delete;
+
+    vst::AEffect* effect() const { return mEffect; }
+    bool isOpen() const { return mEffect != nullptr; }
+
+    vst::VstIntPtr dispatch(vst::VstInt32 opcode, vst::VstInt32 index = 0,
+                            vst::VstIntPtr value = 0, void* ptr = nullptr, float opt = 0) const;
+    // A text call into a buffer of 256 bytes; answers the text (what the plug-in terminated).
+    std::string text(vst::VstInt32 opcode, vst::VstInt32 index = 0,
+                     vst::VstIntPtr value = 0) const;
+    float getParameter(int index) const;
+    void setParameter(int index, float value) const;
+
+    // effOpen, sample rate and block size, resume: what a host does before processing.
+    void start(float sampleRate = 44100, int blockSize = 512);
+    // Runs one block through processReplacing; answers whether the output equals the input.
+    bool processBlock(int frames);
+
+    // The editor: open in a parent window (an X window id; null: offscreen), idle, close.
+    bool openEditor(void* parent = nullptr);
+    void idleEditor() const;
+    void closeEditor();
+    bool editorOpen() const { return mEditorOpen; }
+    // The editor's rectangle (effEditGetRect); 0 x 0 when it has none.
+    int editorWidth() const;
+    int editorHeight() const;
+
+    // effClose; the record is gone afterwards.
+    void close();
+
+    std::vector<Automation> automations() const;
+    void clearAutomations();
+
+private:
+    PluginHost() = default;
+    static vst::VstIntPtr callback(vst::AEffect* effect, vst::VstInt32 opcode,
+                                   vst::VstInt32 index, vst::VstIntPtr value, void* ptr,
+                                   float opt);
+    void recordAutomation(int index, float value);
+
+    void* mLibrary = nullptr;
+    vst::AEffect* mEffect = nullptr;
+    bool mEditorOpen = false;
+    float mSampleRate = 44100;
+    int mBlockSize = 512;
+    mutable std::mutex mMutex;
+    std::vector<Automation> mAutomations;
+};
+
+}  // namespace vsthost

@@ -1,0 +1,51 @@
+#include "vst/StringConvert.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "vst/WrapperEffect.h"
+
+namespace string_convert {
+
+void valueText(int index, char* text, void* effect) {
+    if (effect) static_cast<WrapperEffect*>(effect)->GetParamValueStrFromDevLib(text, index);
+}
+
+void labelText(int index, char* text, void* effect) {
+    if (effect) static_cast<WrapperEffect*>(effect)->GetParamLabelFromDevLib(text, index);
+}
+
+}  // namespace string_convert
+
+void StringConvert_Default(float, char* text, void*) {
+    std::sprintf(text, "%1.1f default", 0.0);
+}
+
+void float2string(float value, char* text) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.6f", double(value));
+    // Sign, digits and point: at most 8 characters, no trailing point.
+    std::size_t n = std::min<std::size_t>(std::strlen(buffer), 8);
+    if (n > 0 && buffer[n - 1] == '.') --n;
+    std::memcpy(text, buffer, n);
+    text[n] = 0;
+}
+
+void dB2string(float value, char* text, bool macRomanInfinity) {
+    if (value <= 0) {
+        std::strcpy(text, macRomanInfinity ? "-\xB0" : "-\u221E");
+        return;
+    }
+    float2string(20.0f * std::log10(value), text);
+}
+
+void Hz2string(float, char*) {}
+void ms2string(float, char*) {}
+
+void long2string(long value, char* text) {
+    if (value >= 100000000L)
+        std::strcpy(text, "Huge!");
+    else
+        std::sprintf(text, "%7ld", value);
+}
