@@ -188,6 +188,8 @@ public:
         mView.close();
         mUnit.reset();
         runloop::runPending();
+        // The editor's last words (GUI mode off) reach the simulated units before they go.
+        if (platform::midi::currentBackend() == platform::midi::BackendKind::virtualBus) drain();
         return status;
     }
 
