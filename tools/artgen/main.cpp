@@ -14,9 +14,17 @@
 namespace {
 
 // Text drawing fills Cairo's and the font configuration's process-wide caches; sanitizer builds
-// free them at exit so the leak checker sees only our own memory.
-void freeFontCaches() {
+// (GCC's and clang's) free them at exit so the leak checker sees only our own memory.
 #if defined(__SANITIZE_ADDRESS__)
+#define QV_ARTGEN_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QV_ARTGEN_LEAK_CHECKED 1
+#endif
+#endif
+
+void freeFontCaches() {
+#if defined(QV_ARTGEN_LEAK_CHECKED)
     cairo_debug_reset_static_data();
     FcFini();
 #endif

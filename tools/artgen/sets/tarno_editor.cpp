@@ -26,8 +26,7 @@ constexpr double kModeCaptionBaseline = 71;
 constexpr double kSectionGroove = 113;
 constexpr double kMixCaptionBaseline = 128;
 constexpr double kLegendBaseline = 236;
-// A processor plate's rows (the nib's places): the list row, the knob row, the note.
-constexpr double kListRowTop = 70;
+// The caption beside a processor's note picture (the nib's place).
 constexpr double kNoteCaptionBaseline = 202;
 
 const Rgba kCaption = hex(0x98a6b4);
