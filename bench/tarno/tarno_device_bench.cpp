@@ -32,6 +32,7 @@ void BM_Tarno_ValueTexts_DelayAndHall(benchmark::State& state) {
     platform::ScopedTraceCapture quiet([](std::string_view) {});
     library_bench::CountingOwner owner;
     XDeviceLibTarno lib(&owner);
+    lib.Initialize();  // makes the parameter objects; no unit is there to talk to
     lib.SetParamFromPlugin(slot::kType1, 17.0f);
     lib.SetParamFromPlugin(slot::kTempo1, 9.9f);
     lib.SetParamFromPlugin(slot::kControl1_1, 50.0f);
@@ -43,6 +44,8 @@ void BM_Tarno_ValueTexts_DelayAndHall(benchmark::State& state) {
             lib.GetParamValueString(index, texts[index]);
         benchmark::DoNotOptimize(texts);
     }
+    if (texts[slot::kControl1_1].empty() || texts[slot::kControl1_2 + 1].empty())
+        state.SkipWithError("no value texts");
     state.SetItemsProcessed(state.iterations() * tarno::s_NumParameters);
 }
 BENCHMARK(BM_Tarno_ValueTexts_DelayAndHall);
