@@ -11,20 +11,21 @@
 #include <cstring>
 #include <exception>
 
+// Sanitizer builds of either compiler (g++ says so with a macro, clang through __has_feature).
+#if defined(__SANITIZE_ADDRESS__)
+#define QV_ARTGEN_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QV_ARTGEN_SANITIZED 1
+#endif
+#endif
+
 namespace {
 
 // Text drawing fills Cairo's and the font configuration's process-wide caches; sanitizer builds
-// (GCC's and clang's) free them at exit so the leak checker sees only our own memory.
-#if defined(__SANITIZE_ADDRESS__)
-#define QV_ARTGEN_LEAK_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QV_ARTGEN_LEAK_CHECKED 1
-#endif
-#endif
-
+// free them at exit so the leak checker sees only our own memory.
 void freeFontCaches() {
-#if defined(QV_ARTGEN_LEAK_CHECKED)
+#if defined(QV_ARTGEN_SANITIZED)
     cairo_debug_reset_static_data();
     FcFini();
 #endif
