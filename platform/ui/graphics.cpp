@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/cf/utf8.h"
+#include "platform/sanitizers.h"
 #include "platform/ui/font_caches.h"
 #include "platform/ui/control_data.h"
 
@@ -22,7 +23,7 @@ constexpr std::uintmax_t kMaxPngFileBytes = 64u * 1024u * 1024u;
 
 }  // namespace
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(QV_ADDRESS_SANITIZER)
 // Cairo and the font configuration keep process-wide caches that the leak checker reports at
 // exit. Sanitizer builds free them at exit; the handler is registered before the first Cairo
 // object exists, so it runs after every static one is gone.

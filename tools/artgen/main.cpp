@@ -11,21 +11,14 @@
 #include <cstring>
 #include <exception>
 
-// Sanitizer builds of either compiler (g++ says so with a macro, clang through __has_feature).
-#if defined(__SANITIZE_ADDRESS__)
-#define QV_ARTGEN_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QV_ARTGEN_SANITIZED 1
-#endif
-#endif
+#include "platform/sanitizers.h"
 
 namespace {
 
 // Text drawing fills Cairo's and the font configuration's process-wide caches; sanitizer builds
 // free them at exit so the leak checker sees only our own memory.
 void freeFontCaches() {
-#if defined(QV_ARTGEN_SANITIZED)
+#if defined(QV_ADDRESS_SANITIZER)
     cairo_debug_reset_static_data();
     FcFini();
 #endif
