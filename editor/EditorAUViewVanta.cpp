@@ -80,6 +80,23 @@ XDeviceLibVanta* EditorAUViewVanta::DevLib() {
     return mDevLib;
 }
 
+void EditorAUViewVanta::FetchDevLib(au::ComponentInstance unit) {
+    if (mDevLib) return;
+    XDeviceLibVanta* lib = nullptr;
+    std::uint32_t size = sizeof lib;
+    const OSStatus err =
+        au::getProperty(unit, kQovProperty_LibPtr, au::kScopeGlobal, 0, &lib, &size);
+    if (err != au::noErr)
+        platform::trace("ERROR idle AudioUnitGetProperty   kQovProperty_LibPtr err = %d \n", err);
+    else
+        mDevLib = lib;
+    if (mDevLib && mLabelsPending) {
+        mParamInfo = mDevLib->GetXParamInfoVanta();
+        InitLabels();
+        mLabelsPending = false;
+    }
+}
+
 void EditorAUViewVanta::Idle() {
     if (!mWindowFinished) return;
     const au::ComponentInstance unit = GetEditAudioUnit();
@@ -89,22 +106,7 @@ void EditorAUViewVanta::Idle() {
     }
 
     // 1. The library, once; the parameter texts are set up the first time it is there.
-    if (!mDevLib) {
-        XDeviceLibVanta* lib = nullptr;
-        std::uint32_t size = sizeof lib;
-        const OSStatus err =
-            au::getProperty(unit, kQovProperty_LibPtr, au::kScopeGlobal, 0, &lib, &size);
-        if (err != au::noErr)
-            platform::trace("ERROR idle AudioUnitGetProperty   kQovProperty_LibPtr err = %d \n",
-                            err);
-        else
-            mDevLib = lib;
-        if (mDevLib && mLabelsPending) {
-            mParamInfo = mDevLib->GetXParamInfoVanta();
-            InitLabels();
-            mLabelsPending = false;
-        }
-    }
+    FetchDevLib(unit);
 
     // 2. Nothing else runs while no unit of the model is present and none is connected.
     if (mDevLib) {

@@ -110,7 +110,7 @@ public:
     // --- parameter texts ---
     void SetupAU_QELValue(View* pane, int id, const ControlFontStyleRec* style);
     void SetupAU_QELLabel(View* pane, int id, const ControlFontStyleRec* style);
-    void InitLabels();
+    virtual void InitLabels();
     void MultiPaneInitLabels(View* pane);
     static ControlFontStyleRec ValueTextStyle();
     static ControlFontStyleRec LabelTextStyle();
@@ -167,6 +167,9 @@ protected:
     std::optional<float> ReadParameter(int index) const;
     // The library, while the Audio Unit that owns it is open.
     XDeviceLibVanta* DevLib();
+    // Asks the Audio Unit for its library until it has it; the parameter texts are set up the
+    // first time it is there.
+    void FetchDevLib(platform::au::ComponentInstance unit);
     // One blink step of an engine's five lights.
     void BlinkTempoLights(int engine, bool on);
     // (Re)arms an engine's light timer for a tempo in ms; answers whether it runs.

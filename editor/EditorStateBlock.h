@@ -82,8 +82,8 @@ StateBlockReadOf<N> DecodeStateBlockOf(std::span<const std::uint8_t> bytes) {
     std::memcpy(block.name, bytes.data(), kStateBlockNameSize);
     block.name[kStateBlockNameSize - 1] = '\0';
     for (int i = 0; i < N; ++i) {
-        const float v = platform::cf::loadLittleEndianFloat(
-            bytes.data() + kStateBlockNameSize + 4 * static_cast<std::size_t>(i));
+        const float v = platform::cf::loadLittleEndianFloat(bytes.data() + kStateBlockNameSize +
+                                                            4 * static_cast<std::size_t>(i));
         if (!std::isfinite(v)) {
             return {std::nullopt, StateBlockCause::valueNotANumber,
                     "value " + std::to_string(i) + " is not a number"};
@@ -110,7 +110,8 @@ constexpr std::array<StateBlockOf<N>, 10> MakeFactoryPresets() {
     for (std::size_t r = 0; r < records.size(); ++r) {
         const std::string_view stem = "Preset ";
         std::size_t i = 0;
-        for (; i < stem.size(); ++i) records[r].name[i] = stem[i];
+        for (; i < stem.size(); ++i)
+            records[r].name[i] = stem[i];
         const std::size_t number = r + 1;
         if (number >= 10) records[r].name[i++] = static_cast<char>('0' + number / 10);
         records[r].name[i] = static_cast<char>('0' + number % 10);

@@ -9,8 +9,8 @@ namespace sim {
 namespace {
 
 constexpr std::array<std::string_view, 10> kFactoryStems = {
-    "Concert Hall", "Vocal Plate", "Drum Room", "Slap Echo", "Tape Echo",
-    "Ping Pong",    "Chorus Wash", "Jet Flange", "Leslie",   "Octave Up",
+    "Concert Hall", "Vocal Plate", "Drum Room",  "Slap Echo", "Tape Echo",
+    "Ping Pong",    "Chorus Wash", "Jet Flange", "Leslie",    "Octave Up",
 };
 constexpr int kPresets = 99;
 constexpr int kModes = 4;

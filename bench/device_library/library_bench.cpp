@@ -26,7 +26,7 @@ constexpr double kPrescribedPausesMs = 14.0;
 
 void BM_StartUpToNamesAndEditBuffer(benchmark::State& state) {
     library_bench::StartUpToNamesAndEditBuffer<XDeviceLibVanta>(state, sim::pelkoPersonality(),
-                                                                 kPrescribedPausesMs);
+                                                                kPrescribedPausesMs);
 }
 BENCHMARK(BM_StartUpToNamesAndEditBuffer)
     ->UseManualTime()

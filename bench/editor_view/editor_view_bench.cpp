@@ -19,7 +19,9 @@ struct PelkoEditorBuild {
     static constexpr platform::FourCharCode viewSubType = "PkDV"_4cc;
     static constexpr platform::ui::Rect windowBounds = platform::ui::Rect::make(0, 0, 600, 262);
     static sim::Personality unit() { return sim::pelkoPersonality(); }
-    static bool laidOut(View& view) { return view.LastEng1Type() >= 0 && view.LastBackground() >= 0; }
+    static bool laidOut(View& view) {
+        return view.LastEng1Type() >= 0 && view.LastBackground() >= 0;
+    }
     static constexpr ControlID mixKnob = AUidControl(XDeviceLibVanta::kSlotMix1, 0);
     static constexpr sim::ParamKey mixFrame{0xC42, 2};
 };

@@ -7,7 +7,8 @@
 //   windowBounds                        the window's place and size
 //   static sim::Personality unit()      the simulated unit
 //   static bool laidOut(View&)          the view has laid itself out for the unit's program
-//   mixKnob, mixFrame                   the control of processor 1's mix and the unit's frame for it
+//   mixKnob, mixFrame                   the control of processor 1's mix and the unit's frame for
+//   it
 #pragma once
 
 #include <benchmark/benchmark.h>

@@ -5,8 +5,8 @@
 namespace qvedit {
 
 const std::vector<std::string>& simulatedModels() {
-    static const std::vector<std::string> models = {"pelko", "tarno", "vanta-stereo",
-                                                    "vanta-dual", "vanta-surround"};
+    static const std::vector<std::string> models = {"pelko", "tarno", "vanta-stereo", "vanta-dual",
+                                                    "vanta-surround"};
     return models;
 }
 

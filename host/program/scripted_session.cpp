@@ -135,8 +135,7 @@ int ScriptedSession::run() {
         const ui::Point where = table->convertToWindow(table->rectOfRow(kPickedUserRow).center());
         ui::input::click(*controller->mainWindow(), where);
         const bool loaded = tickUntil([&] {
-            return unit->currentBank() == sim::kBankUser &&
-                   unit->currentPreset() == kPickedUserRow;
+            return unit->currentBank() == sim::kBankUser && unit->currentPreset() == kPickedUserRow;
         });
         step(loaded, "picked user preset " + std::to_string(kPickedUserRow + 1) +
                          " in the browser: the unit loaded it");

@@ -29,9 +29,10 @@ bool IsTypeSelector(int index) {
 }  // namespace
 
 EditorAUTarno::EditorAUTarno(au::ComponentInstance inComponentInstance)
-    : EditorAUVanta(inComponentInstance, [](EditorAUVanta* owner) -> std::unique_ptr<XDeviceLibVanta> {
-          return std::make_unique<XDeviceLibTarno>(owner, CurrentEditorBuild().library);
-      }) {
+    : EditorAUVanta(
+          inComponentInstance, [](EditorAUVanta* owner) -> std::unique_ptr<XDeviceLibVanta> {
+              return std::make_unique<XDeviceLibTarno>(owner, CurrentEditorBuild().library);
+          }) {
     std::strcpy(mTarnoBlock.name, "default");
     mValues = mTarnoBlock.values;
     mTarnoFactoryPresets = tarno::asEZ_preset;
@@ -155,7 +156,8 @@ au::OSStatus EditorAUTarno::GetPropertyInfo(PropertyId id, Scope scope, Element 
 au::OSStatus EditorAUTarno::GetProperty(PropertyId id, Scope scope, Element element,
                                         void* outData) {
     // No effect-name list in this build.
-    if (id == kQovProperty_EffectNames) return AUEffectBase::GetProperty(id, scope, element, outData);
+    if (id == kQovProperty_EffectNames)
+        return AUEffectBase::GetProperty(id, scope, element, outData);
     return EditorAUVanta::GetProperty(id, scope, element, outData);
 }
 

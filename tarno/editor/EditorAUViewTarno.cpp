@@ -54,10 +54,9 @@ void EditorAUViewTarno::RegisterControlClasses() {
 
 void EditorAUViewTarno::FinishWindow(const platform::cf::Bundle&) {
     auto install = [this](int processor) {
-        auto timer = ui::installEventLoopTimer(platform::runloop::Duration{0}, kInitialTempoInterval,
-                                               [this, processor] {
-                                                   processor == 0 ? DoTemp0() : DoTemp1();
-                                               });
+        auto timer = ui::installEventLoopTimer(
+            platform::runloop::Duration{0}, kInitialTempoInterval,
+            [this, processor] { processor == 0 ? DoTemp0() : DoTemp1(); });
         if (!timer.active())
             platform::trace("XDeviceLibTarno InstallEventLoopTimer error  s=%d\n", -1);
         return timer;
@@ -80,22 +79,7 @@ void EditorAUViewTarno::Idle() {
     }
 
     // 2. The library, once; the parameter texts the first time it is there. The tick goes on.
-    if (!mDevLib) {
-        XDeviceLibVanta* lib = nullptr;
-        std::uint32_t size = sizeof lib;
-        const OSStatus err =
-            au::getProperty(unit, kQovProperty_LibPtr, au::kScopeGlobal, 0, &lib, &size);
-        if (err != au::noErr)
-            platform::trace("ERROR idle AudioUnitGetProperty   kQovProperty_LibPtr err = %d \n",
-                            err);
-        else
-            mDevLib = lib;
-        if (mDevLib && mLabelsPending) {
-            mParamInfo = mDevLib->GetXParamInfoVanta();
-            InitLabels();
-            mLabelsPending = false;
-        }
-    }
+    FetchDevLib(unit);
 
     // 3. The device check, once.
     if (mDevLib) CheckForUnit();

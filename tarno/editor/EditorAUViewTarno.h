@@ -49,7 +49,7 @@ public:
     bool DoCommand(platform::ui::Event* event, std::uint32_t word) override;
 
     // --- parameter texts ---
-    void InitLabels();
+    void InitLabels() override;
     // Fetches every shown parameter text again and redraws the ones that changed.
     void RefreshParameterTexts();
 
@@ -74,7 +74,9 @@ public:
     XDeviceLibTarno* GetTarnoDevLib() const;
     std::int32_t DeviceCheckCountdown() const { return mDeviceCheckCountdown; }
     const std::vector<std::string>& ErrorTexts() const { return mErrorTexts; }
-    std::int32_t LastNoteOf(int processor) const { return processor == 0 ? mLastNote0 : mLastNote1; }
+    std::int32_t LastNoteOf(int processor) const {
+        return processor == 0 ? mLastNote0 : mLastNote1;
+    }
 
 protected:
     int TempoSlot(int engine) const override;

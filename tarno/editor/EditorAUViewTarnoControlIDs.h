@@ -42,11 +42,21 @@ struct ParameterTextID {
     bool isValue;
 };
 inline constexpr std::array<ParameterTextID, 16> kParameterTexts = {{
-    {controlID_LabMix, false},   {controlID_ValMix, true},    {controlID_LabLev, false},
-    {controlID_ValLev, true},    {controlID_Labe1c1, false},  {controlID_Vale1c1, true},
-    {controlID_Labe1c2, false},  {controlID_Vale1c2, true},   {controlID_Labe1c3, false},
-    {controlID_Vale1c3, true},   {controlID_Labe2c1, false},  {controlID_Vale2c1, true},
-    {controlID_Labe2c2, false},  {controlID_Vale2c2, true},   {controlID_Labe2c3, false},
+    {controlID_LabMix, false},
+    {controlID_ValMix, true},
+    {controlID_LabLev, false},
+    {controlID_ValLev, true},
+    {controlID_Labe1c1, false},
+    {controlID_Vale1c1, true},
+    {controlID_Labe1c2, false},
+    {controlID_Vale1c2, true},
+    {controlID_Labe1c3, false},
+    {controlID_Vale1c3, true},
+    {controlID_Labe2c1, false},
+    {controlID_Vale2c1, true},
+    {controlID_Labe2c2, false},
+    {controlID_Vale2c2, true},
+    {controlID_Labe2c3, false},
     {controlID_Vale2c3, true},
 }};
 

@@ -31,7 +31,16 @@ struct NotePictureRow {
     int picture;
 };
 constexpr std::array<NotePictureRow, 10> kNotePictures = {{
-    {0, 0}, {4, 1}, {6, 2}, {12, 3}, {20, 4}, {24, 5}, {36, 6}, {48, 7}, {54, 8}, {72, 9},
+    {0, 0},
+    {4, 1},
+    {6, 2},
+    {12, 3},
+    {20, 4},
+    {24, 5},
+    {36, 6},
+    {48, 7},
+    {54, 8},
+    {72, 9},
 }};
 
 }  // namespace
@@ -47,7 +56,8 @@ void EditorAUViewTarno::InitLabels() {
         else
             SetupAU_QELLabel(nullptr, id.id, &labelStyle);
     }
-    for (const auto& text : tarno::kParameterTexts) ShowControlByID(text.id);
+    for (const auto& text : tarno::kParameterTexts)
+        ShowControlByID(text.id);
     CollectTarnoTexts();
 }
 
@@ -57,7 +67,8 @@ void EditorAUViewTarno::CollectTarnoTexts() {
     if (!root) return;
     mTarnoTextsAlive = root->lifetimeToken();
     root->forEach([this](View& v) {
-        if (auto* text = dynamic_cast<tarno::TTransparentEditText*>(&v)) mTarnoTexts.push_back(text);
+        if (auto* text = dynamic_cast<tarno::TTransparentEditText*>(&v))
+            mTarnoTexts.push_back(text);
         return true;
     });
 }
@@ -93,7 +104,8 @@ void EditorAUViewTarno::UpdatePresetControl() {
         if (menu && lib->GetCombinedPresetNames(&names)) {
             menu->deleteItems(1, popup->maximum());
             menu->deleteItems(1, kPresetMenuExtraDeletes);
-            for (const std::string& name : names) menu->appendItem(name);
+            for (const std::string& name : names)
+                menu->appendItem(name);
             popup->setMinimum(0);
             popup->setMaximum(static_cast<std::int32_t>(names.size()));
             if (static_cast<int>(names.size()) > kPresetMenuFilledCount) mPresetMenuFilled = true;
@@ -128,7 +140,7 @@ void EditorAUViewTarno::BlinkTempoLight(int processor) {
     const ControlID id = kTempoLight[static_cast<std::size_t>(processor)];
     std::uint32_t shown = TLedPushButton::kLedOff;
     GetControlDataByID_UInt32(id, TLedPushButton::kLedStateTag, &shown);
-    const std::uint32_t next = !lib->GetTempoFlag(processor)       ? TLedPushButton::kLedDisabled
+    const std::uint32_t next = !lib->GetTempoFlag(processor)      ? TLedPushButton::kLedDisabled
                                : shown == TLedPushButton::kLedOff ? TLedPushButton::kLedOn
                                                                   : TLedPushButton::kLedOff;
     SetControlDataByID_UInt32(id, TLedPushButton::kLedStateTag, next);

@@ -40,7 +40,8 @@ void TImagePopup::CompatibleDraw(ui::GraphicsContext& g) {
     }
     o.justification = ui::justificationFromPlatform(mFontStyle.just);
     g.setFillColor(kItemTextColor);
-    const ui::Rect box = TextBox(g.measureText(mItemText, font).height).offset(kItemTextDx, kItemTextDy);
+    const ui::Rect box =
+        TextBox(g.measureText(mItemText, font).height).offset(kItemTextDx, kItemTextDy);
     g.drawText(mItemText, font, box, o);
 }
 

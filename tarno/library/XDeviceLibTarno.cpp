@@ -62,8 +62,8 @@ XParamInfoTarno* XDeviceLibTarno::GetXParamInfoTarno() {
 void XDeviceLibTarno::Initialize() {
     for (const ParamBinding& b : mSettings.paramBindings) {
         if (b.slot <= tarno::slot::kPresetNumber || b.slot >= kMaxParamSlots) continue;
-        mParams[static_cast<std::size_t>(b.slot)] = std::make_unique<XParamTarno>(
-            this, b.slot, b.deviceID, b.position, b.kind, 0, b.map);
+        mParams[static_cast<std::size_t>(b.slot)] =
+            std::make_unique<XParamTarno>(this, b.slot, b.deviceID, b.position, b.kind, 0, b.map);
     }
     mTimer = platform::runloop::Timer(0ms, mSettings.timerInterval, [this] {
         if (!mShutdown) Idle();

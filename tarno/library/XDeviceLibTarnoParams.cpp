@@ -96,10 +96,10 @@ void XDeviceLibTarno::SendProgramToTarno() {
             entries.insert(entries.end(), {id, position, value});
     };
     namespace slot = tarno::slot;
-    for (const int index : {slot::kProcessorMode, slot::kType1, slot::kType2, slot::kMix1,
-                            slot::kMix2, slot::kControl1_1, slot::kControl1_1 + 1,
-                            slot::kControl1_1 + 2, slot::kBypass1, slot::kControl1_2,
-                            slot::kControl1_2 + 1, slot::kControl1_2 + 2, slot::kBypass2})
+    for (const int index :
+         {slot::kProcessorMode, slot::kType1, slot::kType2, slot::kMix1, slot::kMix2,
+          slot::kControl1_1, slot::kControl1_1 + 1, slot::kControl1_1 + 2, slot::kBypass1,
+          slot::kControl1_2, slot::kControl1_2 + 1, slot::kControl1_2 + 2, slot::kBypass2})
         add(index);
     if (GetTempoFlag(0)) add(slot::kTempo1);
     if (GetTempoFlag(1)) add(slot::kTempo2);

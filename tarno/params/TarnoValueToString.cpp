@@ -96,7 +96,8 @@ void ValueToStringConvHelper::Conv_HPFreq(float value, std::string& text) const 
 }
 
 void ValueToStringConvHelper::Conv_DecayLin_200_800ms(float value, std::string& text) const {
-    const double ms = kDecayLinStartMs + kDecayLinSpanMs * GetTruncatedValue(value) / kDecayLinRange;
+    const double ms =
+        kDecayLinStartMs + kDecayLinSpanMs * GetTruncatedValue(value) / kDecayLinRange;
     SetText(text, std::to_string(device::truncateToInt(ms, kDisplayIntLimit)) + "ms");
 }
 

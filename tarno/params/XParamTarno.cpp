@@ -38,9 +38,9 @@ std::optional<float> XParamTarno::Calc_RT60(float decay) {
     if (data.roomsize <= 0 || data.rtmin <= 0 || data.rtmax <= 0) return std::nullopt;
     const double coefMin = FeedbackCoefficient(data.roomsize, data.rtmin);
     const double coefMax = FeedbackCoefficient(data.roomsize, data.rtmax);
-    const float seconds = static_cast<float>(
-        (kSamplesPerMetre * data.roomsize) /
-        (-kSampleRate * std::log10(coefMin + (coefMax - coefMin) * decay)));
+    const float seconds =
+        static_cast<float>((kSamplesPerMetre * data.roomsize) /
+                           (-kSampleRate * std::log10(coefMin + (coefMax - coefMin) * decay)));
     if (!std::isfinite(seconds) || seconds <= 0) return std::nullopt;
     return seconds;
 }
@@ -57,10 +57,10 @@ void XParamTarno::GetParamValueString(std::string& text) {
         case kFormatDelayTimeCoef: {
             const int processor = GetPosition() == kPosition_Proc1 ? 0 : 1;
             XDeviceLibBase* library = Library();
-            const float tempo =
-                library ? library->GetParamValue(static_cast<unsigned long>(
-                              tarno::kTempoSlot[static_cast<std::size_t>(processor)]))
-                        : 0.0f;
+            const float tempo = library
+                                    ? library->GetParamValue(static_cast<unsigned long>(
+                                          tarno::kTempoSlot[static_cast<std::size_t>(processor)]))
+                                    : 0.0f;
             context.tempo = device::truncateToInt(tempo, kIntLimit);
             context.tempoMax = library ? library->GetTempoMax(processor) : 0;
             break;

@@ -79,8 +79,8 @@ protected:
         mUnit.reset(raw);
         const ui::WindowAttributes attributes =
             compositing ? ui::kWindowCompositingAttribute : ui::kWindowNoAttributes;
-        mWindow =
-            std::make_unique<ui::Window>(ui::WindowClass::document, attributes, Editor::windowBounds);
+        mWindow = std::make_unique<ui::Window>(ui::WindowClass::document, attributes,
+                                               Editor::windowBounds);
         EXPECT_EQ(au::openComponent(ViewComponent(), &raw), au::noErr);
         mViewInstance.reset(raw);
         au::OSStatus status = au::errUnknown;

@@ -131,8 +131,8 @@ inline void ReadOut(XDeviceLibVanta& library, const Model& model) {
         library.GetParamLabelString(slot, label);
         if (value.size() > 256 || label.size() > 256) __builtin_trap();
         float scaled = 0;
-        if (library.GetScaledParamValue(slot, &scaled,
-                                        model.parameters[static_cast<std::size_t>(slot)].maxValue) &&
+        if (library.GetScaledParamValue(
+                slot, &scaled, model.parameters[static_cast<std::size_t>(slot)].maxValue) &&
             !std::isfinite(scaled)) {
             __builtin_trap();
         }

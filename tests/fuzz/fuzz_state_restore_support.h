@@ -65,7 +65,8 @@ inline std::string RoundTrip(au::ComponentInstance unit) {
 // The editor's parameter block in saved text.
 inline cf::Data Block(const Editor& editor, const std::string& text) {
     const auto read = cf::parsePropertyList(text);
-    const cf::Data* block = read ? cf::findData(*read.value->dictionary(), editor.dataKey) : nullptr;
+    const cf::Data* block =
+        read ? cf::findData(*read.value->dictionary(), editor.dataKey) : nullptr;
     if (!block) __builtin_trap();
     return *block;
 }

@@ -24,7 +24,8 @@ const QELParamInfo* EditorRow(int id) {
 TEST(TarnoFacts, ProcessorModesArePlainValuesOfTheModeParameter) {
     EXPECT_EQ(facts.routingParam, kParamID_EffectConfig1);
     ASSERT_EQ(facts.routings.size(), tarno::ppVal_EMode.size());
-    for (std::size_t i = 0; i < facts.routings.size(); ++i) EXPECT_EQ(facts.routings[i], i);
+    for (std::size_t i = 0; i < facts.routings.size(); ++i)
+        EXPECT_EQ(facts.routings[i], i);
     const QELParamInfo* mode = EditorRow(kParamID_EffectConfig1);
     ASSERT_NE(mode, nullptr);
     EXPECT_TRUE(mode->typeMap.empty());
@@ -40,8 +41,10 @@ TEST(TarnoFacts, EffectTypesMatchTheEditorsMaps) {
         SCOPED_TRACE("type position " + std::to_string(v));
         const sim::EffectType& type = facts.halfTypes[v];
         EXPECT_EQ(type.typeID, tarno::s_EngMapType[v]);
-        for (std::size_t c = 0; c < 3; ++c) EXPECT_EQ(type.controls[c], controls[c][v]);
-        for (std::size_t c = 3; c < type.controls.size(); ++c) EXPECT_EQ(type.controls[c], 0);
+        for (std::size_t c = 0; c < 3; ++c)
+            EXPECT_EQ(type.controls[c], controls[c][v]);
+        for (std::size_t c = 3; c < type.controls.size(); ++c)
+            EXPECT_EQ(type.controls[c], 0);
         EXPECT_EQ(type.tempo, tarno::s_EngMapTapTempo[v]);
         const bool delay = static_cast<int>(v) >= tarno::kFirstDelayType &&
                            static_cast<int>(v) <= tarno::kLastDelayType;
@@ -60,11 +63,10 @@ TEST(TarnoFacts, EveryRangeIsTheEditorsRow) {
 }
 
 TEST(TarnoFacts, TheUnitKnowsEveryParameterTheEditorCanSend) {
-    std::set<std::uint32_t> sent = {kParamID_EffectType, kParamID_EffectEnable,
-                                    kParamID_EffectMix, kParamID_EffectConfig1};
+    std::set<std::uint32_t> sent = {kParamID_EffectType, kParamID_EffectEnable, kParamID_EffectMix,
+                                    kParamID_EffectConfig1};
     for (const ParamMap map : {ParamMap(tarno::s_EngParam1Map), ParamMap(tarno::s_EngParam2Map),
-                               ParamMap(tarno::s_EngParam3Map),
-                               ParamMap(tarno::s_EngMapTapTempo)})
+                               ParamMap(tarno::s_EngParam3Map), ParamMap(tarno::s_EngMapTapTempo)})
         sent.insert(map.begin(), map.end());
     sent.erase(0);
     for (const std::uint32_t id : sent)

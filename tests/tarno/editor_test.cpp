@@ -67,9 +67,9 @@ TEST_F(TarnoEditor, ServesTheTarnoBuildsProperties) {
     EXPECT_EQ(au::getTextProperty(unit, 90016, text), au::kAudioUnitErr_InvalidProperty);
     std::vector<std::string>* names = nullptr;
     std::uint32_t pointerSize = sizeof names;
-    EXPECT_EQ(au::getProperty(unit, kQovProperty_EffectNames, au::kScopeGlobal, 0, &names,
-                              &pointerSize),
-              au::kAudioUnitErr_InvalidProperty);
+    EXPECT_EQ(
+        au::getProperty(unit, kQovProperty_EffectNames, au::kScopeGlobal, 0, &names, &pointerSize),
+        au::kAudioUnitErr_InvalidProperty);
     EXPECT_EQ(names, nullptr);
     // Quitting hosts ask for GUI mode off: accepted, and the unit stays in GUI mode.
     EXPECT_EQ(au::setPropertyValue(unit, kQovProperty_GUIModeOff, std::int32_t{0}), au::noErr);
@@ -188,7 +188,8 @@ TEST_F(TarnoEditor, FactoryPresetsZeroToNine) {
         ASSERT_EQ(au::setPresentPreset(unit, {n, "Preset " + std::to_string(n + 1)}), au::noErr);
         EXPECT_EQ(param(unit, 0), 1.0f);
         EXPECT_EQ(param(unit, 1), 1.0f);  // processor 1 on the Large Hall
-        for (au::ParameterId id = 2; id < 16; ++id) EXPECT_EQ(param(unit, id), 0.0f) << id;
+        for (au::ParameterId id = 2; id < 16; ++id)
+            EXPECT_EQ(param(unit, id), 0.0f) << id;
         const auto state = au::saveState(unit);
         const cf::Data* block = cf::findData(*state, kDataKey);
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(block->data())),
@@ -211,15 +212,16 @@ TEST_F(TarnoEditor, ARestoredDocumentConnectsTheUnitItNamesOrTheFirst) {
         int connected;
     };
     const Case cases[] = {
-        {"the second of two", 2, 2, 2},   {"one unit, whatever was saved", 1, 2, 1},
-        {"none saved", 2, -1, 1},         {"position 0", 2, 0, 1},
-        {"past the units", 2, 5, 1},      {"no unit at all", 0, 1, -1},
+        {"the second of two", 2, 2, 2}, {"one unit, whatever was saved", 1, 2, 1},
+        {"none saved", 2, -1, 1},       {"position 0", 2, 0, 1},
+        {"past the units", 2, 5, 1},    {"no unit at all", 0, 1, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         mInstances.clear();
         mUnits.clear();
-        for (int i = 0; i < c.units; ++i) addUnit();
+        for (int i = 0; i < c.units; ++i)
+            addUnit();
         au::ComponentInstance unit = open();
         settle();
         cf::Dictionary state = *au::saveState(unit);
@@ -262,8 +264,7 @@ TEST_F(TarnoEditor, AHostWithoutTheViewStillGetsAConnectedUnitAndItsPrograms) {
               au::noErr);
     au::setParameter(unit, 65015, au::kScopeGlobal, 0, 3.0f);
     au::setParameter(unit, 65001, au::kScopeGlobal, 0, 24.0f);
-    ASSERT_EQ(au::setPropertyValue(unit, kQovProperty_PIPrgramLoadEnd, std::int32_t{0}),
-              au::noErr);
+    ASSERT_EQ(au::setPropertyValue(unit, kQovProperty_PIPrgramLoadEnd, std::int32_t{0}), au::noErr);
     settle();
     ASSERT_EQ(tarno.received(proc::kParamList).size(), 1u);
     EXPECT_EQ(tarno.parameter({kParamID_EffectConfig1, kPosition_Global}), 3);

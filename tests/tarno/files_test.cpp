@@ -33,11 +33,12 @@ protected:
     }
     // The (ID, position) of every Param element of a written file, in order.
     static std::vector<std::pair<int, int>> Entries(const std::string& xml) {
-        tarno::XMLPresetHelper reader(nullptr, tarno::XMLPresetHelper::TarnoFormat("TarnoPreset",
-                                                                                     "1.1"));
+        tarno::XMLPresetHelper reader(nullptr,
+                                      tarno::XMLPresetHelper::TarnoFormat("TarnoPreset", "1.1"));
         EXPECT_TRUE(reader.ReadPresetXML(xml));
         std::vector<std::pair<int, int>> entries;
-        for (const auto& p : reader.GetParams()) entries.emplace_back(p.id, p.position);
+        for (const auto& p : reader.GetParams())
+            entries.emplace_back(p.id, p.position);
         return entries;
     }
 
@@ -58,9 +59,10 @@ TEST_F(TarnoFiles, AFileHoldsProcessorTwosTempoOnlyOnADelay) {
                                                      {0x78B, 2}, {0x78D, 2}, {0xC41, 2},
                                                      {0xC42, 2}, {0xC40, 3}};
         if (tempo) expected.emplace_back(tempo, 3);
-        const auto controls = tempo ? std::vector<int>{0x74D, 0x752, 0x74F}
-                                    : std::vector<int>{0x789, 0x78B, 0x78D};
-        for (int id : controls) expected.emplace_back(id, 3);
+        const auto controls =
+            tempo ? std::vector<int>{0x74D, 0x752, 0x74F} : std::vector<int>{0x789, 0x78B, 0x78D};
+        for (int id : controls)
+            expected.emplace_back(id, 3);
         expected.emplace_back(0xC41, 3);
         expected.emplace_back(0xC42, 3);
         EXPECT_EQ(Entries(xml), expected);
@@ -92,7 +94,8 @@ TEST_F(TarnoFiles, OpeningAFileSendsEachValueThenAsksForTheEditBuffer) {
     // The root is taken by its prefix; entries lacking a field or a value the parameter takes
     // are left out; the rest go out one by one, in file order.
     std::vector<std::uint8_t> procs;
-    for (const auto& f : unit.received()) procs.push_back(f.proc);
+    for (const auto& f : unit.received())
+        procs.push_back(f.proc);
     EXPECT_THAT(procs, ElementsAre(proc::kParamValue, proc::kParamValue, proc::kParamValue,
                                    proc::kPresetRequest));
     EXPECT_EQ(unit.parameter({0xC43, 1}), 3);
@@ -137,7 +140,8 @@ TEST_F(TarnoFiles, ARestoreReloadsTheNamesAndTheEditBufferButNoPreset) {
 
 void PutLE32(std::vector<std::uint8_t>& out, std::int32_t v) {
     const auto u = static_cast<std::uint32_t>(v);
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(u >> shift));
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(static_cast<std::uint8_t>(u >> shift));
 }
 
 // Six records, one in each of sectors 0, 1, 3, 5, 6 and 7 (of 64 kB each).
@@ -146,7 +150,8 @@ std::vector<std::uint8_t> FirmwareFile() {
     for (int sector : {0, 1, 3, 5, 6, 7}) {
         PutLE32(file, sector * 65536);
         PutLE32(file, 64);
-        for (int i = 0; i < 64; ++i) file.push_back(static_cast<std::uint8_t>(sector * 16 + i));
+        for (int i = 0; i < 64; ++i)
+            file.push_back(static_cast<std::uint8_t>(sector * 16 + i));
     }
     return file;
 }
@@ -168,12 +173,13 @@ protected:
 
 TEST_F(TarnoFirmware, EverySectorIsSentSectorsFiveAndSixToo) {
     std::vector<sim::Sector> sectors;
-    for (int s = 0; s < 8; ++s) sectors.push_back({s * 65536, 64});
+    for (int s = 0; s < 8; ++s)
+        sectors.push_back({s * 65536, 64});
     unit.setSectorLayout(64, sectors);
     lib->OSUpdate(File("tarno.fw"));
     Settle();
-    EXPECT_THAT(ChunkAddresses(), ElementsAre(0, 65536, 131072, 196608, 262144, 327680, 393216,
-                                              458752));
+    EXPECT_THAT(ChunkAddresses(),
+                ElementsAre(0, 65536, 131072, 196608, 262144, 327680, 393216, 458752));
     EXPECT_EQ(lib->GetOSUpdateState(), XDeviceLibVanta::kOSUpdateState_Succeeded);
     for (const int proc : {proc::kStartDownload, proc::kSectorOrderRequest}) {
         const auto frames = unit.received(static_cast<std::uint8_t>(proc));
@@ -192,7 +198,8 @@ TEST_F(TarnoFirmware, ASectorOrderIsTakenOnlyForARunningUpdateAndOnlyInsideTheIm
     EXPECT_THAT(unit.received(), IsEmpty());
     // Sector 5 outside the image: no sector is skipped here, so it is checked and refused.
     std::vector<sim::Sector> sectors;
-    for (int s = 0; s < 8; ++s) sectors.push_back({s * 65536, 64});
+    for (int s = 0; s < 8; ++s)
+        sectors.push_back({s * 65536, 64});
     sectors[5] = {0x7FFFFFF0, 0x7FFFFFF0};
     unit.setSectorLayout(64, sectors);
     lib->OSUpdate(File("tarno.fw"));

@@ -65,8 +65,8 @@ TEST_F(TarnoLibrary, OneUnitIsConnectedAtOnceAndTheStartUpExchangeRunsInItsOrder
         const auto unitValue = unit.parameter({static_cast<std::uint16_t>(p->GetQELParamID()),
                                                static_cast<std::uint8_t>(p->GetPosition())});
         ASSERT_TRUE(unitValue) << "slot " << index;
-        const int expected = p->GetKind() == kParamKind_TypeSelector ? TypePosition(*unitValue)
-                                                                     : *unitValue;
+        const int expected =
+            p->GetKind() == kParamKind_TypeSelector ? TypePosition(*unitValue) : *unitValue;
         EXPECT_EQ(p->GetValue(), static_cast<float>(expected)) << "slot " << index;
         EXPECT_TRUE(owner.WasNotified(index)) << "slot " << index;
     }
@@ -79,7 +79,8 @@ TEST_F(TarnoLibrary, WithoutExactlyOneUnitNothingIsConnectedUntilOneIsChosen) {
     for (int present : {0, 2}) {
         SCOPED_TRACE(std::to_string(present) + " units");
         units.clear();
-        for (int i = 0; i < present; ++i) AddUnit();
+        for (int i = 0; i < present; ++i)
+            AddUnit();
         auto lib = NewLibrary();
         Tick(10);
         EXPECT_EQ(lib->GetMIDIConnState(), kMIDIConnState_Idle);
@@ -90,7 +91,8 @@ TEST_F(TarnoLibrary, WithoutExactlyOneUnitNothingIsConnectedUntilOneIsChosen) {
         lib->MIDIConnectRequest();
         Tick(10);
         EXPECT_EQ(lib->GetMIDIConnState(), kMIDIConnState_ConnectRequested);
-        for (const auto& unit : units) EXPECT_THAT(unit->received(), IsEmpty());
+        for (const auto& unit : units)
+            EXPECT_THAT(unit->received(), IsEmpty());
         if (present == 0) continue;
         EXPECT_TRUE(lib->ConnectMIDIDeviceIndex(2));
         Tick(6);
@@ -154,10 +156,12 @@ TEST_F(TarnoLibrary, TypeSelectorsRefuseHostileValuesBeforeAnythingIsSent) {
         float maximum;
     };
     const Case refused[] = {
-        {"32", 32.0f, 31.0f},      {"99", 99.0f, 31.0f},     {"-1", -1.0f, 31.0f},
-        {"NaN", nan, 31.0f},       {"1e9", 1e9f, 31.0f},     {"-1e9", -1e9f, 31.0f},
-        {"infinity", inf, 31.0f},  {"31.5", 31.5f, 31.0f},   {"-0.6", -0.6f, 31.0f},
-        {"99 with the row's maximum", 99.0f, 99.0f},         {"NaN maximum", 3.0f, nan},
+        {"32", 32.0f, 31.0f},       {"99", 99.0f, 31.0f},
+        {"-1", -1.0f, 31.0f},       {"NaN", nan, 31.0f},
+        {"1e9", 1e9f, 31.0f},       {"-1e9", -1e9f, 31.0f},
+        {"infinity", inf, 31.0f},   {"31.5", 31.5f, 31.0f},
+        {"-0.6", -0.6f, 31.0f},     {"99 with the row's maximum", 99.0f, 99.0f},
+        {"NaN maximum", 3.0f, nan},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.name);
@@ -223,7 +227,8 @@ TEST_F(TarnoLibrary, AHostProgramLoadSendsEachValueAndThenTheWholeProgram) {
     // Mode, types, mixes, processor 1's controls and bypass, processor 2's, then processor 1's
     // tempo (a delay); processor 2 runs a plate: no tempo.
     std::vector<std::pair<int, int>> keys;
-    for (const sim::ListEntry& e : *entries) keys.emplace_back(e.id, e.position);
+    for (const sim::ListEntry& e : *entries)
+        keys.emplace_back(e.id, e.position);
     EXPECT_THAT(keys, ElementsAre(std::pair{0xC43, 1}, std::pair{0xC40, 2}, std::pair{0xC40, 3},
                                   std::pair{0xC42, 2}, std::pair{0xC42, 3}, std::pair{0x74D, 2},
                                   std::pair{0x747, 2}, std::pair{0x74E, 2}, std::pair{0xC41, 2},

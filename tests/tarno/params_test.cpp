@@ -93,8 +93,9 @@ protected:
     TarnoTexts() : lib(NewLibrary()) {}
     // Processor 1 on effect type `position`, as the unit would report it.
     void SetType1(int position) {
-        lib->GetParamObj(slot::kType1)->SetValueFromDevice(
-            static_cast<int>(tarno::s_EngMapType[static_cast<std::size_t>(position)]), 0);
+        lib->GetParamObj(slot::kType1)
+            ->SetValueFromDevice(
+                static_cast<int>(tarno::s_EngMapType[static_cast<std::size_t>(position)]), 0);
     }
     std::string Text(int index, float value) {
         lib->GetParamObj(index)->SetValue(value);

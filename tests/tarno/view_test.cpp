@@ -35,15 +35,22 @@ std::string PropertyText(au::ComponentInstance unit, au::PropertyId id) {
 // Every ControlID the view looks up or the nib binds, with the control name it expects.
 std::vector<std::pair<ControlID, std::string>> Controls() {
     std::vector<std::pair<ControlID, std::string>> ids = {
-        {tarno::controlID_ConMenu, "popup"},     {tarno::controlID_PresetPopup, "popup"},
-        {tarno::controlID_TempoLed0, "ledpush"}, {tarno::controlID_TempoLed1, "ledpush"},
-        {tarno::controlID_Note0, "valuepict"},   {tarno::controlID_Note1, "valuepict"},
-        {AUid(65001), "popup"},                  {AUid(65002), "popup"},
-        {AUid(65015), "popup"},                  {AUid(65009), "pictbutton"},
+        {tarno::controlID_ConMenu, "popup"},
+        {tarno::controlID_PresetPopup, "popup"},
+        {tarno::controlID_TempoLed0, "ledpush"},
+        {tarno::controlID_TempoLed1, "ledpush"},
+        {tarno::controlID_Note0, "valuepict"},
+        {tarno::controlID_Note1, "valuepict"},
+        {AUid(65001), "popup"},
+        {AUid(65002), "popup"},
+        {AUid(65015), "popup"},
+        {AUid(65009), "pictbutton"},
         {AUid(65014), "pictbutton"},
     };
-    for (const int p : {3, 4, 5, 6, 7, 10, 11, 12}) ids.emplace_back(AUid(65000 + p), "knob");
-    for (const auto& text : tarno::kParameterTexts) ids.emplace_back(text.id, "edittext");
+    for (const int p : {3, 4, 5, 6, 7, 10, 11, 12})
+        ids.emplace_back(AUid(65000 + p), "knob");
+    for (const auto& text : tarno::kParameterTexts)
+        ids.emplace_back(text.id, "edittext");
     return ids;
 }
 
@@ -69,10 +76,10 @@ TEST_F(TarnoViewNib, RegistersTheTarnoClassesInOrder) {
     std::vector<std::string> names;
     for (const std::string& id : mView->RegisteredClassIDs())
         names.push_back(id.substr(id.rfind('.') + 1));
-    EXPECT_THAT(names, ElementsAre("xy", "valuepict", "pict", "pictbutton", "knob", "knobarc",
-                                   "slider", "meter", "meterpartial", "valuetext", "imagebutton",
-                                   "popup", "edittext", "multipane", "pushbutton", "ledpush",
-                                   "statictext"));
+    EXPECT_THAT(
+        names, ElementsAre("xy", "valuepict", "pict", "pictbutton", "knob", "knobarc", "slider",
+                           "meter", "meterpartial", "valuetext", "imagebutton", "popup", "edittext",
+                           "multipane", "pushbutton", "ledpush", "statictext"));
 }
 
 using TarnoView = TarnoViewFixture;
@@ -89,9 +96,9 @@ TEST_F(TarnoView, TheSixteenParameterTextsShowTheirParametersTexts) {
         EXPECT_EQ(text->Source().AudioUnit(), mUnit.get());
         EXPECT_TRUE(text->IsParameterText());
         const int p = id.id % 1000;
-        EXPECT_EQ(text->ParameterText(),
-                  PropertyText(mUnit.get(), static_cast<au::PropertyId>(
-                                                (isValue ? 80000 : 90000) + p)));
+        EXPECT_EQ(
+            text->ParameterText(),
+            PropertyText(mUnit.get(), static_cast<au::PropertyId>((isValue ? 80000 : 90000) + p)));
         EXPECT_FALSE(text->ParameterText().empty());
         EXPECT_FALSE(text->acceptsFocus());
     }
@@ -122,8 +129,8 @@ TEST_F(TarnoView, NotePicturesFollowTheDelayTimeOfATempoType) {
     AddUnit();
     Open();
     ASSERT_TRUE(Ready());
-    SetParam(slot::kType1, 17.0f);    // Digital Delay: tempo up to 5000 ms
-    SetParam(slot::kTempo1, 9.9f);    // 500 ms
+    SetParam(slot::kType1, 17.0f);  // Digital Delay: tempo up to 5000 ms
+    SetParam(slot::kTempo1, 9.9f);  // 500 ms
     ui::View* note = Control(tarno::controlID_Note0);
     struct Case {
         float value;
@@ -203,13 +210,15 @@ TEST_F(TarnoView, TheDeviceCheckReportsOnceOnTheFiftiethTick) {
         SCOPED_TRACE(c.what);
         Close();
         mUnits.clear();
-        for (int i = 0; i < c.unitsAtOpen; ++i) AddUnit();
+        for (int i = 0; i < c.unitsAtOpen; ++i)
+            AddUnit();
         Open();
-        for (int i = 0; i < c.unitsAdded; ++i) AddUnit();
+        for (int i = 0; i < c.unitsAdded; ++i)
+            AddUnit();
         if (c.choose) {
-            ASSERT_EQ(au::setPropertyValue(mUnit.get(), kQovProperty_MIDIDeviceIndex,
-                                           std::int32_t{2}),
-                      au::noErr);
+            ASSERT_EQ(
+                au::setPropertyValue(mUnit.get(), kQovProperty_MIDIDeviceIndex, std::int32_t{2}),
+                au::noErr);
         }
         Tick(45);
         EXPECT_THAT(mView->ErrorTexts(), IsEmpty());

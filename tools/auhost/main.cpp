@@ -124,8 +124,8 @@ public:
                 return 1;
             }
             const bool tarno = model == "tarno";
-            mUnits.push_back(std::make_unique<sim::SimulatedUnit>(
-                tarno ? sim::tarnoPersonality() : sim::pelkoPersonality()));
+            mUnits.push_back(std::make_unique<sim::SimulatedUnit>(tarno ? sim::tarnoPersonality()
+                                                                        : sim::pelkoPersonality()));
             std::printf("simulated unit %zu: %s\n", mUnits.size(), tarno ? "Tarno" : "Pelko");
         }
         const bool wantsUnit = mOptions.componentCodes || mOptions.show || mOptions.waitSeconds ||

@@ -276,9 +276,8 @@ void drawTarnoEditor(artgen::Output& out) {
     preset.bottom = hex(0xa8d6d0);
     display(out, "pppreset.png", 262, 30, 30, preset);
 
-    out.filmstrip("note.png", 28, 28, 10, [](cairo_t* cr, double w, double, int f, int n) {
-        notePicture(cr, w, f, n);
-    });
+    out.filmstrip("note.png", 28, 28, 10,
+                  [](cairo_t* cr, double w, double, int f, int n) { notePicture(cr, w, f, n); });
 }
 
 QV_ARTGEN_SET("TarnoEditor", drawTarnoEditor);
