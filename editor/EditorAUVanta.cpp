@@ -17,9 +17,14 @@ namespace cf = platform::cf;
 using platform::operator""_4cc;
 
 EditorAUVanta::EditorAUVanta(au::ComponentInstance inComponentInstance)
+    : EditorAUVanta(inComponentInstance, [](EditorAUVanta* owner) {
+          return CurrentEditorBuild().MakeLibrary(owner);
+      }) {}
+
+EditorAUVanta::EditorAUVanta(au::ComponentInstance inComponentInstance, LibraryMaker makeLibrary)
     : AUEffectBase(inComponentInstance, true) {
     clearBuffers();
-    mDevLib = CurrentEditorBuild().MakeLibrary(this);
+    mDevLib = makeLibrary(this);
     mDevLib->Initialize();
     mViewCommand = 0;
     mParamsChangedFlag = 0;
@@ -63,10 +68,10 @@ void EditorAUVanta::GetUIComponentDescs(au::ComponentDescription* inDescArray) {
     inDescArray[0] = {au::kTypeView, CurrentEditorBuild().viewSubtype, "Nrvn"_4cc, 0, 0};
 }
 
-int EditorAUVanta::ParameterIndex(ParameterId id) {
+int EditorAUVanta::ParameterIndex(ParameterId id) const {
     const std::int64_t i =
         id >= kPublishedParamIDBase ? std::int64_t{id} - kPublishedParamIDBase : id;
-    return i >= 0 && i < s_NumParameters ? static_cast<int>(i) : -1;
+    return i >= 0 && i < static_cast<std::int64_t>(mNumParams) ? static_cast<int>(i) : -1;
 }
 
 float EditorAUVanta::MaxValueOf(int index) const {

@@ -89,9 +89,13 @@ public:
     // The latency the setup drawer wrote through property 12 (hosts are told 0.0).
     double GetKeptLatency() const { return mLatency; }
 
-private:
-    // 0..33 for ids 0..33 and 65000..65033; -1 otherwise.
-    static int ParameterIndex(ParameterId id);
+protected:
+    // A build with a library of its own: `makeLibrary` makes it for this Audio Unit (its owner).
+    using LibraryMaker = std::unique_ptr<XDeviceLibVanta> (*)(EditorAUVanta* owner);
+    EditorAUVanta(platform::au::ComponentInstance inComponentInstance, LibraryMaker makeLibrary);
+
+    // 0..n-1 for ids 0..n-1 and 65000..65000+n-1 (n parameters); -1 otherwise.
+    int ParameterIndex(ParameterId id) const;
     float MaxValueOf(int index) const;
     // The effect-type list of processor 1 for the routing in values[1].
     std::vector<std::string> EffectNames() const;

@@ -100,8 +100,7 @@ au::OSStatus EditorAUVanta::GetPropertyInfo(PropertyId id, Scope scope, Element 
 au::OSStatus EditorAUVanta::GetProperty(PropertyId id, Scope scope, Element element,
                                         void* outData) {
     XDeviceLibVanta* lib = mDevLib.get();
-    if (IsValueText(id) ||
-        (IsLabelText(id) && id < kQovProperty_ParamLabelTextBase + s_NumParameters)) {
+    if (IsValueText(id) || (IsLabelText(id) && id < kQovProperty_ParamLabelTextBase + mNumParams)) {
         std::string* text = ReadPointer<std::string>(outData);
         if (!text) return au::kAudioUnitErr_InvalidPropertyValue;
         const int p = static_cast<int>(id - (IsValueText(id) ? kQovProperty_ParamValueTextBase

@@ -39,6 +39,10 @@ platform::runloop::Duration EditorAUViewVanta::TempoInterval(int engine) const {
     return engine == 0 ? mTempoInterval0 : mTempoInterval1;
 }
 
+int EditorAUViewVanta::TempoSlot(int engine) const {
+    return kTempoSlot[static_cast<std::size_t>(engine)];
+}
+
 bool EditorAUViewVanta::ArmTempoTimer(int engine, int tempo) {
     XDeviceLibVanta* lib = DevLib();
     ui::EventLoopTimer& timer = engine == 0 ? mTempoTimer0 : mTempoTimer1;
@@ -48,7 +52,7 @@ bool EditorAUViewVanta::ArmTempoTimer(int engine, int tempo) {
     // The tempo comes from a parameter the unit or a host sets: kept inside the tempo
     // parameter's range, and the lights never blink faster than kMinTempoInterval.
     if (lib)
-        if (XParamVanta* p = lib->GetParamObj(kTempoSlot[engine])) {
+        if (XParamVanta* p = lib->GetParamObj(TempoSlot(engine))) {
             float min = 0.0f, max = 0.0f;
             p->GetCurrentMinMax(&min, &max);
             if (std::isfinite(min) && std::isfinite(max) && max >= min && max > 0)

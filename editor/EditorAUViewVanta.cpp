@@ -115,6 +115,23 @@ XDeviceLibVanta* EditorAUViewVanta::DevLib() {
     return mDevLib;
 }
 
+void EditorAUViewVanta::FetchDevLib(au::ComponentInstance unit) {
+    if (mDevLib) return;
+    XDeviceLibVanta* lib = nullptr;
+    std::uint32_t size = sizeof lib;
+    const OSStatus err =
+        au::getProperty(unit, kQovProperty_LibPtr, au::kScopeGlobal, 0, &lib, &size);
+    if (err != au::noErr)
+        platform::trace("ERROR idle AudioUnitGetProperty   kQovProperty_LibPtr err = %d \n", err);
+    else
+        mDevLib = lib;
+    if (mDevLib && mLabelsPending) {
+        mParamInfo = mDevLib->GetXParamInfoVanta();
+        InitLabels();
+        mLabelsPending = false;
+    }
+}
+
 void EditorAUViewVanta::Idle() {
     if (!mWindowFinished) return;
     const au::ComponentInstance unit = GetEditAudioUnit();
@@ -125,20 +142,7 @@ void EditorAUViewVanta::Idle() {
 
     // 1. The library, once; the parameter texts are set up the first time it is there.
     if (!mDevLib) {
-        XDeviceLibVanta* lib = nullptr;
-        std::uint32_t size = sizeof lib;
-        const OSStatus err =
-            au::getProperty(unit, kQovProperty_LibPtr, au::kScopeGlobal, 0, &lib, &size);
-        if (err != au::noErr)
-            platform::trace("ERROR idle AudioUnitGetProperty   kQovProperty_LibPtr err = %d \n",
-                            err);
-        else
-            mDevLib = lib;
-        if (mDevLib && mLabelsPending) {
-            mParamInfo = mDevLib->GetXParamInfoVanta();
-            InitLabels();
-            mLabelsPending = false;
-        }
+        FetchDevLib(unit);
         // The Vanta views do nothing else on the tick that looks for the library.
         if (ViewBuild().checksForUnit) return;
     }

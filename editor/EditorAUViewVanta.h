@@ -93,7 +93,7 @@ public:
 
     // --- commands: the host's words (property 70001), the nib's buttons ---
     // Runs a command word; false for a word the view does not know (it is ignored).
-    bool DoCommand(platform::ui::Event* event, std::uint32_t word);
+    virtual bool DoCommand(platform::ui::Event* event, std::uint32_t word);
     using CommandAction = std::function<void(EditorAUViewVanta&)>;
     // The words the view acts on, each with its action.
     static const std::map<std::uint32_t, CommandAction>& CommandTable();
@@ -131,7 +131,7 @@ public:
     // --- parameter texts ---
     void SetupAU_QELValue(View* pane, int id, const ControlFontStyleRec* style);
     void SetupAU_QELLabel(View* pane, int id, const ControlFontStyleRec* style);
-    void InitLabels();
+    virtual void InitLabels();
     void MultiPaneInitLabels(View* pane);
     static ControlFontStyleRec ValueTextStyle();
     static ControlFontStyleRec LabelTextStyle();
@@ -170,8 +170,8 @@ public:
     void UpdatePresetControl();
     static void TimerProc_Tempo0(void* view);
     static void TimerProc_Tempo1(void* view);
-    void DoTemp0();
-    void DoTemp1();
+    virtual void DoTemp0();
+    virtual void DoTemp1();
     void HandleTempoClick(int engine);
     void UpdateNoteDisplay(ControlID id, int note, bool shown);
     void UpdateNoteDisplays();
@@ -290,12 +290,18 @@ private:
     // Counts the device check down and runs it on its tick.
     void CheckForUnit();
 
+protected:
+    // The Audio Unit parameter that holds an engine's tempo (its range bounds the light timer).
+    virtual int TempoSlot(int engine) const;
     // The Audio Unit parameter `index` as a whole number: rounded once; nothing when it cannot be
     // read or is not a number.
     std::optional<int> ReadIndexParameter(int index) const;
     std::optional<float> ReadParameter(int index) const;
     // The library, while the Audio Unit that owns it is open.
     XDeviceLibVanta* DevLib();
+    // Asks the Audio Unit for its library until it has it; the parameter texts are set up the
+    // first time it is there.
+    void FetchDevLib(platform::au::ComponentInstance unit);
     // One blink step of an engine's five lights.
     void BlinkTempoLights(int engine, bool on);
     // (Re)arms an engine's light timer for a tempo in ms; answers whether it runs.

@@ -51,7 +51,10 @@ const ui::Color kInactiveTextColor{0.45, 0.45, 0.45, 1};
 
 }  // namespace
 
-TImagePopup::TImagePopup() : TViewNoCompositingCompatible(kImagePopupControlKind) {
+TImagePopup::TImagePopup() : TImagePopup(kToneNamePrefix) {}
+
+TImagePopup::TImagePopup(std::string_view toneNamePrefix)
+    : TViewNoCompositingCompatible(kImagePopupControlKind), mToneNamePrefix(toneNamePrefix) {
     mFontStyle.font = ui::kControlFontSmallSystemFont;
     mFontStyle.just = ui::teFlushDefault;
 }
@@ -71,7 +74,7 @@ void TImagePopup::TitleChanged() {
     mLeftInset = w.size() > 1 ? number<float>(w[1]) : 0.0f;
     mRightInset = w.size() > 2 ? number<float>(w[2]) : 0.0f;
     if (w.size() > 3) mFontStyle.just = static_cast<std::int16_t>(number<int>(w[3]));
-    if (mImageName.rfind(kToneNamePrefix, 0) == 0) mToneNameFlag = true;
+    if (mImageName.rfind(mToneNamePrefix, 0) == 0) mToneNameFlag = true;
     Invalidate();
 }
 

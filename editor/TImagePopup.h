@@ -70,7 +70,9 @@ public:
     const platform::ui::MenuRef& Menu() const { return mMenu; }
     unsigned ValueChangedCount() const { return mValueChangedCount; }
 
-private:
+protected:
+    // A build whose tone-name mode is chosen by another image-name prefix.
+    explicit TImagePopup(std::string_view toneNamePrefix);
     std::shared_ptr<const platform::ui::Image> GetImageForValue();
 
     std::shared_ptr<const platform::ui::Image> mTitleImage;
@@ -86,4 +88,5 @@ private:
     bool mToneNameFlag = false;
     std::string mToneName;
     unsigned mValueChangedCount = 0;
+    std::string_view mToneNamePrefix = kToneNamePrefix;
 };

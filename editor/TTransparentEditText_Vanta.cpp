@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "device/params/au_parameter_table.h"
-#include "editor/EditorAUProperties.h"
-#include "platform/au/audio_unit.h"
 #include "platform/ui/kit/image_cache.h"
 
 namespace ui = platform::ui;
@@ -57,13 +54,13 @@ ui::Status TTransparentEditText_Vanta::SetData(ui::ControlDataTag tag,
     if (tag == kAudioUnitTag) {
         const auto unit = ui::pointerData<au::Instance>(data);
         if (!unit) return ui::errDataSizeMismatch;
-        mAU = *unit;
+        mSource.SetAudioUnit(*unit);
         return ui::noErr;
     }
     if (tag == kSelectorTag) {
         const auto selector = ui::wordData(data);
         if (!selector) return ui::errDataSizeMismatch;
-        mSelector = *selector;
+        mSource.SetSelector(*selector);
         mText = mTextBuffer;
         return ui::noErr;
     }
@@ -154,9 +151,9 @@ ui::Status TTransparentEditText_Vanta::GetData(ui::ControlDataTag tag, ui::Contr
     if (tag == ui::kControlEditTextCFStringTag)
         out = mText;
     else if (tag == kSelectorTag)
-        out = mSelector;
+        out = mSource.TextSelector();
     else if (tag == kAudioUnitTag)
-        out = mAU;
+        out = mSource.AudioUnit();
     else if (tag == kStyleTag)
         out = mStyle;
     else if (tag == kBackgroundImageTag)
@@ -182,25 +179,9 @@ ui::Status TTransparentEditText_Vanta::GetData(ui::ControlDataTag tag, ui::Contr
     return ui::noErr;
 }
 
-void TTransparentEditText_Vanta::LearnParameter() {
-    if (mParamIndex != -1) return;
-    const auto id = propertyAs<au::ParameterId>(ui::kKitPropertyCreator, ui::kKitBoundParameterTag);
-    if (!id) return;  // tried again next time
-    mParamIndex = *id >= kPublishedParamIDBase ? static_cast<int>(*id - kPublishedParamIDBase) : -2;
-}
-
 bool TTransparentEditText_Vanta::FetchText(std::string& text) {
-    LearnParameter();
-    if (!mAU || mParamIndex < 0) return false;
-    au::PropertyId id = 0;
-    if (mSelector == kShowLabel)
-        id = kQovProperty_ParamLabelTextBase + static_cast<au::PropertyId>(mParamIndex);
-    else if (mSelector == kShowValue)
-        id = kQovProperty_ParamValueTextBase + static_cast<au::PropertyId>(mParamIndex);
-    else
-        return true;                     // another selector keeps the text it has
-    au::getTextProperty(mAU, id, text);  // a failed read leaves the text as it was
-    return true;
+    mSource.LearnParameter(*this);
+    return mSource.Fetch(text);
 }
 
 bool TTransparentEditText_Vanta::RefreshText() {

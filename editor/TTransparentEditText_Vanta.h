@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "editor/ParameterTextSource.h"
 #include "platform/au/component.h"
 #include "platform/ui/kit/kit_view.h"
 
@@ -27,7 +28,10 @@ public:
         platform::fourCharCode("EDAU");  // platform::au::ComponentInstance
     static constexpr platform::ui::ControlDataTag kSelectorTag =
         platform::fourCharCode("QELT");  // 32-bit word
-    enum Selector : std::uint32_t { kShowLabel = 0, kShowValue = 1 };
+    enum Selector : std::uint32_t {
+        kShowLabel = ParameterTextSource::kShowLabel,
+        kShowValue = ParameterTextSource::kShowValue,
+    };
     // Room reserved for the text, as the kit's text storage does.
     static constexpr std::size_t kReservedCharacters = 100;
     static constexpr double kInset = 4.0;
@@ -57,14 +61,12 @@ public:
     // Fetches the text again; redraws and answers true only when it changed.
     bool RefreshText();
 
-    int ParameterIndex() const { return mParamIndex; }
-    std::uint32_t TextSelector() const { return mSelector; }
+    int ParameterIndex() const { return mSource.ParameterIndex(); }
+    std::uint32_t TextSelector() const { return mSource.TextSelector(); }
     const std::string& Text() const { return mText; }
-    platform::au::ComponentInstance AudioUnit() const { return mAU; }
+    platform::au::ComponentInstance AudioUnit() const { return mSource.AudioUnit(); }
 
 private:
-    // Learns the parameter from the binding's property, once it is there.
-    void LearnParameter();
     // The text the Audio Unit gives for the parameter and selector; false when it gives none.
     bool FetchText(std::string& text);
 
@@ -82,9 +84,7 @@ private:
     platform::ui::ControlID mNextFocusID;
     platform::ui::ControlPartCode mNextFocusPart = platform::ui::kControlEditTextPart;
     // Its own.
-    int mParamIndex = -1;
-    std::uint32_t mSelector = kShowLabel;
+    ParameterTextSource mSource;
     std::string mTextBuffer;
     platform::ui::Color mFillColor{0, 0, 0, 1};
-    platform::au::ComponentInstance mAU = nullptr;
 };

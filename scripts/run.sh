@@ -4,7 +4,8 @@
 # there and runs until you quit; without one it runs a scripted session (pick a preset in the
 # browser, load one on the unit's panel, quit)
 # and writes screenshots, printing where they are. Extra arguments go to QV-Edit (see
-# QV-Edit --help); --simulate vanta-stereo (or vanta-dual, vanta-surround) adds a Vanta unit.
+# QV-Edit --help); --simulate vanta-stereo (or vanta-dual, vanta-surround) adds a Vanta unit,
+# --simulate tarno a Tarno unit.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -52,9 +52,10 @@ const EffectType* UnitFacts::effectType(bool whole, int position) const {
 ParamMap buildProgram(const UnitFacts& facts, int routing, int type1, int type2, unsigned seed) {
     ParamMap program;
     const bool known = routing >= 0 && static_cast<std::size_t>(routing) < facts.routings.size();
-    program[{kParamID_Routing, kPosition_Global}] =
+    program[{facts.routingParam, kPosition_Global}] =
         known ? facts.routings[static_cast<std::size_t>(routing)] : 0;
-    const bool oneEffect = routing == kRoutingWholeDNA;
+    // One effect on both processors: whole routing, on a unit that has whole-routing types.
+    const bool oneEffect = routing == kRoutingWholeDNA && !facts.wholeTypes.empty();
     const bool whole = oneEffect || facts.wholeTypesOnly;
     addProcessor(facts, program, kPosition_Proc1, whole, type1, seed);
     if (!oneEffect && facts.secondProcessor)

@@ -35,8 +35,9 @@ inline constexpr std::uint16_t kFamilyMixes[] = {kParamID_EffectMix};
 inline constexpr std::uint16_t kSurroundMixes[] = {kParamID_EffectMixFront, kParamID_EffectMixRear};
 
 struct UnitFacts {
-    // The routing parameter's type ID by routing position; kRoutingWholeDNA runs one effect on
-    // both processors.
+    // The routing parameter's value by routing position (a type ID, or for a unit whose routing
+    // is a plain value the value itself); kRoutingWholeDNA runs one effect on both processors
+    // when the unit has whole-routing types.
     std::span<const std::uint16_t> routings;
     // The effect types by list position: each processor its own effect, or both one together.
     std::span<const EffectType> halfTypes;
@@ -49,6 +50,8 @@ struct UnitFacts {
     bool secondProcessor = true;
     // The mix parameters of a processor.
     std::span<const std::uint16_t> mixes = kFamilyMixes;
+    // The parameter that holds the routing, at the global position.
+    std::uint16_t routingParam = kParamID_Routing;
 
     // The largest value of a parameter; nothing when the unit has no such parameter.
     std::optional<int> maxValue(int id) const;
@@ -63,6 +66,9 @@ const UnitFacts& pelkoFacts();
 std::span<const EffectType> familyHalfTypes();
 std::span<const EffectType> familyWholeTypes();
 std::span<const ParamRange> familyRanges();
+// The Tarno unit's facts (tarno_facts.cpp): four processor modes, 32 effect types of three
+// controls each.
+const UnitFacts& tarnoFacts();
 
 // A program as the unit builds it: the routing (a position), then for each processor the effect
 // type at its list position, its mix and bypass and every parameter its controls and tempo use,

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 
+#include "bench/device_library/library_bench_support.h"
 #include "device/library/XDeviceLibVanta.h"
 #include "platform/midi/virtual_bus.h"
 #include "platform/runloop/runloop.h"
@@ -18,56 +19,22 @@ namespace {
 using namespace std::chrono_literals;
 namespace runloop = platform::runloop;
 
-struct CountingOwner : device::LibraryOwner {
-    int notified = 0;
-    void NotifyParamChangeFromDevice(int) override { ++notified; }
-};
+using library_bench::CountingOwner;
 
 // The pauses the start-up exchange itself prescribes (10 + 1 + 2 + 1 ms).
 constexpr double kPrescribedPausesMs = 14.0;
 
-// From constructing a library to names and the edit buffer loaded, on the real clock.
 void BM_StartUpToNamesAndEditBuffer(benchmark::State& state) {
-    platform::ScopedTraceCapture quiet([](std::string_view) {});
-    sim::SimulatedUnit unit;
-    double worstMs = 0;
-    for (auto _ : state) {
-        CountingOwner owner;
-        const auto start = std::chrono::steady_clock::now();
-        auto lib = std::make_unique<XDeviceLibVanta>(&owner);
-        lib->Initialize();
-        const bool ok = runloop::runUntil(
-            [&] {
-                return lib->GetNamesLoadedFlag() && !lib->GetConfigFlag() && owner.notified > 0;
-            },
-            5s);
-        const double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count();
-        if (!ok) state.SkipWithError("the library never finished its start-up");
-        worstMs = std::max(worstMs, ms);
-        state.SetIterationTime(ms / 1000.0);
-        lib.reset();
-        platform::midi::bus::settle();
-    }
-    state.counters["worst_ms"] = worstMs;
-    state.counters["beyond_pauses_ms"] = worstMs - kPrescribedPausesMs;
+    library_bench::StartUpToNamesAndEditBuffer<XDeviceLibVanta>(state, sim::pelkoPersonality(),
+                                                                kPrescribedPausesMs);
 }
 BENCHMARK(BM_StartUpToNamesAndEditBuffer)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
 
-// One timer tick of a connected library with nothing to do.
 void BM_IdleTickWhenConnected(benchmark::State& state) {
-    platform::ScopedTraceCapture quiet([](std::string_view) {});
-    sim::SimulatedUnit unit;
-    CountingOwner owner;
-    XDeviceLibVanta lib(&owner);
-    lib.Initialize();
-    runloop::runUntil([&] { return lib.GetNamesLoadedFlag() && !lib.GetConfigFlag(); }, 5s);
-    for (auto _ : state)
-        lib.Idle();
+    library_bench::IdleTickWhenConnected<XDeviceLibVanta>(state, sim::pelkoPersonality());
 }
 BENCHMARK(BM_IdleTickWhenConnected);
 

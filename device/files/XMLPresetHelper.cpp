@@ -111,6 +111,7 @@ void XMLPresetHelper::AddXML_Parameter(int auIndex, std::string& text) {
         return;
     }
     const int id = param->GetQELParamID();
+    if (id == 0 && !mFormat.writeUnmapped) return;  // not mapped for the current effect
     const int value = param->GetValueOrID();
     // A type selector whose position has no type would put type 0 into the unit's program.
     if (param->GetKind() == kParamKind_TypeSelector && value == 0) {
@@ -155,20 +156,24 @@ std::string XMLPresetHelper::BuildPresetXML() {
     std::string name;
     if (mLibrary) mLibrary->FillInToneNameForFile(name);
     text += "<Name>";
-    text += EscapeName(Trim(name));
+    text += EscapeName(mFormat.trimName ? Trim(name) : std::string_view(name));
     text += "</Name>  \n";
 
     text += "<Params>  \n";
-    if (mLibrary) {
-        for (const PresetFileEntry& entry : mFormat.entries)
-            if (Stores(entry)) AddXML_Parameter(entry.slot, text);
-    }
+    AddXML_Params(text);
     text += "</Params>  \n";
 
     text += "</";
     text += mFormat.rootName;
     text += ">  \n";
     return text;
+}
+
+void XMLPresetHelper::AddXML_Params(std::string& text) {
+    if (mLibrary) {
+        for (const PresetFileEntry& entry : mFormat.entries)
+            if (Stores(entry)) AddXML_Parameter(entry.slot, text);
+    }
 }
 
 bool XMLPresetHelper::WritePresetFileXML(const platform::cf::FileRef& file) {
@@ -253,7 +258,7 @@ void XMLPresetHelper::ProcessTree_BrevoPreset(const pugi::xml_node& root) {
         const std::string_view name = child.name();
         if (name.starts_with("Name")) {
             std::optional<std::string> text = ProcessTree_String(child);
-            if (!text && mFormat.emptyNameIsName) text = std::string();
+            if (!text && mFormat.emptyNameIsName) text.emplace();
             if (!text) continue;  // an empty Name leaves the name as it is
             // Files of older writers carry the name in Mac Roman despite their declaration.
             std::string utf8 = platform::cf::isValidUtf8(*text)

@@ -40,7 +40,11 @@ struct PresetFileFormat {
     std::string rootName = "PelkoPreset";
     std::string schemaVersion = "1.2";
     std::span<const PresetFileEntry> entries = s_PelkoPresetFileEntries;
-    // An empty Name element names the preset with the empty name (otherwise it is ignored).
+    // The name is written with its surrounding blanks trimmed.
+    bool trimName = true;
+    // A parameter without a device parameter at the moment is written too (with ID 0).
+    bool writeUnmapped = false;
+    // An empty Name element names the preset "" (else it leaves the name as it was).
     bool emptyNameIsName = false;
 };
 
@@ -66,6 +70,7 @@ public:
     // `library` may be null for reading only: the tone name is then not set, and values are not
     // checked against the parameter table.
     explicit XMLPresetHelper(XDeviceLibVanta* library, FileFormat format = {});
+    virtual ~XMLPresetHelper() = default;
     XMLPresetHelper(const XMLPresetHelper&) = delete;
     XMLPresetHelper& operator=(const XMLPresetHelper&) = delete;
 
@@ -106,6 +111,11 @@ public:
     int GetParamCount() const { return static_cast<int>(mParams.size()); }
     const std::vector<ParamTriple>& GetParams() const { return mParams; }
     const FileFormat& GetFileFormat() const { return mFormat; }
+
+protected:
+    // Appends the Param elements of the edit buffer, in the build's order.
+    virtual void AddXML_Params(std::string& text);
+    XDeviceLibVanta* Library() const { return mLibrary; }
 
 private:
     void Reset();

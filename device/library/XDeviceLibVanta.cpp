@@ -1,7 +1,7 @@
 // Construction, destruction, the timer, connection and identification, the start-up exchange.
 #include "device/library/XDeviceLibVanta.h"
 
-#include <cstdio>
+#include <string>
 
 #include "device/files/XMLPresetHelper.h"
 #include "device/params/XParamInfoVanta.h"
@@ -21,21 +21,36 @@ constexpr runloop::Duration kWhoAmIRetry = 2s;
 }  // namespace
 
 XDeviceLibVanta::XDeviceLibVanta(device::LibraryOwner* owner, BuildSettings settings)
-    : mSettings(std::move(settings)), mOwner(owner) {
+    : XDeviceLibVanta(owner, std::move(settings), NoParts{}) {
     // The connection and identification fields start in the base at idle, unknown, no unit
     // chosen and one connect attempt; the preset fields at "no preset known".
-    mPortObj = std::make_unique<XMidiPortVanta>(mSettings.namePrefix);
-    mXParamInfoVanta = std::make_unique<XParamInfoVanta>(this, mSettings.paramTables);
-    mXMLPresetHelper = std::make_unique<XMLPresetHelper>(this, mSettings.presetFile);
-    mDevMsgVanta = std::make_unique<XDeviceMsgVanta>(this, mPortObj.get());
-    mDevMsgVanta->SetDialect(mSettings.protocol);
+    auto port = std::make_unique<XMidiPortVanta>(mSettings.namePrefix);
+    auto info = std::make_unique<XParamInfoVanta>(this, mSettings.paramTables);
+    auto xml = std::make_unique<XMLPresetHelper>(this, mSettings.presetFile);
+    auto msg = std::make_unique<XDeviceMsgVanta>(this, port.get());
+    msg->SetDialect(mSettings.protocol);
+    InstallParts(std::move(port), std::move(info), std::move(msg), std::move(xml));
+}
+
+XDeviceLibVanta::XDeviceLibVanta(device::LibraryOwner* owner, BuildSettings settings, NoParts)
+    : mSettings(std::move(settings)), mOwner(owner) {
+    mToneNameStringRef = mSettings.modelWord;
+}
+
+void XDeviceLibVanta::InstallParts(std::unique_ptr<XMidiPortVanta> port,
+                                   std::unique_ptr<XParamInfoVanta> info,
+                                   std::unique_ptr<XDeviceMsgVanta> msg,
+                                   std::unique_ptr<XMLPresetHelper> xml) {
+    mPortObj = std::move(port);
+    mXParamInfoVanta = std::move(info);
+    mDevMsgVanta = std::move(msg);
+    mXMLPresetHelper = std::move(xml);
     mPortObj->SetMsgHandler(mDevMsgVanta.get());
     mMIDIPort = mPortObj.get();
     mDevMsg = mDevMsgVanta.get();
     mXParamInfo = mXParamInfoVanta.get();
 
     mDevMsgVanta->SetIDs(mSettings.deviceID, qel::kQelFamilyID, mSettings.productID);
-    mToneNameStringRef = mSettings.modelWord;
     mConnectionManagerEnabled = true;
 }
 
@@ -186,12 +201,14 @@ bool XDeviceLibVanta::ConnectMIDIDeviceIndex(int position) {
 
     // The connection state follows the new unit: the start-up exchange runs again for it, and a
     // unit that reports GUI mode already on is told apart from this one.
-    mMIDIConnState = connected ? kMIDIConnState_Connected : kMIDIConnState_Failed;
+    const int notReached =
+        mSettings.failedConnectionIsFinal ? kMIDIConnState_Failed : kMIDIConnState_Idle;
+    mMIDIConnState = connected ? kMIDIConnState_Connected : notReached;
     if (connected) mConnectAttemptsLeft = 1;  // a failed first attempt no longer decides the state
     mGUIModeAnswerSeen = false;
 
     mWhoAmIState = kWhoAmISate_Unknown;
-    device::pause::forNewConnection();
+    if (mSettings.pausesForNewConnection) device::pause::forNewConnection();
     if (mWhoAmIState == kWhoAmISate_Unknown && mMIDIPort->IsDeviceConnected()) {
         mDevMsg->SetMIDIEnableFlag(true);
         mMIDIPort->SetMIDIEnableFlag(true);
@@ -209,9 +226,7 @@ void XDeviceLibVanta::PopulateADeviceMenu(device::MenuTarget* popup) {
     popup->DeleteItems(1, popup->GetMaximum());
     const int count = GetDeviceCount();
     for (int i = 0; i < count; ++i) {
-        char text[64];
-        std::snprintf(text, sizeof text, " %s %d ", mSettings.deviceMenuWord.c_str(), i);
-        popup->InsertItem(text, i);
+        popup->InsertItem(" " + mSettings.deviceMenuWord + " " + std::to_string(i) + " ", i);
     }
     popup->SetMaximum(count);
 }

@@ -42,6 +42,14 @@ struct DeviceBuildSettings {
     ProtocolDialect protocol;
     // The word of the device menu's items (" Device 0 ", " Device 1 ", ...).
     std::string deviceMenuWord = "Device";
+    // After a restore the editor loads user preset 1 (else only the names and the edit buffer).
+    bool restoreLoadsFirstUserPreset = true;
+    // Sectors 5 and 6 of a firmware image are never sent.
+    bool firmwareSkipsSectors5And6 = true;
+    // Choosing another unit waits for its endpoints to settle (device::pause::forNewConnection).
+    bool pausesForNewConnection = true;
+    // A unit chosen but not reached leaves the library failed (else idle, to be asked again).
+    bool failedConnectionIsFinal = true;
 };
 
 class XDeviceLibVanta : public XDeviceLibBase {
@@ -92,6 +100,8 @@ public:
     void Initialize() override;
     void Idle() override;
     void ConnectionManager();
+    // The exchange that starts talking to an identified unit (once per connection).
+    virtual void StartUpExchange();
     void SyncToDevice() override;
     bool ConnectMIDIDeviceIndex(int position) override;
     int GetDeviceCount() override;
@@ -128,7 +138,7 @@ public:
     void PopulateAPresetMenu_UserNames(device::MenuTarget* popup) override;
     void HandleMsg_RecieveConfig(int os, int processor, int protocol, int bank, int preset,
                                  int last) override;
-    void FillInToneNameForFile(std::string& out);
+    virtual void FillInToneNameForFile(std::string& out);
     void SetToneName(const std::string& name);
     void SetToneNameFromCombo(const std::string& name);
     const std::string* GetToneName() const { return &mToneNameStringRef; }
@@ -223,12 +233,17 @@ public:
     XParamInfoVanta* GetXParamInfoVanta() { return mXParamInfoVanta.get(); }
 
 protected:
-    // The start-up exchange, once the unit has answered who-am-I (from ConnectionManager).
-    virtual void StartUpExchange();
     // Whether a program loaded by the host may go to the unit in the connection state now.
     virtual bool MaySendProgram() const;
     // What is asked for again once a restore's frames went out.
     virtual void RefreshAfterRestore();
+    // A build with parts of its own (port, protocol layer, tables) builds the library without any
+    // and installs its own from its constructor.
+    struct NoParts {};
+    XDeviceLibVanta(device::LibraryOwner* owner, BuildSettings settings, NoParts);
+    // Takes the parts and ties them together; the XML helper may be none (the build has its own).
+    void InstallParts(std::unique_ptr<XMidiPortVanta> port, std::unique_ptr<XParamInfoVanta> info,
+                      std::unique_ptr<XDeviceMsgVanta> msg, std::unique_ptr<XMLPresetHelper> xml);
 
     void Notify(int index);
     void CreateParamObjects();

@@ -142,7 +142,7 @@ void XDeviceLibVanta::OpenBulkDumpFile(const platform::cf::FileRef& file) {
 }
 
 void XDeviceLibVanta::RefreshAfterRestore() {
-    DoLoadPreset(kBankUser, 0);
+    if (mSettings.restoreLoadsFirstUserPreset) DoLoadPreset(kBankUser, 0);
     UpdatePresetNames();
     mDevMsg->Send_RequestPreset(kBankEditBuffer, 0);
 }

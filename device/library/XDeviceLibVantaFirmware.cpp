@@ -34,8 +34,8 @@ constexpr double kProgressImageBytes = 524288.0;
 constexpr std::size_t kMaxOSFileSize =
     kOSHeaderSize + XDeviceLibVanta::kOSImageRecords * (8 + XDeviceLibVanta::kOSImageSize);
 
-bool IsSentSector(int index) {
-    return index < kFirstSkippedSector || index >= kSectorAfterSkipped;
+bool IsSkippedSector(int index) {
+    return index >= kFirstSkippedSector && index < kSectorAfterSkipped;
 }
 
 std::int32_t ReadLE32(const std::uint8_t* p) {
@@ -149,7 +149,7 @@ void XDeviceLibVanta::HandleMsg_RecieveSectorOrder(int version, int maxDataSize,
     std::vector<OSSector> sectors(static_cast<std::size_t>(numSectors));
     for (int i = 0; i < numSectors; ++i) {
         sectors[i] = OSSector{addresses[i], sizes[i]};
-        if (!IsSentSector(i)) continue;
+        if (mSettings.firmwareSkipsSectors5And6 && IsSkippedSector(i)) continue;
         if (sizes[i] <= 0) return fail("sector without size", i);
         if (addresses[i] < 0 || static_cast<std::int64_t>(addresses[i]) + sizes[i] >
                                     static_cast<std::int64_t>(mOSImage.size())) {
@@ -194,7 +194,8 @@ void XDeviceLibVanta::OSUpdate_SendNextSectorData() {
         return;
     }
     ++mOS_CurrentSectorIndex;
-    if (mOS_CurrentSectorIndex == kFirstSkippedSector) mOS_CurrentSectorIndex = kSectorAfterSkipped;
+    if (mSettings.firmwareSkipsSectors5And6 && mOS_CurrentSectorIndex == kFirstSkippedSector)
+        mOS_CurrentSectorIndex = kSectorAfterSkipped;
     mOS_AttemptsCount = 0;
     mOS_CurrentSectorDataOffset = 0;
     mOS_CurrentSectorLength =

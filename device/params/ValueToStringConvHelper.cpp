@@ -185,18 +185,15 @@ void ValueToStringConvHelper::Predelay_0_20ms(float value, std::string& text) co
     assignFormatted(text, "%2.1fms", static_cast<double>(value / 10.0f));
 }
 
+int ValueToStringConvHelper::PreDelay200Milliseconds(int n) {
+    if (n <= 50) return n;
+    if (n <= 74) return (n - 50) * 2 + 50;
+    if (n <= 99) return (n - 75) * 5 + 100;
+    return 0;
+}
+
 void ValueToStringConvHelper::PreDelay200(float value, std::string& text) const {
-    // 1 ms steps to 50 ms, 2 ms steps to 98 ms, then 5 ms steps to 200 ms.
-    const int n = GetIntValue(value);
-    int ms = 0;
-    if (n <= 50) {
-        ms = n;
-    } else if (n <= 74) {
-        ms = (n - 50) * 2 + 50;
-    } else if (n <= 99) {
-        ms = (n - 75) * 5 + 100;
-    }
-    setText(text, std::to_string(ms) + "ms");
+    setText(text, std::to_string(PreDelay200Milliseconds(GetIntValue(value))) + "ms");
 }
 
 void ValueToStringConvHelper::Attack_1_500ms(float value, std::string& text) const {

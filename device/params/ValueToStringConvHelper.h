@@ -75,6 +75,9 @@ public:
     void Conv_DelayFeedback_0_RHold(float value, std::string& text) const;
     void Predelay_0_20ms(float value, std::string& text) const;
     void PreDelay200(float value, std::string& text) const;
+    // The pre-delay of list value n in ms: 1 ms steps to 50, 2 ms steps to 98, 5 ms steps to 200,
+    // 0 from 100 on.
+    static int PreDelay200Milliseconds(int n);
     void Attack_1_500ms(float value, std::string& text) const;
     void Conv_Speed_p05_16h(float value, std::string& text) const;
     void Conv_Speed_p05_8h(float value, std::string& text) const;

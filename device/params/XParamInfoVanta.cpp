@@ -24,11 +24,11 @@ XParamInfoVanta::XParamInfoVanta(XDeviceLibBase* library, const ParamTableSet* t
 XParamInfoVanta::~XParamInfoVanta() = default;
 
 void XParamInfoVanta::Initialize() {
-    // Two IDs occur twice in the table; the first row keeps the key.
+    // Some IDs occur twice in the table; the first row keeps the key.
     mIDDictionary.clear();
-    mIDDictionary.reserve(s_QELParamInfo.size());
-    for (std::size_t row = 0; row < s_QELParamInfo.size(); ++row) {
-        mIDDictionary.try_emplace(s_QELParamInfo[row].paramID, static_cast<int>(row));
+    mIDDictionary.reserve(mTables.rows.size());
+    for (std::size_t row = 0; row < mTables.rows.size(); ++row) {
+        mIDDictionary.try_emplace(mTables.rows[row].paramID, static_cast<int>(row));
     }
     // The build's own rows replace the family's row of their ID (the one lookups find).
     mChangedRows.clear();
@@ -41,11 +41,11 @@ void XParamInfoVanta::Initialize() {
 const QELParamInfo& XParamInfoVanta::Row(int index) const {
     const auto changed = mChangedRows.find(index);
     return changed != mChangedRows.end() ? changed->second
-                                         : s_QELParamInfo[static_cast<std::size_t>(index)];
+                                         : mTables.rows[static_cast<std::size_t>(index)];
 }
 
 const platform::au::ParameterInfo* XParamInfoVanta::getParamInfoArray() const {
-    return mTables.auParams->data();
+    return mTables.auParams.data();
 }
 
 std::optional<int> XParamInfoVanta::FindIndex(int id) const {
@@ -69,18 +69,18 @@ std::string XParamInfoVanta::GetParamQELName(int id) const {
 
 const QELParamInfo* XParamInfoVanta::GetQELParamInfo(int id) {
     const int index = GetIndexFromIDOnly(id);
-    if (index < 0 || index >= s_NumQELParameters) return nullptr;
+    if (index < 0 || static_cast<std::size_t>(index) >= mTables.rows.size()) return nullptr;
     return &Row(index);
 }
 
 const char* XParamInfoVanta::getParamsLabelCFString(int index) const {
-    if (index < 0 || index >= s_NumParameters) return nullptr;
-    return (*mTables.auParams)[static_cast<std::size_t>(index)].cfNameString.c_str();
+    if (index < 0 || index >= getNumberOfPIParams()) return nullptr;
+    return mTables.auParams[static_cast<std::size_t>(index)].cfNameString.c_str();
 }
 
 std::optional<std::string> XParamInfoVanta::getParamsLongLabelCFString(int index) const {
-    if (index < 0 || index >= s_NumParameters) return std::nullopt;
-    return (*mTables.auParams)[static_cast<std::size_t>(index)].name;
+    if (index < 0 || index >= getNumberOfPIParams()) return std::nullopt;
+    return mTables.auParams[static_cast<std::size_t>(index)].name;
 }
 
 std::optional<std::vector<std::string>> XParamInfoVanta::GetParameterValueStrings(

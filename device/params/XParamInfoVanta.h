@@ -1,10 +1,12 @@
 // The parameter-info tables of the Pelko and Vanta editors: the 34 Audio Unit parameters, the
 // 437 device parameters with their ID dictionary, and the list texts of the indexed parameters.
+// Another unit's tables take their place through its ParamTableSet.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -24,7 +26,7 @@ public:
 
     void Initialize() override;
     const platform::au::ParameterInfo* getParamInfoArray() const override;
-    int getNumberOfPIParams() const override { return s_NumParameters; }
+    int getNumberOfPIParams() const override { return static_cast<int>(mTables.auParams.size()); }
     // The row of a device parameter ID; an unknown ID gives the blank row 0.
     const QELParamInfo* GetQELParamInfo(int id);
     int getModDisplayID(int /*a*/, int /*b*/) override { return 0; }
@@ -43,7 +45,7 @@ public:
     std::optional<std::vector<std::string>> GetParameterValueStrings(std::uint32_t id) override;
     // The effect-type list of whole-processor (`whole`) or half-processor routing.
     std::vector<std::string> GetParameterValueStrings_VantaEffectsList(bool whole) const;
-    int GetNumberOfQELParams() const override { return s_NumQELParameters; }
+    int GetNumberOfQELParams() const override { return static_cast<int>(mTables.rows.size()); }
     const ParamTableSet& GetTables() const { return mTables; }
     ParamMap QELParams_GetMap(int id) override;
     bool QELParams_GetMinMax(int id, int* outMin, int* outMax) override;

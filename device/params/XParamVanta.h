@@ -35,7 +35,7 @@ public:
     // selector the Audio Unit indices it re-points on a type change; empty otherwise.
     XParamVanta(XDeviceLibBase* library, int auIndex, int deviceID, int position,
                 std::uint32_t kind, std::uint32_t reserved, ParamMap map);
-    ~XParamVanta();
+    virtual ~XParamVanta();
     XParamVanta(const XParamVanta&) = delete;
     XParamVanta& operator=(const XParamVanta&) = delete;
 
@@ -75,7 +75,9 @@ public:
     // position: the entry must then be left out (its value would be 0).
     bool GetPresetMsgData(int* outID, int* outPosition, int* outValue);
 
-    void GetParamValueString(std::string& text);
+    // The value's display text, by the display format of the current row (a build with its own
+    // numbering of the formats gives its own).
+    virtual void GetParamValueString(std::string& text);
     void GetParamLabelString(std::string& text) const;
 
     // Re-points a mapped control to the device parameter of type position `typePosition`.
@@ -98,6 +100,9 @@ public:
     // fraction is taken from the value itself.
     std::optional<float> Calc_RT60(float decay);
     std::optional<float> Calc_RT60_VantaWholeDNA();
+
+protected:
+    XDeviceLibBase* Library() const { return mLibrary; }
 
 private:
     // The room size (m) the surround reverb's size control selects; none outside its range.

@@ -8,22 +8,9 @@ namespace {
 
 namespace au = platform::au;
 
-constexpr std::uint32_t kAUParamFlags = au::parameterFlag::isReadable |
-                                        au::parameterFlag::isWritable |
-                                        au::parameterFlag::hasNameString;
-
-// One row: long name, short name, unit, range and default; no unit text, clump 0.
 au::ParameterInfo Row(const char* name, const char* shortName, au::ParameterUnit unit, float min,
                       float max, float defaultValue) {
-    au::ParameterInfo info;
-    info.name = name;
-    info.cfNameString = shortName;
-    info.unit = unit;
-    info.minValue = min;
-    info.maxValue = max;
-    info.defaultValue = defaultValue;
-    info.flags = kAUParamFlags;
-    return info;
+    return MakeAUParameterInfo(name, shortName, unit, min, max, defaultValue);
 }
 
 constexpr au::ParameterUnit kIndexed = au::ParameterUnit::indexed;
@@ -79,3 +66,19 @@ const AUParamTable s_AUParamInfoArray_SS = [] {
         table[static_cast<std::size_t>(i)].maxValue = 0.0f;  // no second processor
     return table;
 }();
+
+platform::au::ParameterInfo MakeAUParameterInfo(const char* name, const char* shortName,
+                                                platform::au::ParameterUnit unit, float min,
+                                                float max, float defaultValue) {
+    namespace au = platform::au;
+    au::ParameterInfo info;
+    info.name = name;
+    info.cfNameString = shortName;
+    info.unit = unit;
+    info.minValue = min;
+    info.maxValue = max;
+    info.defaultValue = defaultValue;
+    info.flags =
+        au::parameterFlag::isReadable | au::parameterFlag::isWritable | au::parameterFlag::hasNameString;
+    return info;
+}

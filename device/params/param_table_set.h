@@ -1,7 +1,8 @@
 // The parameter tables of one build's units: the family's device parameter table with the rows
 // those units define differently, the Audio Unit parameters hosts see, the list texts of the
 // indexed parameters and the rules of the displays. The Pelko unit uses the family's tables as
-// they stand; each Vanta mode names its own differences here, as data.
+// they stand; each Vanta mode names its own differences here, as data; another unit gives its own
+// tables.
 #pragma once
 
 #include <array>
@@ -23,12 +24,14 @@ enum class EffectLists {
 struct ParamTableSet {
     // Rows that replace the family table's row of the same device parameter ID.
     std::span<const QELParamInfo> rowChanges;
-    const AUParamTable* auParams = &s_AUParamInfoArray;
+    std::span<const platform::au::ParameterInfo> auParams = s_AUParamInfoArray;
     std::span<const char* const> routingNames;
     EffectLists effectLists = EffectLists::byRouting;
     DisplayTexts texts = DisplayTexts::pelko;
     // The reverb time of the surround reverb: its size from the 4..40 m control, its own gains.
     bool surroundReverbTime = false;
+    // The family's device parameter table (another unit's table where the build has one).
+    std::span<const QELParamInfo> rows = s_QELParamInfo;
 };
 
 const ParamTableSet& PelkoParamTables();

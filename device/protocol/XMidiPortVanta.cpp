@@ -13,6 +13,7 @@ namespace midi = platform::midi;
 
 namespace {
 
+// The client of every Pelko and Vanta build.
 constexpr const char* kClientName = "Vanta Editor";
 constexpr const char* kInputPortName = "Input port";
 constexpr const char* kOutputPortName = "Output port";
@@ -63,7 +64,11 @@ void FindUnitEndpoint(const char* kind, std::size_t count, EndpointAt endpointAt
 
 }  // namespace
 
-XMidiPortVanta::XMidiPortVanta(std::string namePrefix) : mNamePrefix(std::move(namePrefix)) {
+XMidiPortVanta::XMidiPortVanta(std::string namePrefix)
+    : XMidiPortVanta(std::move(namePrefix), kClientName) {}
+
+XMidiPortVanta::XMidiPortVanta(std::string namePrefix, std::string clientName)
+    : mNamePrefix(std::move(namePrefix)), mClientName(std::move(clientName)) {
     mDeviceCount = CountDevices();
     // More than one unit: the user has to choose which one to talk to.
     if (mDeviceCount > 1) mPosition = -1;
@@ -110,7 +115,7 @@ bool XMidiPortVanta::InitMIDI() {
     // A new search starts from nothing: no client, ports or destination of an earlier one stay.
     ReleaseMIDIObjects();
     mMailbox = std::make_unique<platform::runloop::Mailbox>();
-    midi::createClient(kClientName, {}, &mMIDIClient);
+    midi::createClient(mClientName, {}, &mMIDIClient);
     midi::createInputPort(mMIDIClient, kInputPortName, &XMidiPortVanta::MyMIDIReadProc, this,
                           &mMIDIInputPort);
     midi::createOutputPort(mMIDIClient, kOutputPortName, &mMIDIOutPort);

@@ -46,6 +46,11 @@ public:
     void Disconnect();
 
     const std::string& GetNamePrefix() const { return mNamePrefix; }
+    const std::string& GetClientName() const { return mClientName; }
+
+protected:
+    // A model's own port: its prefix and the name of its MIDI client.
+    XMidiPortVanta(std::string namePrefix, std::string clientName);
 
 private:
     // Disposes the client (and with it the ports and the source connection) and drops the
@@ -64,6 +69,7 @@ private:
     XDeviceMsgVanta* mMsgHandler = nullptr;
 
     std::string mNamePrefix;
+    std::string mClientName;
     platform::midi::ClientRef mMIDIClient = 0;
     platform::midi::PortRef mMIDIInputPort = 0;
     platform::midi::PortRef mMIDIOutPort = 0;

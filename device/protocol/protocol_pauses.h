@@ -27,6 +27,12 @@ inline void afterNameRequest() {
     platform::runloop::sleepFor(2ms);
 }
 
+// The unit answers a configuration request (the Vanta unit's follows a preset move) before it
+// takes the next message.
+inline void afterConfigRequest() {
+    platform::runloop::sleepFor(2ms);
+}
+
 // The unit finishes moving a preset into the edit buffer before the edit buffer is asked for.
 inline void afterPresetMove() {
     platform::runloop::sleepFor(2ms);
@@ -34,12 +40,6 @@ inline void afterPresetMove() {
 
 // The unit takes a whole program into its edit buffer before the edit buffer is asked for.
 inline void afterProgramSent() {
-    platform::runloop::sleepFor(2ms);
-}
-
-// The Vanta unit answers the configuration request that follows a preset move before it takes the
-// next message.
-inline void afterConfigRequest() {
     platform::runloop::sleepFor(2ms);
 }
 

@@ -5,7 +5,7 @@
 namespace qvedit {
 
 const std::vector<std::string>& simulatedModels() {
-    static const std::vector<std::string> models = {"pelko", "vanta-stereo", "vanta-dual",
+    static const std::vector<std::string> models = {"pelko", "tarno", "vanta-stereo", "vanta-dual",
                                                     "vanta-surround"};
     return models;
 }
@@ -13,8 +13,8 @@ const std::vector<std::string>& simulatedModels() {
 std::string usage() {
     return "usage: QV-Edit [--simulate MODEL[,MODEL...]] [--display x11|headless|auto]\n"
            "               [--script FOLDER] [--screenshots FOLDER] [--bundle FOLDER]\n"
-           "  --simulate     attach simulated units: pelko, vanta-stereo, vanta-dual, "
-           "vanta-surround\n"
+           "  --simulate     attach simulated units: pelko, tarno, vanta-stereo, vanta-dual,\n"
+           "                 vanta-surround\n"
            "  --display      show the windows on the X display (x11), on none (headless), or\n"
            "                 on X11 when DISPLAY is set (auto); default: QV_DISPLAY, else auto\n"
            "  --script       run the scripted session without a display, screenshots in FOLDER\n"

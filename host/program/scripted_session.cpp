@@ -122,9 +122,9 @@ int ScriptedSession::run() {
     if (controller->currentEditor())
         shot(controller->currentEditor()->window(), "qv-edit-editor-window.png", "editor window");
 
-    sim::SimulatedUnit* pelko = mUnits.firstOpened();
+    sim::SimulatedUnit* unit = mUnits.edited();
     app::TableView* table = controller->presetTable();
-    if (opened && pelko && table) {
+    if (opened && unit && table) {
         // A person picks a preset in the browser's user bank.
         if (controller->currentBank() != AppController::kUserBank && controller->outline() &&
             controller->userBankNode()) {
@@ -135,15 +135,14 @@ int ScriptedSession::run() {
         const ui::Point where = table->convertToWindow(table->rectOfRow(kPickedUserRow).center());
         ui::input::click(*controller->mainWindow(), where);
         const bool loaded = tickUntil([&] {
-            return pelko->currentBank() == sim::kBankUser &&
-                   pelko->currentPreset() == kPickedUserRow;
+            return unit->currentBank() == sim::kBankUser && unit->currentPreset() == kPickedUserRow;
         });
         step(loaded, "picked user preset " + std::to_string(kPickedUserRow + 1) +
                          " in the browser: the unit loaded it");
         shot(controller->mainWindow(), "qv-edit-preset-picked.png", "main window, preset picked");
 
         // Someone turns the unit's preset dial.
-        pelko->frontPanelLoadPreset(sim::kBankFactory, kPanelFactoryPreset);
+        unit->frontPanelLoadPreset(sim::kBankFactory, kPanelFactoryPreset);
         const bool followed = tickUntil([&] {
             return controller->currentBank() == AppController::kFactoryBank &&
                    controller->currentRow() == kPanelFactoryPreset &&
@@ -180,7 +179,7 @@ int ScriptedSession::run() {
     application.terminate();
     for (int i = 0; i < 5; ++i)
         tick();
-    if (pelko) step(!pelko->guiMode(), "quit: the unit left its GUI mode");
+    if (unit) step(!unit->guiMode(), "quit: the unit left its GUI mode");
     application.reset();
     platform::runloop::runPending();
     std::printf("%s: %d step(s) failed; screenshots in %s (trace in %s)\n",

@@ -12,10 +12,9 @@ namespace qvedit {
 struct SimulatedUnits {
     std::vector<std::unique_ptr<sim::SimulatedUnit>> units;
     std::vector<std::string> models;
-    // The first simulated Pelko unit, or null.
-    sim::SimulatedUnit* pelko() const;
-    // The unit whose editor QV-Edit opens first: its first Pelko unit, else its first unit.
-    sim::SimulatedUnit* firstOpened() const;
+    // The unit whose editor QV-Edit opens first (the toolbar lists Tarno, then Pelko, then Vanta
+    // units): the first Tarno, else the first Pelko, else the first unit; null without units.
+    sim::SimulatedUnit* edited() const;
 };
 
 // Attaches one unit per model named (models as options.h lists them).

@@ -207,8 +207,9 @@ std::vector<std::filesystem::path> pluginSearchPath() {
             rest.remove_prefix(colon + 1);
         }
     }
+    const char* only = std::getenv(kPluginPathOnlyVariable);
     const std::string builtIn = QV_BUILD_PLUGIN_DIR;
-    if (!builtIn.empty()) folders.emplace_back(builtIn);
+    if (!builtIn.empty() && !(only && *only)) folders.emplace_back(builtIn);
     return folders;
 }
 

@@ -48,6 +48,9 @@ struct ComponentRecord {
 
 // The environment variable that names plug-in folders before the built-in one.
 inline constexpr const char* kPluginPathVariable = "QV_PLUGIN_PATH";
+// Set (not empty): only the folders of QV_PLUGIN_PATH are searched, the built-in one is left out
+// (tests whose stand-ins play the editors keep the build's own bundles away).
+inline constexpr const char* kPluginPathOnlyVariable = "QV_PLUGIN_PATH_ONLY";
 
 std::vector<std::filesystem::path> pluginSearchPath();
 // Forgets the bundles found so far (not the loaded libraries or open instances) and scans again

@@ -4,27 +4,11 @@
 // units on the virtual bus, the manual clock.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <cstdlib>
-#include <memory>
-#include <vector>
-
 #include "device/library/XDeviceLibVanta.h"
-#include "editor/EditorAUProperties.h"
 #include "editor/EditorAUVanta.h"
 #include "editor/EditorAUViewVanta.h"
-#include "platform/au/audio_unit.h"
-#include "platform/au/carbon_view_base.h"
-#include "platform/au/registry.h"
-#include "platform/four_char_code.h"
-#include "platform/midi/virtual_bus.h"
-#include "platform/runloop/clock.h"
-#include "platform/runloop/runloop.h"
-#include "platform/trace/trace.h"
-#include "platform/ui/ui.h"
-#include "sim/simulated_unit.h"
+#include "sim/personality.h"
+#include "tests/editor/in_process_view_fixture.h"
 
 using platform::operator""_4cc;
 
@@ -34,88 +18,17 @@ namespace au = platform::au;
 namespace ui = platform::ui;
 using namespace std::chrono_literals;
 
-inline au::OSStatus InProcessUnitEntry(au::EntryCall* call) {
-    return au::dispatchComponentEntry<EditorAUVanta>(call);
-}
-inline au::OSStatus InProcessViewEntry(au::EntryCall* call) {
-    return au::dispatchComponentEntry<EditorAUViewVanta>(call);
-}
+struct PelkoEditorBuild {
+    using Unit = EditorAUVanta;
+    using View = EditorAUViewVanta;
+    static constexpr platform::FourCharCode unitSubType = "PkoD"_4cc;
+    static constexpr platform::FourCharCode viewSubType = "PkDV"_4cc;
+    static constexpr ui::Rect windowBounds = ui::Rect::make(40, 40, 640, 300);
+    static sim::Personality unit() { return sim::pelkoPersonality(); }
+};
 
-class ViewFixture : public ::testing::Test {
+class ViewFixture : public view_fixture::InProcessViewFixture<PelkoEditorBuild> {
 protected:
-    static au::Component UnitComponent() {
-        static const au::Component c =
-            au::registerComponent({au::kTypeEffect, "PkoD"_4cc, "Nrvn"_4cc, 0, 0},
-                                  "in-process Pelko", "", InProcessUnitEntry);
-        return c;
-    }
-    static au::Component ViewComponent() {
-        static const au::Component c =
-            au::registerComponent({au::kTypeView, "PkDV"_4cc, "Nrvn"_4cc, 0, 0},
-                                  "in-process Pelko view", "", InProcessViewEntry);
-        return c;
-    }
-
-    void SetUp() override {
-        ::setenv(au::kPluginPathVariable, QV_PLUGIN_DIR_FOR_TESTS, 1);
-        au::rescanComponents();
-    }
-    void TearDown() override {
-        Close();
-        platform::runloop::runPending();
-        mUnits.clear();
-    }
-
-    sim::SimulatedUnit& AddUnit() {
-        mUnits.push_back(std::make_unique<sim::SimulatedUnit>());
-        return *mUnits.back();
-    }
-
-    // Opens the Audio Unit and its view in a new window (compositing or not).
-    EditorAUViewVanta& Open(bool compositing = false) {
-        au::ComponentInstance raw = nullptr;
-        EXPECT_EQ(au::openComponent(UnitComponent(), &raw), au::noErr);
-        mUnit.reset(raw);
-        const ui::WindowAttributes attributes =
-            compositing ? ui::kWindowCompositingAttribute : ui::kWindowNoAttributes;
-        mWindow = std::make_unique<ui::Window>(ui::WindowClass::document, attributes,
-                                               ui::Rect::make(40, 40, 640, 300));
-        EXPECT_EQ(au::openComponent(ViewComponent(), &raw), au::noErr);
-        mViewInstance.reset(raw);
-        au::OSStatus status = au::errUnknown;
-        mPane = au::createCarbonView(raw, mUnit.get(), *mWindow, nullptr, ui::Rect{}, &status);
-        EXPECT_EQ(status, au::noErr);
-        mWindow->select();
-        mView = static_cast<EditorAUViewVanta*>(au::viewComponentObject(raw));
-        return *mView;
-    }
-
-    void Close() {
-        mViewInstance.reset();
-        mView = nullptr;
-        mWindow.reset();
-        mUnit.reset();
-    }
-
-    // Runs everything in flight: MIDI deliveries, the units' answers, posted work.
-    static void Drain() {
-        if (!platform::midi::bus::settle()) ADD_FAILURE() << "the bus and the loop never settled";
-    }
-    // One idle period of the view (50 ms) on the manual clock, in 10 ms steps.
-    void Tick(int periods = 1) {
-        for (int i = 0; i < periods * 5; ++i) {
-            platform::runloop::advance(10ms);
-            Drain();
-        }
-    }
-    template <class F>
-    bool RunUntil(F&& done, int periods = 600) {
-        for (int i = 0; i < periods; ++i) {
-            if (done()) return true;
-            Tick();
-        }
-        return done();
-    }
     // Connected, names and program in, and the view has laid both engines out for them.
     bool Ready() {
         const bool ok = RunUntil([&] {
@@ -129,28 +42,6 @@ protected:
     }
 
     XDeviceLibVanta* Lib() const { return mView ? mView->GetDevLib() : nullptr; }
-    ui::View* Control(ControlID id) const { return mView ? mView->FindControl(id) : nullptr; }
-    // Sets an Audio Unit parameter as a host does, under its published id (the view's bound
-    // controls hear of it) or its plain index (they do not).
-    void SetParam(int index, float value, bool published = true) {
-        const auto id =
-            static_cast<au::ParameterId>(index) + (published ? kPublishedParamIDBase : 0);
-        ASSERT_EQ(au::setParameter(mUnit.get(), id, au::kScopeGlobal, 0, value), au::noErr);
-    }
-    float Param(int index) const {
-        float v = -1;
-        au::getParameter(mUnit.get(), static_cast<au::ParameterId>(index), au::kScopeGlobal, 0, &v);
-        return v;
-    }
-
-    platform::runloop::ScopedManualClock mClock;
-    platform::ScopedTraceCapture mTrace;
-    std::vector<std::unique_ptr<sim::SimulatedUnit>> mUnits;
-    au::ScopedInstance mUnit;
-    std::unique_ptr<ui::Window> mWindow;
-    au::ScopedInstance mViewInstance;
-    EditorAUViewVanta* mView = nullptr;
-    ui::View* mPane = nullptr;
 };
 
 }  // namespace view_test

@@ -44,7 +44,11 @@ INSTANTIATE_TEST_SUITE_P(Targets, CorpusReplay,
                                            Target{"fuzz_property_list", fuzz::PropertyList},
                                            Target{"fuzz_library", fuzz::DeviceLibrary},
                                            Target{"fuzz_state_restore", fuzz::StateRestore},
-                                           Target{"fuzz_nib", fuzz::Nib}),
+                                           Target{"fuzz_nib", fuzz::Nib},
+                                           Target{"fuzz_tarno_library", fuzz::TarnoLibrary},
+                                           Target{"fuzz_tarno_preset", fuzz::TarnoPreset},
+                                           Target{"fuzz_tarno_state_restore",
+                                                  fuzz::TarnoStateRestore}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -26,6 +26,12 @@ int DeviceLibrary(const std::uint8_t* data, std::size_t size);
 int StateRestore(const std::uint8_t* data, std::size_t size);
 // The nib reader, then every window of the nib.
 int Nib(const std::uint8_t* data, std::size_t size);
+// TarnoEditor's device library behind its port (frames in the Tarno form), then every read-out.
+int TarnoLibrary(const std::uint8_t* data, std::size_t size);
+// TarnoEditor's preset file reader, then the file applied to the parameters.
+int TarnoPreset(const std::uint8_t* data, std::size_t size);
+// TarnoEditor's state restore through its real bundle, with a round trip.
+int TarnoStateRestore(const std::uint8_t* data, std::size_t size);
 
 // Silences traces and installs a manual clock (pauses cost nothing) once per process.
 void QuietProcess();

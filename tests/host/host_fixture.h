@@ -32,8 +32,11 @@ namespace ui = platform::ui;
 class HostFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The build's own plug-ins only.
-        ::unsetenv(platform::au::kPluginPathVariable);
+        // The stand-ins of the tests play the editors; of the build's own plug-ins only
+        // PelkoEditor is there (the others would shadow their stand-ins or stand in for an editor
+        // a test takes to be missing).
+        ::setenv(platform::au::kPluginPathVariable, QV_HOST_TEST_PLUGIN_DIR, 1);
+        ::setenv(platform::au::kPluginPathOnlyVariable, "1", 1);
         platform::au::rescanComponents();
         app::Application::shared().reset();
         app::Application::shared().setMainBundle(app::MainBundle::open(QV_APP_BUNDLE_DIR));
@@ -41,6 +44,8 @@ protected:
     }
 
     void TearDown() override {
+        ::unsetenv(platform::au::kPluginPathOnlyVariable);
+        ::unsetenv(platform::au::kPluginPathVariable);
         app::Application::shared().reset();
         platform::runloop::runPending();
         platform::midi::bus::settle();

@@ -21,6 +21,7 @@
 #include "platform/trace/trace.h"
 #include "platform/ui/x11/display.h"
 #include "sim/simulated_unit.h"
+#include "sim/tarno_personality.h"
 #include "sim/vanta_personality.h"
 #include "tools/auhost/options.h"
 #include "tools/auhost/view_host.h"
@@ -196,13 +197,17 @@ public:
         mView.close();
         mUnit.reset();
         runloop::runPending();
+        // The editor's last words (GUI mode off) reach the simulated units before they go.
+        if (platform::midi::currentBackend() == platform::midi::BackendKind::virtualBus) drain();
         return status;
     }
 
 private:
-    // The simulated units by model name: the Pelko unit, the Vanta unit in each of its modes.
+    // The simulated units by model name: the Pelko unit, the Tarno unit, the Vanta unit in each of
+    // its modes.
     static std::optional<sim::Personality> simulatedPersonality(const std::string& model) {
         if (model == "pelko") return sim::pelkoPersonality();
+        if (model == "tarno") return sim::tarnoPersonality();
         if (model == "vanta-dual") return sim::vantaPersonality(sim::VantaMode::dualStereo);
         if (model == "vanta-stereo") return sim::vantaPersonality(sim::VantaMode::stereo);
         if (model == "vanta-surround") return sim::vantaPersonality(sim::VantaMode::surround);

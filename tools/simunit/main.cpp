@@ -15,6 +15,7 @@
 #include "platform/trace/trace.h"
 #include "sim/personality.h"
 #include "sim/simulated_unit.h"
+#include "sim/tarno_personality.h"
 #include "tools/simunit/bridge.h"
 #include "tools/simunit/console.h"
 #include "tools/simunit/options.h"
@@ -63,7 +64,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "qv-simunit: no MIDI system to appear on: %s\n", error.c_str());
         return 69;
     }
-    const sim::Personality personality = sim::pelkoPersonality();
+    const sim::Personality personality =
+        options->model == "tarno" ? sim::tarnoPersonality() : sim::pelkoPersonality();
     const std::string name = options->name.value_or(personality.endpointPrefix + " 1");
 
     sim::SimulatedUnit unit(personality, sim::EndpointNames::named(name));

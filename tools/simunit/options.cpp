@@ -55,7 +55,7 @@ const char* usageText() {
            "as the unit does. Commands on standard input turn its knobs and show its state.\n"
            "  --midi alsa|jack|auto  the MIDI system to appear on (default auto: the ALSA\n"
            "                         sequencer where there is one, else a running JACK server)\n"
-           "  --model pelko          the unit (default pelko)\n"
+           "  --model MODEL          the unit: pelko (the default) or tarno\n"
            "  --name NAME            its name on MIDI (default \"Norvane Pelko 1\")\n"
            "  --gui-mode             start in GUI mode, as another editor may leave it\n"
            "  --download-mode        wait for firmware (who-am-I says so)\n"
@@ -111,8 +111,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return fail("--midi needs alsa, jack or auto");
             o.midi = v;
         } else if (a == "--model") {
-            if (!value(&v) || v != "pelko")
-                return fail("--model: the only simulated unit is pelko");
+            if (!value(&v) || (v != "pelko" && v != "tarno"))
+                return fail("--model needs pelko or tarno");
             o.model = v;
         } else if (a == "--name") {
             if (!value(&v) || v.empty()) return fail("--name needs a name");

@@ -247,6 +247,12 @@ TEST(SearchPath, EnvironmentFirstThenTheBuildFolder) {
     EXPECT_EQ(path[0], fs::path("/a"));
     EXPECT_EQ(path[1], fs::path("/b"));
     EXPECT_EQ(path.size(), 3u);  // the build's own plug-in folder closes the list
+    // Asked to, the given folders alone.
+    ::setenv(au::kPluginPathOnlyVariable, "1", 1);
+    EXPECT_EQ(au::pluginSearchPath(), (std::vector<fs::path>{"/a", "/b"}));
+    ::setenv(au::kPluginPathOnlyVariable, "", 1);
+    EXPECT_EQ(au::pluginSearchPath().size(), 3u);
+    ::unsetenv(au::kPluginPathOnlyVariable);
     usePluginPath();
 }
 

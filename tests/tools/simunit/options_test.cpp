@@ -71,6 +71,13 @@ TEST(SimunitOptions, ReadsEveryOption) {
     EXPECT_EQ(defaults->bulkDumpFaults.silentAfter, -1);
 }
 
+TEST(SimunitOptions, SimulatesATarnoToo) {
+    std::string error;
+    const auto o = simunit::parseOptions({"--model", "tarno"}, &error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->model, "tarno");
+}
+
 // A command line is outside input: anything not understood is refused with a reason.
 TEST(SimunitOptions, RefusesWhatItDoesNotUnderstand) {
     const Args refused[] = {

@@ -1,0 +1,30 @@
+#include "editor/ParameterTextSource.h"
+
+#include "device/params/au_parameter_table.h"
+#include "editor/EditorAUProperties.h"
+#include "platform/au/audio_unit.h"
+#include "platform/ui/kit/kit_view.h"
+
+namespace au = platform::au;
+namespace ui = platform::ui;
+
+void ParameterTextSource::LearnParameter(const ui::View& control) {
+    if (mParamIndex != -1) return;
+    const auto id =
+        control.propertyAs<au::ParameterId>(ui::kKitPropertyCreator, ui::kKitBoundParameterTag);
+    if (!id) return;  // tried again next time
+    mParamIndex = *id >= kPublishedParamIDBase ? static_cast<int>(*id - kPublishedParamIDBase) : -2;
+}
+
+bool ParameterTextSource::Fetch(std::string& text) const {
+    if (!IsBound()) return false;
+    au::PropertyId id = 0;
+    if (mSelector == kShowLabel)
+        id = kQovProperty_ParamLabelTextBase + static_cast<au::PropertyId>(mParamIndex);
+    else if (mSelector == kShowValue)
+        id = kQovProperty_ParamValueTextBase + static_cast<au::PropertyId>(mParamIndex);
+    else
+        return true;                     // another selector keeps the text it has
+    au::getTextProperty(mAU, id, text);  // a failed read leaves the text as it was
+    return true;
+}

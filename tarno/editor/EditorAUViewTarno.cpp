@@ -1,0 +1,149 @@
+// TarnoEditor's view: start-up, the idle poll, the commands and the one device check.
+#include "tarno/editor/EditorAUViewTarno.h"
+
+#include "editor/EditorAUProperties.h"
+#include "editor/TLedPushButton.h"
+#include "platform/au/audio_unit.h"
+#include "platform/trace/trace.h"
+#include "tarno/editor/EditorAUViewTarnoControlIDs.h"
+#include "tarno/editor/TImagePopup.h"
+#include "tarno/editor/TStaticTextControl.h"
+#include "tarno/editor/TTransparentEditText.h"
+#include "tarno/library/XDeviceLibTarno.h"
+#include "tarno/params/tarno_param_bindings.h"
+
+namespace au = platform::au;
+namespace ui = platform::ui;
+
+EditorAUViewTarno::EditorAUViewTarno(au::ComponentInstance instance)
+    : EditorAUViewVanta(instance) {}
+
+EditorAUViewTarno::~EditorAUViewTarno() {
+    mTempoTimer0.reset();
+    mTempoTimer1.reset();
+}
+
+XDeviceLibTarno* EditorAUViewTarno::GetTarnoDevLib() const {
+    return static_cast<XDeviceLibTarno*>(GetDevLib());
+}
+
+int EditorAUViewTarno::TempoSlot(int engine) const {
+    return tarno::kTempoSlot[static_cast<std::size_t>(engine)];
+}
+
+void EditorAUViewTarno::RegisterControlClasses() {
+    // The kit's classes with the Tarno variants; the kit's editable text carries the parameter
+    // texts (the XY pad came with InitWindow).
+    RegisterControlClass<ui::TValuePictControl>();
+    RegisterControlClass<ui::TPngPictControl>();
+    RegisterControlClass<ui::TValuePictButtonControl>();
+    RegisterControlClass<ui::TKnobControl>();
+    RegisterControlClass<ui::TKnobArcControl>();
+    RegisterControlClass<ui::TSliderControl>();
+    RegisterControlClass<ui::TMeterControl>();
+    RegisterControlClass<ui::TMeterPartialControl>();
+    RegisterControlClass<ui::TValueTextControl>();
+    RegisterControlClass<ui::TImageButton>();
+    RegisterControlClass<tarno::TImagePopup>();
+    RegisterControlClass<tarno::TTransparentEditText>();
+    RegisterControlClass<ui::TMultiPane>();
+    RegisterControlClass<ui::TPushButton>();
+    RegisterControlClass<TLedPushButton>();
+    RegisterControlClass<tarno::TStaticTextControl>();
+}
+
+void EditorAUViewTarno::FinishWindow(const platform::cf::Bundle&) {
+    auto install = [this](int processor) {
+        auto timer = ui::installEventLoopTimer(
+            platform::runloop::Duration{0}, kInitialTempoInterval,
+            [this, processor] { processor == 0 ? DoTemp0() : DoTemp1(); });
+        if (!timer.active())
+            platform::trace("XDeviceLibTarno InstallEventLoopTimer error  s=%d\n", -1);
+        return timer;
+    };
+    mTempoTimer0 = install(0);
+    mTempoInterval0 = kInitialTempoInterval;
+    mTempoTimer1 = install(1);
+    mTempoInterval1 = kInitialTempoInterval;
+    mIsCompositing = IsCompositing();
+    mWindowFinished = true;
+}
+
+void EditorAUViewTarno::Idle() {
+    // 1. Nothing before the window is finished.
+    if (!mWindowFinished) return;
+    const au::ComponentInstance unit = GetEditAudioUnit();
+    if (!IsEditAudioUnitOpen()) {
+        mDevLib = nullptr;
+        return;
+    }
+
+    // 2. The library, once; the parameter texts the first time it is there. The tick goes on.
+    FetchDevLib(unit);
+
+    // 3. The device check, once.
+    if (mDevLib) CheckForUnit();
+
+    // 4.
+    XDeviceLibVanta* lib = DevLib();
+    if (!lib) return;
+
+    // 5. The host asks the view to hide its control menu.
+    if (lib->GetViewRequestFlag() == 1) HideControlByID(tarno::controlID_ConMenu);
+
+    // 6. A command word from the host (cleared as it is read).
+    std::uint32_t word = 0;
+    std::uint32_t size = sizeof word;
+    if (au::getProperty(unit, kQovProperty_ViewCommand, au::kScopeGlobal, 0, &word, &size) ==
+            au::noErr &&
+        size != 0 && word != 0)
+        DoCommand(nullptr, word);
+
+    // 7. The library asks for a refresh.
+    if (lib->GetRequestUpdateFlag()) Update(true);
+
+    // 8. Presets and tempos.
+    UpdatePresetControl();
+    UpdateTempo();
+
+    // 9. A preset file chosen for opening.
+    if (mPendingPresetFile) {
+        const platform::cf::FileRef file = std::move(*mPendingPresetFile);
+        mPendingPresetFile.reset();
+        lib->OpenPresetFile(file);
+    }
+
+    // 11. The note pictures; a parameter that cannot be read ends the tick.
+    if (!UpdateNoteDisplays()) return;
+
+    // Parameter texts whose text changed on the unit's side are drawn again.
+    RefreshParameterTexts();
+}
+
+void EditorAUViewTarno::CheckForUnit() {
+    if (mDeviceCheckCountdown > -1) --mDeviceCheckCountdown;
+    if (mDeviceCheckCountdown != 0) return;
+    const int state = mDevLib->GetMIDIConnState();
+    platform::trace("******************************************   connState=%d\n", state);
+    const int count = mDevLib->GetDeviceCount();
+    const bool unconnected =
+        state == kMIDIConnState_Idle || state == kMIDIConnState_ConnectRequested;
+    if (!unconnected || mDevLib->GetConnectMIDIDeviceIndex() != -1) return;
+    if (count > 1)
+        DoErrorSheet(mDevLib, kMultipleUnitsText);
+    else if (count == 0)
+        DoErrorSheet(mDevLib, kNoUnitText);
+    else
+        DoErrorSheet(mDevLib, kUnreachableUnitText);
+}
+
+void EditorAUViewTarno::DoErrorSheet(XDeviceLibVanta*, const std::string& text) {
+    platform::trace("EditorAUViewTarno::DoErrorSheet  %s\n", text.c_str());
+    mErrorTexts.push_back(text);
+}
+
+bool EditorAUViewTarno::DoCommand(ui::Event* event, std::uint32_t word) {
+    if (EditorAUViewVanta::DoCommand(event, word)) return true;
+    platform::trace("ERROR EditorAUViewTarno::DoCommand   command unknown \n");
+    return false;
+}

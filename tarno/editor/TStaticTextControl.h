@@ -1,0 +1,13 @@
+// TarnoEditor's static text: the shared one drawn in the small system font.
+#pragma once
+
+#include "editor/TStaticTextControl.h"
+
+namespace tarno {
+
+class TStaticTextControl : public ::TStaticTextControl {
+public:
+    void CompatibleDraw(platform::ui::GraphicsContext& g) override;
+};
+
+}  // namespace tarno

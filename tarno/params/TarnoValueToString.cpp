@@ -1,0 +1,163 @@
+#include "tarno/params/TarnoValueToString.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string_view>
+
+#include "device/tables/converter_lookups.h"
+#include "tarno/tables/tarno_converter_lookups.h"
+
+namespace tarno {
+
+namespace {
+
+using device::assignFormatted;
+
+// The de-esser reaches 10 kHz: the first 41 frequencies of the high-pass list.
+constexpr std::size_t kDeEsserFrequencies = 41;
+// The linear decay: 200 ms at 0, 800 ms at the top of its range (60).
+constexpr double kDecayLinStartMs = 200.0;
+constexpr double kDecayLinSpanMs = 600.0;
+constexpr double kDecayLinRange = 60.0;
+constexpr int kHoldFeedback = 100;
+
+void SetText(std::string& text, std::string_view value) {
+    text.clear();
+    text.append(value);
+}
+
+// Entry n of the first `count` entries of a table; outside them the text stays as it was.
+template <std::size_t N>
+void AssignLookup(const std::array<const char*, N>& table, int n, std::string& text,
+                  std::size_t count = N) {
+    if (n < 0 || static_cast<std::size_t>(n) >= std::min(count, N)) return;
+    SetText(text, table[static_cast<std::size_t>(n)]);
+}
+
+// The formats the Tarno build shares with the device core, under the core's numbers.
+enum : std::uint32_t {
+    kCoreNone = 0,
+    kCorePlain = 1,
+    kCoreBalance = 6,
+    kCoreMilliseconds = 8,
+    kCoreNumber = 10,
+    kCoreReverbTime = 11,
+    kCoreDownUp = 16,
+    kCoreDelayTimeCoef = 27,
+    kCoreDecayExp = 30,
+};
+
+}  // namespace
+
+int ValueToStringConvHelper::GetTruncatedValue(float value) {
+    if (!std::isfinite(value)) return device::truncateToInt(value, kDisplayIntLimit);
+    const double nearest = std::nearbyint(static_cast<double>(value));
+    const double v =
+        std::fabs(value - nearest) < kWholeNumberTolerance ? nearest : static_cast<double>(value);
+    return device::truncateToInt(v, kDisplayIntLimit);
+}
+
+void ValueToStringConvHelper::Conv_n70_0dB(float value, std::string& text) const {
+    assignFormatted(text, "%3ddB", GetTruncatedValue(value) - 70);
+}
+
+void ValueToStringConvHelper::Shiftm24to24cents(float value, std::string& text,
+                                                int /*unused*/) const {
+    assignFormatted(text, "%3dcents", GetTruncatedValue(value) - 24);
+}
+
+void ValueToStringConvHelper::NumVoices1to8(float value, std::string& text) const {
+    SetText(text, std::to_string(GetTruncatedValue(value)));
+}
+
+void ValueToStringConvHelper::PreDelay200(float value, std::string& text) const {
+    SetText(text, std::to_string(PreDelay200Milliseconds(GetTruncatedValue(value))) + "ms");
+}
+
+void ValueToStringConvHelper::Conv_PongTapRatio(float value, std::string& text) const {
+    AssignLookup(s_PongTapRatio_Lookup, GetTruncatedValue(value), text);
+}
+
+void ValueToStringConvHelper::Conv_DeEsserFreq(float value, std::string& text) const {
+    AssignLookup(s_PitchHPfreq_Lookup, GetTruncatedValue(value), text, kDeEsserFrequencies);
+}
+
+void ValueToStringConvHelper::Conv_DeEsserBW(float value, std::string& text) const {
+    AssignLookup(s_DeEsserBW_Lookup, GetTruncatedValue(value), text);
+}
+
+void ValueToStringConvHelper::Conv_DeEsserRatio(float value, std::string& text) const {
+    AssignLookup(s_DeEsserRatio_Lookup, GetTruncatedValue(value), text);
+}
+
+void ValueToStringConvHelper::Conv_HPFreq(float value, std::string& text) const {
+    AssignLookup(s_PitchHPfreq_Lookup, GetTruncatedValue(value), text);
+}
+
+void ValueToStringConvHelper::Conv_DecayLin_200_800ms(float value, std::string& text) const {
+    const double ms =
+        kDecayLinStartMs + kDecayLinSpanMs * GetTruncatedValue(value) / kDecayLinRange;
+    SetText(text, std::to_string(device::truncateToInt(ms, kDisplayIntLimit)) + "ms");
+}
+
+void ValueToStringConvHelper::Conv_DelayFeedback_0_RHold(float value, std::string& text) const {
+    const int n = GetIntValue(value);
+    if (n < kHoldFeedback) {
+        assignFormatted(text, "%d", n);
+    } else {
+        SetText(text, "Hold");
+    }
+}
+
+void ValueToStringConvHelper::FormatDisplayValue(std::uint32_t code, float value,
+                                                 const DisplayContext& context,
+                                                 std::string& text) const {
+    const ::ValueToStringConvHelper& core = *this;
+    switch (code) {
+        case 0:
+            return core.FormatDisplayValue(kCoreNone, value, context, text);
+        case 1:
+            return core.FormatDisplayValue(kCorePlain, value, context, text);
+        case 6:
+            return core.FormatDisplayValue(kCoreBalance, value, context, text);
+        case 8:
+            return core.FormatDisplayValue(kCoreMilliseconds, value, context, text);
+        case 9:
+            return core.FormatDisplayValue(kCoreNumber, value, context, text);
+        case 10:
+            return core.FormatDisplayValue(kCoreReverbTime, value, context, text);
+        case 11:
+            return Conv_HPFreq(value, text);
+        case 12:
+            return PreDelay200(value, text);
+        case 13:
+            return core.FormatDisplayValue(kCoreDownUp, value, context, text);
+        case 14:
+            return NumVoices1to8(value, text);
+        case 15:
+            return Shiftm24to24cents(value, text, 0);
+        case 18:
+            return Conv_DeEsserRatio(value, text);
+        case 19:
+            return Conv_DeEsserFreq(value, text);
+        case 20:
+            return Conv_DeEsserBW(value, text);
+        case 21:
+            return Conv_n70_0dB(value, text);
+        case 23:
+            return core.FormatDisplayValue(kCoreDelayTimeCoef, value, context, text);
+        case 24:
+            return Conv_DecayLin_200_800ms(value, text);
+        case 25:
+            return Conv_PongTapRatio(value, text);
+        case 26:
+            return core.FormatDisplayValue(kCoreDecayExp, value, context, text);
+        case 27:
+            return Conv_DelayFeedback_0_RHold(value, text);
+        default:
+            return;  // no conversion: the text stays
+    }
+}
+
+}  // namespace tarno

@@ -1,0 +1,285 @@
+// TarnoEditor's images: the front panel behind the editor's window, the knob filmstrip, the tempo
+// and bypass lights, the display windows behind the popups and the note pictures of the
+// processors' delay times.
+//
+// The panel's regions follow the window's nib (resources/TarnoEditor/Resources/window.nib): a
+// header band with the logo and the preset display, a column on the left with the processor mode
+// and the two mixes, and one plate per processor with its effect list, tap light, bypass, three
+// controls and note picture. The Tarno's own colours: blue-grey metal with teal accents.
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "tools/artgen/artgen.h"
+#include "tools/artgen/draw_kit.h"
+
+namespace {
+
+using namespace artgen::kit;
+
+constexpr int kWidth = 600;
+constexpr int kHeight = 250;
+constexpr double kBandBottom = 57;
+constexpr Box kLeftColumn{6, 62, 118, 182};
+constexpr Box kProcessorPlate[2] = {{130, 62, 229, 182}, {365, 62, 229, 182}};
+constexpr double kModeCaptionBaseline = 71;
+constexpr double kSectionGroove = 113;
+constexpr double kMixCaptionBaseline = 128;
+constexpr double kLegendBaseline = 236;
+// The caption beside a processor's note picture (the nib's place).
+constexpr double kNoteCaptionBaseline = 202;
+
+const Rgba kCaption = hex(0x98a6b4);
+const Rgba kLogo = hex(0xe8eef2);
+const Rgba kTeal = hex(0x36c2b4);
+
+const PlateStyle kPlate{hex(0x151a21), hex(0xffffff, 0.07), hex(0x000000, 0.6), 7};
+
+TextStyle caption(Align align = Align::center) {
+    TextStyle t;
+    t.size = 7;
+    t.bold = true;
+    t.tracking = 1.6;
+    t.color = kCaption;
+    t.align = align;
+    t.engraved = true;
+    return t;
+}
+
+void logo(cairo_t* cr, double x) {
+    TextStyle maker;
+    maker.size = 7.5;
+    maker.bold = true;
+    maker.tracking = 3.2;
+    maker.color = kCaption;
+    text(cr, "NORVANE", x + 1, 20, maker);
+    TextStyle model;
+    model.size = 21;
+    model.bold = true;
+    model.tracking = 3;
+    model.color = kLogo;
+    model.engraved = true;
+    const double w = text(cr, "TARNO", x, 44, model);
+    // Two short teal rules under the model name: the Tarno's two processors.
+    setColor(cr, kTeal);
+    const double half = (w - 6) / 2;
+    cairo_rectangle(cr, x + 1, 49, half, 1.5);
+    cairo_rectangle(cr, x + 5 + half, 49, half, 1.5);
+    cairo_fill(cr);
+}
+
+// A section legend: the caption between two engraved rules along the bottom of a section.
+void legend(cairo_t* cr, const std::string& label, double left, double right) {
+    const double centre = (left + right) / 2;
+    const double half = textWidth(cr, label, caption()) / 2 + 8;
+    text(cr, label, centre, kLegendBaseline, caption());
+    groove(cr, left, kLegendBaseline - 4, centre - half, kLegendBaseline - 4, 0.8);
+    groove(cr, centre + half, kLegendBaseline - 4, right, kLegendBaseline - 4, 0.8);
+}
+
+void background(cairo_t* cr, double, double) {
+    PanelStyle metal;
+    metal.top = hex(0x2d3642);
+    metal.bottom = hex(0x202731);
+    metal.grainSeed = 23;
+    panel(cr, {0, 0, kWidth, kHeight}, metal);
+    PlateStyle band = kPlate;
+    band.fill = hex(0x12161c);
+    band.radius = 5;
+    insetPlate(cr, {4, 4, kWidth - 8.0, kBandBottom - 4}, band);
+    logo(cr, 18);
+    text(cr, "DUAL-PROCESSOR EFFECTS", 132, 20, caption(Align::left));
+    TextStyle hint = caption(Align::left);
+    hint.size = 6;
+    hint.tracking = 1.2;
+    hint.color = kCaption.shade(-0.25);
+    text(cr, "PRESET", 296, 33, hint);
+
+    insetPlate(cr, kLeftColumn, kPlate);
+    text(cr, "MODE", kLeftColumn.cx(), kModeCaptionBaseline, caption());
+    groove(cr, kLeftColumn.x + 10, kSectionGroove, kLeftColumn.right() - 10, kSectionGroove, 0.8);
+    text(cr, "MIX", kLeftColumn.cx(), kMixCaptionBaseline, caption());
+
+    for (int p = 0; p < 2; ++p) {
+        const Box& plate = kProcessorPlate[p];
+        insetPlate(cr, plate, kPlate);
+        // A teal index in the corner: which processor this is.
+        TextStyle number = caption(Align::right);
+        number.size = 9;
+        number.color = kTeal;
+        number.engraved = false;
+        text(cr, p == 0 ? "1" : "2", plate.right() - 8, 212, number);
+        text(cr, "NOTE", plate.x + 68, kNoteCaptionBaseline, caption(Align::left));
+        groove(cr, plate.x + 10, 180, plate.right() - 10, 180, 0.6);
+        legend(cr, p == 0 ? "PROCESSOR 1" : "PROCESSOR 2", plate.x + 12, plate.right() - 12);
+    }
+    for (const auto& [x, y] :
+         {std::pair{kWidth - 9.0, 10.0}, {kWidth - 9.0, kHeight - 9.0}, {9.0, kHeight - 9.0}})
+        screw(cr, x, y, 3.2, 0.4 + x * 0.013);
+}
+
+KnobStyle tarnoKnob() {
+    KnobStyle k;
+    k.ringLit = kTeal;
+    k.glow = 0.3;
+    k.capTop = hex(0x64707e);
+    k.capBottom = hex(0x1d232b);
+    k.knurls = 18;
+    return k;
+}
+
+void knob(cairo_t* cr, double w, double, int frame, int frames) {
+    knobFrame(cr, w, frames > 1 ? double(frame) / (frames - 1) : 0.0, tarnoKnob());
+}
+
+// A light with its caption: the LED above, the caption under it, centred on `cx`.
+void captionedLight(cairo_t* cr, double cx, const char* label, LedState state, bool pressed,
+                    const LedStyle& style) {
+    led(cr, cx, 9, pressed ? 4.2 : 4.5, state, style);
+    TextStyle t = caption();
+    t.size = 6;
+    t.tracking = 0.4;
+    t.engraved = false;
+    t.color =
+        state == LedState::disabled ? kCaption.shade(-0.45) : kCaption.shade(pressed ? 0.35 : 0);
+    text(cr, label, cx, 23, t);
+}
+
+void tempoLight(artgen::Output& out, int index, LedState state, bool pressed) {
+    LedStyle teal;
+    teal.on = hex(0x4ff0d8);
+    teal.off = hex(0x16302e);
+    out.png("tempoled" + std::to_string(index) + ".png", 40, 26, [=](cairo_t* cr, double, double) {
+        captionedLight(cr, 20, "TAP", state, pressed, teal);
+    });
+}
+
+// A display window whose glass fills the top of the frame, over a base strip: the popup's text
+// sits a little above the middle of the control.
+void display(artgen::Output& out, const std::string& name, int w, int h, double glassHeight,
+             const DisplayStyle& s) {
+    out.png(name, w, h, [=](cairo_t* cr, double width, double height) {
+        if (glassHeight < height) {
+            PlateStyle base = kPlate;
+            base.radius = 3;
+            insetPlate(cr, {0.5, 0.5, width - 1, height - 1}, base);
+        }
+        displayWindow(cr, {0.5, 0.5, width - 1, glassHeight - 1}, s);
+    });
+}
+
+// ---- note pictures
+
+constexpr double kPi = std::numbers::pi;
+
+struct Note {
+    bool hollow = false;  // a half note
+    int flags = 0;        // 1 eighth, 2 sixteenth
+    bool dotted = false;
+    bool triplet = false;
+};
+
+// The notes of the pictures 0..9: sixteenth, eighth triplet, dotted sixteenth, eighth, quarter
+// triplet, dotted eighth, quarter, half triplet, dotted quarter, half.
+constexpr Note kNotes[10] = {
+    {false, 2, false, false}, {false, 1, false, true}, {false, 2, true, false},
+    {false, 1, false, false}, {false, 0, false, true}, {false, 1, true, false},
+    {false, 0, false, false}, {true, 0, false, true},  {false, 0, true, false},
+    {true, 0, false, false},
+};
+
+void notePicture(cairo_t* cr, double size, int frame, int) {
+    DisplayStyle lcd;
+    lcd.top = hex(0x173431);
+    lcd.bottom = hex(0x0e2220);
+    lcd.radius = 3;
+    displayWindow(cr, {0.5, 0.5, size - 1, size - 1}, lcd);
+    const Note& n = kNotes[frame];
+    const Rgba ink = hex(0x9ff5e6);
+    setColor(cr, ink);
+    const double s = size / 28.0;
+    // The head: a tilted ellipse, filled or hollow.
+    const double hx = 11.5 * s, hy = 19.5 * s;
+    cairo_save(cr);
+    cairo_translate(cr, hx, hy);
+    cairo_rotate(cr, -0.45);
+    cairo_scale(cr, 3.6 * s, 2.5 * s);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+    cairo_restore(cr);
+    if (n.hollow) {
+        cairo_set_line_width(cr, 1.2 * s);
+        cairo_stroke(cr);
+    } else {
+        cairo_fill(cr);
+    }
+    // The stem and its flags.
+    const double stemX = hx + 3.1 * s;
+    const double stemTop = 6.0 * s;
+    cairo_set_line_width(cr, 1.1 * s);
+    cairo_move_to(cr, stemX, hy - 0.8 * s);
+    cairo_line_to(cr, stemX, stemTop);
+    cairo_stroke(cr);
+    for (int f = 0; f < n.flags; ++f) {
+        const double y = stemTop + f * 3.6 * s;
+        cairo_move_to(cr, stemX, y);
+        cairo_curve_to(cr, stemX + 4.5 * s, y + 1.5 * s, stemX + 5.5 * s, y + 4.0 * s,
+                       stemX + 3.2 * s, y + 7.0 * s);
+        cairo_stroke(cr);
+    }
+    if (n.dotted) {
+        cairo_arc(cr, hx + 6.5 * s, hy - 0.5 * s, 1.3 * s, 0, 2 * kPi);
+        cairo_fill(cr);
+    }
+    if (n.triplet) {
+        TextStyle t;
+        t.size = 7.5 * s;
+        t.bold = true;
+        t.color = ink;
+        t.align = Align::center;
+        text(cr, "3", 21.5 * s, 10.5 * s, t);
+    }
+}
+
+void drawTarnoEditor(artgen::Output& out) {
+    out.png("AUBackground.png", kWidth, kHeight, background);
+    out.filmstrip("knob.png", 48, 48, 100, knob);
+
+    tempoLight(out, 0, LedState::off, false);
+    tempoLight(out, 1, LedState::off, true);
+    tempoLight(out, 2, LedState::on, false);
+    tempoLight(out, 3, LedState::on, true);
+    tempoLight(out, 4, LedState::disabled, false);
+
+    // The processor's enable parameter: 0 leaves the effect out, so its light is lit.
+    LedStyle red;
+    red.on = hex(0xff3b2f);
+    red.off = hex(0x3a1a18);
+    for (int value = 0; value < 2; ++value)
+        out.png("bypass" + std::to_string(value) + ".png", 44, 26,
+                [=](cairo_t* cr, double, double) {
+                    captionedLight(cr, 22, "BYPASS", value == 0 ? LedState::on : LedState::off,
+                                   false, red);
+                });
+
+    // The lists draw white text: dark teal glass. The preset display shows its name in dark grey:
+    // a pale backlight.
+    DisplayStyle list;
+    list.top = hex(0x1d4a46);
+    list.bottom = hex(0x10302d);
+    list.arrow = true;
+    list.arrowInCorner = true;
+    list.arrowColor = hex(0x9ff5e6, 0.8);
+    display(out, "fxlist.png", 120, 26, 20, list);
+    display(out, "modelist.png", 106, 26, 20, list);
+    DisplayStyle preset;
+    preset.top = hex(0xd8efec);
+    preset.bottom = hex(0xa8d6d0);
+    display(out, "pppreset.png", 262, 30, 30, preset);
+
+    out.filmstrip("note.png", 28, 28, 10,
+                  [](cairo_t* cr, double w, double, int f, int n) { notePicture(cr, w, f, n); });
+}
+
+QV_ARTGEN_SET("TarnoEditor", drawTarnoEditor);
+
+}  // namespace
