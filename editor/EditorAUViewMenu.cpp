@@ -6,6 +6,7 @@
 #include "editor/EditorAUViewVanta.h"
 #include "editor/sheets/XBDSheet.h"
 #include "editor/sheets/XErrorSheet.h"
+#include "editor/sheets/XMessageErrorSheet.h"
 #include "editor/sheets/XNameSheets.h"
 #include "editor/sheets/XSetupDrawer.h"
 #include "editor/sheets/XUpdateSheet.h"
@@ -39,11 +40,23 @@ void EditorAUViewVanta::CreateSheets() {
     mStoreSheet = std::make_unique<editor_sheets::XStoreSheet>(source, window, mDevLib);
     mRenameSheet = std::make_unique<editor_sheets::XRenameSheet>(source, window, mDevLib);
     mDevSelectSheet = std::make_unique<editor_sheets::XDevSelectSheet>(source, window, mDevLib);
-    mSetupDrawer =
-        std::make_unique<editor_sheets::XSetupDrawer>(source, window, GetEditAudioUnit());
+    mSetupDrawer = MakeSetupDrawer(source);
     mUpdateSheet = std::make_unique<editor_sheets::XUpdateSheet>(source, window, mDevLib);
-    mErrorSheet = std::make_unique<editor_sheets::XErrorSheet>(source, window, mDevLib);
+    if (ViewBuild().errorSheetShowsMessage)
+        mErrorSheet = std::make_unique<editor_sheets::XMessageErrorSheet>(source, window, mDevLib);
+    else
+        mErrorSheet = std::make_unique<editor_sheets::XErrorSheet>(source, window, mDevLib);
     mBDSheet = std::make_unique<editor_sheets::XBDSheet>(source, window, mDevLib);
+}
+
+std::unique_ptr<editor_sheets::XSetupDrawer> EditorAUViewVanta::MakeSetupDrawer(
+    const NibSource& source) {
+    return std::make_unique<editor_sheets::XSetupDrawer>(source, GetCarbonWindow(),
+                                                         GetEditAudioUnit());
+}
+
+editor_sheets::XMessageErrorSheet* EditorAUViewVanta::GetMessageErrorSheet() const {
+    return dynamic_cast<editor_sheets::XMessageErrorSheet*>(mErrorSheet.get());
 }
 
 // --- the control menu

@@ -10,6 +10,7 @@
 #include "editor/builds/vanta_layouts.h"
 #include "editor/sheets/XBDSheet.h"
 #include "editor/sheets/XErrorSheet.h"
+#include "editor/sheets/XMessageErrorSheet.h"
 #include "editor/sheets/XNameSheets.h"
 #include "editor/sheets/XSetupDrawer.h"
 #include "editor/sheets/XUpdateSheet.h"
@@ -307,10 +308,12 @@ void EditorAUViewVanta::CheckForUnit() {
     }
 }
 
-void EditorAUViewVanta::DoErrorSheet(XDeviceLibVanta*, const std::string& text) {
+void EditorAUViewVanta::DoErrorSheet(XDeviceLibVanta* lib, const std::string& text) {
     // The view does not wait for the sheet and never hides it; its OK and Cancel do.
     mErrorSheetText = text;
-    platform::trace("EditorAUViewVanta::DoErrorSheet  %s \n", text.c_str());
+    // A window the nib lacks is reported by the sheet; nothing is shown and the view runs on.
+    if (editor_sheets::XMessageErrorSheet* sheet = GetMessageErrorSheet())
+        sheet->DoErrorSheet(lib, text);
 }
 
 ui::Status EditorAUViewVanta::HandleEvent(ui::Event& event) {

@@ -39,7 +39,9 @@ class XDevSelectSheet;
 class XSetupDrawer;
 class XUpdateSheet;
 class XErrorSheet;
+class XMessageErrorSheet;
 class XBDSheet;
+class NibSource;
 }  // namespace editor_sheets
 
 class EditorAUViewVanta : public platform::ui::CAUCarbonViewNib {
@@ -160,8 +162,9 @@ public:
     // --- the Vanta views' one check for a unit ---
     // Ticks left until the check (-1 once it ran).
     int DeviceCheckCountdown() const { return mDeviceCheckCountdown; }
-    // Shows the error sheet over the editor's window with `text` in its message.
-    void DoErrorSheet(XDeviceLibVanta* lib, const std::string& text);
+    // Shows the error sheet over the editor's window with `text` in its message (the builds whose
+    // error sheet has one; the others only keep the text).
+    virtual void DoErrorSheet(XDeviceLibVanta* lib, const std::string& text);
     // The message of the last error sheet shown (empty when none was).
     const std::string& LastErrorSheetText() const { return mErrorSheetText; }
 
@@ -204,6 +207,8 @@ public:
     editor_sheets::XSetupDrawer* GetSetupDrawer() const { return mSetupDrawer.get(); }
     editor_sheets::XUpdateSheet* GetUpdateSheet() const { return mUpdateSheet.get(); }
     editor_sheets::XErrorSheet* GetErrorSheet() const { return mErrorSheet.get(); }
+    // The error sheet with a message, in the builds that have one (null otherwise).
+    editor_sheets::XMessageErrorSheet* GetMessageErrorSheet() const;
     editor_sheets::XBDSheet* GetBDSheet() const { return mBDSheet.get(); }
     bool IsUpdateSheetActive() const { return mUpdateSheetActive; }
 
@@ -258,9 +263,14 @@ public:
     // The interval the tempo light timer of an engine runs at (zero when none runs).
     platform::runloop::Duration TempoInterval(int engine) const;
 
-private:
+protected:
     // Makes the sheets and the drawer (FinishWindow).
     void CreateSheets();
+    // The build's setup drawer.
+    virtual std::unique_ptr<editor_sheets::XSetupDrawer> MakeSetupDrawer(
+        const editor_sheets::NibSource& source);
+
+private:
     // The two Idle steps that drive the bulk-dump and the firmware-update sheets.
     void UpdateBulkDumpSheet(XDeviceLibVanta& lib);
     void UpdateFirmwareSheet(XDeviceLibVanta& lib);

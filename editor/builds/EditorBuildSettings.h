@@ -39,6 +39,9 @@ struct EditorViewSettings {
     bool presetPopupShowsToneName = true;
     // A command word the view does not know is reported.
     bool reportsUnknownCommands = false;
+    // The error sheet shows a message under one warning picture (else its picture tells the
+    // error and it has no message).
+    bool errorSheetShowsMessage = false;
 };
 
 struct EditorBuildSettings {

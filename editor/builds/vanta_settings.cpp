@@ -54,6 +54,7 @@ EditorBuildSettings VantaSettings(VantaMode mode, unsigned char deviceID, std::u
     s.view.presetPopupShowsNoPreset = true;
     s.view.presetPopupShowsToneName = false;
     s.view.reportsUnknownCommands = true;
+    s.view.errorSheetShowsMessage = true;
     return s;
 }
 

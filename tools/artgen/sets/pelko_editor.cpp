@@ -9,8 +9,8 @@
 
 #include "tools/artgen/artgen.h"
 #include "tools/artgen/draw_kit.h"
-#include "tools/artgen/sets/pelko_editor_sheets.h"
 #include "tools/artgen/sets/pelko_look.h"
+#include "tools/artgen/sets/sheet_art.h"
 
 namespace {
 
@@ -199,7 +199,16 @@ void drawPelkoEditor(artgen::Output& out) {
     display(out, "qvpresetnarrow.png", 146, 30, vfd);
 
     out.png("about.png", 320, 140, about);
-    artgen::pelko::drawSheets(out);
+    artgen::sheets::SheetLook sheets;
+    sheets.caption = artgen::pelko::kCaption;
+    sheets.light = artgen::pelko::kLight;
+    sheets.accent = artgen::pelko::kAmber;
+    sheets.plate = artgen::pelko::kPlate;
+    sheets.sheetMetal.grainSeed = 5;
+    sheets.drawerMetal.grainSeed = 9;
+    sheets.drawerMetal.top = hex(0x2a2d32);
+    sheets.drawerMetal.bottom = hex(0x1f2226);
+    artgen::sheets::drawSheets(out, sheets);
 }
 
 QV_ARTGEN_SET("PelkoEditor", drawPelkoEditor);

@@ -12,6 +12,7 @@
 
 #include "tools/artgen/artgen.h"
 #include "tools/artgen/draw_kit.h"
+#include "tools/artgen/sets/sheet_art.h"
 
 namespace {
 
@@ -240,6 +241,34 @@ void notePicture(cairo_t* cr, double size, int frame, int) {
     }
 }
 
+// The sheets and the setup drawer in the panel's colours. The drawer hangs 60 points in from both
+// sides of the window: 480 wide, its controls as the nib's "drawerSetup" places them.
+void drawTarnoSheets(artgen::Output& out) {
+    artgen::sheets::SheetLook sheets;
+    sheets.caption = kCaption;
+    sheets.light = kLogo;
+    sheets.accent = kTeal;
+    sheets.plate = kPlate;
+    sheets.sheetMetal.top = hex(0x2d3642);
+    sheets.sheetMetal.bottom = hex(0x202731);
+    sheets.sheetMetal.grainSeed = 29;
+    sheets.drawerMetal = sheets.sheetMetal;
+    sheets.drawerMetal.grainSeed = 31;
+    sheets.drawerBackground = "metalbg6.png";
+    sheets.errorPictures = false;
+    sheets.warningWidth = 420;
+    artgen::sheets::DrawerLayout& d = sheets.drawer;
+    d.width = 480;
+    d.modeGroup = {10, 10, 222, 80};
+    d.insertGroup = {240, 10, 230, 80};
+    d.faderCentres[0] = 332;
+    d.faderCentres[1] = 384;
+    d.faderCentres[2] = 436;
+    d.modeButtonWidth = 64;
+    d.insertButtonWidth = 50;
+    artgen::sheets::drawSheets(out, sheets);
+}
+
 void drawTarnoEditor(artgen::Output& out) {
     out.png("AUBackground.png", kWidth, kHeight, background);
     out.filmstrip("knob.png", 48, 48, 100, knob);
@@ -278,6 +307,7 @@ void drawTarnoEditor(artgen::Output& out) {
 
     out.filmstrip("note.png", 28, 28, 10,
                   [](cairo_t* cr, double w, double, int f, int n) { notePicture(cr, w, f, n); });
+    drawTarnoSheets(out);
 }
 
 QV_ARTGEN_SET("TarnoEditor", drawTarnoEditor);

@@ -1,5 +1,7 @@
 #include "tools/artgen/sets/vanta_look.h"
 
+#include "tools/artgen/sets/sheet_art.h"
+
 namespace artgen::vanta {
 
 using namespace artgen::kit;
@@ -10,6 +12,8 @@ const Rgba kCaption = hex(0x93a3b4);
 const Rgba kLogo = hex(0xe8eef4);
 const Rgba kAccent = hex(0x52c4ec);
 const PlateStyle kPlate{hex(0x161b21), hex(0xffffff, 0.06), hex(0x000000, 0.62), 7};
+// The error sheet's width (the nibs' "sheetError").
+constexpr int kWarningSheetWidth = 420;
 
 KnobStyle knobStyle() {
     KnobStyle k;
@@ -178,30 +182,20 @@ void commonImages(Output& out, const std::string& editorName) {
         text(cr, "QV-Edit for Linux", 24, 120, body);
     });
 
-    // The error sheet's background: a warning sign on the panel's metal.
-    out.png("warning.png", 420, 130, [](cairo_t* cr, double w, double h) {
-        PanelStyle metal;
-        metal.top = hex(0x2c333b);
-        metal.bottom = hex(0x1e2329);
-        metal.grainSeed = 41;
-        panel(cr, {0, 0, w, h}, metal);
-        const double cx = 44, top = 30, side = 46;
-        cairo_move_to(cr, cx, top);
-        cairo_line_to(cr, cx + side / 2, top + side * 0.87);
-        cairo_line_to(cr, cx - side / 2, top + side * 0.87);
-        cairo_close_path(cr);
-        setColor(cr, hex(0xf2b233));
-        cairo_fill_preserve(cr);
-        setColor(cr, hex(0x1a1206));
-        cairo_set_line_width(cr, 2);
-        cairo_stroke(cr);
-        TextStyle mark;
-        mark.size = 24;
-        mark.bold = true;
-        mark.color = hex(0x1a1206);
-        mark.align = Align::center;
-        text(cr, "!", cx, top + side * 0.78, mark);
-    });
+    // The sheets, the setup drawer and the error sheet's background in the panel's colours.
+    artgen::sheets::SheetLook sheets;
+    sheets.caption = kCaption;
+    sheets.light = kLogo;
+    sheets.accent = kAccent;
+    sheets.plate = kPlate;
+    sheets.sheetMetal.top = hex(0x2c333b);
+    sheets.sheetMetal.bottom = hex(0x1e2329);
+    sheets.sheetMetal.grainSeed = 41;
+    sheets.drawerMetal = sheets.sheetMetal;
+    sheets.drawerMetal.grainSeed = 43;
+    sheets.errorPictures = false;
+    sheets.warningWidth = kWarningSheetWidth;
+    artgen::sheets::drawSheets(out, sheets);
 }
 
 void lights(Output& out, bool captioned) {
