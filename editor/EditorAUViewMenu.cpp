@@ -71,8 +71,13 @@ void EditorAUViewVanta::InitControlMenu() {
     const ui::MenuRef menu = PopupMenu(controlID_ConMenu);
     if (!menu) return;
     menu->deleteAllItems();
-    for (const ControlMenuItem& item : kControlMenuItems)
-        menu->appendItem(item.text, item.separator ? ui::kMenuItemAttrSeparator : 0);
+    // The store and rename items name the build's unit.
+    for (const ControlMenuItem& item : kControlMenuItems) {
+        std::string text = item.text;
+        if (item.command == fourCharCode("xsps")) text = ViewBuild().storeItemText;
+        if (item.command == fourCharCode("xrps")) text = ViewBuild().renameItemText;
+        menu->appendItem(text, item.separator ? ui::kMenuItemAttrSeparator : 0);
+    }
     popup->setMaximum(kControlMenuMaximum);
     popup->setValue(1);
     // Nothing shows it again; Idle hides it whenever the host asks.

@@ -270,10 +270,11 @@ protected:
     virtual std::unique_ptr<editor_sheets::XSetupDrawer> MakeSetupDrawer(
         const editor_sheets::NibSource& source);
 
-private:
     // The two Idle steps that drive the bulk-dump and the firmware-update sheets.
     void UpdateBulkDumpSheet(XDeviceLibVanta& lib);
     void UpdateFirmwareSheet(XDeviceLibVanta& lib);
+
+private:
     using NavCallback = void (EditorAUViewVanta::*)(platform::ui::NavEventCallbackMessage,
                                                     platform::ui::FileDialog&);
     OSStatus RunFileDialog(platform::ui::FileDialogOptions options, NavCallback callback);

@@ -9,6 +9,7 @@
 #include "tarno/editor/TImagePopup.h"
 #include "tarno/editor/TStaticTextControl.h"
 #include "tarno/editor/TTransparentEditText.h"
+#include "tarno/editor/XSetupDrawer.h"
 #include "tarno/library/XDeviceLibTarno.h"
 #include "tarno/params/tarno_param_bindings.h"
 
@@ -52,7 +53,16 @@ void EditorAUViewTarno::RegisterControlClasses() {
     RegisterControlClass<tarno::TStaticTextControl>();
 }
 
+std::unique_ptr<editor_sheets::XSetupDrawer> EditorAUViewTarno::MakeSetupDrawer(
+    const editor_sheets::NibSource& source) {
+    return std::make_unique<tarno::XSetupDrawer>(source, GetCarbonWindow(), GetEditAudioUnit());
+}
+
 void EditorAUViewTarno::FinishWindow(const platform::cf::Bundle&) {
+    // A sheet that lacks its window or a control raises the lookup's status: the view's creation
+    // fails with it.
+    CreateSheets();
+    InitControlMenu();
     auto install = [this](int processor) {
         auto timer = ui::installEventLoopTimer(
             platform::runloop::Duration{0}, kInitialTempoInterval,
@@ -113,8 +123,14 @@ void EditorAUViewTarno::Idle() {
         lib->OpenPresetFile(file);
     }
 
+    // 10. The sheet of a running backup.
+    UpdateBulkDumpSheet(*lib);
+
     // 11. The note pictures; a parameter that cannot be read ends the tick.
     if (!UpdateNoteDisplays()) return;
+
+    // 12. The sheet of a firmware update.
+    UpdateFirmwareSheet(*lib);
 
     // Parameter texts whose text changed on the unit's side are drawn again.
     RefreshParameterTexts();
@@ -137,9 +153,9 @@ void EditorAUViewTarno::CheckForUnit() {
         DoErrorSheet(mDevLib, kUnreachableUnitText);
 }
 
-void EditorAUViewTarno::DoErrorSheet(XDeviceLibVanta*, const std::string& text) {
-    platform::trace("EditorAUViewTarno::DoErrorSheet  %s\n", text.c_str());
+void EditorAUViewTarno::DoErrorSheet(XDeviceLibVanta* library, const std::string& text) {
     mErrorTexts.push_back(text);
+    EditorAUViewVanta::DoErrorSheet(library, text);
 }
 
 bool EditorAUViewTarno::DoCommand(ui::Event* event, std::uint32_t word) {

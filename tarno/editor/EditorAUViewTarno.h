@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,7 +69,7 @@ public:
 
     // --- the error sheet ---
     // Shows the error sheet with `text` (the view's device check).
-    virtual void DoErrorSheet(XDeviceLibVanta* library, const std::string& text);
+    void DoErrorSheet(XDeviceLibVanta* library, const std::string& text) override;
 
     // --- state, for whoever drives or checks the view ---
     XDeviceLibTarno* GetTarnoDevLib() const;
@@ -80,6 +81,8 @@ public:
 
 protected:
     int TempoSlot(int engine) const override;
+    std::unique_ptr<editor_sheets::XSetupDrawer> MakeSetupDrawer(
+        const editor_sheets::NibSource& source) override;
 
 private:
     // One blink step of a processor's light.

@@ -32,7 +32,7 @@ inline constexpr ControlID controlID_TempoLed1 = controlID_TempoLed(1);
 inline constexpr ControlID controlID_Note0 = controlID_Note(0);
 inline constexpr ControlID controlID_Note1 = controlID_Note(1);
 inline constexpr ControlID controlID_PresetPopup = ::controlID_PresetPopup;
-inline constexpr ControlID controlID_Emsg{platform::fourCharCode("Emsg"), 0};
+inline constexpr ControlID controlID_Emsg = ::controlID_Emsg;
 inline constexpr ControlID controlID_bdprog = ::controlID_bdprog;
 
 // The parameter texts in the order they are set up and shown: the mixes, then each processor's

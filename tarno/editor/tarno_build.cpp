@@ -14,6 +14,10 @@ const EditorBuildSettings& CurrentEditorBuild() {
         s.viewSubtype = "TrnV"_4cc;
         s.handlesHideControlMenu = true;
         s.library = XDeviceLibTarno::TarnoSettings();
+        s.view.presetExtension = "tnp";
+        s.view.storeItemText = "Store Program in Tarno";
+        s.view.renameItemText = "Rename Program in Tarno";
+        s.view.errorSheetShowsMessage = true;
         return s;
     }();
     return settings;
