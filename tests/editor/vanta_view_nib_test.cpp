@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "editor/TImagePopup.h"
+#include "editor/sheets/XMessageErrorSheet.h"
+#include "tests/editor/sheet_nib_check.h"
 #include "tests/editor/vanta_view_fixture.h"
 
 namespace vanta_view_test {
@@ -86,6 +88,14 @@ TEST_P(VantaViews, BothWindowsHoldEveryControlTheViewLooksUp) {
         EXPECT_EQ(mView->GetRootPane()->frame().width(), GetParam().width + 0.0);
         Close();
     }
+}
+
+TEST_P(VantaViews, EverySheetAndTheDrawerHoldWhatTheirCodeLooksUp) {
+    Open(GetParam());
+    sheet_nib_check::CheckSheetWindows(
+        editor_sheets::NibSource::ForView(*mView), mView->GetImages(),
+        {.errorMessage = true,
+         .rootImages = {editor_sheets::XMessageErrorSheet::kBackground, "rack-background.png"}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Editors, VantaViews, ::testing::ValuesIn(kEditors), EditorName);

@@ -14,6 +14,7 @@
 #include "editor/sheets/XSetupDrawer.h"
 #include "editor/sheets/XUpdateSheet.h"
 #include "platform/ui/kit/image_cache.h"
+#include "tests/editor/sheet_nib_check.h"
 #include "tests/editor/view_fixture.h"
 
 namespace view_test {
@@ -76,85 +77,13 @@ TEST_F(Nib, BothWindowsHoldEveryControlTheViewLooksUp) {
 }
 
 TEST_F(Nib, EverySheetAndTheDrawerHoldWhatTheirCodeLooksUp) {
-    namespace es = editor_sheets;
-    using platform::fourCharCode;
     Open();
-    const es::NibSource source = es::NibSource::ForView(*mView);
-    const ui::CommandID ok = es::kCommandOK, cancel = es::kCommandCancel;
-    struct Window {
-        std::string name;
-        ui::WindowClass windowClass;
-        std::vector<std::pair<ControlID, ui::CommandID>> controls;  // command 0: any
-        std::vector<ui::CommandID> buttons;                         // commands of visible buttons
-    };
-    const std::vector<std::pair<ControlID, ui::CommandID>> nameControls = {
-        {es::kPopupButtonPopup, 0}, {es::kEditTextName, 0}};
-    const Window windows[] = {
-        {es::XStoreSheet::kWindowName, ui::WindowClass::sheet, nameControls, {ok, cancel}},
-        {es::XRenameSheet::kWindowName, ui::WindowClass::sheet, nameControls, {ok, cancel}},
-        {es::XDevSelectSheet::kWindowName, ui::WindowClass::sheet, nameControls, {ok, cancel}},
-        {"sheetGenStoreCab", ui::WindowClass::sheet, nameControls, {ok, cancel}},
-        {"sheetGenStoreAmpCab", ui::WindowClass::sheet, nameControls, {ok, cancel}},
-        {es::XBDSheet::kWindowName,
-         ui::WindowClass::sheet,
-         {{controlID_bdprog, 0}, {es::kBulkDumpText, 0}, {es::kBulkDumpOK, ok},
-          {es::kBulkDumpCancel, cancel}},
-         {cancel}},
-        {es::XUpdateSheet::kWindowName,
-         ui::WindowClass::sheet,
-         {{es::kProgressBarControlID, 0}, {es::kTextIDSuc, 0}, {es::kTextIDFailed, 0},
-          {es::kUpdateSheetOK, ok}},
-         {ok}},
-        {es::XErrorSheet::kWindowName, ui::WindowClass::sheet, {{es::kRootControlID, 0}}, {ok}},
-        {es::XSetupDrawer::kDrawerName,
-         ui::WindowClass::drawer,
-         {{es::kRootControlID, 0},
-          {es::kConID_DSPModeOff, 0},
-          {es::kConID_DSPSWMode, 0},
-          {es::kConID_DSPHWMode, 0},
-          {es::kConID_HWPI_Enable, 0},
-          {es::kConID_SendGain, es::kCmmd_HWPISendGain},
-          {es::kConID_ReturnGain, es::kCmmd_HWPIReturnGain},
-          {es::kConID_Latency, es::kCmmd_HWPILatency}},
-         {}},
-    };
-    for (const Window& w : windows) {
-        SCOPED_TRACE(w.name);
-        std::unique_ptr<ui::Window> window = source.CreateWindow(w.name, "test");
-        ASSERT_NE(window, nullptr);
-        EXPECT_EQ(window->windowClass(), w.windowClass);
-        for (const auto& [id, command] : w.controls) {
-            ui::View* v = window->findByID(id);
-            EXPECT_NE(v, nullptr) << ui::controlIDText(id);
-            if (v && command != 0) {
-                EXPECT_EQ(v->commandID(), command) << ui::controlIDText(id);
-            }
-        }
-        std::vector<ui::CommandID> buttons;
-        window->rootView().forEach([&](ui::View& v) {
-            if (v.isVisible() && (v.commandID() == ok || v.commandID() == cancel))
-                buttons.push_back(v.commandID());
-            return true;
-        });
-        for (const ui::CommandID b : w.buttons)
-            EXPECT_NE(std::find(buttons.begin(), buttons.end(), b), buttons.end())
-                << platform::fourCharCodeText(b);
-        // Every picture it draws is in the bundle.
-        window->rootView().forEach([&](ui::View& v) {
-            if (const auto* picture = dynamic_cast<ui::Picture*>(&v)) {
-                EXPECT_NE(ui::TImageCache::GetImage(mView->GetImages().get(),
-                                                    picture->imageName()),
-                          nullptr)
-                    << picture->imageName();
-            }
-            return true;
-        });
-    }
-    // The drawer's edge, and the pictures the code puts onto the root controls.
-    EXPECT_EQ(source.CreateWindow(es::XSetupDrawer::kDrawerName, "test")->drawerPreferredEdge(),
-              ui::WindowEdge::bottom);
-    for (const char* image : {"error1.png", "error2.png", "rack-background.png"})
-        EXPECT_NE(ui::TImageCache::GetImage(mView->GetImages().get(), image), nullptr) << image;
+    sheet_nib_check::CheckSheetWindows(editor_sheets::NibSource::ForView(*mView),
+                                       mView->GetImages(),
+                                       {.genStoreSheets = true,
+                                        .errorMessage = false,
+                                        .rootImages = {"error1.png", "error2.png",
+                                                       "rack-background.png"}});
 }
 
 }  // namespace

@@ -12,7 +12,10 @@
 #include "tarno/editor/TStaticTextControl.h"
 #include "tarno/editor/TTransparentEditText.h"
 #include "tarno/params/tarno_param_bindings.h"
+#include "editor/sheets/XMessageErrorSheet.h"
+#include "tarno/editor/XSetupDrawer.h"
 #include "tarno_view_fixture.h"
+#include "tests/editor/sheet_nib_check.h"
 #include "tests/platform/ui/reference_image.h"
 
 namespace tarno_view_test {
@@ -69,6 +72,15 @@ TEST_F(TarnoViewNib, BothWindowsHoldEveryControlTheViewLooksUp) {
         EXPECT_TRUE(dynamic_cast<tarno::TTransparentEditText*>(Control(tarno::controlID_ValMix)));
         Close();
     }
+}
+
+TEST_F(TarnoViewNib, EverySheetAndTheDrawerHoldWhatTheirCodeLooksUp) {
+    Open();
+    sheet_nib_check::CheckSheetWindows(
+        editor_sheets::NibSource::ForView(*mView), mView->GetImages(),
+        {.errorMessage = true,
+         .rootImages = {editor_sheets::XMessageErrorSheet::kBackground,
+                        tarno::XSetupDrawer::kBackground}});
 }
 
 TEST_F(TarnoViewNib, RegistersTheTarnoClassesInOrder) {
