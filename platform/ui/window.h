@@ -133,6 +133,8 @@ public:
     Status closeDrawer(bool async = true);
     Status toggleDrawer(bool async = true);
     DrawerState drawerState() const { return mDrawerState; }
+    // The drawers whose parent this window is.
+    const std::vector<Window*>& attachedDrawers() const { return mDrawers; }
 
     // ---- keyboard focus
     View* keyboardFocus() const { return mFocus; }
