@@ -17,6 +17,7 @@
 #include "editor/sheets/NavDocumentFunctions.h"
 #include "editor/sheets/XBDSheet.h"
 #include "editor/sheets/XErrorSheet.h"
+#include "editor/sheets/XMessageErrorSheet.h"
 #include "editor/sheets/XNameSheets.h"
 #include "editor/sheets/XUpdateSheet.h"
 #include "platform/runloop/clock.h"
@@ -176,6 +177,39 @@ TEST_F(SheetNibs, TheErrorSheetsPictureIsChosenByTheFirstCode) {
     // Without the root control it shows without the picture.
     editor_sheets::XErrorSheet bare(Source(Window("sheetError", kButtons)), &mParent, nullptr);
     EXPECT_EQ(bare.DoErrorSheet(nullptr, 5), ui::noErr);
+}
+
+TEST_F(SheetNibs, TheMessageErrorSheetShowsTheLastTextAndItsButtonsHideIt) {
+    const std::string message =
+        "    <control kind=\"static-text\" id=\"Emsg/0\" x=\"60\" y=\"10\" width=\"230\" "
+        "height=\"40\"/>\n";
+    for (const ui::CommandID button : {editor_sheets::kCommandOK, editor_sheets::kCommandCancel}) {
+        SCOPED_TRACE(platform::fourCharCodeText(button));
+        editor_sheets::XMessageErrorSheet sheet(
+            Source(Window("sheetError", kRoot + message + kButtons)), &mParent, nullptr);
+        ASSERT_EQ(sheet.DoErrorSheet(nullptr, "first"), ui::noErr);
+        ui::Window* shown = mParent.attachedSheet();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(sheet.GetBackground(), "warning.png");
+        // A second call while it shows: the same sheet, the second text.
+        EXPECT_EQ(sheet.DoErrorSheet(nullptr, "second"), ui::noErr);
+        EXPECT_EQ(mParent.attachedSheet(), shown);
+        EXPECT_EQ(sheet.GetMessage(), "second");
+        ui::View* hit = nullptr;
+        shown->rootView().forEach([&](ui::View& v) {
+            if (v.commandID() == button) hit = &v;
+            return hit == nullptr;
+        });
+        ASSERT_NE(hit, nullptr);
+        ASSERT_TRUE(ui::input::clickView(*hit));
+        EXPECT_EQ(mParent.attachedSheet(), nullptr);
+    }
+    // A nib without the message shows the sheet without it.
+    editor_sheets::XMessageErrorSheet bare(Source(Window("sheetError", kRoot + kButtons)),
+                                           &mParent, nullptr);
+    EXPECT_EQ(bare.DoErrorSheet(nullptr, "lost"), ui::noErr);
+    EXPECT_NE(mParent.attachedSheet(), nullptr);
+    EXPECT_EQ(bare.GetMessage(), "");
 }
 
 TEST_F(SheetNibs, TheUpdateSheetSaysSuccessOnlyWhenToldAndOKHidesIt) {
