@@ -5,7 +5,6 @@
 
 #include "device/protocol/XDeviceMsgIDs.h"
 #include "device/protocol/XMidiPortVanta.h"
-#include "host/SysexSend.h"
 #include "platform/trace/trace.h"
 #include "sysex/QelSysex.h"
 
@@ -181,7 +180,7 @@ void XMidiPortDOVidi::Send_RequestWhoAmI() {
 
 void XMidiPortDOVidi::SendSysex(const unsigned char* bytes, int length) {
     if (mDest == 0 || !mSendEnabled || length <= 0 || !bytes) return;
-    const midi::Status status = SendSysexCopy(
+    const midi::Status status = midi::sendSysexCopy(
         mDest, std::span<const std::uint8_t>(bytes, static_cast<std::size_t>(length)));
     if (status != midi::Status::ok)
         platform::trace("ERROR SendSysEx returned %ld.\n", static_cast<long>(status));

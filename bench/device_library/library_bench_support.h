@@ -26,16 +26,17 @@ struct CountingOwner : device::LibraryOwner {
 
 // From constructing a library to names and the edit buffer loaded, on the real clock.
 // `prescribedPausesMs`: the pauses the exchange itself prescribes (0: none reported).
-template <class Library>
-void StartUpToNamesAndEditBuffer(benchmark::State& state, sim::Personality personality,
-                                 double prescribedPausesMs) {
+// `makeLibrary(owner)` makes the library.
+template <class MakeLibrary>
+void StartUpToNamesAndEditBufferWith(benchmark::State& state, sim::Personality personality,
+                                     double prescribedPausesMs, MakeLibrary makeLibrary) {
     platform::ScopedTraceCapture quiet([](std::string_view) {});
     sim::SimulatedUnit unit(std::move(personality));
     double worstMs = 0;
     for (auto _ : state) {
         CountingOwner owner;
         const auto start = std::chrono::steady_clock::now();
-        auto lib = std::make_unique<Library>(&owner);
+        auto lib = makeLibrary(&owner);
         lib->Initialize();
         const bool ok = runloop::runUntil(
             [&] {
@@ -53,6 +54,15 @@ void StartUpToNamesAndEditBuffer(benchmark::State& state, sim::Personality perso
     }
     state.counters["worst_ms"] = worstMs;
     if (prescribedPausesMs > 0) state.counters["beyond_pauses_ms"] = worstMs - prescribedPausesMs;
+}
+
+template <class Library>
+void StartUpToNamesAndEditBuffer(benchmark::State& state, sim::Personality personality,
+                                 double prescribedPausesMs) {
+    StartUpToNamesAndEditBufferWith(state, std::move(personality), prescribedPausesMs,
+                                    [](device::LibraryOwner* owner) {
+                                        return std::make_unique<Library>(owner);
+                                    });
 }
 
 // One timer tick of a connected library with nothing to do.

@@ -9,7 +9,8 @@
 
 #include <filesystem>
 
-#include "bench/editor_view/editor_bench_fixture.h"
+#include "bench/editor_view/pelko_bench_build.h"
+#include "bench/editor_view/view_bench_support.h"
 #include "device/protocol/XDeviceMsgVanta.h"
 #include "editor/sheets/XBDSheet.h"
 #include "editor/sheets/XNameSheets.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-using editor_bench::Editor;
+using Editor = view_bench::Editor<view_bench::PelkoEditorBuild>;
 namespace fs = std::filesystem;
 
 void BM_ShowStoreSheetFirstTime(benchmark::State& state) {

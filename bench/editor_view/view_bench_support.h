@@ -4,11 +4,11 @@
 // `Build` names it:
 //   using Unit, View;                   the Audio Unit's and the view's classes
 //   unitSubType, viewSubType            their component subtypes (maker 'Nrvn')
-//   windowBounds                        the window's place and size
+//   static ui::Rect windowBounds()      the window's place and size
 //   static sim::Personality unit()      the simulated unit
 //   static bool laidOut(View&)          the view has laid itself out for the unit's program
 //   mixKnob, mixFrame                   the control of processor 1's mix and the unit's frame for
-//   it
+//                                       it (the knob benchmark only)
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -78,9 +78,11 @@ struct Editor {
         closeView();
         instance.reset();
         platform::runloop::runPending();
+        // The library's last message reaches the unit before the unit goes.
+        platform::midi::bus::settle();
     }
     bool openView() {
-        window = std::make_unique<ui::Window>(ui::WindowClass::document, 0, Build::windowBounds);
+        window = std::make_unique<ui::Window>(ui::WindowClass::document, 0, Build::windowBounds());
         au::ComponentInstance raw = nullptr;
         if (au::openComponent(viewComponent(), &raw) != au::noErr) return false;
         viewInstance.reset(raw);

@@ -17,7 +17,7 @@ struct TarnoEditorBuild {
     using View = EditorAUViewTarno;
     static constexpr platform::FourCharCode unitSubType = "TnoA"_4cc;
     static constexpr platform::FourCharCode viewSubType = "TrnV"_4cc;
-    static constexpr platform::ui::Rect windowBounds = platform::ui::Rect::make(0, 0, 600, 250);
+    static platform::ui::Rect windowBounds() { return platform::ui::Rect::make(0, 0, 600, 250); }
     static sim::Personality unit() { return sim::tarnoPersonality(); }
     static bool laidOut(View&) { return true; }  // its layout is fixed
     static constexpr ControlID mixKnob = AUidControl(tarno::slot::kMix1, 0);

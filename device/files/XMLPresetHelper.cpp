@@ -39,16 +39,6 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-// Cuts well-formed UTF-8 to at most `maxBytes` without splitting a character.
-std::string CutUtf8(std::string text, std::size_t maxBytes) {
-    if (text.size() <= maxBytes) return text;
-    std::size_t end = maxBytes;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    text.resize(end);
-    return text;
-}
-
 // The name as element text: real UTF-8 (a byte that is not UTF-8 becomes '?'), markup characters
 // escaped, and control characters, which XML cannot carry, left out.
 std::string EscapeName(std::string_view name) {
@@ -264,7 +254,7 @@ void XMLPresetHelper::ProcessTree_BrevoPreset(const pugi::xml_node& root) {
             std::string utf8 = platform::cf::isValidUtf8(*text)
                                    ? std::move(*text)
                                    : platform::cf::macRomanToUtf8(*text);
-            mPresetName = CutUtf8(std::move(utf8), kMaxNameBytes);
+            mPresetName = platform::cf::cutUtf8(std::move(utf8), kMaxNameBytes);
             mNameRead = true;
             if (mLibrary) mLibrary->SetToneName(mPresetName);
         } else if (name.starts_with("Params")) {

@@ -1,6 +1,5 @@
 #include "device/protocol/XMidiPortVanta.h"
 
-#include <cstring>
 #include <exception>
 #include <new>
 #include <optional>
@@ -153,36 +152,16 @@ void XMidiPortVanta::Send_Sysex(const unsigned char* bytes, int length) {
                         length);
         return;
     }
-    // One block: the request followed by a copy of the frame. The completion frees it.
-    const std::size_t size = sizeof(midi::SysexSendRequest) + static_cast<std::size_t>(length);
-    void* block = ::operator new(size);
-    auto* request = new (block) midi::SysexSendRequest{};
-    auto* copy = static_cast<std::uint8_t*>(block) + sizeof(midi::SysexSendRequest);
-    if (length > 0) std::memcpy(copy, bytes, static_cast<std::size_t>(length));
-    request->destination = mMIDIDest;
-    request->data = copy;
-    request->bytesToSend = static_cast<std::uint32_t>(length);
-    request->complete = false;
-    request->completionProc = &XMidiPortVanta::MyMIDICompletionProc;
-    request->completionRefCon = block;
-    // A request the MIDI system refused outright never completes: free it here.
-    if (midi::sendSysex(request) == midi::Status::invalidArgument) {
-        request->~SysexSendRequest();
-        ::operator delete(block);
-    }
+    midi::sendSysexCopy(mMIDIDest,
+                        std::span<const std::uint8_t>(bytes, static_cast<std::size_t>(length)),
+                        &XMidiPortVanta::MyMIDICompletionProc);
 }
 
-void XMidiPortVanta::MyMIDICompletionProc(midi::SysexSendRequest* request) {
-    if (!request || !request->complete) return;
+void XMidiPortVanta::MyMIDICompletionProc(std::uint32_t bytesToSend, midi::Status status) {
     // The unit went, or the way to it refused a frame: the user hears of it (a restore that did
     // not reach the unit is not a restore).
-    if (request->status != midi::Status::ok) {
-        platform::trace("ERROR XMidiPortVanta::Send_Sysex   %u bytes not sent: %s \n",
-                        request->bytesToSend, midi::statusText(request->status));
-    }
-    void* block = request->completionRefCon;
-    request->~SysexSendRequest();
-    ::operator delete(block);
+    platform::trace("ERROR XMidiPortVanta::Send_Sysex   %u bytes not sent: %s \n", bytesToSend,
+                    midi::statusText(status));
 }
 
 void XMidiPortVanta::MyMIDIReadProc(const midi::PacketList& packets, void* readRefCon,

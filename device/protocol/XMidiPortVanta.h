@@ -59,7 +59,8 @@ private:
 
     static void MyMIDIReadProc(const platform::midi::PacketList& packets, void* readRefCon,
                                void* connRefCon);
-    static void MyMIDICompletionProc(platform::midi::SysexSendRequest* request);
+    // A frame that did not go out whole.
+    static void MyMIDICompletionProc(std::uint32_t bytesToSend, platform::midi::Status status);
 
     int mMIDIPortNumber = 0;
     int mPosition = 1;

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "host/SysexSend.h"
 #include "host/framework/XController.h"
 #include "platform/cf/mac_roman.h"
 #include "platform/trace/trace.h"
@@ -95,5 +94,5 @@ void XMIDIDestination::SendPacketList(const midi::PacketList& packets, midi::Por
     // The MIDI services send asynchronously (and have no plain packet send here): each packet
     // goes out as a copy of its own.
     for (const midi::Packet& packet : packets)
-        if (!packet.data.empty()) SendSysexCopy(mEndpoint, packet.data);
+        if (!packet.data.empty()) midi::sendSysexCopy(mEndpoint, packet.data);
 }

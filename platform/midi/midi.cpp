@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
+#include <new>
 #include <mutex>
 
 #include "platform/midi/backend.h"
@@ -219,6 +221,48 @@ std::optional<std::string> stringProperty(EndpointRef endpoint, Property propert
 Status sendSysex(SysexSendRequest* request) {
     if (!request) return Status::invalidArgument;
     return owner(request->destination).sendSysex(request);
+}
+
+namespace {
+
+// The head of a copied send's block; the bytes follow it.
+struct CopiedSend {
+    SysexSendRequest request;
+    SendFailureProc onFailure = nullptr;
+};
+
+void freeCopiedSend(CopiedSend* send) {
+    send->~CopiedSend();
+    ::operator delete(send);
+}
+
+void completeCopiedSend(SysexSendRequest* request) {
+    if (!request || !request->complete) return;
+    auto* send = static_cast<CopiedSend*>(request->completionRefCon);
+    if (request->status != Status::ok && send->onFailure)
+        send->onFailure(request->bytesToSend, request->status);
+    freeCopiedSend(send);
+}
+
+}  // namespace
+
+Status sendSysexCopy(EndpointRef destination, std::span<const std::uint8_t> bytes,
+                     SendFailureProc onFailure) {
+    void* block = ::operator new(sizeof(CopiedSend) + bytes.size());
+    auto* send = new (block) CopiedSend{};
+    auto* copy = static_cast<std::uint8_t*>(block) + sizeof(CopiedSend);
+    if (!bytes.empty()) std::memcpy(copy, bytes.data(), bytes.size());
+    send->onFailure = onFailure;
+    SysexSendRequest& request = send->request;
+    request.destination = destination;
+    request.data = copy;
+    request.bytesToSend = static_cast<std::uint32_t>(bytes.size());
+    request.completionProc = &completeCopiedSend;
+    request.completionRefCon = send;
+    const Status status = sendSysex(&request);
+    // A request refused outright never completes.
+    if (status == Status::invalidArgument) freeCopiedSend(send);
+    return status;
 }
 
 }  // namespace platform::midi

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <functional>
 #include <optional>
 #include <string>
@@ -101,6 +102,14 @@ struct SysexSendRequest {
     Status status = Status::ok;  // set before the completion procedure runs
 };
 Status sendSysex(SysexSendRequest* request);
+
+// An asynchronous send of a copy of the caller's bytes: one block holds the request and the copy,
+// and the send's completion frees it, so the caller never waits and keeps its own bytes. A send
+// that did not go out whole calls `onFailure` (when given) on the MIDI thread with the byte count
+// and the status. A send refused at once frees its block here and answers the refusal.
+using SendFailureProc = void (*)(std::uint32_t bytesToSend, Status status);
+Status sendSysexCopy(EndpointRef destination, std::span<const std::uint8_t> bytes,
+                     SendFailureProc onFailure = nullptr);
 
 // --- which MIDI system the process talks to ---
 

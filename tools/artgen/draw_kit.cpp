@@ -204,6 +204,34 @@ double textWidth(cairo_t* cr, const std::string& text, const TextStyle& style) {
     return e.x_advance + (letters > 1 ? (letters - 1) * style.tracking : 0);
 }
 
+TextStyle engravedCaption(const Rgba& color, Align align) {
+    TextStyle t;
+    t.size = 7;
+    t.bold = true;
+    t.tracking = 1.6;
+    t.color = color;
+    t.align = align;
+    t.engraved = true;
+    return t;
+}
+
+double brandMark(cairo_t* cr, double x, const std::string& model, double modelTracking,
+                 const Rgba& makerColor, const Rgba& modelColor) {
+    TextStyle maker;
+    maker.size = 7.5;
+    maker.bold = true;
+    maker.tracking = 3.2;
+    maker.color = makerColor;
+    text(cr, "NORVANE", x + 1, 20, maker);
+    TextStyle name;
+    name.size = 21;
+    name.bold = true;
+    name.tracking = modelTracking;
+    name.color = modelColor;
+    name.engraved = true;
+    return text(cr, model, x, 44, name);
+}
+
 double text(cairo_t* cr, const std::string& text, double x, double y, const TextStyle& style) {
     const double w = textWidth(cr, text, style);
     if (style.align == Align::center) x -= w / 2;

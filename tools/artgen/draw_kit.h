@@ -78,6 +78,15 @@ struct TextStyle {
 double text(cairo_t* cr, const std::string& text, double x, double y, const TextStyle& style);
 double textWidth(cairo_t* cr, const std::string& text, const TextStyle& style);
 
+// The small bold engraved caption of a panel's controls and sections.
+TextStyle engravedCaption(const Rgba& color, Align align = Align::center);
+
+// The maker's name, small and spaced, over the model's name, large and engraved, with its left
+// edge at x (baselines 20 and 44). Answers the model name's width, for the accent each panel
+// draws under it.
+double brandMark(cairo_t* cr, double x, const std::string& model, double modelTracking,
+                 const Rgba& makerColor, const Rgba& modelColor);
+
 // ---- controls
 
 struct KnobStyle {

@@ -1,5 +1,7 @@
 // What every backend of the MIDI services promises (midi.h), on the virtual bus, the ALSA
 // sequencer (where this machine has one) and a JACK server; then what only the virtual bus does.
+#include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 #include "platform/runloop/runloop.h"
@@ -159,6 +161,32 @@ TEST_P(Contract, RefusedSendsNeverCompleteAndMisaddressedOnesStillDo) {
         }
     }
     EXPECT_TRUE(peer->received().empty());
+}
+
+// What a copied send's failure report saw (it runs on the MIDI thread).
+std::atomic<int> gCopyFailures{0};
+std::atomic<std::uint32_t> gCopyFailedBytes{0};
+void noteCopyFailure(std::uint32_t bytes, midi::Status) {
+    gCopyFailedBytes = bytes;
+    ++gCopyFailures;
+}
+
+TEST_P(Contract, ACopiedSendCarriesTheBytesAsTheyWereAndReportsOnlyAFailure) {
+    auto peer = Peer::make(kind());
+    gCopyFailures = 0;
+    Bytes f = frame(24);
+    const Bytes sent = f;
+    ASSERT_EQ(midi::sendSysexCopy(peer->destination(), f, noteCopyFailure), midi::Status::ok);
+    // The caller's bytes are its own again at once.
+    std::fill(f.begin() + 1, f.end() - 1, 0x55);
+    ASSERT_TRUE(eventually([&] { return concat(peer->received()) == sent; }));
+
+    const midi::EndpointRef gone = peer->destination();
+    peer.reset();
+    midi::numberOfDestinations();
+    midi::sendSysexCopy(gone, sent, noteCopyFailure);
+    ASSERT_TRUE(eventually([&] { return gCopyFailures == 1; }));
+    EXPECT_EQ(gCopyFailedBytes, sent.size());
 }
 
 TEST_P(Contract, AnExceptionFromACallbackStopsNeitherTheMidiThreadNorTheOtherPorts) {

@@ -40,19 +40,7 @@ using artgen::pelko::kPlate;
 const Rgba kLogo = artgen::pelko::kLight;
 
 void logo(cairo_t* cr, double x) {
-    TextStyle maker;
-    maker.size = 7.5;
-    maker.bold = true;
-    maker.tracking = 3.2;
-    maker.color = kCaption;
-    text(cr, "NORVANE", x + 1, 20, maker);
-    TextStyle model;
-    model.size = 21;
-    model.bold = true;
-    model.tracking = 2.5;
-    model.color = kLogo;
-    model.engraved = true;
-    const double w = text(cr, "PELKO", x, 44, model);
+    const double w = brandMark(cr, x, "PELKO", 2.5, kCaption, kLogo);
     // A small amber rule under the model name, the panel's one accent.
     setColor(cr, kAmber);
     cairo_rectangle(cr, x + 1, 49, w - 2, 1.5);

@@ -15,14 +15,7 @@ inline const kit::PlateStyle kPlate{kit::hex(0x1b1d21), kit::hex(0xffffff, 0.07)
 
 // The small engraved capitals of the panel's legends.
 inline kit::TextStyle caption(kit::Align align = kit::Align::center) {
-    kit::TextStyle t;
-    t.size = 7;
-    t.bold = true;
-    t.tracking = 1.6;
-    t.color = kCaption;
-    t.align = align;
-    t.engraved = true;
-    return t;
+    return kit::engravedCaption(kCaption, align);
 }
 
 }  // namespace artgen::pelko

@@ -37,30 +37,11 @@ const Rgba kTeal = hex(0x36c2b4);
 const PlateStyle kPlate{hex(0x151a21), hex(0xffffff, 0.07), hex(0x000000, 0.6), 7};
 
 TextStyle caption(Align align = Align::center) {
-    TextStyle t;
-    t.size = 7;
-    t.bold = true;
-    t.tracking = 1.6;
-    t.color = kCaption;
-    t.align = align;
-    t.engraved = true;
-    return t;
+    return engravedCaption(kCaption, align);
 }
 
 void logo(cairo_t* cr, double x) {
-    TextStyle maker;
-    maker.size = 7.5;
-    maker.bold = true;
-    maker.tracking = 3.2;
-    maker.color = kCaption;
-    text(cr, "NORVANE", x + 1, 20, maker);
-    TextStyle model;
-    model.size = 21;
-    model.bold = true;
-    model.tracking = 3;
-    model.color = kLogo;
-    model.engraved = true;
-    const double w = text(cr, "TARNO", x, 44, model);
+    const double w = brandMark(cr, x, "TARNO", 3, kCaption, kLogo);
     // Two short teal rules under the model name: the Tarno's two processors.
     setColor(cr, kTeal);
     const double half = (w - 6) / 2;

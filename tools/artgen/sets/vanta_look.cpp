@@ -62,14 +62,7 @@ const PlateStyle& plateStyle() {
 }
 
 TextStyle caption(Align align) {
-    TextStyle t;
-    t.size = 7;
-    t.bold = true;
-    t.tracking = 1.6;
-    t.color = kCaption;
-    t.align = align;
-    t.engraved = true;
-    return t;
+    return engravedCaption(kCaption, align);
 }
 
 void panelBase(cairo_t* cr, double width, double height, const std::string& mode,
@@ -84,19 +77,7 @@ void panelBase(cairo_t* cr, double width, double height, const std::string& mode
     band.radius = 5;
     insetPlate(cr, {4, 4, width - 8, kBandBottom - 4}, band);
 
-    TextStyle maker;
-    maker.size = 7.5;
-    maker.bold = true;
-    maker.tracking = 3.2;
-    maker.color = kCaption;
-    text(cr, "NORVANE", 19, 20, maker);
-    TextStyle model;
-    model.size = 21;
-    model.bold = true;
-    model.tracking = 4;
-    model.color = kLogo;
-    model.engraved = true;
-    const double w = text(cr, "VANTA", 18, 44, model);
+    const double w = brandMark(cr, 18, "VANTA", 4, kCaption, kLogo);
     // The accent: a blue rule under the name and a short bar beside the mode.
     setColor(cr, kAccent);
     cairo_rectangle(cr, 19, 49, w - 2, 1.5);
