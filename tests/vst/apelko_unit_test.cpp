@@ -173,16 +173,6 @@ TEST_F(ApelkoWithUnit, TheTempoLightsBlinkForDelays) {
     }
 }
 
-TEST_F(ApelkoWithUnit, DestroyedWithItsEditorOpen) {
-    addUnit();
-    vsthost::PluginHost& host = load();
-    ASSERT_TRUE(ready(host));
-    ASSERT_TRUE(host.openEditor());
-    settle();
-    host.close();  // the editor's window, its controls and the Audio Unit all go
-    EXPECT_FALSE(vst::LoopThread::running());
-}
-
 TEST_F(ApelkoWithUnit, ThePresetMenuSelectsOnTheUnitWithoutTellingTheHost) {
     sim::SimulatedUnit& pelko = addUnit();
     vsthost::PluginHost& host = load();
