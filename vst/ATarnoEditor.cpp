@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "tarno/tables/tarno_value_strings.h"
 #include "vst/ATarnoBitmaps.h"
 #include "vst/TarnoStringConvert.h"
 
@@ -25,15 +26,7 @@ vst::CRect at(bmp::Point p, int w, int h) {
     return {p.x, p.y, p.x + w, p.y + h};
 }
 
-// The Tarno's effect types, in the unit's order, and its processor modes.
-constexpr std::initializer_list<const char*> kTypes = {
-    " Small Hall",   " Large Hall",    " Small Plate",  " Large Plate", " Room",
-    " Chamber",      " Gated",         " Reverse",      " Vocal Hall",  " Vocal Plate",
-    " Drum Hall",    " Drum Plate",    " Ambience",     " Studio",      " Arena",
-    " Spring",       " Studio Delay",  " Digital Delay", " Tape Delay", " Pong Delay",
-    " Mod Delay",    " Reverse Delay", " De Esser",     " Compressor",  " Chorus",
-    " Flanger",      " Phaser",        " Tremolo/Pan",  " Rotary",      " Vibrato",
-    " Pitch Shift",  " Detune"};
+// The Tarno's processor modes (its effect types are the unit's own list, tarno::ppVal_EType).
 constexpr std::initializer_list<const char*> kRoutings = {" Mono ", " Cascade ", " Dual Stereo ",
                                                         " Mono Split "};
 
@@ -120,7 +113,8 @@ vst::CKnob* ATarnoEditor::createDefaultKnob(const CRect& r, VstInt32 tag) {
 }
 
 vst::COptionMenu* ATarnoEditor::createDefaultOptionMenu(const CRect& r, VstInt32 tag) {
-    return createMenu(r, tag, bitmap(bmp::kMenuFace), vst::kNormalFont, vst::kLeftText, kTypes);
+    return createMenu(r, tag, bitmap(bmp::kMenuFace), vst::kNormalFont, vst::kLeftText,
+                      tarno::ppVal_EType);
 }
 
 void ATarnoEditor::close() {

@@ -239,16 +239,6 @@ TEST_F(AtarnoWithUnit, TapsSetTheTemposAndTheLightsBlink) {
     EXPECT_LE(toggles, 7);
 }
 
-TEST_F(AtarnoWithUnit, AUnitHeldByAnotherEditorShowsBusy) {
-    sim::SimulatedUnit& tarno = addTarno();
-    tarno.setGuiMode(true);
-    vsthost::PluginHost& host = load("ATarno");
-    ASSERT_TRUE(host.openEditor());
-    ASSERT_TRUE(runUntil([] { return titleOf(-3) == "Tarno Busy Close Editor"; }));
-    settle();
-    EXPECT_EQ(titleOf(-3), "Tarno Busy Close Editor");
-}
-
 TEST_F(AtarnoWithUnit, TwoInstancesDriveTwoUnits) {
     sim::SimulatedUnit& first = addTarno();
     sim::SimulatedUnit& second = addTarno();
@@ -278,23 +268,6 @@ TEST_F(AtarnoWithUnit, AloneWithTwoUnitsItDrivesTheFirst) {
     host.setParameter(2, 0.7f);
     ASSERT_TRUE(runUntil([&] { return first.parameter(kTarnoMix[1]) == 69; }, 2s));
     EXPECT_TRUE(second.received().empty());
-}
-
-TEST_F(AtarnoWithUnit, ThePresetMenuSelectsOnTheUnitWithoutTellingTheHost) {
-    sim::SimulatedUnit& tarno = addTarno();
-    vsthost::PluginHost& host = loadReady();
-    ASSERT_TRUE(host.openEditor());
-    settle(1500ms);
-    ASSERT_NE(titleOf(-3), "Not Connected");
-    host.clearAutomations();
-    vst::LoopThread::call([] {
-        for (ui::Window* w : ui::windowList())
-            if (ui::View* menu = w->findByID({vst::kControlSignature, -3}))
-                ui::input::choosePopupItem(*menu, 4);  // combined preset 3
-    });
-    ASSERT_TRUE(runUntil([&] { return tarno.currentPreset() == 3 || tarno.currentBank() != 0; }));
-    settle();
-    for (const vsthost::Automation& a : host.automations()) EXPECT_GE(a.index, 0);
 }
 
 }  // namespace

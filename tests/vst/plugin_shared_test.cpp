@@ -1,9 +1,10 @@
 // What every VST plug-in of this build does alike, for APelko and ATarno: the dispatcher's
-// answers, audio passed through, hostile host calls answered safely, and destruction with the
-// editor open.
+// answers, audio passed through, hostile host calls answered safely, destruction with the editor
+// open, a unit busy with another editor, and the preset menu.
 #include <cmath>
 #include <cstring>
 
+#include "platform/ui/input.h"
 #include "sim/tarno_personality.h"
 #include "tests/vst/vst_fixture.h"
 
@@ -15,6 +16,7 @@ struct PluginCase {
     int numParams;
     int knobIndex;  // a continuous parameter (the mix)
     sim::Personality (*unit)();
+    const char* busyEntry;
 };
 
 class EveryPlugin : public VstTest, public ::testing::WithParamInterface<PluginCase> {};
@@ -166,9 +168,40 @@ TEST_P(EveryPlugin, DestroyedWithItsEditorOpen) {
     EXPECT_FALSE(vst::LoopThread::running());
 }
 
+TEST_P(EveryPlugin, AUnitHeldByAnotherEditorShowsBusyOnce) {
+    sim::SimulatedUnit& unit = addUnit(GetParam().unit());
+    unit.setGuiMode(true);
+    vsthost::PluginHost& host = load(GetParam().name);
+    ASSERT_TRUE(host.openEditor());
+    const std::string busy = GetParam().busyEntry;
+    ASSERT_TRUE(runUntil([&] { return titleOf(-3) == busy; }));
+    settle();  // many ticks in the busy state: the entry is not added again
+    EXPECT_EQ(titleOf(-3), busy);
+}
+
+TEST_P(EveryPlugin, ThePresetMenuSelectsOnTheUnitWithoutTellingTheHost) {
+    sim::SimulatedUnit& unit = addUnit(GetParam().unit());
+    vsthost::PluginHost& host = load(GetParam().name);
+    ASSERT_TRUE(ready(host));
+    ASSERT_TRUE(host.openEditor());
+    settle(1500ms);
+    ASSERT_NE(titleOf(-3), "Not Connected");
+    host.clearAutomations();
+    vst::LoopThread::call([] {
+        for (ui::Window* w : ui::windowList())
+            if (ui::View* menu = w->findByID({vst::kControlSignature, -3}))
+                ui::input::choosePopupItem(*menu, 4);  // combined preset 3
+    });
+    ASSERT_TRUE(runUntil([&] { return unit.currentPreset() == 3 || unit.currentBank() != 0; }));
+    settle();
+    for (const vsthost::Automation& a : host.automations()) EXPECT_GE(a.index, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Plugins, EveryPlugin,
-                         ::testing::Values(PluginCase{"APelko", 33, 3, &sim::pelkoPersonality},
-                                           PluginCase{"ATarno", 15, 1, &sim::tarnoPersonality}),
+                         ::testing::Values(PluginCase{"APelko", 33, 3, &sim::pelkoPersonality,
+                                                      "Pelko Busy Close Editor"},
+                                           PluginCase{"ATarno", 15, 1, &sim::tarnoPersonality,
+                                                      "Tarno Busy Close Editor"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
