@@ -151,7 +151,8 @@ void ATarno::getProgramName(char* text) {
         vst::copyHostText(text, program->getName(), vst::kVstMaxProgNameLen);
         return;
     }
-    char numbered[vst::kVstMaxProgNameLen];
+    // Room for the name and any number; the host's copy is cut to its limit.
+    char numbered[WrapperProgram::kNameSize + 16];
     std::snprintf(numbered, sizeof numbered, "%s %d", program->getName(), int(curProgram) + 1);
     vst::copyHostText(text, numbered, vst::kVstMaxProgNameLen);
 }
