@@ -130,6 +130,8 @@ const WrapperSettings& APelkoSettings() {
         {kAPelkoEng1Type, kAPelkoEng2Type},
         {kAPelkoEng1Tempo, kAPelkoEng2Tempo},
         "Pelko Busy Close Editor",
+        "APelko",
+        false,
     };
     return settings;
 }

@@ -87,7 +87,7 @@ vst::CKnob* WrapperEditor::createKnob(const CRect& r, VstInt32 tag, CBitmap* fac
 
 vst::COptionMenu* WrapperEditor::createMenu(const CRect& r, VstInt32 tag, CBitmap* face, int font,
                                             vst::CHoriTxtAlign align,
-                                            const std::initializer_list<const char*>& entries) {
+                                            std::span<const char* const> entries) {
     auto* menu = new COptionMenu(r, this, tag, face, nullptr, kMenuStyle);
     for (const char* e : entries) menu->addEntry(e);
     menu->setFont(font);

@@ -6,6 +6,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <span>
 
 #include "platform/runloop/runloop.h"
 #include "platform/vst/gui/bitmap.h"
@@ -81,7 +82,13 @@ protected:
                       platform::vst::CPoint offset = {});
     COptionMenu* createMenu(const CRect& r, VstInt32 tag, CBitmap* face, int font,
                             platform::vst::CHoriTxtAlign align,
-                            const std::initializer_list<const char*>& entries);
+                            const std::initializer_list<const char*>& entries) {
+        return createMenu(r, tag, face, font, align,
+                          std::span<const char* const>(entries.begin(), entries.size()));
+    }
+    COptionMenu* createMenu(const CRect& r, VstInt32 tag, CBitmap* face, int font,
+                            platform::vst::CHoriTxtAlign align,
+                            std::span<const char* const> entries);
     COptionMenu* createPresetMenu(const CRect& r, CBitmap* face);
     CParamDisplay* createDisplay(const CRect& r, VstInt32 tag, platform::vst::StringConvertProc p);
     // A value and a label display of a parameter: green, centred, transparent, showing what the

@@ -28,6 +28,9 @@ constexpr vst::VstIntPtr kVendorWheelB = vst::CCONST('W', 'h', 'e', 'e');
 // The longest text the displays take from the Audio Unit.
 constexpr std::size_t kDisplayTextSize = 40;
 
+// The largest tempo value a read-back gives: the float just below the tap value 1.0.
+const float kLastTempoValue = std::nextafter(1.0f, 0.0f);
+
 }  // namespace
 
 WrapperEffect::WrapperEffect(vst::audioMasterCallback audioMaster, const WrapperSettings& settings)
@@ -172,8 +175,14 @@ void WrapperEffect::chooseUnit() {
         return other != this && other->GetAU();
     });
     // Alone, the Audio Unit connects to the first unit by itself; telling it would reconnect it,
-    // and a reconnection pauses a second for the unit.
-    if (alone && position == 1) return;
+    // and a reconnection pauses a second for the unit. One that waits for a choice (TarnoEditor's
+    // with several units present) is told to take the first.
+    if (alone && position == 1) {
+        if (readWord(kQovProperty_MIDIConnState) == kMIDIConnState_Idle)
+            mUnitChosen = au::setPropertyValue<std::int32_t>(GetAU(), kQovProperty_MIDIDeviceIndex,
+                                                             1) == au::noErr;
+        return;
+    }
     // Several instances share the process's MIDI ports: each tells its Audio Unit which unit it
     // drives, the first one too. A position past the units present is refused, and that Audio
     // Unit keeps its own choice.
@@ -185,9 +194,14 @@ void WrapperEffect::chooseUnit() {
     }
 }
 
-std::optional<std::int32_t> WrapperEffect::readWord(au::PropertyId id) {
+std::optional<std::int32_t> WrapperEffect::readWord(au::PropertyId id, au::OSStatus* err) {
     if (!GetAU()) return std::nullopt;
-    return au::getPropertyValue<std::int32_t>(GetAU(), id);
+    std::int32_t value = 0;
+    std::uint32_t size = sizeof value;
+    const au::OSStatus status = au::getProperty(GetAU(), id, au::kScopeGlobal, 0, &value, &size);
+    if (err) *err = status;
+    if (status != au::noErr) return std::nullopt;
+    return value;
 }
 
 // --- values ---
@@ -219,7 +233,11 @@ float WrapperEffect::toAU(int index, float value) const {
 float WrapperEffect::fromAU(int index, float auValue) const {
     const WrapperParam& p = mSettings.params[std::size_t(index)];
     if (!std::isfinite(auValue) || p.auMax <= 0) return mValues[std::size_t(index)];
-    return static_cast<float>(std::clamp(double(auValue) / p.auMax, 0.0, 1.0));
+    const auto value = static_cast<float>(std::clamp(double(auValue) / p.auMax, 0.0, 1.0));
+    // 1.0 on a tempo is a tap: a tempo read back stays just below it, so a host that records the
+    // value and plays it back does not tap the unit.
+    if (p.kind == WrapperParamKind::tap) return std::min(value, kLastTempoValue);
+    return value;
 }
 
 void WrapperEffect::setParameter(VstInt32 index, float value) {

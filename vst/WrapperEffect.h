@@ -117,7 +117,12 @@ public:
 protected:
     // Installs the editor (it lives as long as the effect).
     void installEditor(WrapperEditor* editor);
-    std::optional<std::int32_t> readWord(platform::au::PropertyId id);
+    // A 4-byte property of the Audio Unit; `err` receives the status of a failed read.
+    std::optional<std::int32_t> readWord(platform::au::PropertyId id,
+                                         platform::au::OSStatus* err = nullptr);
+    // The unit's preset names were first reported loaded (property 95007) and the preset menu
+    // has them; a wrapper may follow up.
+    virtual void NamesLoadedFromDevLib() {}
     bool isUpdatingFromDevice() const { return mUpdatingFromDevice; }
     bool isLoadingProgram() const { return mLoadingProgram; }
 

@@ -21,8 +21,17 @@ void WrapperEffect::IdleDevLib() {
 
 void WrapperEffect::UpdateDevLibConnState() {
     if (!GetAU() || mLoadingProgram) return;
-    const auto state = readWord(kQovProperty_MIDIConnState);
-    if (!state) return;
+    au::OSStatus err = au::noErr;
+    const auto state = readWord(kQovProperty_MIDIConnState, &err);
+    if (!state) {
+        if (mSettings.traceCalls)
+            platform::trace("ERROR AudioUnitGetProperty UpdateDevLibConnState  err= %ld,   \n",
+                            long(err));
+        return;
+    }
+    if (mSettings.traceCalls && *state != mDevLibConnState)
+        platform::trace("%s::UpdateDevLibConnState  {{{{New State}}}} mDevLibConnState= %ld,   \n",
+                        mSettings.className, long(*state));
     mDevLibConnState = *state;
     if (!mEditor) return;
     // The busy state follows the unit: shown while another editor holds it, gone when it is free.
@@ -34,28 +43,41 @@ void WrapperEffect::UpdateDevLibConnState() {
 
 void WrapperEffect::CheckDevLibForUpdates() {
     if (mLoadingProgram || mUpdatingFromDevice || !GetAU()) return;
-    const auto changed = readWord(kQovProperty_ParamsChangedFlag);
-    if (!changed) return;
+    au::OSStatus err = au::noErr;
+    auto failed = [&] {
+        if (mSettings.traceCalls)
+            platform::trace("ERROR %s::CheckDevLibForUpdates  err= %ld,   \n", mSettings.className,
+                            long(err));
+    };
+    const auto changed = readWord(kQovProperty_ParamsChangedFlag, &err);
+    if (!changed) return failed();
     if (*changed) UpdateAllFromDevLib();
-    const auto names = readWord(kQovProperty_NewPresetNamesFlag);
-    if (!names) return;
+    const auto names = readWord(kQovProperty_NewPresetNamesFlag, &err);
+    if (!names) return failed();
     if (*names) {
         if (mEditor) mEditor->updatePresetMenuFromDevLib();
         mNamesHaveBeenInit = true;
     }
     if (mNamesHaveBeenInit) return;
-    const auto loaded = readWord(kQovProperty_NamesLoadedFlag);
-    if (!loaded || !*loaded) return;
+    const auto loaded = readWord(kQovProperty_NamesLoadedFlag, &err);
+    if (!loaded) return failed();
+    if (!*loaded) return;
     if (mEditor) mEditor->updatePresetMenuFromDevLib();
     mNamesHaveBeenInit = true;
+    NamesLoadedFromDevLib();
 }
 
 void WrapperEffect::UpdateAllFromDevLib() {
     if (!GetAU() || mLoadingProgram) return;
+    if (mSettings.traceCalls) platform::trace("%s::UpdateAllFromDevLib   \n", mSettings.className);
     mUpdatingFromDevice = true;
-    if (const auto preset = readWord(kQovProperty_PresetNum)) {
+    au::OSStatus err = au::noErr;
+    if (const auto preset = readWord(kQovProperty_PresetNum, &err)) {
         mDevPresetNum = *preset;
         if (mEditor) mEditor->updatePresetNumFromdevLib(*preset);
+    } else if (mSettings.traceCalls) {
+        platform::trace("ERROR AudioUnitGetProperty kQovProperty_PresetNum  err= %hd,   \n",
+                        static_cast<short>(err));
     }
     for (const int index : mSettings.readBackOrder) {
         const WrapperParam& p = mSettings.params[std::size_t(index)];
@@ -83,7 +105,8 @@ bool WrapperEffect::GetPresetNamesArrayFromDevLib(std::vector<std::string>& name
     const au::OSStatus err = au::getProperty(GetAU(), kQovProperty_CombinedPresetNames,
                                              au::kScopeGlobal, 0, &list, &size);
     if (err != au::noErr) {
-        platform::trace("ERROR APelko::GetPresetNamesArrayFromDevLib  err= %ld,   \n", long(err));
+        platform::trace("ERROR %s::GetPresetNamesArrayFromDevLib  err= %ld,   \n",
+                        mSettings.className, long(err));
         return false;
     }
     // The list is the caller's; none while the unit has sent no names.
@@ -99,14 +122,14 @@ bool WrapperEffect::GetTemposFromDevLib(int& tempo1, int& tempo2) {
         tempo1 = *t;
         any = true;
     } else {
-        platform::trace("ERROR APelko::GetTemposFromDevLib t1   mTarno_AU=%p  \n",
-                        static_cast<void*>(GetAU()));
+        platform::trace("ERROR %s::GetTemposFromDevLib t1   mTarno_AU=%p  \n",
+                        mSettings.className, static_cast<void*>(GetAU()));
     }
     if (const auto t = au::getPropertyValue<std::int32_t>(GetAU(), kQovProperty_TempoEngine1)) {
         tempo2 = *t;
         any = true;
     } else {
-        platform::trace("ERROR APelko::GetTemposFromDevLib t2   \n");
+        platform::trace("ERROR %s::GetTemposFromDevLib t2   \n", mSettings.className);
     }
     return any;
 }

@@ -14,7 +14,8 @@
 enum class WrapperParamKind {
     indexed,     // a list position (routing, type): sent rounded to a whole position
     continuous,  // a knob: sent as the exact product
-    tap,         // a tempo: only exactly 1.0 sends, and then one tap; read back as the tempo
+    tap,         // a tempo: only exactly 1.0 sends, and then one tap; read back as the tempo,
+                 // always below 1.0 (a host replaying what it recorded must not tap)
     toggle,      // a switch: 0 or 1
 };
 
@@ -51,6 +52,10 @@ struct WrapperSettings {
     int tempoIndex[2];  // the tap parameters
     // The preset menu's entry while the unit is busy with another editor.
     const char* busyEntry;
+    // The class name the trace lines carry ("APelko", "ATarno").
+    const char* className;
+    // A trace line on entry to the host's calls and the poll's steps (ATarno's diagnostics).
+    bool traceCalls;
 };
 
 // The parameter index the editor's preset menu sends (not published to the host); its value is a

@@ -1,5 +1,5 @@
-// APelko loaded as a Linux host loads it (tools/vsthost), on the real clock: its loop thread runs
-// by itself, as inside any host.
+// APelko and ATarno loaded as a Linux host loads them (tools/vsthost), on the real clock: their
+// loop thread runs by itself, as inside any host.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,26 +12,35 @@
 #include "platform/trace/trace.h"
 #include "platform/vst/aeffect.h"
 #include "sim/simulated_unit.h"
+#include "sim/tarno_personality.h"
 #include "tools/vsthost/plugin_host.h"
 
 namespace {
 
 namespace vst = platform::vst;
 
-const std::string kLibrary = std::string(QV_VST_DIR_FOR_BENCH) + "/APelko/APelko.so";
+// A plug-in of this build, the unit it drives and its mix parameter.
+struct Plugin {
+    const char* name;
+    sim::Personality (*unit)();
+    int mixIndex;
+};
+const Plugin kAPelko{"APelko", &sim::pelkoPersonality, 3};
+const Plugin kATarno{"ATarno", &sim::tarnoPersonality, 1};
 
-std::unique_ptr<vsthost::PluginHost> loadApelko() {
+std::unique_ptr<vsthost::PluginHost> load(const Plugin& plugin) {
     ::setenv("QV_PLUGIN_PATH", QV_PLUGIN_DIR_FOR_BENCH, 1);
     std::string error;
-    auto host = vsthost::PluginHost::load(kLibrary, &error);
+    auto host = vsthost::PluginHost::load(
+        std::string(QV_VST_DIR_FOR_BENCH) + "/" + plugin.name + "/" + plugin.name + ".so", &error);
     if (host) host->start();
     return host;
 }
 
 // processReplacing of a 512-frame stereo block: a copy of two channels.
-void BM_ProcessReplacing512(benchmark::State& state) {
+void BM_ProcessReplacing512(benchmark::State& state, const Plugin& plugin) {
     platform::ScopedTraceCapture quiet;
-    auto host = loadApelko();
+    auto host = load(plugin);
     constexpr int kFrames = 512;
     std::vector<float> inL(kFrames, 0.25f), inR(kFrames, -0.25f), outL(kFrames), outR(kFrames);
     float* inputs[] = {inL.data(), inR.data()};
@@ -48,13 +57,14 @@ void BM_ProcessReplacing512(benchmark::State& state) {
         double(state.iterations()) * kFrames, benchmark::Counter::kIsRate |
                                                   benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_ProcessReplacing512);
+BENCHMARK_CAPTURE(BM_ProcessReplacing512, APelko, kAPelko);
+BENCHMARK_CAPTURE(BM_ProcessReplacing512, ATarno, kATarno);
 
 // The same block, each time from and to buffers not in the cache: 64 MB of blocks walked in turn,
 // so the copy runs at the speed of memory.
-void BM_ProcessReplacing512FromMemory(benchmark::State& state) {
+void BM_ProcessReplacing512FromMemory(benchmark::State& state, const Plugin& plugin) {
     platform::ScopedTraceCapture quiet;
-    auto host = loadApelko();
+    auto host = load(plugin);
     constexpr int kFrames = 512;
     constexpr std::size_t kBlocks = (64u << 20) / (4 * kFrames * sizeof(float));
     std::vector<float> memory(kBlocks * 4 * kFrames, 0.5f);
@@ -73,43 +83,46 @@ void BM_ProcessReplacing512FromMemory(benchmark::State& state) {
         double(state.iterations()) * kFrames, benchmark::Counter::kIsRate |
                                                   benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_ProcessReplacing512FromMemory);
+BENCHMARK_CAPTURE(BM_ProcessReplacing512FromMemory, APelko, kAPelko);
+BENCHMARK_CAPTURE(BM_ProcessReplacing512FromMemory, ATarno, kATarno);
 
 // A host's setParameter to the frame leaving for the unit: the hand-over to the loop thread, the
 // Audio Unit, the device library's scaling, the frame built and sent (the bus counts sends).
-void BM_ParameterChangeToWire(benchmark::State& state) {
+void BM_ParameterChangeToWire(benchmark::State& state, const Plugin& plugin) {
     platform::ScopedTraceCapture quiet;
-    sim::SimulatedUnit pelko;
-    auto host = loadApelko();
+    sim::SimulatedUnit unit(plugin.unit());
+    auto host = load(plugin);
     // Connected and in step: the unit's values arrived.
     for (int i = 0; i < 500 && host->automations().empty(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     platform::midi::bus::waitUntilIdle();
-    pelko.setRecording(false);
+    unit.setRecording(false);
     int i = 0;
     for (auto _ : state) {
         const auto before = platform::midi::bus::stats().sysexSends;
-        host->setParameter(3, (i++ % 2) ? 0.25f : 0.75f);
+        host->setParameter(plugin.mixIndex, (i++ % 2) ? 0.25f : 0.75f);
         while (platform::midi::bus::stats().sysexSends == before) {
         }
     }
     state.counters["ready"] = host->automations().empty() ? 0 : 1;
 }
-BENCHMARK(BM_ParameterChangeToWire)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK_CAPTURE(BM_ParameterChangeToWire, APelko, kAPelko)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK_CAPTURE(BM_ParameterChangeToWire, ATarno, kATarno)->MeasureProcessCPUTime()->UseRealTime();
 
-// dlopen, VSTPluginMain (the loop thread started, PelkoEditor's Audio Unit found and opened, the
+// dlopen, VSTPluginMain (the loop thread started, the editor Audio Unit found and opened, the
 // editor's bitmaps loaded) and the first dispatcher answer; then the plug-in is closed again.
-void BM_LoadToFirstAnswer(benchmark::State& state) {
+void BM_LoadToFirstAnswer(benchmark::State& state, const Plugin& plugin) {
     platform::ScopedTraceCapture quiet;
     for (auto _ : state) {
-        auto host = loadApelko();
+        auto host = load(plugin);
         benchmark::DoNotOptimize(host->dispatch(vst::effGetVendorVersion));
         state.PauseTiming();
         host.reset();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_LoadToFirstAnswer)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadToFirstAnswer, APelko, kAPelko)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadToFirstAnswer, ATarno, kATarno)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -13,28 +13,6 @@ namespace {
 
 using ApelkoEditor = VstTest;
 
-std::shared_ptr<ui::Image> renderEditor() {
-    std::shared_ptr<ui::Image> image;
-    vst::LoopThread::call([&] {
-        for (ui::Window* w : ui::windowList())
-            if (w->isVisible()) image = ui::renderWindow(*w);
-    });
-    return image;
-}
-
-int maxDifference(const ui::Image& a, const ui::Image& b) {
-    if (a.width() != b.width() || a.height() != b.height()) return 255;
-    int worst = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const ui::Color p = a.pixel(x, y), q = b.pixel(x, y);
-            worst = std::max({worst, int(std::abs(p.red - q.red) * 255 + 0.5),
-                              int(std::abs(p.green - q.green) * 255 + 0.5),
-                              int(std::abs(p.blue - q.blue) * 255 + 0.5)});
-        }
-    return worst;
-}
-
 // Both engines, with the simulated unit's start-up program and names.
 TEST_F(ApelkoEditor, DrawnOffscreenAsTheReferencePicture) {
     addUnit();

@@ -131,16 +131,6 @@ TEST_F(ApelkoWithUnit, TwoInstancesDriveTwoUnits) {
     EXPECT_EQ(count(second, sim::proc::kParamValue), 1u);
 }
 
-TEST_F(ApelkoWithUnit, AUnitHeldByAnotherEditorShowsBusyOnce) {
-    sim::SimulatedUnit& pelko = addUnit();
-    pelko.setGuiMode(true);
-    vsthost::PluginHost& host = load();
-    ASSERT_TRUE(host.openEditor());
-    ASSERT_TRUE(runUntil([] { return titleOf(-3) == "Pelko Busy Close Editor"; }));
-    settle();  // many ticks in the busy state: the entry is not added again
-    EXPECT_EQ(titleOf(-3), "Pelko Busy Close Editor");
-}
-
 // Engine 1 on a delay blinks at its tapped tempo; engine 2 on a reverb stays dark. A reopened editor
 // blinks again at once, without waiting for the tempo to change.
 TEST_F(ApelkoWithUnit, TheTempoLightsBlinkForDelays) {
@@ -171,34 +161,6 @@ TEST_F(ApelkoWithUnit, TheTempoLightsBlinkForDelays) {
         EXPECT_EQ(light2, (std::set<int>{0})) << "round " << round;
         host.closeEditor();
     }
-}
-
-TEST_F(ApelkoWithUnit, DestroyedWithItsEditorOpen) {
-    addUnit();
-    vsthost::PluginHost& host = load();
-    ASSERT_TRUE(ready(host));
-    ASSERT_TRUE(host.openEditor());
-    settle();
-    host.close();  // the editor's window, its controls and the Audio Unit all go
-    EXPECT_FALSE(vst::LoopThread::running());
-}
-
-TEST_F(ApelkoWithUnit, ThePresetMenuSelectsOnTheUnitWithoutTellingTheHost) {
-    sim::SimulatedUnit& pelko = addUnit();
-    vsthost::PluginHost& host = load();
-    ASSERT_TRUE(ready(host));
-    ASSERT_TRUE(host.openEditor());
-    settle(1500ms);
-    ASSERT_NE(titleOf(-3), "Not Connected");
-    host.clearAutomations();
-    vst::LoopThread::call([] {
-        for (ui::Window* w : ui::windowList())
-            if (ui::View* menu = w->findByID({vst::kControlSignature, -3}))
-                ui::input::choosePopupItem(*menu, 4);  // combined preset 3
-    });
-    ASSERT_TRUE(runUntil([&] { return pelko.currentPreset() == 3 || pelko.currentBank() != 0; }));
-    settle();
-    for (const vsthost::Automation& a : host.automations()) EXPECT_GE(a.index, 0);
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -14,6 +16,8 @@
 #include "platform/au/registry.h"
 #include "platform/runloop/clock.h"
 #include "platform/trace/trace.h"
+#include "platform/ui/graphics.h"
+#include "platform/ui/render.h"
 #include "platform/ui/view.h"
 #include "platform/ui/window.h"
 #include "platform/vst/aeffect.h"
@@ -40,6 +44,38 @@ inline std::string vstLibrary(const std::string& name) {
     return std::string(QV_VST_DIR_FOR_TESTS) + "/" + name + "/" + name + ".so";
 }
 
+// The editor's window drawn offscreen, as the host would see it.
+inline std::shared_ptr<ui::Image> renderEditor() {
+    std::shared_ptr<ui::Image> image;
+    vst::LoopThread::call([&] {
+        for (ui::Window* w : ui::windowList())
+            if (w->isVisible()) image = ui::renderWindow(*w);
+    });
+    return image;
+}
+
+// The largest difference of one colour channel (0..255) between the area of `a` at (ax, ay) and
+// the area of `b` at (bx, by), both w x h; 255 when either area does not fit.
+inline int maxDifference(const ui::Image& a, int ax, int ay, const ui::Image& b, int bx, int by,
+                         int w, int h) {
+    if (ax + w > a.width() || ay + h > a.height() || bx + w > b.width() || by + h > b.height())
+        return 255;
+    int worst = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const ui::Color p = a.pixel(ax + x, ay + y), q = b.pixel(bx + x, by + y);
+            worst = std::max({worst, int(std::abs(p.red - q.red) * 255 + 0.5),
+                              int(std::abs(p.green - q.green) * 255 + 0.5),
+                              int(std::abs(p.blue - q.blue) * 255 + 0.5)});
+        }
+    return worst;
+}
+
+inline int maxDifference(const ui::Image& a, const ui::Image& b) {
+    if (a.width() != b.width() || a.height() != b.height()) return 255;
+    return maxDifference(a, 0, 0, b, 0, 0, a.width(), a.height());
+}
+
 class VstTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -51,8 +87,8 @@ protected:
         mUnits.clear();
     }
 
-    sim::SimulatedUnit& addUnit() {
-        mUnits.push_back(std::make_unique<sim::SimulatedUnit>());
+    sim::SimulatedUnit& addUnit(sim::Personality personality = sim::pelkoPersonality()) {
+        mUnits.push_back(std::make_unique<sim::SimulatedUnit>(std::move(personality)));
         return *mUnits.back();
     }
 

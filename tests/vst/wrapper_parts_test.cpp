@@ -9,6 +9,7 @@
 #include "platform/vst/gui/frame.h"
 #include "vst/CLEDWnd.h"
 #include "vst/StringConvert.h"
+#include "vst/TarnoStringConvert.h"
 #include "vst/WrapperProgram.h"
 
 namespace {
@@ -70,6 +71,24 @@ TEST(DisplayCallbacks, WithoutAnEffectTheTextStays) {
     EXPECT_STREQ(text, "Huge!");
     float2string(-1234.56789f, text);
     EXPECT_LE(std::strlen(text), 8u);
+}
+
+// ATarno's callbacks: the mix, the balance and three controls per engine; none elsewhere.
+TEST(DisplayCallbacks, TarnoHasOnePerDisplayedParameter) {
+    for (int index = -1; index <= 15; ++index) {
+        const bool displayed = index == 1 || index == 2 || (index >= 4 && index <= 6) ||
+                               (index >= 10 && index <= 12);
+        EXPECT_EQ(tarno::TarnoValueConvert(index) != nullptr, displayed) << index;
+        EXPECT_EQ(tarno::TarnoLabelConvert(index) != nullptr, displayed) << index;
+    }
+    EXPECT_EQ(tarno::TarnoValueConvert(5), tarno::StringConvert_Eng1C2Val);
+    EXPECT_EQ(tarno::TarnoLabelConvert(12), tarno::StringConvert_Eng2C3Lab);
+    char text[40] = "as it was";
+    tarno::StringConvert_MixVal(0.5f, text, nullptr);
+    tarno::StringConvert_Eng2C3Lab(0.5f, text, nullptr);
+    EXPECT_STREQ(text, "as it was");
+    tarno::dB2string(-1, text);
+    EXPECT_STREQ(text, "-\xB0");
 }
 
 TEST(Programs, KeepTwentyThreeCharactersAndTheirRange) {

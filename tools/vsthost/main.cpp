@@ -20,6 +20,7 @@
 #include "platform/trace/trace.h"
 #include "platform/vst/aeffect.h"
 #include "sim/simulated_unit.h"
+#include "sim/tarno_personality.h"
 #include "tools/vsthost/loop_control.h"
 #include "tools/vsthost/plugin_host.h"
 
@@ -31,8 +32,8 @@ namespace {
 const char* kUsage =
     "usage: qv-vsthost PLUGIN [options]\n"
     "  PLUGIN              a VST library, or APelko / ATarno of this build\n"
-    "  --simulate MODEL    attach a simulated unit (pelko; pelko-busy: held by another\n"
-    "                      editor); repeatable\n"
+    "  --simulate MODEL    attach a simulated unit (pelko, tarno; pelko-busy, tarno-busy:\n"
+    "                      held by another editor); repeatable\n"
     "  --virtual-time      run on the manual clock (nothing waits on the wall clock)\n"
     "  --wait SECONDS      run until the unit's values arrived (the first automation call)\n"
     "  --list              identity, parameters (name, display, label, value) and programs\n"
@@ -214,10 +215,13 @@ int main(int argc, char** argv) {
 
     std::vector<std::unique_ptr<sim::SimulatedUnit>> units;
     for (const std::string& model : o.simulate) {
-        if (model == "pelko" || model == "pelko-busy") {
-            units.push_back(std::make_unique<sim::SimulatedUnit>(sim::pelkoPersonality()));
+        const bool pelko = model == "pelko" || model == "pelko-busy";
+        const bool tarno = model == "tarno" || model == "tarno-busy";
+        if (pelko || tarno) {
+            units.push_back(std::make_unique<sim::SimulatedUnit>(
+                tarno ? sim::tarnoPersonality() : sim::pelkoPersonality()));
             // Another editor left the unit in GUI mode: the plug-in shows it busy.
-            if (model == "pelko-busy") units.back()->setGuiMode(true);
+            if (model.ends_with("-busy")) units.back()->setGuiMode(true);
         } else {
             std::fprintf(stderr, "qv-vsthost: no simulated unit of model \"%s\"\n", model.c_str());
             return 2;

@@ -1,0 +1,155 @@
+// ATarno's editor drawn offscreen: the picture against a reference, every control where the
+// layout puts it, the routing picture following the routing, and the controls reaching the
+// effect (menus and buttons quietly, knobs telling the host).
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include "platform/ui/input.h"
+#include "sim/tarno_personality.h"
+#include "tests/vst/vst_fixture.h"
+
+namespace vst_test {
+namespace {
+
+using AtarnoEditor = VstTest;
+
+std::filesystem::path resource(const char* file) {
+    return std::string(QV_VST_DIR_FOR_TESTS) + "/ATarno/Resources/" + file;
+}
+
+// With the simulated Tarno's start-up program and names: engine 2 on " Studio Delay", its light
+// lit or dark.
+TEST_F(AtarnoEditor, DrawnOffscreenAsTheReferencePicture) {
+    addUnit(sim::tarnoPersonality());
+    vsthost::PluginHost& host = load("ATarno");
+    ASSERT_TRUE(ready(host));
+    ASSERT_TRUE(host.openEditor());
+    settle(1500ms);
+    host.idleEditor();
+    auto image = renderEditor();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width(), 610);
+    EXPECT_EQ(image->height(), 184);
+    const std::filesystem::path reference = std::string(QV_VST_TEST_DATA) + "/atarno_editor.png";
+    auto expected = ui::Image::loadPng(reference);
+    ASSERT_TRUE(expected) << "no reference picture " << reference;
+    // The tempo lights blink: their squares are left out.
+    const int w = image->width(), h = image->height();
+    if (expected->width() != w || expected->height() != h) FAIL() << "the size changed";
+    const int difference = std::max({maxDifference(*image, 0, 0, *expected, 0, 0, w, 70),
+                                     maxDifference(*image, 0, 78, *expected, 0, 78, w, h - 78),
+                                     maxDifference(*image, 0, 70, *expected, 0, 70, 290, 8),
+                                     maxDifference(*image, 299, 70, *expected, 299, 70, 206, 8),
+                                     maxDifference(*image, 514, 70, *expected, 514, 70, w - 514, 8)});
+    if (difference > 40)
+        image->writePng(std::filesystem::path(::testing::TempDir()) / "atarno_editor_actual.png");
+    EXPECT_LE(difference, 40) << "the editor no longer looks as it did";
+}
+
+// Every control of the fixed layout, by tag: its knob (40 x 40; the balance 37 wide) with its
+// value and label displays (60 x 16), or its menu, button, light or picture.
+TEST_F(AtarnoEditor, EveryControlWhereTheLayoutPutsIt) {
+    vsthost::PluginHost& host = load("ATarno");
+    ASSERT_TRUE(host.openEditor());
+    using R = ui::Rect;
+    auto knob = [](int x, int valueX, int width = 40) {
+        return std::vector<R>{R::make(x, 120, width, 40), R::make(valueX, 95, 60, 16),
+                              R::make(valueX, 157, 60, 16)};
+    };
+    const std::map<int, std::vector<R>> layout = {
+        {0, {R::make(16, 74, 100, 21)}},
+        {1, knob(39, 33)},
+        {2, knob(103, 96, 37)},
+        {3, {R::make(188, 74, 100, 21)}},
+        {4, knob(204, 192)},
+        {5, knob(265, 252)},
+        {6, knob(326, 312)},
+        {7, {R::make(300, 72, 35, 21)}},
+        {8, {R::make(348, 72, 35, 21)}},
+        {9, {R::make(404, 74, 100, 21)}},
+        {10, knob(421, 410)},
+        {11, knob(482, 470)},
+        {12, knob(543, 530)},
+        {13, {R::make(515, 72, 35, 21)}},
+        {14, {R::make(563, 72, 35, 21)}},
+        {-3, {R::make(198, 3, 212, 31)}},
+        {-5, {R::make(293, 72, 4, 4)}},
+        {-6, {R::make(508, 72, 4, 4)}},
+        {-99, {R::make(120, 74, 46, 19)}},
+    };
+    auto order = [](const R& a, const R& b) {
+        return std::pair(a.left(), a.top()) < std::pair(b.left(), b.top());
+    };
+    for (auto [tag, expected] : layout) {
+        auto rects = shown(tag);
+        std::sort(rects.begin(), rects.end(), order);
+        std::sort(expected.begin(), expected.end(), order);
+        EXPECT_EQ(rects, expected) << "tag " << tag;
+    }
+    EXPECT_EQ(titleOf(-3), "Not Connected");
+    // Routings and types are the Tarno's.
+    host.setParameter(0, 2.0f / 3.0f);
+    host.setParameter(3, 27.0f / 31.0f);
+    host.setParameter(9, 1.0f);
+    EXPECT_EQ(titleOf(0), " Dual Stereo ");
+    EXPECT_EQ(titleOf(3), " Tremolo/Pan");
+    EXPECT_EQ(titleOf(9), " Detune");
+}
+
+// The routing picture shows routing / 3 of its four pictures.
+TEST_F(AtarnoEditor, TheRoutingPictureFollowsTheRouting) {
+    vsthost::PluginHost& host = load("ATarno");
+    ASSERT_TRUE(host.openEditor());
+    auto strip = ui::Image::loadPng(resource("bmp20012.png"));
+    ASSERT_TRUE(strip);
+    ASSERT_EQ(strip->height(), 4 * 19);
+    for (const int routing : {3, 0, 1, 2}) {
+        host.setParameter(0, routing / 3.0f);
+        host.idleEditor();
+        auto image = renderEditor();
+        ASSERT_TRUE(image);
+        for (int picture = 0; picture < 4; ++picture) {
+            // Inside its rounded corners, where the panel does not show through.
+            const int difference =
+                maxDifference(*image, 123, 77, *strip, 3, picture * 19 + 3, 40, 13);
+            if (picture == routing)
+                EXPECT_LE(difference, 8) << "routing " << routing;
+            else
+                EXPECT_GT(difference, 8) << "routing " << routing << " shows picture " << picture;
+        }
+    }
+}
+
+// A type or routing chosen in a menu reaches the effect as its share of the list, without telling
+// the host; a knob turned tells the host; the bypass button tells it too.
+TEST_F(AtarnoEditor, ControlsReachTheEffect) {
+    vsthost::PluginHost& host = load("ATarno");
+    ASSERT_TRUE(host.openEditor());
+    host.clearAutomations();
+    auto onView = [](int tag, const std::function<void(ui::View&)>& act) {
+        vst::LoopThread::call([&] {
+            for (ui::Window* w : ui::windowList())
+                if (ui::View* v = w->findByID({vst::kControlSignature, tag})) act(*v);
+        });
+    };
+    onView(3, [](ui::View& menu) { ui::input::choosePopupItem(menu, 20); });  // " Pong Delay"
+    onView(0, [](ui::View& menu) { ui::input::choosePopupItem(menu, 4); });   // " Mono Split "
+    EXPECT_FLOAT_EQ(host.getParameter(3), 19.0f / 31.0f);
+    EXPECT_FLOAT_EQ(host.getParameter(0), 1.0f);
+    EXPECT_TRUE(host.automations().empty());
+    onView(5, [](ui::View& knob) { ui::input::dragView(knob, 0, -100); });
+    onView(14, [](ui::View& button) { ui::input::clickView(button); });
+    settle(50ms);
+    const auto seen = host.automations();
+    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](const vsthost::Automation& a) {
+        return a.index == 5 && a.value > 0.4f;
+    }));
+    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](const vsthost::Automation& a) {
+        return a.index == 14 && a.value == 1.0f;
+    }));
+    EXPECT_EQ(host.getParameter(14), 1.0f);
+}
+
+}  // namespace
+}  // namespace vst_test
