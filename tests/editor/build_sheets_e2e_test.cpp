@@ -13,8 +13,7 @@
 #include "platform/ui/ui.h"
 #include "sim/tarno_personality.h"
 #include "sim/vanta_personality.h"
-#include "tests/editor/dialog_answers.h"
-#include "tests/editor/editor_fixture.h"
+#include "tests/editor/sheet_e2e_fixture.h"
 
 namespace editor_test {
 namespace {
@@ -23,10 +22,6 @@ namespace fs = std::filesystem;
 namespace ui = platform::ui;
 using platform::fourCharCode;
 
-constexpr ui::CommandID kOK = fourCharCode("ok  ");
-constexpr ui::ControlID kPopup{fourCharCode("POPB"), 1};
-constexpr ui::ControlID kName{fourCharCode("edtx"), 1};
-constexpr ui::ControlID kBulkDumpText{fourCharCode("Bdtx"), 0};
 constexpr ui::ControlID kMessage{fourCharCode("Emsg"), 0};
 constexpr ui::ControlID kSendGain{fourCharCode("hwpi"), 1};
 constexpr int kBlockSendGain = 3;
@@ -69,25 +64,8 @@ const Build kBuilds[] = {
      " Muliple QV devices found. Please use menu 'Select Device' to choose one.", true, 60},
 };
 
-class BuildSheets : public EditorFixture, public ::testing::WithParamInterface<Build> {
+class BuildSheets : public SheetFixture, public ::testing::WithParamInterface<Build> {
 protected:
-    void SetUp() override {
-        EditorFixture::SetUp();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("qv-build-sheets-") + info->name();
-        std::replace(name.begin(), name.end(), '/', '_');
-        mFolder = fs::path(::testing::TempDir()) / (name + "-" + std::to_string(::getpid()));
-        fs::remove_all(mFolder);
-        fs::create_directories(mFolder);
-    }
-    void TearDown() override {
-        mViewInstance.reset();
-        mWindow.reset();
-        EditorFixture::TearDown();
-        std::error_code ec;
-        fs::remove_all(mFolder, ec);
-    }
-
     sim::SimulatedUnit& AddUnit() {
         mUnits.push_back(std::make_unique<sim::SimulatedUnit>(GetParam().unit()));
         return *mUnits.back();
@@ -101,20 +79,8 @@ protected:
         mInstances.emplace_back(raw);
         return raw;
     }
-    // The unit's view in a window, as a host makes it.
-    void OpenView(au::ComponentInstance unit) {
-        const auto views = au::getViewList(unit);
-        ASSERT_FALSE(views.empty());
-        au::ComponentInstance raw = nullptr;
-        ASSERT_EQ(au::openComponent(views[0], &raw), au::noErr);
-        mViewInstance.reset(raw);
-        mWindow = std::make_unique<ui::Window>(ui::WindowClass::document, 0,
-                                               ui::Rect::make(50, 50, 840, 320));
-        au::OSStatus status = au::errUnknown;
-        mPane = au::createCarbonView(raw, unit, *mWindow, nullptr, ui::Rect{}, &status);
-        ASSERT_EQ(status, au::noErr);
-        mWindow->select();
-    }
+    // The unit's view in a window wide enough for every build, as a host makes it.
+    void OpenView(au::ComponentInstance unit) { ASSERT_EQ(OpenViewOfWidth(unit, 840), au::noErr); }
     // Connected with the names in, and the view has run a while on them.
     bool ViewReady(au::ComponentInstance unit) {
         return runUntil([&] {
@@ -122,52 +88,6 @@ protected:
                }) &&
                (settle(40), true);
     }
-    void Command(au::ComponentInstance unit, const char* word) {
-        ASSERT_EQ(au::setPropertyValue<std::int32_t>(
-                      unit, kQovProperty_ViewCommand, static_cast<std::int32_t>(fourCharCode(word))),
-                  au::noErr);
-        settle(5);
-    }
-    ui::Window* Sheet() const { return mWindow->attachedSheet(); }
-    bool Click(ui::CommandID command) {
-        ui::View* button = nullptr;
-        if (ui::Window* sheet = Sheet())
-            sheet->rootView().forEach([&](ui::View& v) {
-                if (v.commandID() == command && v.isVisible()) button = &v;
-                return button == nullptr;
-            });
-        return button && ui::input::clickView(*button);
-    }
-    void FillAndOK(int item, const std::string& name) {
-        ui::Window* sheet = Sheet();
-        ASSERT_NE(sheet, nullptr);
-        ui::ScopedPopupMenuResponder choose([item](const ui::Menu&, ui::MenuItemIndex) {
-            return item;
-        });
-        ASSERT_TRUE(ui::input::choosePopupItem(*sheet->findByID(kPopup), item));
-        ui::View* field = sheet->findByID(kName);
-        if (field->isVisible()) {
-            field->setData(ui::kControlEditTextCFStringTag, std::string());
-            ASSERT_TRUE(ui::input::clickView(*field));
-            ASSERT_TRUE(ui::input::typeText(*sheet, name));
-        }
-        ASSERT_TRUE(Click(kOK));
-        settle(20);
-    }
-    std::string TextOf(ui::ControlID id) const {
-        ui::View* text = Sheet() ? Sheet()->findByID(id) : nullptr;
-        return text ? text->data<std::string>(ui::kControlStaticTextCFStringTag).value_or("") : "";
-    }
-    std::vector<std::string> UserNames(au::ComponentInstance unit) {
-        return au::getNameArrayProperty(unit, kQovProperty_UserPresetNames)
-            .value_or(std::vector<std::string>{});
-    }
-
-    fs::path mFolder;
-    editor_test_support::DialogAnswers mPerson;
-    std::unique_ptr<ui::Window> mWindow;
-    au::ScopedInstance mViewInstance;
-    ui::View* mPane = nullptr;
 };
 
 std::string BuildName(const ::testing::TestParamInfo<Build>& info) {

@@ -13,8 +13,7 @@
 #include "device/protocol/XDeviceMsgIDs.h"
 #include "platform/au/carbon_view_base.h"
 #include "platform/ui/ui.h"
-#include "tests/editor/dialog_answers.h"
-#include "tests/editor/editor_fixture.h"
+#include "tests/editor/sheet_e2e_fixture.h"
 
 namespace editor_test {
 namespace {
@@ -23,44 +22,12 @@ namespace fs = std::filesystem;
 namespace ui = platform::ui;
 using platform::fourCharCode;
 
-constexpr ui::CommandID kOK = fourCharCode("ok  ");
-constexpr ui::ControlID kPopup{fourCharCode("POPB"), 1};
-constexpr ui::ControlID kName{fourCharCode("edtx"), 1};
-constexpr ui::ControlID kBulkDumpText{fourCharCode("Bdtx"), 0};
 constexpr sim::ParamKey kTimeDisplay{kParamID_MSorBPM, 0};
 
-class EditorSheets : public EditorFixture {
+class EditorSheets : public SheetFixture {
 protected:
-    void SetUp() override {
-        EditorFixture::SetUp();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        mFolder = fs::path(::testing::TempDir()) / (std::string("qv-e2e-sheets-") + info->name() +
-                                                     "-" + std::to_string(::getpid()));
-        fs::remove_all(mFolder);
-        fs::create_directories(mFolder);
-    }
-    void TearDown() override {
-        mViewInstance.reset();
-        mWindow.reset();
-        EditorFixture::TearDown();
-        std::error_code ec;
-        fs::remove_all(mFolder, ec);
-    }
-
-    // The unit's view in a window, as a host makes it; the view's creation status.
-    au::OSStatus OpenView(au::ComponentInstance unit) {
-        const auto views = au::getViewList(unit);
-        if (views.empty()) return au::errUnknown;
-        au::ComponentInstance raw = nullptr;
-        EXPECT_EQ(au::openComponent(views[0], &raw), au::noErr);
-        mViewInstance.reset(raw);
-        mWindow = std::make_unique<ui::Window>(ui::WindowClass::document, 0,
-                                               ui::Rect::make(50, 50, 640, 320));
-        au::OSStatus status = au::errUnknown;
-        mPane = au::createCarbonView(raw, unit, *mWindow, nullptr, ui::Rect{}, &status);
-        mWindow->select();
-        return status;
-    }
+    // PelkoEditor's view in a window, as a host makes it; the view's creation status.
+    au::OSStatus OpenView(au::ComponentInstance unit) { return OpenViewOfWidth(unit, 640); }
     // Connected, names in, and the view shows the unit's program (the view, not the test, reads
     // the changed flag): its preset popup is filled, the first knob shows its parameter.
     bool ViewReady(au::ComponentInstance unit) {
@@ -74,54 +41,7 @@ protected:
                }) &&
                (settle(20), true);
     }
-    // QV-Edit's menu: a command word the view runs on its next tick.
-    void Command(au::ComponentInstance unit, const char* word) {
-        ASSERT_EQ(au::setPropertyValue<std::int32_t>(
-                      unit, kQovProperty_ViewCommand, static_cast<std::int32_t>(fourCharCode(word))),
-                  au::noErr);
-        settle(5);
-    }
-    ui::Window* Sheet() const { return mWindow->attachedSheet(); }
-    bool Click(ui::CommandID command) {
-        ui::View* button = nullptr;
-        if (ui::Window* sheet = Sheet())
-            sheet->rootView().forEach([&](ui::View& v) {
-                if (v.commandID() == command && v.isVisible()) button = &v;
-                return button == nullptr;
-            });
-        return button && ui::input::clickView(*button);
-    }
-    // Fills the popup-and-name sheet shown now and presses OK.
-    void FillAndOK(int item, const std::string& name) {
-        ui::Window* sheet = Sheet();
-        ASSERT_NE(sheet, nullptr);
-        ui::ScopedPopupMenuResponder choose([item](const ui::Menu&, ui::MenuItemIndex) {
-            return item;
-        });
-        ASSERT_TRUE(ui::input::choosePopupItem(*sheet->findByID(kPopup), item));
-        ui::View* field = sheet->findByID(kName);
-        if (field->isVisible()) {
-            field->setData(ui::kControlEditTextCFStringTag, std::string());
-            ASSERT_TRUE(ui::input::clickView(*field));
-            ASSERT_TRUE(ui::input::typeText(*sheet, name));
-        }
-        ASSERT_TRUE(Click(kOK));
-        settle(20);
-    }
-    std::string SheetText() {
-        ui::View* text = Sheet() ? Sheet()->findByID(kBulkDumpText) : nullptr;
-        return text ? text->data<std::string>(ui::kControlStaticTextCFStringTag).value_or("") : "";
-    }
-    std::vector<std::string> UserNames(au::ComponentInstance unit) {
-        return au::getNameArrayProperty(unit, kQovProperty_UserPresetNames)
-            .value_or(std::vector<std::string>{});
-    }
-
-    fs::path mFolder;
-    editor_test_support::DialogAnswers mPerson;
-    std::unique_ptr<ui::Window> mWindow;
-    au::ScopedInstance mViewInstance;
-    ui::View* mPane = nullptr;
+    std::string SheetText() { return TextOf(kBulkDumpText); }
 };
 
 TEST_F(EditorSheets, StoreAndRenameChangeTheUnitsPresetsAndTheEditorsNames) {
