@@ -4,8 +4,10 @@
 // virtual bus, the manual clock. `Editor` names the build:
 //   using Unit, View;                 the Audio Unit's and the view's classes
 //   unitSubType, viewSubType          their component subtypes (maker 'Nrvn')
-//   windowBounds                      where the test window goes
+//   windowBounds                      where the test window goes (unless `Open` is told)
 //   static sim::Personality unit()    the simulated unit a test adds
+// `InProcessView` is the fixture without a test base (for tests that choose theirs);
+// `InProcessViewFixture` is it as a `::testing::Test`.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "editor/EditorAUProperties.h"
@@ -34,7 +37,7 @@ namespace ui = platform::ui;
 using namespace std::chrono_literals;
 
 template <class Editor>
-class InProcessViewFixture : public ::testing::Test {
+class InProcessView {
 protected:
     using View = typename Editor::View;
 
@@ -57,30 +60,30 @@ protected:
         return c;
     }
 
-    void SetUp() override {
+    void SetUpFixture() {
         ::setenv(au::kPluginPathVariable, QV_PLUGIN_DIR_FOR_TESTS, 1);
         au::rescanComponents();
     }
-    void TearDown() override {
+    void TearDownFixture() {
         Close();
         platform::runloop::runPending();
         mUnits.clear();
     }
 
-    sim::SimulatedUnit& AddUnit() {
-        mUnits.push_back(std::make_unique<sim::SimulatedUnit>(Editor::unit()));
+    sim::SimulatedUnit& AddUnit(sim::Personality personality = Editor::unit()) {
+        mUnits.push_back(std::make_unique<sim::SimulatedUnit>(std::move(personality)));
         return *mUnits.back();
     }
 
-    // Opens the Audio Unit and its view in a new window (compositing or not).
-    View& Open(bool compositing = false) {
+    // Opens the Audio Unit and its view in a new window (compositing or not), at the editor's
+    // place or at `bounds`.
+    View& Open(bool compositing = false, ui::Rect bounds = Editor::windowBounds) {
         au::ComponentInstance raw = nullptr;
         EXPECT_EQ(au::openComponent(UnitComponent(), &raw), au::noErr);
         mUnit.reset(raw);
         const ui::WindowAttributes attributes =
             compositing ? ui::kWindowCompositingAttribute : ui::kWindowNoAttributes;
-        mWindow = std::make_unique<ui::Window>(ui::WindowClass::document, attributes,
-                                               Editor::windowBounds);
+        mWindow = std::make_unique<ui::Window>(ui::WindowClass::document, attributes, bounds);
         EXPECT_EQ(au::openComponent(ViewComponent(), &raw), au::noErr);
         mViewInstance.reset(raw);
         au::OSStatus status = au::errUnknown;
@@ -121,7 +124,7 @@ protected:
     ui::View* Control(ControlID id) const { return mView ? mView->FindControl(id) : nullptr; }
     // Sets an Audio Unit parameter as a host does, under its published id (the view's bound
     // controls hear of it) or its plain index (they do not).
-    void SetParam(int index, float value, bool published = true) {
+    void SetAUParameter(int index, float value, bool published = true) {
         const auto id =
             static_cast<au::ParameterId>(index) + (published ? kPublishedParamIDBase : 0);
         ASSERT_EQ(au::setParameter(mUnit.get(), id, au::kScopeGlobal, 0, value), au::noErr);
@@ -140,6 +143,13 @@ protected:
     au::ScopedInstance mViewInstance;
     View* mView = nullptr;
     ui::View* mPane = nullptr;
+};
+
+template <class Editor>
+class InProcessViewFixture : public InProcessView<Editor>, public ::testing::Test {
+protected:
+    void SetUp() override { this->SetUpFixture(); }
+    void TearDown() override { this->TearDownFixture(); }
 };
 
 }  // namespace view_fixture

@@ -325,7 +325,7 @@ TEST_F(ParameterText, ShowsTheLabelOrTheValueTextOfItsParameter) {
     const unsigned drawn = text->invalidationCount();
     EXPECT_FALSE(text->RefreshText());
     EXPECT_EQ(text->invalidationCount(), drawn);
-    SetParam(XDeviceLibVanta::kSlotMix2, Param(XDeviceLibVanta::kSlotMix2) == 10 ? 11 : 10);
+    SetAUParameter(XDeviceLibVanta::kSlotMix2, Param(XDeviceLibVanta::kSlotMix2) == 10 ? 11 : 10);
     Tick();
     EXPECT_GT(text->invalidationCount(), drawn);
     std::string now;

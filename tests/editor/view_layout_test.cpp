@@ -28,8 +28,8 @@ protected:
     }
     // Routing and engine-1 type as a host sets them, then one Idle.
     void Set(int routing, int type1) {
-        SetParam(kRouting, float(routing));
-        SetParam(kType1, float(type1));
+        SetAUParameter(kRouting, float(routing));
+        SetAUParameter(kType1, float(type1));
         Tick();
     }
     int ShownKnobs(const EngineControlIDs& knobs) {
@@ -142,8 +142,8 @@ TEST_F(Layouts, EngineTwoPlacesItsHeaderByRoutingAndCompositing) {
                               {kWhole, kEFF2Loc_NonComp, kEFFListSize, kBypass2Loc_NonComp, false}};
         for (const Eng2Row& r : rows) {
             SCOPED_TRACE("routing " + std::to_string(r.routing));
-            SetParam(kRouting, float(r.routing));
-            SetParam(kType2, 2);
+            SetAUParameter(kRouting, float(r.routing));
+            SetAUParameter(kType2, 2);
             Tick(2);
             EXPECT_EQ(Frame(controlID_EffList2), (Rect{r.list, r.listSize}));
             EXPECT_EQ(Frame(controlID_Bypass2).origin, r.bypass);
@@ -164,15 +164,15 @@ TEST_F(Layouts, EngineTwoPlacesItsHeaderByRoutingAndCompositing) {
 
 TEST_F(Layouts, EngineTwoKeepsItsFourKnobsWhenOnlyTheRoutingChanges) {
     OpenReady(false);
-    SetParam(kRouting, 0);
-    SetParam(kType2, 18);  // a delay: four knobs and a tempo light
+    SetAUParameter(kRouting, 0);
+    SetAUParameter(kType2, 18);  // a delay: four knobs and a tempo light
     Tick();
     EXPECT_EQ(ShownKnobs(mControlID_Eng2Knobs), 4);
     EXPECT_EQ(ShownLight({1, 3, 5, 7, 9}), 3);
     EXPECT_TRUE(Shown(AUidControl(kEng2FourthControl, 3)));
     // The routing changes where no list refill follows (the host names the parameter by its
     // plain index, so the routing popup keeps its value): the layout still fits the type.
-    SetParam(kRouting, 2, false);
+    SetAUParameter(kRouting, 2, false);
     Tick();
     EXPECT_EQ(mView->LastEng2Routing(), 2);
     EXPECT_EQ(ShownKnobs(mControlID_Eng2Knobs), 4);
@@ -182,7 +182,7 @@ TEST_F(Layouts, EngineTwoKeepsItsFourKnobsWhenOnlyTheRoutingChanges) {
 
 TEST_F(Layouts, AFractionalRoutingIsLaidOutOnceNotOnEveryTick) {
     OpenReady(false);
-    SetParam(kRouting, 1.4f, false);
+    SetAUParameter(kRouting, 1.4f, false);
     Tick();
     EXPECT_EQ(mView->LastEng2Routing(), 1);
     ui::View* list2 = Control(controlID_EffList2);
@@ -225,8 +225,8 @@ TEST_F(Layouts, TheBackgroundChangesOnlyOnATickThatSawTheUnitsChanges) {
     const unsigned flushes = mView->GetRootPane()->StaticBackgroundFlushes();
     // A routing change seen on a tick without the changed flag relays the engines but leaves
     // the picture (the flag the change raised is taken before the view's Idle sees it)...
-    SetParam(kRouting, kWhole);
-    SetParam(kType1, 0);
+    SetAUParameter(kRouting, kWhole);
+    SetAUParameter(kType1, 0);
     Drain();
     au::getPropertyValue<std::uint32_t>(mUnit.get(), kQovProperty_ParamsChangedFlag);
     Tick();

@@ -48,8 +48,8 @@ TEST_F(Tempo, EachTickTogglesAnEnginesFiveLightsTogether) {
                                         {false, kOn, kDisabled}, {false, kDisabled, kDisabled}};
     for (const BlinkRow& r : rows) {
         SCOPED_TRACE(std::to_string(r.tempoType) + " " + std::to_string(r.shown));
-        SetParam(kType1, float(r.tempoType ? kDelayType : kReverbType));
-        SetParam(kType2, float(r.tempoType ? kDelayType + 1 : kReverbType));
+        SetAUParameter(kType1, float(r.tempoType ? kDelayType : kReverbType));
+        SetAUParameter(kType2, float(r.tempoType ? kDelayType + 1 : kReverbType));
         Drain();
         SetLed(2, r.shown);
         SetLed(3, r.shown);
@@ -63,7 +63,7 @@ TEST_F(Tempo, EachTickTogglesAnEnginesFiveLightsTogether) {
 }
 
 TEST_F(Tempo, TheLightTimerRunsAtHalfTheTempoWithinTheTemposRange) {
-    SetParam(kType1, kDelayType);
+    SetAUParameter(kType1, kDelayType);
     Tick();
     XDeviceLibVanta* lib = Lib();
     ASSERT_TRUE(lib->GetTempoFlag(0));
@@ -100,20 +100,20 @@ TEST_F(Tempo, TheLightTimerRunsAtHalfTheTempoWithinTheTemposRange) {
 }
 
 TEST_F(Tempo, EngineTwosTimerKeysOnItsEffectType) {
-    SetParam(kType2, kReverbType);
+    SetAUParameter(kType2, kReverbType);
     Tick();
     const auto before = mView->TempoInterval(1);
     Lib()->UpdateTempoValue(1, 800);
     Tick();
     EXPECT_EQ(mView->TempoInterval(1), before);  // no tempo type: no new timer
-    SetParam(kType2, kDelayType);
+    SetAUParameter(kType2, kDelayType);
     Lib()->UpdateTempoValue(1, 800);
     Tick();
     EXPECT_EQ(mView->TempoInterval(1), 400ms);
 }
 
 TEST_F(Tempo, TheNoteIndexFollowsTheSecondControlWhileTheEngineHasATempo) {
-    SetParam(kType1, kDelayType);
+    SetAUParameter(kType1, kDelayType);
     Tick();
     Lib()->UpdateTempoValue(0, 100);
     struct Row {
@@ -121,13 +121,13 @@ TEST_F(Tempo, TheNoteIndexFollowsTheSecondControlWhileTheEngineHasATempo) {
         int note;
     };
     for (const Row r : {Row{99, 72}, Row{0, 0}, Row{50, 36}, Row{1, 1}}) {
-        SetParam(XDeviceLibVanta::kSlotControl1_1 + 1, r.value);
+        SetAUParameter(XDeviceLibVanta::kSlotControl1_1 + 1, r.value);
         Tick();
         EXPECT_EQ(mView->LastNote(0), r.note) << r.value;
     }
     // Without a tempo the engine's displays hide and the note is forgotten.
     mView->FindControl(controlID_Note(4))->show();
-    SetParam(kType1, kReverbType);
+    SetAUParameter(kType1, kReverbType);
     Tick();
     EXPECT_EQ(mView->LastNote(0), -1);
     for (const int n : {0, 2, 4, 6, 8})
@@ -135,7 +135,7 @@ TEST_F(Tempo, TheNoteIndexFollowsTheSecondControlWhileTheEngineHasATempo) {
 }
 
 TEST_F(Tempo, TheLightsTapTheTempoOfTheirEngine) {
-    SetParam(kType1, kDelayType);
+    SetAUParameter(kType1, kDelayType);
     Tick();
     mTrace.clear();
     ui::View* light = nullptr;

@@ -141,8 +141,8 @@ TEST_F(TarnoView, NotePicturesFollowTheDelayTimeOfATempoType) {
     AddUnit();
     Open();
     ASSERT_TRUE(Ready());
-    SetParam(slot::kType1, 17.0f);  // Digital Delay: tempo up to 5000 ms
-    SetParam(slot::kTempo1, 9.9f);  // 500 ms
+    SetAUParameter(slot::kType1, 17.0f);  // Digital Delay: tempo up to 5000 ms
+    SetAUParameter(slot::kTempo1, 9.9f);  // 500 ms
     ui::View* note = Control(tarno::controlID_Note0);
     struct Case {
         float value;
@@ -153,7 +153,7 @@ TEST_F(TarnoView, NotePicturesFollowTheDelayTimeOfATempoType) {
     for (const Case& c : {Case{99, true, 9}, Case{0, true, 0}, Case{50, true, 6},
                           Case{60, false, 0}, Case{5.5f, true, 1}, Case{8.3f, true, 2}}) {
         SCOPED_TRACE(c.value);
-        SetParam(slot::kControl1_1, c.value);
+        SetAUParameter(slot::kControl1_1, c.value);
         Tick();
         EXPECT_EQ(note->isVisible(), c.shown);
         if (c.shown) {
@@ -161,20 +161,20 @@ TEST_F(TarnoView, NotePicturesFollowTheDelayTimeOfATempoType) {
         }
     }
     // A delay longer than the tempo's maximum has no note: 5000 ms at twice the tempo.
-    SetParam(slot::kTempo1, 99.0f);
-    SetParam(slot::kControl1_1, 99.0f);
+    SetAUParameter(slot::kTempo1, 99.0f);
+    SetAUParameter(slot::kControl1_1, 99.0f);
     Tick();
     EXPECT_FALSE(note->isVisible());
     // A type without a tempo: hidden, nothing remembered.
-    SetParam(slot::kTempo1, 9.9f);
-    SetParam(slot::kType1, 3.0f);
+    SetAUParameter(slot::kTempo1, 9.9f);
+    SetAUParameter(slot::kType1, 3.0f);
     Tick();
     EXPECT_FALSE(note->isVisible());
     EXPECT_EQ(mView->LastNoteOf(0), -1);
     // Processor 2 has its own.
-    SetParam(slot::kType2, 16.0f);
-    SetParam(slot::kTempo2, 20.0f);  // 505 ms of at most 2500
-    SetParam(slot::kControl1_2, 50.0f);
+    SetAUParameter(slot::kType2, 16.0f);
+    SetAUParameter(slot::kTempo2, 20.0f);  // 505 ms of at most 2500
+    SetAUParameter(slot::kControl1_2, 50.0f);
     Tick();
     EXPECT_TRUE(Control(tarno::controlID_Note1)->isVisible());
     EXPECT_EQ(Control(tarno::controlID_Note1)->value(), 6);
@@ -184,9 +184,9 @@ TEST_F(TarnoView, EachProcessorsLightBlinksWithItsDelayAndStaysOffWithout) {
     AddUnit();
     Open();
     ASSERT_TRUE(Ready());
-    SetParam(slot::kType2, 3.0f);  // a plate: no tempo
-    SetParam(slot::kType1, 17.0f);
-    SetParam(slot::kTempo1, 9.9f);  // 500 ms: a step every 250 ms
+    SetAUParameter(slot::kType2, 3.0f);  // a plate: no tempo
+    SetAUParameter(slot::kType1, 17.0f);
+    SetAUParameter(slot::kTempo1, 9.9f);  // 500 ms: a step every 250 ms
     Tick(21);                       // the lights' timers first fire a second after opening
     auto led = [&](ControlID id) {
         return Control(id)->data<std::uint32_t>(TLedPushButton::kLedStateTag).value_or(99);
@@ -266,12 +266,12 @@ TEST_F(TarnoView, LooksLikeItsReference) {
     AddUnit();
     Open();
     ASSERT_TRUE(Ready());
-    SetParam(slot::kType1, 17.0f);  // Digital Delay, a quarter at 500 ms
-    SetParam(slot::kTempo1, 9.9f);
-    SetParam(slot::kControl1_1, 50.0f);
-    SetParam(slot::kType2, 16.0f);  // the longest note
-    SetParam(slot::kTempo2, 20.0f);
-    SetParam(slot::kControl1_2, 99.0f);
+    SetAUParameter(slot::kType1, 17.0f);  // Digital Delay, a quarter at 500 ms
+    SetAUParameter(slot::kTempo1, 9.9f);
+    SetAUParameter(slot::kControl1_1, 50.0f);
+    SetAUParameter(slot::kType2, 16.0f);  // the longest note
+    SetAUParameter(slot::kTempo2, 20.0f);
+    SetAUParameter(slot::kControl1_2, 99.0f);
     Tick(3);
     const auto reference = std::filesystem::path(QV_TARNO_TEST_DATA_DIR) / "tarno_view.png";
     const auto out = std::filesystem::path(testing::TempDir()) / "tarno_view.png";
