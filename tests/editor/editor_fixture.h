@@ -17,6 +17,7 @@
 #include "platform/runloop/clock.h"
 #include "platform/runloop/runloop.h"
 #include "platform/trace/trace.h"
+#include "sim/personality.h"
 #include "sim/simulated_unit.h"
 
 namespace editor_test {
@@ -39,13 +40,13 @@ protected:
     }
 
     sim::SimulatedUnit& addUnit() {
-        mUnits.push_back(std::make_unique<sim::SimulatedUnit>());
+        mUnits.push_back(std::make_unique<sim::SimulatedUnit>(mUnitPersonality()));
         return *mUnits.back();
     }
 
     au::ComponentInstance open() {
         au::ComponentInstance raw = nullptr;
-        const au::Component c = au::findComponentByName("NORVANE: Pelko");
+        const au::Component c = au::findComponentByName(mEditorName);
         EXPECT_TRUE(c);
         EXPECT_EQ(au::openComponent(c, &raw), au::noErr);
         EXPECT_EQ(au::initialize(raw), au::noErr);
@@ -97,6 +98,11 @@ protected:
             drain();
         }
     }
+
+    // The editor `open` opens and the unit `addUnit` adds: PelkoEditor and a Pelko unit unless a
+    // fixture for another build says otherwise.
+    const char* mEditorName = "NORVANE: Pelko";
+    sim::Personality (*mUnitPersonality)() = &sim::pelkoPersonality;
 
     platform::runloop::ScopedManualClock mClock;
     platform::ScopedTraceCapture mTrace;
