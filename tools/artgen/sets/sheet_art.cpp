@@ -76,12 +76,14 @@ void lightButton(Output& out, const SheetLook& look, const std::string& name,
                     led(cr, 11, h / 2 - 0.5, 3.2, value == 1 ? LedState::on : LedState::off,
                         LedStyle{});
                     TextStyle t;
-                    t.size = width < kNarrowButton ? 7 : 7.5;
+                    const bool narrow = width < kNarrowButton;
+                    t.size = narrow ? 7 : 7.5;
                     t.bold = true;
-                    t.tracking = width < kNarrowButton ? 0.4 : 0.8;
+                    t.tracking = narrow ? 0.2 : 0.8;
                     t.align = Align::center;
                     t.color = value == 1 ? look.light : look.caption;
-                    text(cr, label, (w + 18) / 2, h / 2 + 2.5, t);
+                    // Centred between the light and the cap's right edge.
+                    text(cr, label, (w + (narrow ? 13 : 18)) / 2, h / 2 + 2.5, t);
                 });
 }
 

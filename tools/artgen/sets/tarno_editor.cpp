@@ -240,12 +240,12 @@ void drawTarnoSheets(artgen::Output& out) {
     sheets.warningWidth = 420;
     artgen::sheets::DrawerLayout& d = sheets.drawer;
     d.width = 480;
-    d.modeGroup = {10, 10, 222, 80};
-    d.insertGroup = {240, 10, 230, 80};
-    d.faderCentres[0] = 332;
-    d.faderCentres[1] = 384;
-    d.faderCentres[2] = 436;
-    d.modeButtonWidth = 64;
+    d.modeGroup = {10, 10, 232, 80};
+    d.insertGroup = {250, 10, 220, 80};
+    d.faderCentres[0] = 342;
+    d.faderCentres[1] = 390;
+    d.faderCentres[2] = 438;
+    d.modeButtonWidth = 68;
     d.insertButtonWidth = 50;
     artgen::sheets::drawSheets(out, sheets);
 }
