@@ -235,8 +235,6 @@ public:
 protected:
     // Whether a program loaded by the host may go to the unit in the connection state now.
     virtual bool MaySendProgram() const;
-    // What is asked for again once a restore's frames went out.
-    virtual void RefreshAfterRestore();
     // A build with parts of its own (port, protocol layer, tables) builds the library without any
     // and installs its own from its constructor.
     struct NoParts {};

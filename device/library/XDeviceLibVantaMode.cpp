@@ -27,6 +27,8 @@ XDeviceLibVanta::BuildSettings XDeviceLibVantaMode::Settings(VantaMode mode,
     s.deviceMenuWord = VantaModelWord;
     s.deviceID = deviceID;
     s.timerInterval = 100ms;
+    // After a restore: the names and the edit buffer only.
+    s.restoreLoadsFirstUserPreset = false;
     s.presetFile.schemaVersion = "1.2";
     s.presetFile.emptyNameIsName = true;
     // The unit's older protocol: any unit answers who-am-I, a program goes to any device of the
@@ -261,9 +263,4 @@ bool XDeviceLibVantaMode::OpenPresetFile(const platform::cf::FileRef& file) {
     device::pause::afterPresetFileApplied();
     mDevMsg->Send_RequestPreset(kBankEditBuffer, 0);
     return true;
-}
-
-void XDeviceLibVantaMode::RefreshAfterRestore() {
-    UpdatePresetNames();
-    mDevMsg->Send_RequestPreset(kBankEditBuffer, 0);
 }
