@@ -48,7 +48,8 @@ struct DeviceBuildSettings {
     bool firmwareSkipsSectors5And6 = true;
     // Choosing another unit waits for its endpoints to settle (device::pause::forNewConnection).
     bool pausesForNewConnection = true;
-    // A unit chosen but not reached leaves the library failed (else idle, to be asked again).
+    // A unit chosen but not reached, or a connect request out of attempts, leaves the library
+    // failed (else idle or still requested, to be asked again).
     bool failedConnectionIsFinal = true;
 };
 
@@ -233,6 +234,7 @@ public:
     XParamInfoVanta* GetXParamInfoVanta() { return mXParamInfoVanta.get(); }
 
 protected:
+    bool FailedConnectionIsFinal() const override { return mSettings.failedConnectionIsFinal; }
     // Whether a program loaded by the host may go to the unit in the connection state now.
     virtual bool MaySendProgram() const;
     // A build with parts of its own (port, protocol layer, tables) builds the library without any

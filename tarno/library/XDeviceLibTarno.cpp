@@ -69,21 +69,6 @@ void XDeviceLibTarno::Initialize() {
     if (GetDeviceCount() == 1) ConnectMIDIDeviceIndex(1);
 }
 
-void XDeviceLibTarno::Idle() {
-    if (mDevMsg) mDevMsg->Idle();
-    // A connect request tries the port while attempts are left; a failed attempt leaves the
-    // request standing (the state never becomes "failed").
-    if (mMIDIPort && mMIDIConnState == kMIDIConnState_ConnectRequested &&
-        mConnectAttemptsLeft > 0) {
-        if (mMIDIPort->InitMIDI()) {
-            mMIDIConnState = kMIDIConnState_Connected;
-        } else {
-            --mConnectAttemptsLeft;
-        }
-    }
-    ConnectionManager();
-}
-
 void XDeviceLibTarno::StartUpExchange() {
     mEnableProcessMIDIFlag = true;
     mDevMsg->SetMIDIEnableFlag(true);

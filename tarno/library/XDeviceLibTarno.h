@@ -43,7 +43,6 @@ public:
 
     // --- connection and identification ---
     void Initialize() override;
-    void Idle() override;
     void StartUpExchange() override;
     void SyncToDevice() override;
 
