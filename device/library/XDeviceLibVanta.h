@@ -256,6 +256,9 @@ protected:
     bool TakePluginValue(int index, float value, float maximum);
     // A host change of control 1 shows in the tempo when both stand for the same delay time.
     void MirrorControlToTempo(int processor);
+    // Sends the edit buffer as one program of the values of `slots`, in that order (a slot with no
+    // object or nothing to send is left out).
+    void SendProgram(std::span<const int> slots);
 
     BuildSettings mSettings;
     device::LibraryOwner* mOwner = nullptr;

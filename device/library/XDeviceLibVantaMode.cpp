@@ -169,29 +169,16 @@ void XDeviceLibVantaMode::SetParamFromPreset(int id, int position, int value) {
 }
 
 void XDeviceLibVantaMode::SendProgramToVanta() {
-    mSendProgramPending = false;
-    mDevMsg->Send_PresetStart(kBankEditBuffer, 0, nullptr, false, kProgramNumber);
-    std::vector<int> entries;
-    auto add = [this, &entries](int slot) {
-        XParamVanta* p = GetParamObj(slot);
-        int id = 0, position = 0, value = 0;
-        // A type selector with no type behind its position has nothing to send.
-        if (p && p->GetPresetMsgData(&id, &position, &value))
-            entries.insert(entries.end(), {id, position, value});
-    };
     // The program's entries: routing, types and mixes, the first three controls and the bypass of
     // each processor, then the tempos that stand for a delay time.
-    constexpr int kProgramSlots[] = {kSlotRouting,        kSlotType1,          kSlotType2,
-                                     kSlotMix1,           kSlotMix2,           kSlotControl1_1,
-                                     kSlotControl1_1 + 1, kSlotControl1_1 + 2, kSlotBypass1,
-                                     kSlotControl1_2,     kSlotControl1_2 + 1, kSlotControl1_2 + 2,
-                                     kSlotBypass2};
-    for (const int slot : kProgramSlots)
-        add(slot);
-    if (GetTempoFlag(0)) add(kSlotTempo1);
-    if (GetTempoFlag(1)) add(kSlotTempo2);
-    mDevMsg->SendParamMessage(static_cast<int>(entries.size() / 3), entries.data());
-    mDevMsg->Send_PresetEnd();
+    std::vector<int> slots = {kSlotRouting,        kSlotType1,          kSlotType2,
+                              kSlotMix1,           kSlotMix2,           kSlotControl1_1,
+                              kSlotControl1_1 + 1, kSlotControl1_1 + 2, kSlotBypass1,
+                              kSlotControl1_2,     kSlotControl1_2 + 1, kSlotControl1_2 + 2,
+                              kSlotBypass2};
+    if (GetTempoFlag(0)) slots.push_back(kSlotTempo1);
+    if (GetTempoFlag(1)) slots.push_back(kSlotTempo2);
+    SendProgram(slots);
 }
 
 bool XDeviceLibVantaMode::IsRoutingWholeDNA() {
