@@ -113,11 +113,11 @@ public:
     const FileFormat& GetFileFormat() const { return mFormat; }
 
 protected:
-    // Appends the Param elements of the edit buffer, in the build's order.
-    virtual void AddXML_Params(std::string& text);
     XDeviceLibVanta* Library() const { return mLibrary; }
 
 private:
+    // Appends the Param elements of the edit buffer, in the build's order.
+    void AddXML_Params(std::string& text);
     void Reset();
     device::Result Refuse(device::Status status, std::string text);
 
