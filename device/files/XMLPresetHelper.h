@@ -110,6 +110,9 @@ public:
     bool HasPresetName() const { return mNameRead; }
     int GetParamCount() const { return static_cast<int>(mParams.size()); }
     const std::vector<ParamTriple>& GetParams() const { return mParams; }
+    // Hands every entry of the last file read to the library (SetParamFromPreset), in file order
+    // (the routing and the effect types before the controls that depend on them).
+    void ApplyToLibrary();
     const FileFormat& GetFileFormat() const { return mFormat; }
 
 protected:

@@ -241,7 +241,7 @@ protected:
     // and installs its own from its constructor.
     struct NoParts {};
     XDeviceLibVanta(device::LibraryOwner* owner, BuildSettings settings, NoParts);
-    // Takes the parts and ties them together; the XML helper may be none (the build has its own).
+    // Takes the parts and ties them together.
     void InstallParts(std::unique_ptr<XMidiPortVanta> port, std::unique_ptr<XParamInfoVanta> info,
                       std::unique_ptr<XDeviceMsgVanta> msg, std::unique_ptr<XMLPresetHelper> xml);
 

@@ -243,10 +243,8 @@ int XDeviceLibVantaMode::GetPresetIndex_Combined() {
 bool XDeviceLibVantaMode::OpenPresetFile(const platform::cf::FileRef& file) {
     if (!mEnableProcessMIDIFlag || !mXMLPresetHelper || !mDevMsg) return false;
     if (!mXMLPresetHelper->OpenPresetFileXML(file)) return false;
-    // The file's values go to the unit one by one, in file order (the routing and the effect
-    // types before the controls that depend on them).
-    for (const XMLPresetHelper::ParamTriple& t : mXMLPresetHelper->GetParams())
-        SetParamFromPreset(t.id, t.position, t.value);
+    // The file's values go to the unit one by one, in file order.
+    mXMLPresetHelper->ApplyToLibrary();
     device::pause::afterPresetFileApplied();
     mDevMsg->Send_RequestPreset(kBankEditBuffer, 0);
     return true;

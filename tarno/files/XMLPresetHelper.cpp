@@ -41,11 +41,4 @@ XMLPresetHelper::FileFormat XMLPresetHelper::TarnoFormat(std::string rootName,
 XMLPresetHelper::XMLPresetHelper(XDeviceLibVanta* library, FileFormat format)
     : ::XMLPresetHelper(library, std::move(format)) {}
 
-void XMLPresetHelper::ApplyToLibrary() {
-    XDeviceLibVanta* library = Library();
-    if (!library) return;
-    for (const ParamTriple& p : GetParams())
-        library->SetParamFromPreset(p.id, p.position, p.value);
-}
-
 }  // namespace tarno

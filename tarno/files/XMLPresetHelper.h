@@ -17,9 +17,6 @@ public:
     static FileFormat TarnoFormat(std::string rootName, std::string schemaVersion);
 
     XMLPresetHelper(XDeviceLibVanta* library, FileFormat format);
-
-    // Hands every entry of the last file read to the library (SetParamFromPreset), in file order.
-    void ApplyToLibrary();
 };
 
 }  // namespace tarno

@@ -38,8 +38,9 @@ XDeviceLibTarno::XDeviceLibTarno(device::LibraryOwner* owner, BuildSettings sett
     : XDeviceLibVanta(owner, std::move(settings), NoParts{}) {
     auto port = std::make_unique<XMidiPortTarno>();
     auto msg = std::make_unique<XDeviceMsgTarno>(this, port.get());
-    InstallParts(std::move(port), std::make_unique<XParamInfoTarno>(), std::move(msg), nullptr);
-    mTarnoXML = std::make_unique<tarno::XMLPresetHelper>(this, mSettings.presetFile);
+    auto xml = std::make_unique<tarno::XMLPresetHelper>(this, mSettings.presetFile);
+    InstallParts(std::move(port), std::make_unique<XParamInfoTarno>(), std::move(msg),
+                 std::move(xml));
 }
 
 XDeviceLibTarno::~XDeviceLibTarno() {
@@ -50,6 +51,10 @@ XDeviceLibTarno::~XDeviceLibTarno() {
 
 XDeviceMsgTarno* XDeviceLibTarno::GetDevMsgTarno() {
     return static_cast<XDeviceMsgTarno*>(GetDevMsgVanta());
+}
+
+tarno::XMLPresetHelper* XDeviceLibTarno::GetTarnoXMLPresetHelper() {
+    return static_cast<tarno::XMLPresetHelper*>(GetXMLPresetHelper());
 }
 
 XParamInfoTarno* XDeviceLibTarno::GetXParamInfoTarno() {
