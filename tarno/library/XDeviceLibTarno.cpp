@@ -23,6 +23,7 @@ XDeviceLibVanta::BuildSettings XDeviceLibTarno::TarnoSettings() {
     s.modelWord = kTarnoModelWord;
     s.deviceID = XDeviceMsgTarno::kDeviceID;
     s.productID = XDeviceMsgTarno::kProductID;
+    s.protocol = XDeviceMsgTarno::Dialect();
     s.timerInterval = 50ms;
     s.presetFile = tarno::XMLPresetHelper::TarnoFormat("TarnoPreset", "1.1");
     s.paramBindings = tarno::s_ParamBindings;
