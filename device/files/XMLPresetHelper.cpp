@@ -166,6 +166,12 @@ void XMLPresetHelper::AddXML_Params(std::string& text) {
     }
 }
 
+void XMLPresetHelper::ApplyToLibrary() {
+    if (!mLibrary) return;
+    for (const ParamTriple& p : mParams)
+        mLibrary->SetParamFromPreset(p.id, p.position, p.value);
+}
+
 bool XMLPresetHelper::WritePresetFileXML(const platform::cf::FileRef& file) {
     if (!mLibrary) return false;
     const std::string text = BuildPresetXML();

@@ -110,14 +110,17 @@ public:
     bool HasPresetName() const { return mNameRead; }
     int GetParamCount() const { return static_cast<int>(mParams.size()); }
     const std::vector<ParamTriple>& GetParams() const { return mParams; }
+    // Hands every entry of the last file read to the library (SetParamFromPreset), in file order
+    // (the routing and the effect types before the controls that depend on them).
+    void ApplyToLibrary();
     const FileFormat& GetFileFormat() const { return mFormat; }
 
 protected:
-    // Appends the Param elements of the edit buffer, in the build's order.
-    virtual void AddXML_Params(std::string& text);
     XDeviceLibVanta* Library() const { return mLibrary; }
 
 private:
+    // Appends the Param elements of the edit buffer, in the build's order.
+    void AddXML_Params(std::string& text);
     void Reset();
     device::Result Refuse(device::Status status, std::string text);
 

@@ -25,7 +25,8 @@ void XDeviceLibBase::Idle() {
             --mConnectAttemptsLeft;
         }
     }
-    if (mConnectAttemptsLeft < 1) mMIDIConnState = kMIDIConnState_Failed;
+    if (mConnectAttemptsLeft < 1 && FailedConnectionIsFinal())
+        mMIDIConnState = kMIDIConnState_Failed;
 }
 
 void XDeviceLibBase::SetNewNamesFlag(bool flag) {

@@ -193,6 +193,9 @@ public:
     virtual void HandleMsg_FLASHSTATUS() {}
 
 protected:
+    // Whether running out of connect attempts leaves the library failed (else the request stands).
+    virtual bool FailedConnectionIsFinal() const { return true; }
+
     // Connection and identification.
     int mViewRequestFlag = 0;
     int mMIDIConnState = kMIDIConnState_Idle;

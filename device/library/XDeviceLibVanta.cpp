@@ -28,7 +28,6 @@ XDeviceLibVanta::XDeviceLibVanta(device::LibraryOwner* owner, BuildSettings sett
     auto info = std::make_unique<XParamInfoVanta>(this, mSettings.paramTables);
     auto xml = std::make_unique<XMLPresetHelper>(this, mSettings.presetFile);
     auto msg = std::make_unique<XDeviceMsgVanta>(this, port.get());
-    msg->SetDialect(mSettings.protocol);
     InstallParts(std::move(port), std::move(info), std::move(msg), std::move(xml));
 }
 
@@ -51,6 +50,7 @@ void XDeviceLibVanta::InstallParts(std::unique_ptr<XMidiPortVanta> port,
     mXParamInfo = mXParamInfoVanta.get();
 
     mDevMsgVanta->SetIDs(mSettings.deviceID, qel::kQelFamilyID, mSettings.productID);
+    mDevMsgVanta->SetDialect(mSettings.protocol);
     mConnectionManagerEnabled = true;
 }
 

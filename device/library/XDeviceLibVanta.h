@@ -48,7 +48,8 @@ struct DeviceBuildSettings {
     bool firmwareSkipsSectors5And6 = true;
     // Choosing another unit waits for its endpoints to settle (device::pause::forNewConnection).
     bool pausesForNewConnection = true;
-    // A unit chosen but not reached leaves the library failed (else idle, to be asked again).
+    // A unit chosen but not reached, or a connect request out of attempts, leaves the library
+    // failed (else idle or still requested, to be asked again).
     bool failedConnectionIsFinal = true;
 };
 
@@ -233,15 +234,14 @@ public:
     XParamInfoVanta* GetXParamInfoVanta() { return mXParamInfoVanta.get(); }
 
 protected:
+    bool FailedConnectionIsFinal() const override { return mSettings.failedConnectionIsFinal; }
     // Whether a program loaded by the host may go to the unit in the connection state now.
     virtual bool MaySendProgram() const;
-    // What is asked for again once a restore's frames went out.
-    virtual void RefreshAfterRestore();
     // A build with parts of its own (port, protocol layer, tables) builds the library without any
     // and installs its own from its constructor.
     struct NoParts {};
     XDeviceLibVanta(device::LibraryOwner* owner, BuildSettings settings, NoParts);
-    // Takes the parts and ties them together; the XML helper may be none (the build has its own).
+    // Takes the parts and ties them together.
     void InstallParts(std::unique_ptr<XMidiPortVanta> port, std::unique_ptr<XParamInfoVanta> info,
                       std::unique_ptr<XDeviceMsgVanta> msg, std::unique_ptr<XMLPresetHelper> xml);
 
@@ -256,6 +256,9 @@ protected:
     bool TakePluginValue(int index, float value, float maximum);
     // A host change of control 1 shows in the tempo when both stand for the same delay time.
     void MirrorControlToTempo(int processor);
+    // Sends the edit buffer as one program of the values of `slots`, in that order (a slot with no
+    // object or nothing to send is left out).
+    void SendProgram(std::span<const int> slots);
 
     BuildSettings mSettings;
     device::LibraryOwner* mOwner = nullptr;

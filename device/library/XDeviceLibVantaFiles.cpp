@@ -138,10 +138,7 @@ void XDeviceLibVanta::OpenBulkDumpFile(const platform::cf::FileRef& file) {
                     static_cast<int>(data->size()));
     if (mMIDIPort) mMIDIPort->Send_Sysex(data->data(), static_cast<int>(data->size()));
     mBulkDumpResult = {Outcome::succeeded, {}};
-    RefreshAfterRestore();
-}
-
-void XDeviceLibVanta::RefreshAfterRestore() {
+    // What the restore changed is asked for again.
     if (mSettings.restoreLoadsFirstUserPreset) DoLoadPreset(kBankUser, 0);
     UpdatePresetNames();
     mDevMsg->Send_RequestPreset(kBankEditBuffer, 0);

@@ -27,6 +27,8 @@ XDeviceLibVanta::BuildSettings XDeviceLibVantaMode::Settings(VantaMode mode,
     s.deviceMenuWord = VantaModelWord;
     s.deviceID = deviceID;
     s.timerInterval = 100ms;
+    // After a restore: the names and the edit buffer only.
+    s.restoreLoadsFirstUserPreset = false;
     s.presetFile.schemaVersion = "1.2";
     s.presetFile.emptyNameIsName = true;
     // The unit's older protocol: any unit answers who-am-I, a program goes to any device of the
@@ -167,29 +169,16 @@ void XDeviceLibVantaMode::SetParamFromPreset(int id, int position, int value) {
 }
 
 void XDeviceLibVantaMode::SendProgramToVanta() {
-    mSendProgramPending = false;
-    mDevMsg->Send_PresetStart(kBankEditBuffer, 0, nullptr, false, kProgramNumber);
-    std::vector<int> entries;
-    auto add = [this, &entries](int slot) {
-        XParamVanta* p = GetParamObj(slot);
-        int id = 0, position = 0, value = 0;
-        // A type selector with no type behind its position has nothing to send.
-        if (p && p->GetPresetMsgData(&id, &position, &value))
-            entries.insert(entries.end(), {id, position, value});
-    };
     // The program's entries: routing, types and mixes, the first three controls and the bypass of
     // each processor, then the tempos that stand for a delay time.
-    constexpr int kProgramSlots[] = {kSlotRouting,        kSlotType1,          kSlotType2,
-                                     kSlotMix1,           kSlotMix2,           kSlotControl1_1,
-                                     kSlotControl1_1 + 1, kSlotControl1_1 + 2, kSlotBypass1,
-                                     kSlotControl1_2,     kSlotControl1_2 + 1, kSlotControl1_2 + 2,
-                                     kSlotBypass2};
-    for (const int slot : kProgramSlots)
-        add(slot);
-    if (GetTempoFlag(0)) add(kSlotTempo1);
-    if (GetTempoFlag(1)) add(kSlotTempo2);
-    mDevMsg->SendParamMessage(static_cast<int>(entries.size() / 3), entries.data());
-    mDevMsg->Send_PresetEnd();
+    std::vector<int> slots = {kSlotRouting,        kSlotType1,          kSlotType2,
+                              kSlotMix1,           kSlotMix2,           kSlotControl1_1,
+                              kSlotControl1_1 + 1, kSlotControl1_1 + 2, kSlotBypass1,
+                              kSlotControl1_2,     kSlotControl1_2 + 1, kSlotControl1_2 + 2,
+                              kSlotBypass2};
+    if (GetTempoFlag(0)) slots.push_back(kSlotTempo1);
+    if (GetTempoFlag(1)) slots.push_back(kSlotTempo2);
+    SendProgram(slots);
 }
 
 bool XDeviceLibVantaMode::IsRoutingWholeDNA() {
@@ -254,16 +243,9 @@ int XDeviceLibVantaMode::GetPresetIndex_Combined() {
 bool XDeviceLibVantaMode::OpenPresetFile(const platform::cf::FileRef& file) {
     if (!mEnableProcessMIDIFlag || !mXMLPresetHelper || !mDevMsg) return false;
     if (!mXMLPresetHelper->OpenPresetFileXML(file)) return false;
-    // The file's values go to the unit one by one, in file order (the routing and the effect
-    // types before the controls that depend on them).
-    for (const XMLPresetHelper::ParamTriple& t : mXMLPresetHelper->GetParams())
-        SetParamFromPreset(t.id, t.position, t.value);
+    // The file's values go to the unit one by one, in file order.
+    mXMLPresetHelper->ApplyToLibrary();
     device::pause::afterPresetFileApplied();
     mDevMsg->Send_RequestPreset(kBankEditBuffer, 0);
     return true;
-}
-
-void XDeviceLibVantaMode::RefreshAfterRestore() {
-    UpdatePresetNames();
-    mDevMsg->Send_RequestPreset(kBankEditBuffer, 0);
 }

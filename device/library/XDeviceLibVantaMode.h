@@ -45,7 +45,6 @@ public:
 protected:
     void StartUpExchange() override;
     bool MaySendProgram() const override;
-    void RefreshAfterRestore() override;
 
 private:
     // The routing took a value: the unit's pause, then the maps of the routing.

@@ -262,44 +262,41 @@ void XDeviceLibVanta::PIPrgramLoadEnd(void* /*unused*/) {
     mSendProgramPending = true;
 }
 
-void XDeviceLibVanta::SendProgramToVanta() {
+void XDeviceLibVanta::SendProgram(std::span<const int> slots) {
     mSendProgramPending = false;
     mDevMsg->Send_PresetStart(kBankEditBuffer, 0, nullptr, false, kProgramNumber);
-
     std::vector<int> entries;
-    auto add = [this, &entries](int slot) {
+    for (const int slot : slots) {
         XParamVanta* p = GetParamObj(slot);
-        if (!p) return;
         int id = 0, position = 0, value = 0;
         // A type selector with no type behind its position has nothing to send.
-        if (p->GetPresetMsgData(&id, &position, &value)) {
+        if (p && p->GetPresetMsgData(&id, &position, &value))
             entries.insert(entries.end(), {id, position, value});
-        }
-    };
-    auto addIfMapped = [this, &add](int slot) {
+    }
+    mDevMsg->SendParamMessage(static_cast<int>(entries.size() / 3), entries.data());
+    mDevMsg->Send_PresetEnd();
+}
+
+void XDeviceLibVanta::SendProgramToVanta() {
+    std::vector<int> slots;
+    auto addIfMapped = [this, &slots](int slot) {
         XParamVanta* p = GetParamObj(slot);
-        if (p && p->GetQELParamID() != 0) add(slot);
+        if (p && p->GetQELParamID() != 0) slots.push_back(slot);
     };
 
     XParamVanta* routing = GetParamObj(kSlotRouting);
     const bool wholeRouting = routing && routing->GetTypeID() == s_Routing[kRoutingWholeDNA];
-    add(kSlotRouting);
-    add(kSlotType1);
-    if (GetTempoFlag(0)) add(kSlotTempo1);
+    slots.insert(slots.end(), {kSlotRouting, kSlotType1});
+    if (GetTempoFlag(0)) slots.push_back(kSlotTempo1);
     for (int slot = kSlotControl1_1; slot < kSlotControl1_1 + kNumControls; ++slot)
         addIfMapped(slot);
-    add(kSlotBypass1);
-    add(kSlotMix1);
+    slots.insert(slots.end(), {kSlotBypass1, kSlotMix1});
     if (!wholeRouting) {
-        add(kSlotType2);
-        if (GetTempoFlag(1)) add(kSlotTempo2);
-        add(kSlotControl1_2);
-        add(kSlotControl1_2 + 1);
-        add(kSlotControl1_2 + 2);
+        slots.push_back(kSlotType2);
+        if (GetTempoFlag(1)) slots.push_back(kSlotTempo2);
+        slots.insert(slots.end(), {kSlotControl1_2, kSlotControl1_2 + 1, kSlotControl1_2 + 2});
         addIfMapped(kSlotControl1_2 + 3);
-        add(kSlotBypass2);
-        add(kSlotMix2);
+        slots.insert(slots.end(), {kSlotBypass2, kSlotMix2});
     }
-    mDevMsg->SendParamMessage(static_cast<int>(entries.size() / 3), entries.data());
-    mDevMsg->Send_PresetEnd();
+    SendProgram(slots);
 }

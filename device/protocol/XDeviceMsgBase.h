@@ -72,6 +72,8 @@ struct ProtocolDialect {
     // Only frames carrying this unit's own device ID are its answers: the two engines of a Vanta
     // unit in Dual Stereo mode answer on one cable as devices 0 and 1.
     bool ownDeviceOnly = false;
+    // The three firmware messages (start of a download, sector order request, sector data).
+    FrameAddress firmware = FrameAddress::own;
 };
 
 class XDeviceMsgBase {

@@ -258,12 +258,13 @@ void XDeviceMsgBase::Send_ReceiveUserPresetTable(const unsigned char* table, uns
 
 void XDeviceMsgBase::Send_StartOSDownload() {
     platform::trace("XDeviceMsgBase::Send_StartOSDownload  \n");
-    SendFrame(kProcStartOSDownload, Address::own, [](qel::CZizez7TxSysexMsg& m) { m.AddByte(0); });
+    SendFrame(kProcStartOSDownload, mDialect.firmware,
+              [](qel::CZizez7TxSysexMsg& m) { m.AddByte(0); });
 }
 
 void XDeviceMsgBase::Send_RequestSectorOrder() {
     platform::trace("XDeviceMsgBase::Send_RequestSectorOrder  \n");
-    SendFrame(kProcRequestSectorOrder, Address::own);
+    SendFrame(kProcRequestSectorOrder, mDialect.firmware);
 }
 
 void XDeviceMsgBase::Send_SectorData(int /*version*/, int address, int count,
@@ -274,7 +275,7 @@ void XDeviceMsgBase::Send_SectorData(int /*version*/, int address, int count,
         platform::trace("ERROR XDeviceMsgBase::Send_SectorData  refused datacount=%d \n", count);
         return;
     }
-    SendFrame(kProcSectorData, Address::own, [&](qel::CZizez7TxSysexMsg& m) {
+    SendFrame(kProcSectorData, mDialect.firmware, [&](qel::CZizez7TxSysexMsg& m) {
         m.AddInt32(address);
         m.AddInt16(Int16(count));
         m.AddData(data, static_cast<unsigned long>(count));

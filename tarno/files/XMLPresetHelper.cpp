@@ -1,15 +1,37 @@
 #include "tarno/files/XMLPresetHelper.h"
 
+#include <array>
+
 #include "device/library/XDeviceLibVanta.h"
 #include "tarno/params/tarno_param_bindings.h"
 
 namespace tarno {
+
+namespace {
+
+// The file's parameters in file order: the processor mode, then each processor's type, its tempo
+// while that stands for a delay time, its controls, bypass and mix.
+// clang-format off
+constexpr std::array<PresetFileEntry, 15> kPresetFileEntries = {{
+    {slot::kProcessorMode},
+    {slot::kType1}, {slot::kTempo1, kStoreIfTempo1},
+    {slot::kControl1_1}, {slot::kControl1_1 + 1}, {slot::kControl1_1 + 2},
+    {slot::kBypass1}, {slot::kMix1},
+    {slot::kType2}, {slot::kTempo2, kStoreIfTempo2},
+    {slot::kControl1_2}, {slot::kControl1_2 + 1}, {slot::kControl1_2 + 2},
+    {slot::kBypass2}, {slot::kMix2},
+}};
+// clang-format on
+static_assert(kNumControls == 3);
+
+}  // namespace
 
 XMLPresetHelper::FileFormat XMLPresetHelper::TarnoFormat(std::string rootName,
                                                          std::string schemaVersion) {
     FileFormat format;
     format.rootName = std::move(rootName);
     format.schemaVersion = std::move(schemaVersion);
+    format.entries = kPresetFileEntries;
     format.trimName = false;
     format.writeUnmapped = true;
     format.emptyNameIsName = true;
@@ -18,30 +40,5 @@ XMLPresetHelper::FileFormat XMLPresetHelper::TarnoFormat(std::string rootName,
 
 XMLPresetHelper::XMLPresetHelper(XDeviceLibVanta* library, FileFormat format)
     : ::XMLPresetHelper(library, std::move(format)) {}
-
-void XMLPresetHelper::AddXML_Params(std::string& text) {
-    XDeviceLibVanta* library = Library();
-    if (!library) return;
-    AddXML_Parameter(slot::kProcessorMode, text);
-    AddXML_Parameter(slot::kType1, text);
-    if (library->GetTempoFlag(0)) AddXML_Parameter(slot::kTempo1, text);
-    for (int c = 0; c < kNumControls; ++c)
-        AddXML_Parameter(slot::kControl1_1 + c, text);
-    AddXML_Parameter(slot::kBypass1, text);
-    AddXML_Parameter(slot::kMix1, text);
-    AddXML_Parameter(slot::kType2, text);
-    if (library->GetTempoFlag(1)) AddXML_Parameter(slot::kTempo2, text);
-    for (int c = 0; c < kNumControls; ++c)
-        AddXML_Parameter(slot::kControl1_2 + c, text);
-    AddXML_Parameter(slot::kBypass2, text);
-    AddXML_Parameter(slot::kMix2, text);
-}
-
-void XMLPresetHelper::ApplyToLibrary() {
-    XDeviceLibVanta* library = Library();
-    if (!library) return;
-    for (const ParamTriple& p : GetParams())
-        library->SetParamFromPreset(p.id, p.position, p.value);
-}
 
 }  // namespace tarno

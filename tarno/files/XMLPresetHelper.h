@@ -1,8 +1,9 @@
 // TarnoEditor's preset file ("tnp"): the device core's XML preset file (::XMLPresetHelper) with
-// the root element "TarnoPreset", schema version "1.1" and the Tarno unit's parameter list. The
-// preset name is written as it is (not trimmed), a parameter is written whatever its mapping, an
-// empty Name element names the preset "", and an opened file is applied parameter by parameter:
-// each entry goes to its parameter object and to the unit as a value of its own.
+// the root element "TarnoPreset", schema version "1.1" and the Tarno unit's parameter list (slots
+// 15, 1, 8 with a tempo, 5, 6, 7, 9, 3, 2, 13 with a tempo, 10, 11, 12, 14, 4). The preset name
+// is written as it is (not trimmed), a parameter is written whatever its mapping, an empty Name
+// element names the preset "", and an opened file is applied parameter by parameter: each entry
+// goes to its parameter object and to the unit as a value of its own.
 #pragma once
 
 #include <string>
@@ -16,14 +17,6 @@ public:
     static FileFormat TarnoFormat(std::string rootName, std::string schemaVersion);
 
     XMLPresetHelper(XDeviceLibVanta* library, FileFormat format);
-
-    // Hands every entry of the last file read to the library (SetParamFromPreset), in file order.
-    void ApplyToLibrary();
-
-protected:
-    // 15 (processor mode), 1, 8 (with a tempo), 5, 6, 7, 9, 3, 2, 13 (with a tempo), 10, 11, 12,
-    // 14, 4.
-    void AddXML_Params(std::string& text) override;
 };
 
 }  // namespace tarno

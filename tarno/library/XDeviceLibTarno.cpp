@@ -23,6 +23,7 @@ XDeviceLibVanta::BuildSettings XDeviceLibTarno::TarnoSettings() {
     s.modelWord = kTarnoModelWord;
     s.deviceID = XDeviceMsgTarno::kDeviceID;
     s.productID = XDeviceMsgTarno::kProductID;
+    s.protocol = XDeviceMsgTarno::Dialect();
     s.timerInterval = 50ms;
     s.presetFile = tarno::XMLPresetHelper::TarnoFormat("TarnoPreset", "1.1");
     s.paramBindings = tarno::s_ParamBindings;
@@ -38,8 +39,9 @@ XDeviceLibTarno::XDeviceLibTarno(device::LibraryOwner* owner, BuildSettings sett
     : XDeviceLibVanta(owner, std::move(settings), NoParts{}) {
     auto port = std::make_unique<XMidiPortTarno>();
     auto msg = std::make_unique<XDeviceMsgTarno>(this, port.get());
-    InstallParts(std::move(port), std::make_unique<XParamInfoTarno>(), std::move(msg), nullptr);
-    mTarnoXML = std::make_unique<tarno::XMLPresetHelper>(this, mSettings.presetFile);
+    auto xml = std::make_unique<tarno::XMLPresetHelper>(this, mSettings.presetFile);
+    InstallParts(std::move(port), std::make_unique<XParamInfoTarno>(), std::move(msg),
+                 std::move(xml));
 }
 
 XDeviceLibTarno::~XDeviceLibTarno() {
@@ -50,6 +52,10 @@ XDeviceLibTarno::~XDeviceLibTarno() {
 
 XDeviceMsgTarno* XDeviceLibTarno::GetDevMsgTarno() {
     return static_cast<XDeviceMsgTarno*>(GetDevMsgVanta());
+}
+
+tarno::XMLPresetHelper* XDeviceLibTarno::GetTarnoXMLPresetHelper() {
+    return static_cast<tarno::XMLPresetHelper*>(GetXMLPresetHelper());
 }
 
 XParamInfoTarno* XDeviceLibTarno::GetXParamInfoTarno() {
@@ -67,21 +73,6 @@ void XDeviceLibTarno::Initialize() {
     });
     // With several units the user chooses one; with none there is nothing to connect.
     if (GetDeviceCount() == 1) ConnectMIDIDeviceIndex(1);
-}
-
-void XDeviceLibTarno::Idle() {
-    if (mDevMsg) mDevMsg->Idle();
-    // A connect request tries the port while attempts are left; a failed attempt leaves the
-    // request standing (the state never becomes "failed").
-    if (mMIDIPort && mMIDIConnState == kMIDIConnState_ConnectRequested &&
-        mConnectAttemptsLeft > 0) {
-        if (mMIDIPort->InitMIDI()) {
-            mMIDIConnState = kMIDIConnState_Connected;
-        } else {
-            --mConnectAttemptsLeft;
-        }
-    }
-    ConnectionManager();
 }
 
 void XDeviceLibTarno::StartUpExchange() {

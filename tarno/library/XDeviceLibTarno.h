@@ -43,7 +43,6 @@ public:
 
     // --- connection and identification ---
     void Initialize() override;
-    void Idle() override;
     void StartUpExchange() override;
     void SyncToDevice() override;
 
@@ -71,9 +70,8 @@ public:
     bool GetTempoFlag(int processor) override;
 
     // --- files ---
-    bool SavePresetFile(const platform::cf::FileRef& file) override;
     bool OpenPresetFile(const platform::cf::FileRef& file) override;
-    tarno::XMLPresetHelper* GetTarnoXMLPresetHelper() { return mTarnoXML.get(); }
+    tarno::XMLPresetHelper* GetTarnoXMLPresetHelper();
 
     XDeviceMsgTarno* GetDevMsgTarno();
     XParamInfoTarno* GetXParamInfoTarno();
@@ -81,6 +79,4 @@ public:
 private:
     // The effect-type position of a processor's selector, as a whole number; -1 when none.
     int EffectType(int processor);
-
-    std::unique_ptr<tarno::XMLPresetHelper> mTarnoXML;
 };

@@ -34,17 +34,12 @@ void XDeviceLibTarno::FillInToneNameForFile(std::string& out) {
     }
 }
 
-bool XDeviceLibTarno::SavePresetFile(const platform::cf::FileRef& file) {
-    if (!mEnableProcessMIDIFlag || !mTarnoXML) return false;
-    return mTarnoXML->WritePresetFileXML(file);
-}
-
 bool XDeviceLibTarno::OpenPresetFile(const platform::cf::FileRef& file) {
-    if (!mEnableProcessMIDIFlag || !mTarnoXML || !mDevMsg) return false;
+    if (!mEnableProcessMIDIFlag || !mXMLPresetHelper || !mDevMsg) return false;
     // Every parameter of the file goes to its object and to the unit; the unit's edit buffer,
     // asked for afterwards, then updates the editor.
-    if (!mTarnoXML->OpenPresetFileXML(file)) return false;
-    mTarnoXML->ApplyToLibrary();
+    if (!mXMLPresetHelper->OpenPresetFileXML(file)) return false;
+    mXMLPresetHelper->ApplyToLibrary();
     mDevMsg->Send_RequestPreset(kBankEditBuffer, 0);
     return true;
 }

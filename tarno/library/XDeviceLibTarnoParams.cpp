@@ -86,25 +86,15 @@ void XDeviceLibTarno::SetParamFromPreset(int id, int position, int value) {
 }
 
 void XDeviceLibTarno::SendProgramToTarno() {
-    mSendProgramPending = false;
-    mDevMsg->Send_PresetStart(kBankEditBuffer, 0, nullptr, false, kProgramNumber);
-    std::vector<int> entries;
-    auto add = [&](int index) {
-        XParamVanta* p = GetParamObj(index);
-        int id = 0, position = 0, value = 0;
-        if (p && p->GetPresetMsgData(&id, &position, &value))
-            entries.insert(entries.end(), {id, position, value});
-    };
     namespace slot = tarno::slot;
-    for (const int index :
-         {slot::kProcessorMode, slot::kType1, slot::kType2, slot::kMix1, slot::kMix2,
-          slot::kControl1_1, slot::kControl1_1 + 1, slot::kControl1_1 + 2, slot::kBypass1,
-          slot::kControl1_2, slot::kControl1_2 + 1, slot::kControl1_2 + 2, slot::kBypass2})
-        add(index);
-    if (GetTempoFlag(0)) add(slot::kTempo1);
-    if (GetTempoFlag(1)) add(slot::kTempo2);
-    mDevMsg->SendParamMessage(static_cast<int>(entries.size() / 3), entries.data());
-    mDevMsg->Send_PresetEnd();
+    std::vector<int> slots = {slot::kProcessorMode,  slot::kType1,          slot::kType2,
+                              slot::kMix1,           slot::kMix2,           slot::kControl1_1,
+                              slot::kControl1_1 + 1, slot::kControl1_1 + 2, slot::kBypass1,
+                              slot::kControl1_2,     slot::kControl1_2 + 1, slot::kControl1_2 + 2,
+                              slot::kBypass2};
+    if (GetTempoFlag(0)) slots.push_back(slot::kTempo1);
+    if (GetTempoFlag(1)) slots.push_back(slot::kTempo2);
+    SendProgram(slots);
 }
 
 // --- tap tempo ---
