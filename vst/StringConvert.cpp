@@ -1,12 +1,43 @@
 #include "vst/StringConvert.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "vst/WrapperEffect.h"
 
 namespace string_convert {
+namespace {
+
+template <std::size_t... I>
+constexpr auto valueTable(std::index_sequence<I...>) {
+    return std::array<platform::vst::StringConvertProc, sizeof...(I)>{
+        &StringConvertValueOf<int(I)>...};
+}
+template <std::size_t... I>
+constexpr auto labelTable(std::index_sequence<I...>) {
+    return std::array<platform::vst::StringConvertProc, sizeof...(I)>{
+        &StringConvertLabelOf<int(I)>...};
+}
+
+constexpr auto kValues = valueTable(std::make_index_sequence<kMaxParams>());
+constexpr auto kLabels = labelTable(std::make_index_sequence<kMaxParams>());
+
+bool inTable(int index) {
+    return index >= 0 && index < kMaxParams;
+}
+
+}  // namespace
+
+platform::vst::StringConvertProc valueConvert(int index) {
+    return inTable(index) ? kValues[std::size_t(index)] : nullptr;
+}
+
+platform::vst::StringConvertProc labelConvert(int index) {
+    return inTable(index) ? kLabels[std::size_t(index)] : nullptr;
+}
 
 void valueText(int index, char* text, void* effect) {
     if (effect) static_cast<WrapperEffect*>(effect)->GetParamValueStrFromDevLib(text, index);

@@ -14,6 +14,14 @@ void StringConvertLabelOf(float value, char* text, void* effect);
 namespace string_convert {
 void valueText(int index, char* text, void* effect);
 void labelText(int index, char* text, void* effect);
+
+// The most parameters a plug-in here has.
+inline constexpr int kMaxParams = 33;
+
+// StringConvertValueOf<index> (StringConvertLabelOf<index>) for an index known only when the
+// editor runs (0 to kMaxParams - 1), else null.
+platform::vst::StringConvertProc valueConvert(int index);
+platform::vst::StringConvertProc labelConvert(int index);
 }  // namespace string_convert
 
 template <int index>

@@ -9,13 +9,8 @@
 namespace host_test {
 namespace {
 
-class Actions : public HostFixture {
+class Actions : public RecordingHostFixture {
 protected:
-    void SetUp() override {
-        HostFixture::SetUp();
-        registerRecordingPlugins();
-        recorder().reset();
-    }
     std::vector<std::int64_t> words() {
         std::vector<std::int64_t> out;
         for (const Call& c : recorder().of(kQovProperty_ViewCommand, true))

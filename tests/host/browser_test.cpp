@@ -8,15 +8,8 @@
 namespace host_test {
 namespace {
 
-class Browser : public HostFixture {
+class Browser : public RecordingHostFixture {
 protected:
-    void SetUp() override {
-        HostFixture::SetUp();
-        registerRecordingPlugins();
-        recorder().reset();
-    }
-    void beforeTick(int tick) override { recorder().tick = tick; }
-
     // Starts with a unit of that kind, the plug-in reporting `users` and `factories` names.
     void open(int users, int factories, bool surround = false) {
         recorder().script.userNames = numberedNames("User", users);

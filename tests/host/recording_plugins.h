@@ -14,8 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/four_char_code.h"
 #include "platform/au/types.h"
+#include "platform/four_char_code.h"
+#include "tests/host/host_fixture.h"
 
 namespace host_test {
 
@@ -58,7 +59,8 @@ struct Recorder {
 
 Recorder& recorder();
 
-inline constexpr au::ComponentDescription kRecordingView{platform::fourCharCode("auvw"), platform::fourCharCode("TsRv"),
+inline constexpr au::ComponentDescription kRecordingView{platform::fourCharCode("auvw"),
+                                                         platform::fourCharCode("TsRv"),
                                                          platform::fourCharCode("QvTs"), 0, 0};
 // The size of the recording view (fractions, as a view may have).
 inline constexpr double kRecordingViewWidth = 300.4;
@@ -70,5 +72,16 @@ void registerGenericView();
 
 // Number of components registered before the later Pelko duplicate (for the discovery test).
 std::string laterPelkoInfo();
+
+// The host with the recording plug-ins, a fresh record, and calls stamped with the test's tick.
+class RecordingHostFixture : public HostFixture {
+protected:
+    void SetUp() override {
+        HostFixture::SetUp();
+        registerRecordingPlugins();
+        recorder().reset();
+    }
+    void beforeTick(int tick) override { recorder().tick = tick; }
+};
 
 }  // namespace host_test

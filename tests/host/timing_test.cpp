@@ -8,17 +8,14 @@
 namespace host_test {
 namespace {
 
-class Timing : public HostFixture {
+class Timing : public RecordingHostFixture {
 protected:
     void SetUp() override {
-        HostFixture::SetUp();
-        registerRecordingPlugins();
-        recorder().reset();
+        RecordingHostFixture::SetUp();
         recorder().script.userNames = names("User", 99);
         recorder().script.factoryNames = names("Factory", 99);
         recorder().script.currentPreset = 7;
     }
-    void beforeTick(int tick) override { recorder().tick = tick; }
     // Stamps calls with the host's own tick count (a pause in the timer's callback, the poof's,
     // makes the next callback come twice within one tick of the test).
     void stampWithHostTicks() {

@@ -11,15 +11,8 @@ using platform::operator""_4cc;
 namespace host_test {
 namespace {
 
-class Toolbar : public HostFixture {
+class Toolbar : public RecordingHostFixture {
 protected:
-    void SetUp() override {
-        HostFixture::SetUp();
-        registerRecordingPlugins();
-        recorder().reset();
-    }
-    void beforeTick(int tick) override { recorder().tick = tick; }
-
     struct Item {
         std::string identifier;
         int tag;

@@ -121,14 +121,7 @@ TEST_F(ApelkoWithUnit, TwoInstancesDriveTwoUnits) {
     char renamed[] = "Mine";
     a.dispatch(vst::effSetProgramName, 0, 0, renamed);
     EXPECT_EQ(b.text(vst::effGetProgramNameIndexed, 9, -1), "Smooth Drm Plate");
-    first.clearReceived();
-    second.clearReceived();
-    b.setParameter(3, 0.3f);
-    ASSERT_TRUE(runUntil([&] { return count(second, sim::proc::kParamValue) == 1; }, 2s));
-    EXPECT_EQ(count(first, sim::proc::kParamValue), 0u);
-    a.setParameter(3, a.getParameter(3) > 0.5f ? 0.1f : 0.9f);
-    ASSERT_TRUE(runUntil([&] { return count(first, sim::proc::kParamValue) == 1; }, 2s));
-    EXPECT_EQ(count(second, sim::proc::kParamValue), 1u);
+    expectEachDrivesItsOwnUnit(a, b, first, second, 3);
 }
 
 // Engine 1 on a delay blinks at its tapped tempo; engine 2 on a reverb stays dark. A reopened editor

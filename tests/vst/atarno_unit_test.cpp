@@ -247,14 +247,7 @@ TEST_F(AtarnoWithUnit, TwoInstancesDriveTwoUnits) {
     ASSERT_TRUE(ready(a));
     ASSERT_TRUE(ready(b));
     settle();
-    first.clearReceived();
-    second.clearReceived();
-    b.setParameter(1, 0.3f);
-    ASSERT_TRUE(runUntil([&] { return count(second, sim::proc::kParamValue) == 1; }, 2s));
-    EXPECT_EQ(count(first, sim::proc::kParamValue), 0u);
-    a.setParameter(1, a.getParameter(1) > 0.5f ? 0.1f : 0.9f);
-    ASSERT_TRUE(runUntil([&] { return count(first, sim::proc::kParamValue) == 1; }, 2s));
-    EXPECT_EQ(count(second, sim::proc::kParamValue), 1u);
+    expectEachDrivesItsOwnUnit(a, b, first, second, 1);
 }
 
 // TarnoEditor's Audio Unit waits for a choice when several units are present; a lone ATarno

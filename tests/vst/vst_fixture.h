@@ -102,8 +102,7 @@ protected:
         return *mHosts.back();
     }
 
-    static bool runUntil(const std::function<bool()>& done,
-                         std::chrono::milliseconds limit = 30s) {
+    static bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 30s) {
         return vsthost::runUntil(done, limit);
     }
     static void settle(std::chrono::milliseconds d = 500ms) {
@@ -116,6 +115,20 @@ protected:
 
     static std::size_t count(const sim::SimulatedUnit& unit, std::uint8_t proc) {
         return unit.received(proc).size();
+    }
+
+    // Two plug-ins on two units: parameter `index` set on each reaches its own unit only.
+    static void expectEachDrivesItsOwnUnit(vsthost::PluginHost& a, vsthost::PluginHost& b,
+                                           sim::SimulatedUnit& first, sim::SimulatedUnit& second,
+                                           int index) {
+        first.clearReceived();
+        second.clearReceived();
+        b.setParameter(index, 0.3f);
+        ASSERT_TRUE(runUntil([&] { return count(second, sim::proc::kParamValue) == 1; }, 2s));
+        EXPECT_EQ(count(first, sim::proc::kParamValue), 0u);
+        a.setParameter(index, a.getParameter(index) > 0.5f ? 0.1f : 0.9f);
+        ASSERT_TRUE(runUntil([&] { return count(first, sim::proc::kParamValue) == 1; }, 2s));
+        EXPECT_EQ(count(second, sim::proc::kParamValue), 1u);
     }
 
     // What the editor window shows for a control tag: the rectangles of its attached views.

@@ -1,24 +1,12 @@
 #include "tools/auhost/options.h"
 
-#include <charconv>
-#include <cmath>
-
 #include "platform/four_char_code.h"
+#include "tools/common/command_line.h"
 
 namespace auhost {
-namespace {
 
-bool parseInt(const std::string& text, int* out) {
-    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), *out);
-    return ec == std::errc{} && ptr == text.data() + text.size();
-}
-
-bool parseDouble(const std::string& text, double* out) {
-    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), *out);
-    return ec == std::errc{} && ptr == text.data() + text.size() && std::isfinite(*out);
-}
-
-}  // namespace
+using cmdline::parseDouble;
+using cmdline::parseInt;
 
 const char* usageText() {
     return "usage: qv-auhost [options]\n"
@@ -59,17 +47,10 @@ const char* usageText() {
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string* error) {
     Options o;
-    auto fail = [&](const std::string& text) -> std::optional<Options> {
-        if (error) *error = text;
-        return std::nullopt;
-    };
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string* out) {
-            if (i + 1 >= args.size()) return false;
-            *out = args[++i];
-            return true;
-        };
+    auto fail = [&](const std::string& text) { return cmdline::fail<Options>(error, text); };
+    cmdline::ArgReader reader(args);
+    while (const std::string* option = reader.next()) {
+        const std::string& a = *option;
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
@@ -82,10 +63,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--compositing") {
             o.compositing = true;
         } else if (a == "--png") {
-            if (!value(&v) || v.empty()) return fail("--png needs a file");
+            if (!reader.value(&v) || v.empty()) return fail("--png needs a file");
             o.pngFile = v;
         } else if (a == "--display") {
-            if (!value(&v) || (v != "x11" && v != "headless" && v != "auto"))
+            if (!reader.value(&v) || (v != "x11" && v != "headless" && v != "auto"))
                 return fail("--display needs x11, headless or auto");
             o.display = v;
         } else if (a == "--virtual-time") {
@@ -93,34 +74,34 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--trace") {
             o.trace = true;
         } else if (a == "--open") {
-            if (!value(&o.componentName)) return fail("--open needs a name");
+            if (!reader.value(&o.componentName)) return fail("--open needs a name");
         } else if (a == "--component") {
-            if (!value(&v) || v.size() != 14 || v[4] != ':' || v[9] != ':')
+            if (!reader.value(&v) || v.size() != 14 || v[4] != ':' || v[9] != ':')
                 return fail("--component needs TYPE:SUBT:MANU");
             o.componentCodes = v;
         } else if (a == "--midi") {
-            if (!value(&v) || (v != "virtual" && v != "alsa" && v != "jack" && v != "auto"))
+            if (!reader.value(&v) || (v != "virtual" && v != "alsa" && v != "jack" && v != "auto"))
                 return fail("--midi needs virtual, alsa, jack or auto");
             o.midi = v;
         } else if (a == "--simulate") {
-            if (!value(&v)) return fail("--simulate needs a model");
+            if (!reader.value(&v)) return fail("--simulate needs a model");
             o.simulate.push_back(v);
         } else if (a == "--device") {
             int n = 0;
-            if (!value(&v) || !parseInt(v, &n)) return fail("--device needs a number");
+            if (!reader.value(&v) || !parseInt(v, &n)) return fail("--device needs a number");
             o.deviceIndex = n;
         } else if (a == "--wait") {
             double s = 0;
-            if (!value(&v) || !parseDouble(v, &s) || s < 0 || s > 3600)
+            if (!reader.value(&v) || !parseDouble(v, &s) || s < 0 || s > 3600)
                 return fail("--wait needs seconds (0 to 3600)");
             o.waitSeconds = s;
         } else if (a == "--run") {
             int ms = 0;
-            if (!value(&v) || !parseInt(v, &ms) || ms < 0 || ms > 3600000)
+            if (!reader.value(&v) || !parseInt(v, &ms) || ms < 0 || ms > 3600000)
                 return fail("--run needs milliseconds");
             o.runMilliseconds = ms;
         } else if (a == "--set") {
-            const auto eq = value(&v) ? v.find('=') : std::string::npos;
+            const auto eq = reader.value(&v) ? v.find('=') : std::string::npos;
             int id = 0;
             double x = 0;
             if (eq == std::string::npos || !parseInt(v.substr(0, eq), &id) || id < 0 ||
@@ -129,18 +110,18 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.sets.emplace_back(static_cast<unsigned>(id), static_cast<float>(x));
         } else if (a == "--preset") {
             int n = 0;
-            if (!value(&v) || !parseInt(v, &n)) return fail("--preset needs a number");
+            if (!reader.value(&v) || !parseInt(v, &n)) return fail("--preset needs a number");
             o.preset = n;
         } else if (a == "--command") {
-            if (!value(&v) || v.size() != 4 || !platform::isPrintableFourCharCode(
-                                                    platform::fourCharCode(v)))
+            if (!reader.value(&v) || v.size() != 4 ||
+                !platform::isPrintableFourCharCode(platform::fourCharCode(v)))
                 return fail("--command needs a four-character word");
             o.commands.push_back(platform::fourCharCode(v));
         } else if (a == "--restore") {
-            if (!value(&v)) return fail("--restore needs a file");
+            if (!reader.value(&v)) return fail("--restore needs a file");
             o.restoreFile = v;
         } else if (a == "--save") {
-            if (!value(&v)) return fail("--save needs a file");
+            if (!reader.value(&v)) return fail("--save needs a file");
             o.saveFile = v;
         } else {
             return fail("unknown option " + a);

@@ -20,8 +20,8 @@ std::vector<std::string> words(const std::string& line) {
 
 // A number within [low, high], or nothing.
 std::optional<int> number(const std::string& text, long low, long high) {
-    const auto n = parseNumber(text);
-    if (!n || *n < low || *n > high) return std::nullopt;
+    const auto n = cmdline::parseNumberIn(text, low, high);
+    if (!n) return std::nullopt;
     return static_cast<int>(*n);
 }
 

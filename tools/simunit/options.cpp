@@ -1,6 +1,6 @@
 #include "tools/simunit/options.h"
 
-#include <charconv>
+#include "tools/common/command_line.h"
 
 namespace simunit {
 namespace {
@@ -15,39 +15,24 @@ std::optional<ProcRule> parseRule(const std::string& text, bool withAfter) {
         start = colon + 1;
     }
     if (parts.size() > (withAfter ? 3u : 2u)) return std::nullopt;
-    const auto proc = parseNumber(parts[0]);
-    if (!proc || *proc < 0 || *proc > 0x7F) return std::nullopt;
+    const auto proc = cmdline::parseNumberIn(parts[0], 0, 0x7F);
+    if (!proc) return std::nullopt;
     ProcRule rule;
     rule.proc = static_cast<std::uint8_t>(*proc);
     if (parts.size() > 1) {
-        const auto times = parseNumber(parts[1]);
-        if (!times || *times < 1 || *times > 1'000'000) return std::nullopt;
+        const auto times = cmdline::parseNumberIn(parts[1], 1, 1'000'000);
+        if (!times) return std::nullopt;
         rule.times = static_cast<int>(*times);
     }
     if (parts.size() > 2) {
-        const auto after = parseNumber(parts[2]);
-        if (!after || *after < 0 || *after > 1'000'000) return std::nullopt;
+        const auto after = cmdline::parseNumberIn(parts[2], 0, 1'000'000);
+        if (!after) return std::nullopt;
         rule.after = static_cast<int>(*after);
     }
     return rule;
 }
 
 }  // namespace
-
-std::optional<long> parseNumber(const std::string& text) {
-    int base = 10;
-    std::string_view digits = text;
-    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
-        base = 16;
-        digits.remove_prefix(2);
-    }
-    long value = 0;
-    const auto [ptr, ec] =
-        std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
-    if (digits.empty() || ec != std::errc{} || ptr != digits.data() + digits.size())
-        return std::nullopt;
-    return value;
-}
 
 const char* usageText() {
     return "usage: qv-simunit [options]\n"
@@ -84,22 +69,15 @@ const char* usageText() {
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string* error) {
     Options o;
-    auto fail = [&](const std::string& text) -> std::optional<Options> {
-        if (error) *error = text;
-        return std::nullopt;
-    };
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string* out) {
-            if (i + 1 >= args.size()) return false;
-            *out = args[++i];
-            return true;
-        };
+    auto fail = [&](const std::string& text) { return cmdline::fail<Options>(error, text); };
+    cmdline::ArgReader reader(args);
+    while (const std::string* option = reader.next()) {
+        const std::string& a = *option;
         auto count = [&](int* out, long most) {
             std::string v;
-            if (!value(&v)) return false;
-            const auto n = parseNumber(v);
-            if (!n || *n < 0 || *n > most) return false;
+            if (!reader.value(&v)) return false;
+            const auto n = cmdline::parseNumberIn(v, 0, most);
+            if (!n) return false;
             *out = static_cast<int>(*n);
             return true;
         };
@@ -107,15 +85,15 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--midi") {
-            if (!value(&v) || (v != "alsa" && v != "jack" && v != "auto"))
+            if (!reader.value(&v) || (v != "alsa" && v != "jack" && v != "auto"))
                 return fail("--midi needs alsa, jack or auto");
             o.midi = v;
         } else if (a == "--model") {
-            if (!value(&v) || (v != "pelko" && v != "tarno"))
+            if (!reader.value(&v) || (v != "pelko" && v != "tarno"))
                 return fail("--model needs pelko or tarno");
             o.model = v;
         } else if (a == "--name") {
-            if (!value(&v) || v.empty()) return fail("--name needs a name");
+            if (!reader.value(&v) || v.empty()) return fail("--name needs a name");
             o.name = v;
         } else if (a == "--gui-mode") {
             o.guiMode = true;
@@ -124,12 +102,12 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--silent") {
             o.silent = true;
         } else if (a == "--silent-to") {
-            const auto rule = value(&v) ? parseRule(v, true) : std::nullopt;
+            const auto rule = reader.value(&v) ? parseRule(v, true) : std::nullopt;
             if (!rule)
                 return fail(a + " needs PROC, PROC:TIMES or PROC:TIMES:AFTER (proc ID 0 to 0x7F)");
             o.silentTo.push_back(*rule);
         } else if (a == "--nack" || a == "--late") {
-            const auto rule = value(&v) ? parseRule(v, false) : std::nullopt;
+            const auto rule = reader.value(&v) ? parseRule(v, false) : std::nullopt;
             if (!rule) return fail(a + " needs PROC or PROC:TIMES (proc ID 0 to 0x7F)");
             (a == "--nack" ? o.nack : o.late).push_back(*rule);
         } else if (a == "--split") {

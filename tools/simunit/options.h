@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sim/simulated_unit.h"
+#include "tools/common/command_line.h"
 
 namespace simunit {
 
@@ -41,6 +42,6 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
 const char* usageText();
 
 // A number as the console and the options take it: decimal, or hexadecimal after "0x".
-std::optional<long> parseNumber(const std::string& text);
+using cmdline::parseNumber;
 
 }  // namespace simunit

@@ -15,112 +15,19 @@
 #include <string>
 #include <vector>
 
-
 #include "platform/runloop/clock.h"
 #include "platform/trace/trace.h"
 #include "platform/vst/aeffect.h"
 #include "sim/simulated_unit.h"
 #include "sim/tarno_personality.h"
 #include "tools/vsthost/loop_control.h"
+#include "tools/vsthost/options.h"
 #include "tools/vsthost/plugin_host.h"
 
 namespace vst = platform::vst;
 using namespace std::chrono_literals;
 
 namespace {
-
-const char* kUsage =
-    "usage: qv-vsthost PLUGIN [options]\n"
-    "  PLUGIN              a VST library, or APelko / ATarno of this build\n"
-    "  --simulate MODEL    attach a simulated unit (pelko, tarno; pelko-busy, tarno-busy:\n"
-    "                      held by another editor); repeatable\n"
-    "  --virtual-time      run on the manual clock (nothing waits on the wall clock)\n"
-    "  --wait SECONDS      run until the unit's values arrived (the first automation call)\n"
-    "  --list              identity, parameters (name, display, label, value) and programs\n"
-    "  --set I=V           set parameter I to V (0..1); repeatable\n"
-    "  --program N         select program N\n"
-    "  --process FRAMES    run one stereo block through the plug-in\n"
-    "  --run MS            run the loop for MS milliseconds before listing\n"
-    "  --editor-png FILE   open the editor offscreen and write it as a PNG\n"
-    "  --window SECONDS    show the editor in a window of this host on the display (DISPLAY)\n"
-    "                      for that long, as a host embeds it\n"
-    "  --trace             show the plug-in's trace lines\n";
-
-struct Options {
-    std::string plugin;
-    std::vector<std::string> simulate;
-    bool virtualTime = false;
-    std::optional<double> waitSeconds;
-    bool list = false;
-    std::vector<std::pair<int, float>> sets;
-    std::optional<int> program;
-    int processFrames = 0;
-    int runMs = 0;
-    std::optional<std::string> editorPng;
-    std::optional<double> windowSeconds;
-    bool trace = false;
-};
-
-std::optional<Options> parse(int argc, char** argv) {
-    Options o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto next = [&]() -> std::optional<std::string> {
-            if (i + 1 >= argc) return std::nullopt;
-            return std::string(argv[++i]);
-        };
-        try {
-            if (a == "--simulate") {
-                auto v = next();
-                if (!v) return std::nullopt;
-                o.simulate.push_back(*v);
-            } else if (a == "--virtual-time") {
-                o.virtualTime = true;
-            } else if (a == "--wait") {
-                auto v = next();
-                if (!v) return std::nullopt;
-                o.waitSeconds = std::stod(*v);
-            } else if (a == "--list") {
-                o.list = true;
-            } else if (a == "--set") {
-                auto v = next();
-                if (!v || v->find('=') == std::string::npos) return std::nullopt;
-                const auto eq = v->find('=');
-                o.sets.emplace_back(std::stoi(v->substr(0, eq)), std::stof(v->substr(eq + 1)));
-            } else if (a == "--program") {
-                auto v = next();
-                if (!v) return std::nullopt;
-                o.program = std::stoi(*v);
-            } else if (a == "--process") {
-                auto v = next();
-                if (!v) return std::nullopt;
-                o.processFrames = std::stoi(*v);
-            } else if (a == "--run") {
-                auto v = next();
-                if (!v) return std::nullopt;
-                o.runMs = std::stoi(*v);
-            } else if (a == "--editor-png") {
-                auto v = next();
-                if (!v) return std::nullopt;
-                o.editorPng = *v;
-            } else if (a == "--window") {
-                auto v = next();
-                if (!v) return std::nullopt;
-                o.windowSeconds = std::stod(*v);
-            } else if (a == "--trace") {
-                o.trace = true;
-            } else if (!a.empty() && a[0] != '-' && o.plugin.empty()) {
-                o.plugin = a;
-            } else {
-                return std::nullopt;
-            }
-        } catch (const std::exception&) {
-            return std::nullopt;
-        }
-    }
-    if (o.plugin.empty()) return std::nullopt;
-    return o;
-}
 
 std::string libraryOf(const std::string& plugin) {
     if (plugin == "APelko" || plugin == "ATarno")
@@ -130,7 +37,8 @@ std::string libraryOf(const std::string& plugin) {
 
 std::string fourChars(vst::VstInt32 id) {
     std::string s;
-    for (int shift = 24; shift >= 0; shift -= 8) s += char((id >> shift) & 0xFF);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        s += char((id >> shift) & 0xFF);
     return s;
 }
 
@@ -144,8 +52,8 @@ void list(const vsthost::PluginHost& host) {
     std::printf("unique id: '%s'  category: %ld  vst version: %ld\n",
                 fourChars(e->uniqueID).c_str(), long(host.dispatch(vst::effGetPlugCategory)),
                 long(host.dispatch(vst::effGetVstVersion)));
-    std::printf("inputs: %d  outputs: %d  replacing: %s  editor: %s\n", e->numInputs,
-                e->numOutputs, e->flags & vst::effFlagsCanReplacing ? "yes" : "no",
+    std::printf("inputs: %d  outputs: %d  replacing: %s  editor: %s\n", e->numInputs, e->numOutputs,
+                e->flags & vst::effFlagsCanReplacing ? "yes" : "no",
                 e->flags & vst::effFlagsHasEditor ? "yes" : "no");
     std::printf("parameters: %d\n", e->numParams);
     for (int i = 0; i < e->numParams; ++i)
@@ -186,10 +94,12 @@ bool showInWindow(vsthost::PluginHost& host, double seconds, Run& run) {
     if (opened) {
         std::printf("editor shown in window 0x%x for %.1f s\n", window, seconds);
         std::fflush(stdout);
-        run([&] {
-            host.idleEditor();
-            return false;
-        }, seconds);
+        run(
+            [&] {
+                host.idleEditor();
+                return false;
+            },
+            seconds);
         host.closeEditor();
     } else {
         std::fprintf(stderr, "qv-vsthost: the plug-in did not open its editor\n");
@@ -202,12 +112,12 @@ bool showInWindow(vsthost::PluginHost& host, double seconds, Run& run) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto parsed = parse(argc, argv);
+    const auto parsed = vsthost::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed) {
-        std::fputs(kUsage, stderr);
+        std::fputs(vsthost::usageText(), stderr);
         return 2;
     }
-    const Options& o = *parsed;
+    const vsthost::Options& o = *parsed;
     std::unique_ptr<platform::runloop::ScopedManualClock> clock;
     if (o.virtualTime) clock = std::make_unique<platform::runloop::ScopedManualClock>();
     std::unique_ptr<platform::ScopedTraceCapture> quiet;
@@ -218,8 +128,8 @@ int main(int argc, char** argv) {
         const bool pelko = model == "pelko" || model == "pelko-busy";
         const bool tarno = model == "tarno" || model == "tarno-busy";
         if (pelko || tarno) {
-            units.push_back(std::make_unique<sim::SimulatedUnit>(
-                tarno ? sim::tarnoPersonality() : sim::pelkoPersonality()));
+            units.push_back(std::make_unique<sim::SimulatedUnit>(tarno ? sim::tarnoPersonality()
+                                                                       : sim::pelkoPersonality()));
             // Another editor left the unit in GUI mode: the plug-in shows it busy.
             if (model.ends_with("-busy")) units.back()->setGuiMode(true);
         } else {
@@ -237,15 +147,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     host->start();
-    std::printf("loaded %s in %.1f ms\n", o.plugin.c_str(),
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                          started).count());
+    std::printf(
+        "loaded %s in %.1f ms\n", o.plugin.c_str(),
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count());
     int status = 0;
     auto run = [&](const std::function<bool()>& done, double seconds) {
         const auto limit = std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
         if (o.virtualTime) return vsthost::runUntil(done, limit);
         const auto end = std::chrono::steady_clock::now() + limit;
-        while (!done() && std::chrono::steady_clock::now() < end) vsthost::waitReal(10ms);
+        while (!done() && std::chrono::steady_clock::now() < end)
+            vsthost::waitReal(10ms);
         return done();
     };
     if (o.waitSeconds) {
@@ -279,8 +191,8 @@ int main(int argc, char** argv) {
         run([] { return false; }, 1.5);
         host->idleEditor();
         if (vsthost::writeEditorPng(*o.editorPng, &error)) {
-            std::printf("editor %d x %d written to %s\n", host->editorWidth(),
-                        host->editorHeight(), o.editorPng->c_str());
+            std::printf("editor %d x %d written to %s\n", host->editorWidth(), host->editorHeight(),
+                        o.editorPng->c_str());
         } else {
             std::fprintf(stderr, "qv-vsthost: %s\n", error.c_str());
             status = 1;
