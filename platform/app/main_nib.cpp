@@ -44,82 +44,14 @@ const NibObjectFactory* findObjectClass(std::string_view name) {
     return &it->second.back().factory;
 }
 
+// The top-level elements this layer reads; the toolkit reads the windows beside them.
+constexpr std::string_view kMenuBarElement = "menu-bar";
+constexpr std::string_view kObjectElement = "object";
+
 struct Failure {
     NibFault fault;
     std::string message;
 };
-
-// A top-level element's place in the text: [begin, end) and its name.
-struct Span {
-    std::size_t begin = 0;
-    std::size_t end = 0;
-    std::string name;
-};
-
-// The top-level elements of well-formed XML (pugixml has accepted it), found by walking the
-// text: comments, CDATA, processing instructions and quoted attribute values are stepped over.
-std::vector<Span> topLevelSpans(std::string_view text) {
-    std::vector<Span> spans;
-    int depth = 0;
-    std::size_t i = 0;
-    auto skipTo = [&](std::string_view end) {
-        const std::size_t at = text.find(end, i);
-        i = at == std::string_view::npos ? text.size() : at + end.size();
-    };
-    while (i < text.size()) {
-        if (text[i] != '<') {
-            ++i;
-            continue;
-        }
-        if (text.compare(i, 4, "<!--") == 0) {
-            skipTo("-->");
-        } else if (text.compare(i, 9, "<![CDATA[") == 0) {
-            skipTo("]]>");
-        } else if (text.compare(i, 2, "<?") == 0) {
-            skipTo("?>");
-        } else if (text.compare(i, 2, "<!") == 0) {
-            skipTo(">");
-        } else if (text.compare(i, 2, "</") == 0) {
-            skipTo(">");
-            --depth;
-            if (depth == 1 && !spans.empty()) spans.back().end = i;
-        } else {
-            const std::size_t start = i;
-            std::size_t j = i + 1;
-            while (j < text.size() && text[j] != '>') {
-                if (text[j] == '"' || text[j] == '\'') {
-                    const std::size_t close = text.find(text[j], j + 1);
-                    j = close == std::string_view::npos ? text.size() : close;
-                }
-                ++j;
-            }
-            const bool selfClosing = j > 0 && j < text.size() && text[j - 1] == '/';
-            i = std::min(j + 1, text.size());
-            if (depth == 1) {
-                std::size_t n = start + 1;
-                while (n < text.size() && !std::isspace(static_cast<unsigned char>(text[n])) &&
-                       text[n] != '>' && text[n] != '/')
-                    ++n;
-                spans.push_back({start, selfClosing ? i : text.size(),
-                                 std::string(text.substr(start + 1, n - start - 1))});
-            }
-            if (!selfClosing) ++depth;
-        }
-    }
-    return spans;
-}
-
-// The text with the elements the toolkit does not read (everything but windows) blanked out,
-// line breaks kept, so the toolkit's errors name the lines as they stand in the file.
-std::string windowsOnly(std::string_view text, const std::vector<Span>& spans) {
-    std::string out(text);
-    for (const Span& s : spans) {
-        if (s.name == "window") continue;
-        for (std::size_t k = s.begin; k < s.end && k < out.size(); ++k)
-            if (out[k] != '\n' && out[k] != '\r') out[k] = ' ';
-    }
-    return out;
-}
 
 class Reader {
 public:
@@ -373,11 +305,11 @@ ParsedNib parseNib(std::string_view xml, const std::string& sourceName, ui::Imag
     for (const pugi::xml_node child : root.children()) {
         const std::string_view name = child.name();
         if (name == "window") continue;  // the toolkit reads those
-        if (name == "menu-bar") {
+        if (name == kMenuBarElement) {
             if (nib.menuBar)
                 reader.fail(child, NibFault::unknownElement, "a nib has one <menu-bar>");
             nib.menuBar = reader.menuBar(child, &nib.menuWindow);
-        } else if (name == "object") {
+        } else if (name == kObjectElement) {
             reader.checkAttributes(child, {"class"});
             const std::string cls = reader.required(child, "class");
             if (classesMustExist && !isObjectClassRegistered(cls))
@@ -389,8 +321,8 @@ ParsedNib parseNib(std::string_view xml, const std::string& sourceName, ui::Imag
                         std::string("unknown element <") + child.name() + ">");
         }
     }
-    auto windows =
-        ui::Nib::loadString(windowsOnly(xml, topLevelSpans(xml)), sourceName, std::move(images));
+    auto windows = ui::Nib::loadString(xml, sourceName, std::move(images),
+                                       {kMenuBarElement, kObjectElement});
     if (!windows) throw Failure{NibFault::window, windows.error()};
     nib.windows = windows.take();
     if (!nib.menuWindow.empty() && !nib.windows->hasWindow(nib.menuWindow))

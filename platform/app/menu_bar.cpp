@@ -88,28 +88,37 @@ MenuBarView::MenuBarView(std::shared_ptr<MenuBar> bar) : mBar(std::move(bar)) {
     setFrame(ui::Rect::make(0, 0, 0, kHeight));
 }
 
-ui::Rect MenuBarView::titleRect(std::size_t index) const {
+std::vector<ui::Rect> MenuBarView::titleRects() const {
+    std::vector<ui::Rect> rects;
+    const ui::Font font = barFont();
     double x = 4;
-    const auto& menus = mBar->menus();
-    for (std::size_t i = 0; i < menus.size(); ++i) {
-        const double w = ui::measureText(menus[i].title, barFont()).width + 2 * kTitlePadding;
-        if (i == index) return ui::Rect::make(x, 0, w, bounds().height());
+    for (const AppMenu& m : mBar->menus()) {
+        const double w = ui::measureText(m.title, font).width + 2 * kTitlePadding;
+        rects.push_back(ui::Rect::make(x, 0, w, bounds().height()));
         x += w;
     }
-    return {};
+    return rects;
+}
+
+ui::Rect MenuBarView::titleRect(std::size_t index) const {
+    const std::vector<ui::Rect> rects = titleRects();
+    return index < rects.size() ? rects[index] : ui::Rect{};
+}
+
+std::size_t MenuBarView::titleAt(ui::Point local) const {
+    const std::vector<ui::Rect> rects = titleRects();
+    const auto it = std::find_if(rects.begin(), rects.end(),
+                                 [&](const ui::Rect& r) { return r.contains(local); });
+    return static_cast<std::size_t>(it - rects.begin());
 }
 
 ui::ControlPartCode MenuBarView::hitTest(ui::Point local) const {
-    for (std::size_t i = 0; i < mBar->menus().size(); ++i)
-        if (titleRect(i).contains(local)) return ui::kControlMenuPart;
-    return ui::kControlNoPart;
+    return titleAt(local) < mBar->menus().size() ? ui::kControlMenuPart : ui::kControlNoPart;
 }
 
 bool MenuBarView::trackMouseDown(ui::MouseTracking& t, ui::ControlPartCode& part) {
     part = ui::kControlNoPart;
-    std::size_t index = mBar->menus().size();
-    for (std::size_t i = 0; i < mBar->menus().size(); ++i)
-        if (titleRect(i).contains(t.where)) index = i;
+    const std::size_t index = titleAt(t.where);
     if (index >= mBar->menus().size()) return false;
 
     // The toolkit's menu, with each item's state as validated now.
@@ -143,8 +152,10 @@ void MenuBarView::draw(ui::GraphicsContext& g) {
     ui::TextOptions o;
     o.justification = ui::TextJustification::center;
     o.centerVertically = true;
-    for (std::size_t i = 0; i < mBar->menus().size(); ++i) {
-        const ui::Rect r = titleRect(i);
+    const std::vector<ui::Rect> rects = titleRects();
+    const ui::Font font = barFont();
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        const ui::Rect& r = rects[i];
         if (static_cast<int>(i) == mOpenMenu) {
             g.setFillColor(kOpenFace);
             g.fillRect(r);
@@ -152,7 +163,7 @@ void MenuBarView::draw(ui::GraphicsContext& g) {
         } else {
             g.setFillColor(kBarText);
         }
-        g.drawText(mBar->menus()[i].title, barFont(), r, o);
+        g.drawText(mBar->menus()[i].title, font, r, o);
     }
 }
 

@@ -61,6 +61,8 @@ public:
     MenuBar& menuBar() { return *mBar; }
     // The title's rectangle of menu `index`, in this view's coordinates (empty past the end).
     platform::ui::Rect titleRect(std::size_t index) const;
+    // Every title's rectangle, in menu order (one measuring pass).
+    std::vector<platform::ui::Rect> titleRects() const;
 
     std::uint32_t behaviors() const override { return 0; }
     platform::ui::ControlPartCode hitTest(platform::ui::Point local) const override;
@@ -69,6 +71,9 @@ public:
     void draw(platform::ui::GraphicsContext& g) override;
 
 private:
+    // The menu whose title is under `local`, or the number of menus for none.
+    std::size_t titleAt(platform::ui::Point local) const;
+
     std::shared_ptr<MenuBar> mBar;
     int mOpenMenu = -1;  // the menu popped up now, drawn highlighted
 };

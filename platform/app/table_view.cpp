@@ -270,6 +270,13 @@ ui::Rect TableView::frameOfCell(int column, int row) const {
     return ui::Rect::make(x, r.top(), std::max(0.0, std::min(w, r.width() - x)), r.height());
 }
 
+ui::Rect TableView::indentedFrameOfCell(int column, int row) const {
+    const ui::Rect f = frameOfCell(column, row);
+    const double indent = cellIndent(column, row);
+    return ui::Rect::make(f.left() + indent, f.top(), std::max(0.0, f.width() - indent),
+                          f.height());
+}
+
 int TableView::rowAtPoint(ui::Point local) const {
     if (local.y < kHeaderHeight || local.y >= bounds().height()) return -1;
     if (local.x < 0 || local.x >= rectOfRow(0).width()) return -1;
@@ -409,10 +416,7 @@ void TableView::editColumn(int column, int row, bool select) {
     TableColumn& col = mColumns[static_cast<std::size_t>(column)];
     Cell& cell = col.dataCell();
     prepareCell(cell, col, row);
-    ui::Rect frame = frameOfCell(column, row);
-    const double indent = cellIndent(column, row);
-    frame = ui::Rect::make(frame.left() + indent, frame.top(),
-                           std::max(0.0, frame.width() - indent), frame.height());
+    const ui::Rect frame = indentedFrameOfCell(column, row);
     mEditRow = row;
     mEditColumn = column;
     if (select)
@@ -528,10 +532,7 @@ void TableView::draw(ui::GraphicsContext& g) {
             drawRowExtras(g, row, r);
             for (std::size_t c = 0; c < mColumns.size(); ++c) {
                 TableColumn& col = mColumns[c];
-                const ui::Rect f = frameOfCell(static_cast<int>(c), row);
-                const double indent = cellIndent(static_cast<int>(c), row);
-                const ui::Rect cellFrame = ui::Rect::make(
-                    f.left() + indent, f.top(), std::max(0.0, f.width() - indent), f.height());
+                const ui::Rect cellFrame = indentedFrameOfCell(static_cast<int>(c), row);
                 Cell& cell = col.dataCell();
                 prepareCell(cell, col, row);
                 ui::GraphicsContext::Saved own(g);

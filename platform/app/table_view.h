@@ -196,6 +196,8 @@ private:
     platform::ui::Rect scrollerTrack() const;
     platform::ui::Rect scrollerThumb() const;
     void clampScroll();
+    // The cell's frame less its indentation: where the cell draws and its editor opens.
+    platform::ui::Rect indentedFrameOfCell(int column, int row) const;
     void drawHeader(platform::ui::GraphicsContext& g);
     void commitCellClick(int row, int column);
 

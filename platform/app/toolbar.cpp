@@ -39,10 +39,14 @@ void ToolbarItem::performAction() {
     }
 }
 
+bool isStandardItemIdentifier(std::string_view identifier) {
+    return identifier == kToolbarSeparatorItemIdentifier ||
+           identifier == kToolbarSpaceItemIdentifier ||
+           identifier == kToolbarFlexibleSpaceItemIdentifier;
+}
+
 bool ToolbarItem::isStandardItem() const {
-    return mIdentifier == kToolbarSeparatorItemIdentifier ||
-           mIdentifier == kToolbarSpaceItemIdentifier ||
-           mIdentifier == kToolbarFlexibleSpaceItemIdentifier;
+    return isStandardItemIdentifier(mIdentifier);
 }
 
 // ---- Toolbar
@@ -68,12 +72,10 @@ void Toolbar::reloadItems() {
     if (!mDelegate) return;
     for (const std::string& id : mDelegate->defaultItemIdentifiers(*this)) {
         std::shared_ptr<ToolbarItem> item;
-        if (id == kToolbarSeparatorItemIdentifier || id == kToolbarSpaceItemIdentifier ||
-            id == kToolbarFlexibleSpaceItemIdentifier) {
+        if (isStandardItemIdentifier(id))
             item = std::make_shared<ToolbarItem>(id);
-        } else {
+        else
             item = mDelegate->itemForItemIdentifier(*this, id, true);
-        }
         if (item) mItems.push_back(std::move(item));
     }
     if (mView) mView->invalidate();

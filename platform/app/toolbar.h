@@ -20,6 +20,8 @@ namespace platform::app {
 inline constexpr const char* kToolbarSeparatorItemIdentifier = "ToolbarSeparatorItem";
 inline constexpr const char* kToolbarSpaceItemIdentifier = "ToolbarSpaceItem";
 inline constexpr const char* kToolbarFlexibleSpaceItemIdentifier = "ToolbarFlexibleSpaceItem";
+// Whether `identifier` names one of those.
+bool isStandardItemIdentifier(std::string_view identifier);
 
 class ToolbarItem {
 public:

@@ -451,12 +451,7 @@ private:
                 return Status::ok;
             };
             target->pacing = [this, systemName] { return mProbe.pacingTo(systemName); };
-            if (mApi == Api::alsa) {
-                target->flush = [out = target->out.get()] {
-                    static const unsigned char nothing = 0;
-                    out->sendMessage(&nothing, 0);
-                };
-            }
+            target->flush = OutputPump::flushFor(mApi, target->out.get());
             return Status::ok;
         };
         return std::make_shared<OutputPump>(label, std::move(opener));

@@ -99,6 +99,14 @@ OutputPump::~OutputPump() {
     if (mThread.joinable()) mThread.join();
 }
 
+std::function<void()> OutputPump::flushFor(Api api, RtMidiOut* out) {
+    if (api != Api::alsa || !out) return {};
+    return [out] {
+        static const unsigned char nothing = 0;
+        out->sendMessage(&nothing, 0);
+    };
+}
+
 void OutputPump::post(std::span<const std::uint8_t> bytes, Completion done) {
     {
         std::lock_guard lock(mMutex);

@@ -59,6 +59,8 @@ public:
         std::function<void()> flush;
     };
     using Opener = std::function<Status(ErrorLatch& errors, Target* target)>;
+    // The Target::flush a library object of `api` needs: ALSA's; JACK's none.
+    static std::function<void()> flushFor(Api api, RtMidiOut* out);
 
     OutputPump(std::string label, Opener opener);
     // Finishes the piece in hand; sends still queued complete with sendFailed.

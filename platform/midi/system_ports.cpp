@@ -82,12 +82,7 @@ std::unique_ptr<UnitPorts> UnitPorts::open(BackendKind kind, const std::string& 
             return Status::sendFailed;
         }
         target->pacing = [probe] { return probe->pacingOfOwnPorts(); };
-        if (api == Api::alsa) {
-            target->flush = [out = target->out.get()] {
-                static const unsigned char nothing = 0;
-                out->sendMessage(&nothing, 0);
-            };
-        }
+        target->flush = OutputPump::flushFor(api, target->out.get());
         return Status::ok;
     };
     impl->out = std::make_unique<OutputPump>(

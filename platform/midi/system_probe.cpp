@@ -150,6 +150,12 @@ void alsaError(const char* file, int line, const char* function, int err, const 
 
 constexpr const char* kSequencerDevice = "/dev/snd/seq";
 
+// A port's name as the library lists it: "client:port C:P".
+std::string alsaListedName(const char* clientName, const char* portName, int client, int port) {
+    return std::string(clientName) + ":" + portName + " " + std::to_string(client) + ":" +
+           std::to_string(port);
+}
+
 Pacing alsaProgramPacing() {
     Pacing p;
     p.bytesPerSecond = kAlsaProgramBytesPerSecond;
@@ -190,11 +196,9 @@ public:
         if (snd_seq_get_any_client_info(mSeq, address.client, client) < 0) return 0;
         if (snd_seq_get_any_port_info(mSeq, address.client, address.port, port) < 0) return 0;
         // The same address under another name is another port.
-        const std::string listed = std::string(snd_seq_client_info_get_name(client)) + ":" +
-                                   snd_seq_port_info_get_name(port) + " " +
-                                   std::to_string(address.client) + ":" +
-                                   std::to_string(address.port);
-        if (listed != systemName) return 0;
+        if (alsaListedName(snd_seq_client_info_get_name(client), snd_seq_port_info_get_name(port),
+                           address.client, address.port) != systemName)
+            return 0;
         return (static_cast<std::uint64_t>(address.client) << 8 | address.port) + 1;
     }
 
@@ -222,10 +226,9 @@ public:
                              SND_SEQ_PORT_TYPE_APPLICATION)) == 0)
                     continue;
                 if ((snd_seq_port_info_get_capability(port) & wanted) != wanted) continue;
-                const std::string portName = snd_seq_port_info_get_name(port);
-                names.push_back({std::string(snd_seq_client_info_get_name(client)) + ":" +
-                                     portName + " " + std::to_string(c) + ":" +
-                                     std::to_string(snd_seq_port_info_get_port(port)),
+                const char* portName = snd_seq_port_info_get_name(port);
+                names.push_back({alsaListedName(snd_seq_client_info_get_name(client), portName,
+                                                c, snd_seq_port_info_get_port(port)),
                                  portName});
             }
         }

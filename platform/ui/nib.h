@@ -56,9 +56,12 @@ public:
     static NibResult<Nib> load(const ResourceFolder& folder, std::string_view nibName,
                                ImageCacheRef images = nullptr);
     static NibResult<Nib> loadFile(const std::filesystem::path& file, ImageCacheRef images);
-    // `sourceName` names the text in error messages.
+    // `sourceName` names the text in error messages. Top-level elements named in `othersElements`
+    // belong to another reader (the application layer's menu bar and objects) and are passed over;
+    // any other element but a window is an error.
     static NibResult<Nib> loadString(std::string_view xml, std::string sourceName,
-                                     ImageCacheRef images = nullptr);
+                                     ImageCacheRef images = nullptr,
+                                     const std::vector<std::string_view>& othersElements = {});
 
     std::vector<std::string> windowNames() const;
     bool hasWindow(std::string_view name) const;

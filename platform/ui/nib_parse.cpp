@@ -112,7 +112,9 @@ std::string boundText(double v) {
 
 class Parser {
 public:
-    Parser(std::string_view text, std::string source) : mText(text), mSource(std::move(source)) {}
+    Parser(std::string_view text, std::string source,
+           const std::vector<std::string_view>& othersElements)
+        : mText(text), mSource(std::move(source)), mOthersElements(othersElements) {}
 
     NibData parse() {
         pugi::xml_document doc;
@@ -134,7 +136,11 @@ public:
         std::set<std::string, std::less<>> names;
         for (pugi::xml_node child : root.children()) {
             if (child.type() != pugi::node_element) continue;
-            if (std::string_view(child.name()) != "window")
+            const std::string_view name = child.name();
+            if (std::find(mOthersElements.begin(), mOthersElements.end(), name) !=
+                mOthersElements.end())
+                continue;
+            if (name != "window")
                 fail(child,
                      std::string("unknown element <") + std::string(child.name()) + "> in <nib>");
             WindowDesc w = parseWindow(child);
@@ -544,15 +550,18 @@ private:
 
     std::string_view mText;
     std::string mSource;
+    const std::vector<std::string_view>& mOthersElements;
     std::size_t mControlCount = 0;
 };
 
 }  // namespace
 
 std::shared_ptr<const NibData> parseNib(std::string_view text, std::string source,
+                                        const std::vector<std::string_view>& othersElements,
                                         std::string& error) {
     try {
-        return std::make_shared<const NibData>(Parser(text, std::move(source)).parse());
+        return std::make_shared<const NibData>(
+            Parser(text, std::move(source), othersElements).parse());
     } catch (const ParseFailure& f) {
         error = f.message;
     } catch (const std::exception& e) {
@@ -572,10 +581,11 @@ NibResult<Nib> failed(std::string message) {
 
 }  // namespace
 
-NibResult<Nib> Nib::loadString(std::string_view xml, std::string sourceName, ImageCacheRef images) {
+NibResult<Nib> Nib::loadString(std::string_view xml, std::string sourceName, ImageCacheRef images,
+                               const std::vector<std::string_view>& othersElements) {
     if (xml.size() > kMaxFileBytes) return failed(sourceName + ": file too large for a nib");
     std::string error;
-    auto data = nib_detail::parseNib(xml, sourceName, error);
+    auto data = nib_detail::parseNib(xml, sourceName, othersElements, error);
     if (!data) return failed(error);
     return Nib(std::move(data), std::move(images));
 }

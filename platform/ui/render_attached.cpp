@@ -54,12 +54,6 @@ Rect sheetFrame(const Window& parent, const Window& sheet) {
     return Rect::make(std::round((p.width - s.width) / 2), 0, s.width, s.height);
 }
 
-Rect unite(const Rect& a, const Rect& b) {
-    const double l = std::min(a.left(), b.left()), t = std::min(a.top(), b.top());
-    const double r = std::max(a.right(), b.right()), btm = std::max(a.bottom(), b.bottom());
-    return Rect::make(l, t, r - l, btm - t);
-}
-
 // Draws `w`'s content at `at` with the window's own size.
 void drawAt(Window& w, GraphicsContext& g, Point at) {
     GraphicsContext::Saved saved(g);
@@ -78,7 +72,7 @@ void outline(GraphicsContext& g, const Rect& r) {
 Rect attachedArea(const Window& window) {
     Rect area = Rect::make(0, 0, window.bounds().width(), window.bounds().height());
     for (const Window* d : shownDrawers(window))
-        area = unite(area, drawerFrame(window, *d));
+        area = area.united(drawerFrame(window, *d));
     return area;
 }
 

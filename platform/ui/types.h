@@ -6,6 +6,7 @@
 // them as it did.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -98,6 +99,17 @@ struct Rect {
     }
     constexpr Point center() const {
         return {origin.x + size.width / 2, origin.y + size.height / 2};
+    }
+    // The smallest rectangle that holds both.
+    constexpr Rect united(const Rect& o) const {
+        const double l = std::min(left(), o.left()), t = std::min(top(), o.top());
+        return make(l, t, std::max(right(), o.right()) - l, std::max(bottom(), o.bottom()) - t);
+    }
+    // What both cover; of no size where they do not meet.
+    constexpr Rect intersected(const Rect& o) const {
+        const double l = std::max(left(), o.left()), t = std::max(top(), o.top());
+        return make(l, t, std::max(0.0, std::min(right(), o.right()) - l),
+                    std::max(0.0, std::min(bottom(), o.bottom()) - t));
     }
 };
 

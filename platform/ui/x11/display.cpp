@@ -558,10 +558,19 @@ void Display::runModal(Window& modal, const std::function<bool()>& done) {
 
 // ---- choosing the display
 
+namespace {
+
+// The display word asked for: the option, else QV_DISPLAY.
+std::string requestedDisplay(const std::string& option) {
+    if (!option.empty()) return option;
+    const char* env = std::getenv("QV_DISPLAY");
+    return env ? env : "";
+}
+
+}  // namespace
+
 std::optional<DisplayMode> chooseDisplayMode(const std::string& option, std::string* error) {
-    std::string word = option;
-    if (word.empty())
-        if (const char* env = std::getenv("QV_DISPLAY")) word = env;
+    const std::string word = requestedDisplay(option);
     if (word.empty() || word == "auto") {
         const char* display = std::getenv("DISPLAY");
         return display && *display ? DisplayMode::x11 : DisplayMode::headless;
@@ -573,9 +582,7 @@ std::optional<DisplayMode> chooseDisplayMode(const std::string& option, std::str
 }
 
 bool isX11Requested(const std::string& option) {
-    if (!option.empty()) return option == "x11";
-    const char* env = std::getenv("QV_DISPLAY");
-    return env && std::string(env) == "x11";
+    return requestedDisplay(option) == "x11";
 }
 
 Display::Opened startDisplay(const std::string& option) {

@@ -22,21 +22,10 @@ Rect wholePixels(const Rect& r) {
     return Rect::make(l, t, std::ceil(r.right()) - l, std::ceil(r.bottom()) - t);
 }
 
-Rect intersection(const Rect& a, const Rect& b) {
-    const double l = std::max(a.left(), b.left()), t = std::max(a.top(), b.top());
-    const double r = std::min(a.right(), b.right()), btm = std::min(a.bottom(), b.bottom());
-    return Rect::make(l, t, std::max(0.0, r - l), std::max(0.0, btm - t));
-}
-
-Rect unionOf(const Rect& a, const Rect& b) {
-    const double l = std::min(a.left(), b.left()), t = std::min(a.top(), b.top());
-    return Rect::make(l, t, std::max(a.right(), b.right()) - l, std::max(a.bottom(), b.bottom()) - t);
-}
-
 void collect(View& view, Point origin, const Rect& clip, std::vector<Rect>& out) {
     if (!view.isVisible()) return;
     const Rect f = view.frame();
-    const Rect inWindow = intersection(f.offset(origin.x, origin.y), clip);
+    const Rect inWindow = f.offset(origin.x, origin.y).intersected(clip);
     if (inWindow.isEmpty()) return;
     if (view.needsDisplay()) {
         out.push_back(wholePixels(inWindow));
@@ -75,7 +64,7 @@ std::vector<Rect> invalidAreas(Window& window) {
     if (areas.size() > kMaxAreas) {
         Rect box = areas.front();
         for (const Rect& r : areas)
-            box = unionOf(box, r);
+            box = box.united(r);
         return {box};
     }
     return areas;
@@ -273,7 +262,7 @@ void NativeWindow::copyToServer(const Rect& area) {
     // when the display was opened): rows of the area go up as they are, in bands that keep each
     // request small.
     const int width = mPicture->width(), height = mPicture->height();
-    const Rect r = intersection(wholePixels(area), Rect::make(0, 0, width, height));
+    const Rect r = wholePixels(area).intersected(Rect::make(0, 0, width, height));
     if (r.isEmpty()) return;
     const int x = static_cast<int>(r.left()), y = static_cast<int>(r.top());
     const int w = static_cast<int>(r.width()), h = static_cast<int>(r.height());

@@ -213,6 +213,24 @@ TEST_F(NibTest, MalformedOrHostileNibsAreRefusedWithTheLine) {
     EXPECT_TRUE(traces.contains("ERROR ui nib"));
 }
 
+TEST_F(NibTest, ElementsOfAnotherReaderArePassedOverAndOnlyThose) {
+    const std::string xml =
+        "<nib format=\"1\">\n<menu-bar><menu title=\"File\"/></menu-bar>\n"
+        "<window name=\"w\" width=\"100\" height=\"100\"/>\n<object class=\"x\"/>\n</nib>\n";
+    auto mixed = ui::Nib::loadString(xml, "mixed.nib", nullptr, {"menu-bar", "object"});
+    ASSERT_TRUE(mixed.ok()) << mixed.error();
+    EXPECT_EQ(mixed.value().windowNames(), std::vector<std::string>{"w"});
+    // Without being told, or told of one only, the other elements are faults of the file.
+    auto plain = ui::Nib::loadString(xml, "mixed.nib");
+    ASSERT_FALSE(plain.ok());
+    EXPECT_NE(plain.error().find("mixed.nib:2: unknown element <menu-bar>"), std::string::npos)
+        << plain.error();
+    auto partly = ui::Nib::loadString(xml, "mixed.nib", nullptr, {"menu-bar"});
+    ASSERT_FALSE(partly.ok());
+    EXPECT_NE(partly.error().find("mixed.nib:4: unknown element <object>"), std::string::npos)
+        << partly.error();
+}
+
 TEST_F(NibTest, DeepNestingIsRefusedNotOverflowed) {
     std::string deep;
     for (int i = 0; i < 5000; ++i)
