@@ -302,6 +302,8 @@ private:
     void CheckForUnit();
 
 protected:
+    // Counts the device check down; true on the one tick it is due.
+    bool DeviceCheckDue();
     // The Audio Unit parameter that holds an engine's tempo (its range bounds the light timer).
     virtual int TempoSlot(int engine) const;
     // The Audio Unit parameter `index` as a whole number: rounded once; nothing when it cannot be

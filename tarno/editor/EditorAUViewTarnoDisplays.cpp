@@ -16,13 +16,11 @@ namespace ui = platform::ui;
 namespace {
 
 // A processor's note picture follows control 1, the delay time as a fraction of the tempo
-// (0..99 on the host's scale, 0..72 on the unit's).
+// (0..kNoteParamRange on the host's scale, 0..kNoteIndexRange on the unit's).
 constexpr std::array<int, 2> kNoteParameter = {tarno::slot::kControl1_1, tarno::slot::kControl1_2};
 constexpr std::array<ControlID, 2> kNoteControl = {tarno::controlID_Note0, tarno::controlID_Note1};
 constexpr std::array<ControlID, 2> kTempoLight = {tarno::controlID_TempoLed0,
                                                   tarno::controlID_TempoLed1};
-constexpr double kNoteParamRange = 99.0;
-constexpr double kNoteIndexRange = 72.0;
 
 // The notes with a picture (sixteenth, eighth triplet, dotted sixteenth, eighth, quarter triplet,
 // dotted eighth, quarter, half triplet, dotted quarter, half) and their pictures' indexes.
