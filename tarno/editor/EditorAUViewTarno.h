@@ -19,10 +19,6 @@
 class XDeviceLibTarno;
 class XParamInfoTarno;
 
-namespace tarno {
-class TTransparentEditText;
-}
-
 class EditorAUViewTarno : public EditorAUViewVanta {
 public:
     // The tempo lights blink once a second until a tempo is known.
@@ -47,8 +43,6 @@ public:
 
     // --- parameter texts ---
     void InitLabels() override;
-    // Fetches every shown parameter text again and redraws the ones that changed.
-    void RefreshParameterTexts();
 
     // --- preset popup, tempo lights, note pictures ---
     void UpdatePresetControl();
@@ -84,9 +78,6 @@ private:
     void BlinkTempoLight(int processor);
     // The tick of the device check.
     void CheckForUnit();
-    void CollectTarnoTexts();
 
     std::vector<std::string> mErrorTexts;
-    std::vector<tarno::TTransparentEditText*> mTarnoTexts;
-    std::weak_ptr<void> mTarnoTextsAlive;
 };

@@ -7,7 +7,6 @@
 #include "editor/TLedPushButton.h"
 #include "tarno/editor/EditorAUViewTarno.h"
 #include "tarno/editor/EditorAUViewTarnoControlIDs.h"
-#include "tarno/editor/TTransparentEditText.h"
 #include "tarno/library/XDeviceLibTarno.h"
 #include "tarno/params/tarno_param_bindings.h"
 
@@ -56,25 +55,7 @@ void EditorAUViewTarno::InitLabels() {
     }
     for (const auto& text : tarno::kParameterTexts)
         ShowControlByID(text.id);
-    CollectTarnoTexts();
-}
-
-void EditorAUViewTarno::CollectTarnoTexts() {
-    mTarnoTexts.clear();
-    View* root = GetRootPane();
-    if (!root) return;
-    mTarnoTextsAlive = root->lifetimeToken();
-    root->forEach([this](View& v) {
-        if (auto* text = dynamic_cast<tarno::TTransparentEditText*>(&v))
-            mTarnoTexts.push_back(text);
-        return true;
-    });
-}
-
-void EditorAUViewTarno::RefreshParameterTexts() {
-    if (mTarnoTextsAlive.expired()) return;
-    for (tarno::TTransparentEditText* text : mTarnoTexts)
-        if (text->isVisibleInWindow()) text->RefreshText();
+    CollectParameterTexts();
 }
 
 // --- preset popup ---
