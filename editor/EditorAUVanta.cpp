@@ -173,12 +173,16 @@ void EditorAUVanta::TellHostOfUnitChange(int index, float value) {
     Globals().set(static_cast<ParameterId>(index), value);
 }
 
+cf::Data EditorAUVanta::EncodedStateBlock() const {
+    const auto bytes = EncodeStateBlock(mStateBlock);
+    return cf::Data(bytes.begin(), bytes.end());
+}
+
 au::OSStatus EditorAUVanta::SaveState(cf::Dictionary* outData) {
     const au::OSStatus status = AUEffectBase::SaveState(outData);
     if (status != au::noErr) return status;
     const EditorBuildSettings& build = CurrentEditorBuild();
-    const auto bytes = EncodeStateBlock(mStateBlock);
-    (*outData)[build.DataKey()] = cf::Value(cf::Data(bytes.begin(), bytes.end()));
+    (*outData)[build.DataKey()] = cf::Value(EncodedStateBlock());
     const int index = mDevLib ? mDevLib->GetConnectMIDIDeviceIndex() : -1;
     (*outData)[build.DeviceIndexKey()] = cf::Value(static_cast<std::int32_t>(index));
     platform::trace("EditorAUVanta::SaveState    GetConnectMIDIDeviceIndex= %d \n", index);

@@ -104,6 +104,8 @@ protected:
     void ApplyStateBlockValues();
     // A change from the unit, told to the host's parameter listeners.
     void TellHostOfUnitChange(int index, float value);
+    // The state block's bytes as SaveState keeps them under the build's data key.
+    virtual platform::cf::Data EncodedStateBlock() const;
 
     XParamInfoVanta* mParamInfo = nullptr;
     const platform::au::ParameterInfo* mAUParamInfoArray = nullptr;

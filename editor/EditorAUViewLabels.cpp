@@ -1,6 +1,7 @@
 // The parameter texts: every label and value text of the nib learns the Audio Unit and whether it
 // shows its parameter's label or its value text; from then on it draws that text by itself.
 #include "editor/EditorAUViewVanta.h"
+#include "editor/ParameterTextControl.h"
 #include "editor/TTransparentEditText_Vanta.h"
 
 namespace ui = platform::ui;
@@ -103,14 +104,14 @@ void EditorAUViewVanta::CollectParameterTexts() {
     if (!root) return;
     mParameterTextsAlive = root->lifetimeToken();
     root->forEach([this](View& v) {
-        if (auto* text = dynamic_cast<TTransparentEditText_Vanta*>(&v))
-            mParameterTexts.push_back(text);
+        if (auto* text = dynamic_cast<ParameterTextControl*>(&v))
+            mParameterTexts.emplace_back(&v, text);
         return true;
     });
 }
 
 void EditorAUViewVanta::RefreshParameterTexts() {
     if (mParameterTextsAlive.expired()) return;
-    for (TTransparentEditText_Vanta* text : mParameterTexts)
-        if (text->isVisibleInWindow()) text->RefreshText();
+    for (const auto& [view, text] : mParameterTexts)
+        if (view->isVisibleInWindow()) text->RefreshText();
 }

@@ -294,10 +294,13 @@ bool EditorAUViewVanta::DoCommand(ui::Event*, std::uint32_t word) {
 
 // ---- the Vanta views' check for a unit
 
-void EditorAUViewVanta::CheckForUnit() {
-    if (!mDevLib) return;
+bool EditorAUViewVanta::DeviceCheckDue() {
     if (mDeviceCheckCountdown > -1) --mDeviceCheckCountdown;
-    if (mDeviceCheckCountdown != 0) return;
+    return mDeviceCheckCountdown == 0;
+}
+
+void EditorAUViewVanta::CheckForUnit() {
+    if (!mDevLib || !DeviceCheckDue()) return;
     const int state = mDevLib->GetMIDIConnState();
     if (state == kMIDIConnState_Connected || state == kMIDIConnState_GUIMode) return;
     const int count = mDevLib->GetDeviceCount();

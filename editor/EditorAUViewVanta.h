@@ -18,6 +18,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/EditorAUViewControlIDs.h"
@@ -31,7 +32,7 @@
 
 class XDeviceLibVanta;
 class XParamInfoVanta;
-class TTransparentEditText_Vanta;
+class ParameterTextControl;
 namespace editor_sheets {
 class XStoreSheet;
 class XRenameSheet;
@@ -302,12 +303,16 @@ private:
     void CheckForUnit();
 
 protected:
+    // Counts the device check down; true on the one tick it is due.
+    bool DeviceCheckDue();
     // The Audio Unit parameter that holds an engine's tempo (its range bounds the light timer).
     virtual int TempoSlot(int engine) const;
     // The Audio Unit parameter `index` as a whole number: rounded once; nothing when it cannot be
     // read or is not a number.
     std::optional<int> ReadIndexParameter(int index) const;
     std::optional<float> ReadParameter(int index) const;
+    // Finds the window's parameter texts (InitLabels), for RefreshParameterTexts.
+    void CollectParameterTexts();
     // The library, while the Audio Unit that owns it is open.
     XDeviceLibVanta* DevLib();
     // Asks the Audio Unit for its library until it has it; the parameter texts are set up the
@@ -318,7 +323,6 @@ protected:
     // (Re)arms an engine's light timer for a tempo in ms; answers whether it runs.
     bool ArmTempoTimer(int engine, int tempo);
     void PlaceTriple(int i, const editor_layout::KnobTable& table, int engine, double x, bool show);
-    void CollectParameterTexts();
 
     platform::ui::EventLoopTimer mTempoTimer0;
     platform::ui::EventLoopTimer mTempoTimer1;
@@ -346,7 +350,8 @@ protected:
     std::int32_t mLastBackground = -1;
     std::int32_t mDeviceCheckCountdown = kDeviceCheckTicks;
     std::string mErrorSheetText;
-    std::vector<TTransparentEditText_Vanta*> mParameterTexts;
+    // Every parameter text of the window, whatever its control class.
+    std::vector<std::pair<View*, ParameterTextControl*>> mParameterTexts;
     std::weak_ptr<void> mParameterTextsAlive;
 
     std::unique_ptr<editor_sheets::XStoreSheet> mStoreSheet;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "editor/ParameterTextControl.h"
 #include "editor/ParameterTextSource.h"
 #include "platform/au/component.h"
 #include "platform/ui/kit/kit_view.h"
@@ -22,7 +23,8 @@
 inline constexpr platform::ui::ControlKind kTransparentEditText_Vanta{
     platform::ui::kKitControlSignature, platform::fourCharCode("qvet")};
 
-class TTransparentEditText_Vanta : public platform::ui::TViewNoCompositingCompatible {
+class TTransparentEditText_Vanta : public platform::ui::TViewNoCompositingCompatible,
+                                   public ParameterTextControl {
 public:
     static constexpr platform::ui::ControlDataTag kAudioUnitTag =
         platform::fourCharCode("EDAU");  // platform::au::ComponentInstance
@@ -59,7 +61,7 @@ public:
     void CompatibleDraw(platform::ui::GraphicsContext& g) override;
 
     // Fetches the text again; redraws and answers true only when it changed.
-    bool RefreshText();
+    bool RefreshText() override;
 
     int ParameterIndex() const { return mSource.ParameterIndex(); }
     std::uint32_t TextSelector() const { return mSource.TextSelector(); }

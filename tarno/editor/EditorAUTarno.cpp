@@ -63,16 +63,9 @@ au::OSStatus EditorAUTarno::GetParameterValueStrings(Scope scope, ParameterId id
     return au::noErr;
 }
 
-au::OSStatus EditorAUTarno::SaveState(cf::Dictionary* outData) {
-    const au::OSStatus status = AUEffectBase::SaveState(outData);
-    if (status != au::noErr) return status;
-    const EditorBuildSettings& build = CurrentEditorBuild();
+cf::Data EditorAUTarno::EncodedStateBlock() const {
     const auto bytes = EncodeStateBlockOf(mTarnoBlock);
-    (*outData)[build.DataKey()] = cf::Value(cf::Data(bytes.begin(), bytes.end()));
-    const int index = mDevLib ? mDevLib->GetConnectMIDIDeviceIndex() : -1;
-    (*outData)[build.DeviceIndexKey()] = cf::Value(static_cast<std::int32_t>(index));
-    platform::trace("EditorAUVanta::SaveState    GetConnectMIDIDeviceIndex= %d \n", index);
-    return au::noErr;
+    return cf::Data(bytes.begin(), bytes.end());
 }
 
 au::OSStatus EditorAUTarno::RestoreState(const cf::Dictionary& inData) {

@@ -22,7 +22,6 @@ public:
     OSStatus GetParameterValueStrings(Scope scope, ParameterId id,
                                       std::vector<std::string>* outStrings) override;
 
-    OSStatus SaveState(platform::cf::Dictionary* outData) override;
     OSStatus RestoreState(const platform::cf::Dictionary& inData) override;
     OSStatus NewFactoryPresetSet(const platform::au::Preset& inNewFactoryPreset) override;
 
@@ -34,6 +33,9 @@ public:
 
     XDeviceLibTarno* GetDevLib() const;
     const tarno::EditorStateBlock& GetStateBlock() const { return mTarnoBlock; }
+
+protected:
+    platform::cf::Data EncodedStateBlock() const override;
 
 private:
     // The state block's values to the Audio Unit, through SetParameter, in index order.

@@ -137,8 +137,7 @@ void EditorAUViewTarno::Idle() {
 }
 
 void EditorAUViewTarno::CheckForUnit() {
-    if (mDeviceCheckCountdown > -1) --mDeviceCheckCountdown;
-    if (mDeviceCheckCountdown != 0) return;
+    if (!DeviceCheckDue()) return;
     const int state = mDevLib->GetMIDIConnState();
     platform::trace("******************************************   connState=%d\n", state);
     const int count = mDevLib->GetDeviceCount();

@@ -19,22 +19,14 @@
 class XDeviceLibTarno;
 class XParamInfoTarno;
 
-namespace tarno {
-class TTransparentEditText;
-}
-
 class EditorAUViewTarno : public EditorAUViewVanta {
 public:
     // The tempo lights blink once a second until a tempo is known.
     static constexpr platform::runloop::Duration kInitialTempoInterval = std::chrono::seconds(1);
-    // Idle ticks with the device library before the one device check.
-    static constexpr std::int32_t kDeviceCheckTicks = 50;
-    // The texts of the device check.
+    // The texts of the device check (it runs kDeviceCheckTicks idle ticks after the library came;
+    // no unit found: kNoUnitText).
     static constexpr const char* kMultipleUnitsText =
         " Muliple QV devices found. Please use menu 'Select Device' to choose one.";
-    static constexpr const char* kNoUnitText =
-        " A QV device cannot be found. Please close the editor and check connections before "
-        "relaunch.";
     static constexpr const char* kUnreachableUnitText =
         " MIDI Error. Please close the editor and check connections before relaunch.";
 
@@ -51,8 +43,6 @@ public:
 
     // --- parameter texts ---
     void InitLabels() override;
-    // Fetches every shown parameter text again and redraws the ones that changed.
-    void RefreshParameterTexts();
 
     // --- preset popup, tempo lights, note pictures ---
     void UpdatePresetControl();
@@ -73,7 +63,6 @@ public:
 
     // --- state, for whoever drives or checks the view ---
     XDeviceLibTarno* GetTarnoDevLib() const;
-    std::int32_t DeviceCheckCountdown() const { return mDeviceCheckCountdown; }
     const std::vector<std::string>& ErrorTexts() const { return mErrorTexts; }
     std::int32_t LastNoteOf(int processor) const {
         return processor == 0 ? mLastNote0 : mLastNote1;
@@ -89,10 +78,6 @@ private:
     void BlinkTempoLight(int processor);
     // The tick of the device check.
     void CheckForUnit();
-    void CollectTarnoTexts();
 
-    std::int32_t mDeviceCheckCountdown = kDeviceCheckTicks;
     std::vector<std::string> mErrorTexts;
-    std::vector<tarno::TTransparentEditText*> mTarnoTexts;
-    std::weak_ptr<void> mTarnoTextsAlive;
 };

@@ -7,7 +7,6 @@
 #include "editor/TLedPushButton.h"
 #include "tarno/editor/EditorAUViewTarno.h"
 #include "tarno/editor/EditorAUViewTarnoControlIDs.h"
-#include "tarno/editor/TTransparentEditText.h"
 #include "tarno/library/XDeviceLibTarno.h"
 #include "tarno/params/tarno_param_bindings.h"
 
@@ -16,13 +15,11 @@ namespace ui = platform::ui;
 namespace {
 
 // A processor's note picture follows control 1, the delay time as a fraction of the tempo
-// (0..99 on the host's scale, 0..72 on the unit's).
+// (0..kNoteParamRange on the host's scale, 0..kNoteIndexRange on the unit's).
 constexpr std::array<int, 2> kNoteParameter = {tarno::slot::kControl1_1, tarno::slot::kControl1_2};
 constexpr std::array<ControlID, 2> kNoteControl = {tarno::controlID_Note0, tarno::controlID_Note1};
 constexpr std::array<ControlID, 2> kTempoLight = {tarno::controlID_TempoLed0,
                                                   tarno::controlID_TempoLed1};
-constexpr double kNoteParamRange = 99.0;
-constexpr double kNoteIndexRange = 72.0;
 
 // The notes with a picture (sixteenth, eighth triplet, dotted sixteenth, eighth, quarter triplet,
 // dotted eighth, quarter, half triplet, dotted quarter, half) and their pictures' indexes.
@@ -58,25 +55,7 @@ void EditorAUViewTarno::InitLabels() {
     }
     for (const auto& text : tarno::kParameterTexts)
         ShowControlByID(text.id);
-    CollectTarnoTexts();
-}
-
-void EditorAUViewTarno::CollectTarnoTexts() {
-    mTarnoTexts.clear();
-    View* root = GetRootPane();
-    if (!root) return;
-    mTarnoTextsAlive = root->lifetimeToken();
-    root->forEach([this](View& v) {
-        if (auto* text = dynamic_cast<tarno::TTransparentEditText*>(&v))
-            mTarnoTexts.push_back(text);
-        return true;
-    });
-}
-
-void EditorAUViewTarno::RefreshParameterTexts() {
-    if (mTarnoTextsAlive.expired()) return;
-    for (tarno::TTransparentEditText* text : mTarnoTexts)
-        if (text->isVisibleInWindow()) text->RefreshText();
+    CollectParameterTexts();
 }
 
 // --- preset popup ---

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "editor/ParameterTextControl.h"
 #include "editor/ParameterTextSource.h"
 #include "platform/ui/kit/kit_controls.h"
 
@@ -16,7 +17,8 @@ class XDeviceLibVanta;
 
 namespace tarno {
 
-class TTransparentEditText : public platform::ui::TTransparentEditText {
+class TTransparentEditText : public platform::ui::TTransparentEditText,
+                             public ParameterTextControl {
 public:
     static constexpr platform::ui::ControlDataTag kAudioUnitTag = platform::fourCharCode("EDAU");
     static constexpr platform::ui::ControlDataTag kSelectorTag = platform::fourCharCode("QELT");
@@ -30,7 +32,7 @@ public:
     void CompatibleDraw(platform::ui::GraphicsContext& g) override;
 
     // Fetches the text again; redraws and answers true only when it changed.
-    bool RefreshText();
+    bool RefreshText() override;
     bool IsParameterText();
 
     const std::string& ParameterText() const { return mTextBuffer; }

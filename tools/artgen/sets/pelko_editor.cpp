@@ -9,6 +9,7 @@
 
 #include "tools/artgen/artgen.h"
 #include "tools/artgen/draw_kit.h"
+#include "tools/artgen/sets/panel_lights.h"
 #include "tools/artgen/sets/pelko_look.h"
 #include "tools/artgen/sets/sheet_art.h"
 
@@ -103,29 +104,6 @@ void knob(cairo_t* cr, double w, double, int frame, int frames) {
     knobFrame(cr, w, frames > 1 ? double(frame) / (frames - 1) : 0.0, KnobStyle{});
 }
 
-// A light with its caption: the LED above, the caption under it, centred on `cx`.
-void captionedLight(cairo_t* cr, double cx, const char* label, LedState state, bool pressed,
-                    const LedStyle& style) {
-    led(cr, cx, 9, pressed ? 4.2 : 4.5, state, style);
-    TextStyle t = caption();
-    t.size = 6;
-    t.tracking = 0.2;
-    t.engraved = false;
-    t.color =
-        state == LedState::disabled ? kCaption.shade(-0.45) : kCaption.shade(pressed ? 0.35 : 0);
-    text(cr, label, cx, 23, t);
-}
-
-// The tempo light shows in the right part of its frame, clear of a popup beside it.
-constexpr double kTempoLightCentre = 25;
-constexpr double kBypassLightCentre = 15;
-
-void tempoLight(artgen::Output& out, int index, LedState state, bool pressed) {
-    out.png("tempoled" + std::to_string(index) + ".png", 40, 26, [=](cairo_t* cr, double, double) {
-        captionedLight(cr, kTempoLightCentre, "TAP", state, pressed, LedStyle{});
-    });
-}
-
 void display(artgen::Output& out, const std::string& name, int w, int h, const DisplayStyle& s) {
     out.png(name, w, h, [=](cairo_t* cr, double width, double height) {
         displayWindow(cr, {0.5, 0.5, width - 1, height - 1}, s);
@@ -156,22 +134,14 @@ void drawPelkoEditor(artgen::Output& out) {
     out.png("lowerpanel.png", int(kFiller.w), int(kFiller.h), filler);
     out.filmstrip("knob.png", 48, 48, 100, knob);
 
-    tempoLight(out, 0, LedState::off, false);
-    tempoLight(out, 1, LedState::off, true);
-    tempoLight(out, 2, LedState::on, false);
-    tempoLight(out, 3, LedState::on, true);
-    tempoLight(out, 4, LedState::disabled, false);
-
-    // The processor's enable parameter: 0 leaves the effect out, so its light is lit.
-    LedStyle red;
-    red.on = hex(0xff3b2f);
-    red.off = hex(0x3a1a18);
-    for (int value = 0; value < 2; ++value)
-        out.png("bypass" + std::to_string(value) + ".png", 40, 26,
-                [=](cairo_t* cr, double, double) {
-                    captionedLight(cr, kBypassLightCentre, "BYPASS",
-                                   value == 0 ? LedState::on : LedState::off, false, red);
-                });
+    artgen::lights::PanelLights lights;
+    lights.bypass.on = hex(0xff3b2f);
+    lights.bypass.off = hex(0x3a1a18);
+    lights.captionColor = kCaption;
+    // The tempo light shows in the right part of its frame, clear of a popup beside it.
+    lights.tempoCentre = 25;
+    lights.bypassCentre = 15;
+    artgen::lights::drawPanelLights(out, lights);
 
     DisplayStyle lcd;
     lcd.arrow = true;

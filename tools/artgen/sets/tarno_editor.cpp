@@ -12,6 +12,7 @@
 
 #include "tools/artgen/artgen.h"
 #include "tools/artgen/draw_kit.h"
+#include "tools/artgen/sets/panel_lights.h"
 #include "tools/artgen/sets/sheet_art.h"
 
 namespace {
@@ -112,28 +113,6 @@ KnobStyle tarnoKnob() {
 
 void knob(cairo_t* cr, double w, double, int frame, int frames) {
     knobFrame(cr, w, frames > 1 ? double(frame) / (frames - 1) : 0.0, tarnoKnob());
-}
-
-// A light with its caption: the LED above, the caption under it, centred on `cx`.
-void captionedLight(cairo_t* cr, double cx, const char* label, LedState state, bool pressed,
-                    const LedStyle& style) {
-    led(cr, cx, 9, pressed ? 4.2 : 4.5, state, style);
-    TextStyle t = caption();
-    t.size = 6;
-    t.tracking = 0.4;
-    t.engraved = false;
-    t.color =
-        state == LedState::disabled ? kCaption.shade(-0.45) : kCaption.shade(pressed ? 0.35 : 0);
-    text(cr, label, cx, 23, t);
-}
-
-void tempoLight(artgen::Output& out, int index, LedState state, bool pressed) {
-    LedStyle teal;
-    teal.on = hex(0x4ff0d8);
-    teal.off = hex(0x16302e);
-    out.png("tempoled" + std::to_string(index) + ".png", 40, 26, [=](cairo_t* cr, double, double) {
-        captionedLight(cr, 20, "TAP", state, pressed, teal);
-    });
 }
 
 // A display window whose glass fills the top of the frame, over a base strip: the popup's text
@@ -254,22 +233,16 @@ void drawTarnoEditor(artgen::Output& out) {
     out.png("AUBackground.png", kWidth, kHeight, background);
     out.filmstrip("knob.png", 48, 48, 100, knob);
 
-    tempoLight(out, 0, LedState::off, false);
-    tempoLight(out, 1, LedState::off, true);
-    tempoLight(out, 2, LedState::on, false);
-    tempoLight(out, 3, LedState::on, true);
-    tempoLight(out, 4, LedState::disabled, false);
-
-    // The processor's enable parameter: 0 leaves the effect out, so its light is lit.
-    LedStyle red;
-    red.on = hex(0xff3b2f);
-    red.off = hex(0x3a1a18);
-    for (int value = 0; value < 2; ++value)
-        out.png("bypass" + std::to_string(value) + ".png", 44, 26,
-                [=](cairo_t* cr, double, double) {
-                    captionedLight(cr, 22, "BYPASS", value == 0 ? LedState::on : LedState::off,
-                                   false, red);
-                });
+    artgen::lights::PanelLights lights;
+    lights.tempo.on = hex(0x4ff0d8);
+    lights.tempo.off = hex(0x16302e);
+    lights.bypass.on = hex(0xff3b2f);
+    lights.bypass.off = hex(0x3a1a18);
+    lights.captionColor = kCaption;
+    lights.captionTracking = 0.4;
+    lights.bypassWidth = 44;
+    lights.bypassCentre = 22;
+    artgen::lights::drawPanelLights(out, lights);
 
     // The lists draw white text: dark teal glass. The preset display shows its name in dark grey:
     // a pale backlight.

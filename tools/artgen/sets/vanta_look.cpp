@@ -1,5 +1,6 @@
 #include "tools/artgen/sets/vanta_look.h"
 
+#include "tools/artgen/sets/panel_lights.h"
 #include "tools/artgen/sets/sheet_art.h"
 
 namespace artgen::vanta {
@@ -180,30 +181,13 @@ void commonImages(Output& out, const std::string& editorName) {
 }
 
 void lights(Output& out, bool captioned) {
-    auto light = [&out, captioned](const std::string& name, const char* label, LedState state,
-                                   bool pressed, const LedStyle& style) {
-        out.png(name, 40, 26, [=](cairo_t* cr, double, double) {
-            const double cx = captioned ? 20 : 13;
-            const double cy = captioned ? 9 : 13;
-            led(cr, cx, cy, pressed ? 4.2 : 4.5, state, style);
-            if (!captioned) return;
-            TextStyle t = caption();
-            t.size = 6;
-            t.tracking = 0.2;
-            t.engraved = false;
-            t.color = state == LedState::disabled ? kCaption.shade(-0.45)
-                                                  : kCaption.shade(pressed ? 0.35 : 0);
-            text(cr, label, cx, 23, t);
-        });
-    };
-    light("tempoled0.png", "TAP", LedState::off, false, tempoLed());
-    light("tempoled1.png", "TAP", LedState::off, true, tempoLed());
-    light("tempoled2.png", "TAP", LedState::on, false, tempoLed());
-    light("tempoled3.png", "TAP", LedState::on, true, tempoLed());
-    light("tempoled4.png", "TAP", LedState::disabled, false, tempoLed());
-    // The processor's enable parameter: 0 leaves the effect out, so its light is lit.
-    light("bypass0.png", "BYPASS", LedState::on, false, bypassLed());
-    light("bypass1.png", "BYPASS", LedState::off, false, bypassLed());
+    artgen::lights::PanelLights lights;
+    lights.tempo = tempoLed();
+    lights.bypass = bypassLed();
+    lights.captionColor = kCaption;
+    lights.captioned = captioned;
+    if (!captioned) lights.tempoCentre = lights.bypassCentre = 13;
+    artgen::lights::drawPanelLights(out, lights);
 }
 
 void filler(Output& out, int width, int height) {
