@@ -1,7 +1,6 @@
 #include "host/program/simulated_units.h"
 
-#include "sim/tarno_personality.h"
-#include "sim/vanta_personality.h"
+#include "sim/unit_models.h"
 
 namespace qvedit {
 
@@ -15,11 +14,8 @@ sim::SimulatedUnit* SimulatedUnits::edited() const {
 SimulatedUnits attachSimulatedUnits(const std::vector<std::string>& models) {
     SimulatedUnits attached;
     for (const std::string& model : models) {
-        sim::Personality p = sim::pelkoPersonality();
-        if (model == "tarno") p = sim::tarnoPersonality();
-        if (model == "vanta-stereo") p = sim::vantaPersonality(sim::VantaMode::stereo);
-        if (model == "vanta-dual") p = sim::vantaPersonality(sim::VantaMode::dualStereo);
-        if (model == "vanta-surround") p = sim::vantaPersonality(sim::VantaMode::surround);
+        // The options take only known models; anything else is a Pelko unit.
+        sim::Personality p = sim::personalityOfModel(model).value_or(sim::pelkoPersonality());
         attached.units.push_back(std::make_unique<sim::SimulatedUnit>(std::move(p)));
         attached.models.push_back(model);
     }

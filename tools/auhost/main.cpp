@@ -21,8 +21,7 @@
 #include "platform/trace/trace.h"
 #include "platform/ui/x11/display.h"
 #include "sim/simulated_unit.h"
-#include "sim/tarno_personality.h"
-#include "sim/vanta_personality.h"
+#include "sim/unit_models.h"
 #include "tools/auhost/options.h"
 #include "tools/auhost/view_host.h"
 
@@ -126,7 +125,7 @@ public:
         }
         if (mOptions.list) listComponents();
         for (const std::string& model : mOptions.simulate) {
-            const auto personality = simulatedPersonality(model);
+            const auto personality = sim::personalityOfModel(model);
             if (!personality) {
                 std::fprintf(stderr, "qv-auhost: no simulated unit of model \"%s\"\n",
                              model.c_str());
@@ -203,17 +202,6 @@ public:
     }
 
 private:
-    // The simulated units by model name: the Pelko unit, the Tarno unit, the Vanta unit in each of
-    // its modes.
-    static std::optional<sim::Personality> simulatedPersonality(const std::string& model) {
-        if (model == "pelko") return sim::pelkoPersonality();
-        if (model == "tarno") return sim::tarnoPersonality();
-        if (model == "vanta-dual") return sim::vantaPersonality(sim::VantaMode::dualStereo);
-        if (model == "vanta-stereo") return sim::vantaPersonality(sim::VantaMode::stereo);
-        if (model == "vanta-surround") return sim::vantaPersonality(sim::VantaMode::surround);
-        return std::nullopt;
-    }
-
     // The view's window on the display until the person closes it, --wait seconds (of the host's
     // clock) pass, or the display goes away (false).
     bool showUntilClosed() {
