@@ -2,6 +2,8 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -19,17 +21,62 @@ TraceSink& currentSink() {
     return sink;
 }
 
+std::mutex& printMutex() {
+    static std::mutex m;
+    return m;
+}
+
 void emit(std::string_view text) {
     std::lock_guard lock(sinkMutex());
     if (currentSink()) {
         currentSink()(text);
     } else {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fflush(stdout);
+        printTraceLine(text);
     }
 }
 
 }  // namespace
+
+bool traceEverything() {
+    static const bool all = [] {
+        const char* value = std::getenv("QV_TRACE");
+        return value && std::strcmp(value, "all") == 0;
+    }();
+    return all;
+}
+
+bool isErrorLine(std::string_view line) {
+    const auto start = line.find_first_not_of(" \t");
+    return start != std::string_view::npos && line.substr(start, 5) == "ERROR";
+}
+
+bool TraceThrottle::admit(std::string_view line, Clock::time_point at) {
+    const std::string key(line);
+    if (auto found = mSeen.find(key); found != mSeen.end()) {
+        if (at - found->second.at < std::chrono::seconds(1)) return false;
+        found->second.at = at;
+        mOrder.splice(mOrder.end(), mOrder, found->second.order);
+        return true;
+    }
+    if (mCapacity == 0) return true;
+    if (mSeen.size() >= mCapacity) {
+        mSeen.erase(mOrder.front());
+        mOrder.pop_front();
+    }
+    mOrder.push_back(key);
+    mSeen.emplace(key, Seen{at, std::prev(mOrder.end())});
+    return true;
+}
+
+void printTraceLine(std::string_view line) {
+    std::lock_guard lock(printMutex());
+    if (!traceEverything()) {
+        static TraceThrottle throttle;
+        if (!isErrorLine(line) || !throttle.admit(line, TraceThrottle::Clock::now())) return;
+    }
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fflush(stdout);
+}
 
 void trace(const char* format, ...) {
     char small[512];
