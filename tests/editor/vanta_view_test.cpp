@@ -4,7 +4,9 @@
 #include "editor/TImagePopup.h"
 #include "editor/TLedPushButton.h"
 #include "editor/builds/vanta_layouts.h"
+#include "platform/ui/render.h"
 #include "tests/editor/vanta_view_fixture.h"
+#include "tests/platform/ui/reference_image.h"
 
 namespace vanta_view_test {
 namespace {
@@ -225,6 +227,32 @@ TEST_F(DualStereoLayouts, TheBackgroundFollowsTheRoutingWhereverItWasChosen) {
         EXPECT_EQ(background(), "AUBackground1.png");
         choose(2);
         EXPECT_EQ(background(), "AUBackground.png");
+        Close();
+    }
+}
+
+// The panel as a person sees it, in both windows, with a tempo type of four controls on each engine:
+// the two engines' knobs meet, the compositing window puts engine 1's light and engine 2's popup,
+// light and bypass in the header band under the preset display. The references are regenerated
+// on purpose only: QV_UPDATE_UI_REFERENCE=1.
+TEST_F(DualStereoLayouts, BothWindowsLookLikeTheirReferences) {
+    for (const bool compositing : {false, true}) {
+        SCOPED_TRACE(compositing ? "windowCompositing" : "window");
+        mUnits.clear();
+        OpenReady(compositing);
+        Set(1, 17, 19);  // Mono Delay, Pong Delay
+        Tick(3);
+        const std::string name =
+            compositing ? "vanta_dual_stereo_compositing.png" : "vanta_dual_stereo.png";
+        const auto reference = std::filesystem::path(QV_EDITOR_TEST_DATA_DIR) / name;
+        const auto out = std::filesystem::path(testing::TempDir()) / name;
+        std::string error;
+        ASSERT_TRUE(ui::renderWindowToPng(*mWindow, out, &error)) << error;
+        if (ui_test::updatingReference(out, reference)) {
+            Close();
+            continue;
+        }
+        EXPECT_TRUE(ui_test::matchesReference(out, reference));
         Close();
     }
 }

@@ -17,6 +17,7 @@
 #include "tarno/editor/XSetupDrawer.h"
 #include "tarno_view_fixture.h"
 #include "tests/editor/sheet_nib_check.h"
+#include "tests/editor/window_art_check.h"
 #include "tests/platform/ui/reference_image.h"
 
 namespace tarno_view_test {
@@ -71,6 +72,17 @@ TEST_F(TarnoViewNib, BothWindowsHoldEveryControlTheViewLooksUp) {
         }
         EXPECT_TRUE(dynamic_cast<tarno::TImagePopup*>(Control(tarno::controlID_PresetPopup)));
         EXPECT_TRUE(dynamic_cast<tarno::TTransparentEditText*>(Control(tarno::controlID_ValMix)));
+        Close();
+    }
+}
+
+TEST_F(TarnoViewNib, BothWindowsFindTheirPicturesAndShowTheLongestPresetName) {
+    for (const bool compositing : {false, true}) {
+        SCOPED_TRACE(compositing ? "windowCompositing" : "window");
+        Open(compositing);
+        window_art_check::ExpectEveryPictureInBundle(*mView->GetRootPane(), *mView->GetImages());
+        window_art_check::ExpectPresetDisplayHoldsTheLongestName(
+            Control(tarno::controlID_PresetPopup));
         Close();
     }
 }
