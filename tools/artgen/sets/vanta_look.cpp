@@ -75,9 +75,12 @@ void display(Output& out, const std::string& name, int w, int h, const DisplaySt
     });
 }
 
-// Engine 1's bypass: a plain window puts engine 2's type popup over the right 12 points of its
-// image, so light and caption keep to the left 28.
-void twoEngineBypass(artgen::lights::PanelLights& lights) {
+// The lights of the two-engine layouts, where a plain window puts a type popup over part of their
+// images: engine 2's over the right 12 points of engine 1's bypass (light and caption keep to the
+// left 28), engine 1's over the left 8 of engine 1's tempo light (light and caption sit right of
+// them). Engine 2's lights look the same.
+void twoEngineLights(artgen::lights::PanelLights& lights) {
+    lights.tempoCentre = 25;
     lights.bypassCentre = 14;
     lights.bypassCaptionRight = 28;
     lights.bypassCaptionSize = 7;
@@ -228,7 +231,7 @@ void engine2Images(Output& out, int stripWidth, int stripHeight) {
     lights.bypassName = "bypass2";
     lights.tempoCaption = "TAP 2";
     lights.captionColor = kEngine2.shade(0.45);
-    twoEngineBypass(lights);
+    twoEngineLights(lights);
     artgen::lights::drawPanelLights(out, lights);
     display(out, "qvpresetstrip.png", stripWidth, stripHeight, vfd());
 }
@@ -241,7 +244,7 @@ void lights(Output& out, bool captioned, const std::string& tempoCaption) {
     lights.captionColor = kAccent.shade(0.55);
     lights.captioned = captioned;
     if (!captioned) lights.tempoCentre = lights.bypassCentre = 13;
-    if (captioned) twoEngineBypass(lights);
+    if (captioned) twoEngineLights(lights);
     artgen::lights::drawPanelLights(out, lights);
 }
 
