@@ -27,7 +27,8 @@ inline void ExpectEveryPictureInBundle(ui::View& root, ui::ImageCache& images) {
         if (auto* popup = dynamic_cast<TImagePopup*>(&v)) {
             if (!popup->ImageName().empty()) expect(v, popup->ImageName());
         } else if (dynamic_cast<TLedPushButton*>(&v)) {
-            for (int index = 0; index <= 4; ++index) expect(v, v.title() + std::to_string(index));
+            for (int index = 0; index <= 4; ++index)
+                expect(v, v.title() + std::to_string(index));
         } else if (dynamic_cast<ui::TValuePictButtonControl*>(&v)) {
             for (int index = v.minimum(); index <= v.maximum(); ++index)
                 expect(v, v.title() + std::to_string(index));
