@@ -1,7 +1,7 @@
 // The look the four Vanta editors share: a graphite panel with an ice-blue accent, the VANTA logo
-// with the mode beside it, knobs with a blue ring, blue tempo lights and red bypass lights, cool
-// display windows behind the popups, the about picture and the error sheet's background. Each
-// editor's own file lays its panel out around its nib.
+// with the mode under it, knobs with a blue ring (a two-engine editor's engine 2 in amber), blue
+// tempo lights and red bypass lights, cool display windows behind the popups, the about picture
+// and the error sheet's background. Each editor's own file lays its panel out around its nib.
 #pragma once
 
 #include <string>
