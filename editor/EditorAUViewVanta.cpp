@@ -184,10 +184,13 @@ void EditorAUViewVanta::Idle() {
     if (CurrentEditorBuild().handlesHideControlMenu && lib->GetViewRequestFlag() == 1)
         HideControlByID(controlID_ConMenu);
 
-    // 6. The library asks for a refresh.
+    // 6. The library asks for a refresh. Where a routing chosen in the view or by the host
+    // reaches the view only this way (the unit reports no echo), the background follows it here
+    // as it follows a routing the unit reports.
     if (lib->GetRequestUpdateFlag()) {
         if (View* pane = GetCarbonPane()) pane->redraw();
         Update(true);
+        if (ViewBuild().backgroundFollowsRefresh) UpdateBackgroundImage();
     }
 
     // 7. Presets and tempos.

@@ -25,6 +25,10 @@ bool ParameterTextSource::Fetch(std::string& text) const {
         id = kQovProperty_ParamValueTextBase + static_cast<au::PropertyId>(mParamIndex);
     else
         return true;                     // another selector keeps the text it has
-    au::getTextProperty(mAU, id, text);  // a failed read leaves the text as it was
+    // Read into a string of its own: a converter that has no text for the value writes nothing,
+    // and the control must then show nothing, not the text another parameter (the control's old
+    // type) left in its buffer. A failed read leaves the text as it was.
+    std::string fresh;
+    if (au::getTextProperty(mAU, id, fresh) == au::noErr) text = std::move(fresh);
     return true;
 }

@@ -24,7 +24,8 @@ public:
     // An Audio Unit is set and the parameter known.
     bool IsBound() const { return mAU && mParamIndex >= 0; }
     // Reads the text into `text`: false when the control is not bound. A failed read or a
-    // selector other than label and value leaves `text` as it was.
+    // selector other than label and value leaves `text` as it was; a read that gives no text
+    // empties it.
     bool Fetch(std::string& text) const;
 
     int ParameterIndex() const { return mParamIndex; }

@@ -148,6 +148,19 @@ void ATarnoEditor::setParameter(VstInt32 index, float value) {
         knob->invalid();
     } else if (index == kATarnoEng1Type || index == kATarnoEng2Type) {
         showMenuValue(mTypeMenus[index == kATarnoEng1Type ? 0 : 1], tarno()->indexOf(index));
+        // The processor's controls now stand for the new type's parameters: its knobs and their
+        // texts are drawn again at once, not when each parameter next changes.
+        const int first = index == kATarnoEng1Type ? kATarnoEng1Param1 : kATarnoEng2Param1;
+        const int last = index == kATarnoEng1Type ? kATarnoEng1Param3 : kATarnoEng2Param3;
+        for (int tag = first; tag <= last; ++tag) {
+            const std::size_t t = std::size_t(tag);
+            if (CKnob* knob = mKnobs[t]) {
+                knob->setValue(effect->getParameter(tag));
+                knob->invalid();
+            }
+            redraw(mValueDisplays[t]);
+            redraw(mLabelDisplays[t]);
+        }
     } else if (index == kATarnoEng1Bypass || index == kATarnoEng2Bypass) {
         if (COnOffButton* b = mBypass[index == kATarnoEng1Bypass ? 0 : 1]) {
             b->setValue(value >= 0.5f ? 1.0f : 0.0f);

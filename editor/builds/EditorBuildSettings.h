@@ -30,6 +30,10 @@ struct EditorViewSettings {
     bool checksForUnit = false;
     // Controls the view hides or shows are drawn again at once.
     bool redrawsShownAndHidden = false;
+    // The background picture also follows the library's refresh request: the library raises no
+    // changed flag for a routing the view or the host sets, so that flag alone would leave the
+    // picture of the old routing (PelkoEditor's library raises it).
+    bool backgroundFollowsRefresh = false;
     // The tempo lights blink at this interval until the unit's tempo is known.
     std::chrono::milliseconds initialTempoInterval{250};
     // No current preset known: the preset popup selects nothing (else it is left as it is).

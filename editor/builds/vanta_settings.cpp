@@ -50,6 +50,7 @@ EditorBuildSettings VantaSettings(VantaMode mode, unsigned char deviceID, std::u
     s.view.waitsForUnit = false;
     s.view.checksForUnit = true;
     s.view.redrawsShownAndHidden = true;
+    s.view.backgroundFollowsRefresh = true;
     s.view.initialTempoInterval = std::chrono::seconds(1);
     s.view.presetPopupShowsNoPreset = true;
     s.view.presetPopupShowsToneName = false;

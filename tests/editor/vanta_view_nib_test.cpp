@@ -7,6 +7,7 @@
 #include "editor/sheets/XMessageErrorSheet.h"
 #include "tests/editor/sheet_nib_check.h"
 #include "tests/editor/vanta_view_fixture.h"
+#include "tests/editor/window_art_check.h"
 
 namespace vanta_view_test {
 namespace {
@@ -86,6 +87,16 @@ TEST_P(VantaViews, BothWindowsHoldEveryControlTheViewLooksUp) {
         EXPECT_EQ(Control(controlID_PresetPopup)->minimum(), 0);
         EXPECT_EQ(Control(controlID_PresetPopup)->commandID(), platform::fourCharCode("xprs"));
         EXPECT_EQ(mView->GetRootPane()->frame().width(), GetParam().width + 0.0);
+        Close();
+    }
+}
+
+TEST_P(VantaViews, BothWindowsFindTheirPicturesAndShowTheLongestPresetName) {
+    for (const bool compositing : {false, true}) {
+        SCOPED_TRACE(compositing ? "windowCompositing" : "window");
+        Open(GetParam(), compositing);
+        window_art_check::ExpectEveryPictureInBundle(*mView->GetRootPane(), *mView->GetImages());
+        window_art_check::ExpectPresetDisplayHoldsTheLongestName(Control(controlID_PresetPopup));
         Close();
     }
 }

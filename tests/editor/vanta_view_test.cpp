@@ -4,7 +4,9 @@
 #include "editor/TImagePopup.h"
 #include "editor/TLedPushButton.h"
 #include "editor/builds/vanta_layouts.h"
+#include "platform/ui/render.h"
 #include "tests/editor/vanta_view_fixture.h"
+#include "tests/platform/ui/reference_image.h"
 
 namespace vanta_view_test {
 namespace {
@@ -176,6 +178,85 @@ TEST_F(DualStereoLayouts, TheWholeUnitSitsAtTheVantaUnitsPlaces) {
     EXPECT_EQ(Frame(controlID_TempoLed(1)).origin, hideMePoint);
 }
 
+// The panel behind the engines changes with the routing whoever chose it: a person in the view, the
+// host, or the unit's front panel.
+TEST_F(DualStereoLayouts, TheBackgroundFollowsTheRoutingWhereverItWasChosen) {
+    enum class From { view, host, unit };
+    struct Case {
+        const char* what;
+        From from;
+    };
+    for (const Case& c : {Case{"view", From::view}, Case{"host", From::host},
+                          Case{"unit", From::unit}}) {
+        SCOPED_TRACE(c.what);
+        mUnits.clear();
+        sim::SimulatedUnit& unit = AddUnit(sim::VantaMode::dualStereo);
+        Open(kDualStereoA);
+        ASSERT_TRUE(Ready());
+        auto* root = mView->GetRootPane();
+        ASSERT_NE(root, nullptr);
+        auto background = [&] {
+            const ui::Image* shown = root->GetImage();
+            for (const char* name : {"AUBackground.png", "AUBackground1.png"})
+                if (shown && shown == root->imageCache()->image(name).get()) return std::string(name);
+            return std::string("?");
+        };
+        auto choose = [&](int routing) {
+            switch (c.from) {
+                case From::view: {
+                    ui::ScopedPopupMenuResponder pick(
+                        [routing](const ui::Menu&, ui::MenuItemIndex) { return routing + 1; });
+                    ASSERT_TRUE(ui::input::choosePopupItem(*Control(controlID_EngRouting),
+                                                           routing + 1));
+                    break;
+                }
+                case From::host:
+                    SetAUParameter(kRouting, float(routing));
+                    break;
+                case From::unit:
+                    unit.frontPanelSetParameter({kParamID_Routing, kPosition_Global},
+                                                0x600 + routing);
+                    break;
+            }
+            Tick(3);
+            ASSERT_EQ(Param(kRouting), float(routing));
+        };
+        choose(1);
+        EXPECT_EQ(background(), "AUBackground.png");
+        choose(kWhole);
+        EXPECT_EQ(background(), "AUBackground1.png");
+        choose(2);
+        EXPECT_EQ(background(), "AUBackground.png");
+        Close();
+    }
+}
+
+// The panel as a person sees it, in both windows, with a tempo type of four controls on each engine:
+// the two engines' knobs meet, the compositing window puts engine 1's light and engine 2's popup,
+// light and bypass in the header band under the preset display. The references are regenerated
+// on purpose only: QV_UPDATE_UI_REFERENCE=1.
+TEST_F(DualStereoLayouts, BothWindowsLookLikeTheirReferences) {
+    for (const bool compositing : {false, true}) {
+        SCOPED_TRACE(compositing ? "windowCompositing" : "window");
+        mUnits.clear();
+        OpenReady(compositing);
+        Set(1, 17, 19);  // Mono Delay, Pong Delay
+        Tick(3);
+        const std::string name =
+            compositing ? "vanta_dual_stereo_compositing.png" : "vanta_dual_stereo.png";
+        const auto reference = std::filesystem::path(QV_EDITOR_TEST_DATA_DIR) / name;
+        const auto out = std::filesystem::path(testing::TempDir()) / name;
+        std::string error;
+        ASSERT_TRUE(ui::renderWindowToPng(*mWindow, out, &error)) << error;
+        if (ui_test::updatingReference(out, reference)) {
+            Close();
+            continue;
+        }
+        EXPECT_TRUE(ui_test::matchesReference(out, reference));
+        Close();
+    }
+}
+
 TEST_F(DualStereoLayouts, InACompositingWindowTheWholeUnitsBypassMovesBesideItsLight) {
     OpenReady(true);
     Set(kWhole, 15);
@@ -290,6 +371,17 @@ TEST_F(StereoLayouts, TheFifthRoutingTakesEngineTwoAway) {
 TEST_F(StereoLayouts, TheTypeListsEndBeforeThePlaceholder) {
     EXPECT_EQ(Control(controlID_EffList1)->maximum(), 31);
     EXPECT_EQ(Control(controlID_EffList2)->maximum(), 31);
+    // What a person sees when a list opens: the 31 types, no blank row after them.
+    const auto names = au::getParameterValueStrings(mUnit.get(), kPublishedParamIDBase + kType1);
+    ASSERT_TRUE(names);
+    for (const ControlID id : {controlID_EffList1, controlID_EffList2}) {
+        SCOPED_TRACE(ui::controlIDText(id));
+        const auto menu = Control(id)->data<ui::MenuRef>(ui::kControlPopupButtonMenuRefTag);
+        ASSERT_TRUE(menu && *menu);
+        ASSERT_EQ((*menu)->countItems(), 31);
+        for (int item = 1; item <= 31; ++item)
+            EXPECT_EQ((*menu)->itemText(item), (*names)[std::size_t(item - 1)]) << item;
+    }
 }
 
 TEST_F(StereoLayouts, EachEngineBlinksItsOneLight) {

@@ -16,6 +16,7 @@
 #include "platform/ui/kit/image_cache.h"
 #include "tests/editor/sheet_nib_check.h"
 #include "tests/editor/view_fixture.h"
+#include "tests/editor/window_art_check.h"
 
 namespace view_test {
 namespace {
@@ -72,6 +73,16 @@ TEST_F(Nib, BothWindowsHoldEveryControlTheViewLooksUp) {
         EXPECT_EQ(Control(mControlID_Eng1Knobs[0])->title(), "knob");
         EXPECT_EQ(Control(controlID_PresetPopup)->commandID(), platform::fourCharCode("xprs"));
         EXPECT_EQ(Control(controlID_TempoLed(3))->commandID(), platform::fourCharCode("Tmp1"));
+        Close();
+    }
+}
+
+TEST_F(Nib, BothWindowsFindTheirPicturesAndShowTheLongestPresetName) {
+    for (const bool compositing : {false, true}) {
+        SCOPED_TRACE(compositing ? "windowCompositing" : "window");
+        Open(compositing);
+        window_art_check::ExpectEveryPictureInBundle(*mView->GetRootPane(), *mView->GetImages());
+        window_art_check::ExpectPresetDisplayHoldsTheLongestName(Control(controlID_PresetPopup));
         Close();
     }
 }

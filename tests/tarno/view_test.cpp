@@ -12,10 +12,12 @@
 #include "tarno/editor/TStaticTextControl.h"
 #include "tarno/editor/TTransparentEditText.h"
 #include "tarno/params/tarno_param_bindings.h"
+#include "tarno/tables/tarno_type_maps.h"
 #include "editor/sheets/XMessageErrorSheet.h"
 #include "tarno/editor/XSetupDrawer.h"
 #include "tarno_view_fixture.h"
 #include "tests/editor/sheet_nib_check.h"
+#include "tests/editor/window_art_check.h"
 #include "tests/platform/ui/reference_image.h"
 
 namespace tarno_view_test {
@@ -70,6 +72,17 @@ TEST_F(TarnoViewNib, BothWindowsHoldEveryControlTheViewLooksUp) {
         }
         EXPECT_TRUE(dynamic_cast<tarno::TImagePopup*>(Control(tarno::controlID_PresetPopup)));
         EXPECT_TRUE(dynamic_cast<tarno::TTransparentEditText*>(Control(tarno::controlID_ValMix)));
+        Close();
+    }
+}
+
+TEST_F(TarnoViewNib, BothWindowsFindTheirPicturesAndShowTheLongestPresetName) {
+    for (const bool compositing : {false, true}) {
+        SCOPED_TRACE(compositing ? "windowCompositing" : "window");
+        Open(compositing);
+        window_art_check::ExpectEveryPictureInBundle(*mView->GetRootPane(), *mView->GetImages());
+        window_art_check::ExpectPresetDisplayHoldsTheLongestName(
+            Control(tarno::controlID_PresetPopup));
         Close();
     }
 }
@@ -135,6 +148,69 @@ TEST_F(TarnoView, AValueChangedOnTheUnitShowsInKnobAndTextOnTheNextTick) {
     EXPECT_EQ(dynamic_cast<tarno::TTransparentEditText*>(Control(tarno::controlID_Labe2c3))
                   ->ParameterText(),
               "DuckThresh");
+}
+
+// A new effect type, chosen in the view, by the host or on the unit, shows at once in every knob,
+// label and value text of its processor: they stand for the new type's parameters.
+TEST_F(TarnoView, ANewTypeShowsInItsProcessorsKnobsAndTextsAtOnce) {
+    enum class From { view, host, unit };
+    struct Case {
+        const char* what;
+        From from;
+        int processor;
+        int type;  // a type whose controls differ from the start-up program's
+        std::vector<std::string> labels;
+    };
+    const Case cases[] = {
+        {"processor 1 in the view", From::view, 0, 23, {"Threshold", "Ratio", "Gain"}},
+        {"processor 1 by the host", From::host, 0, 23, {"Threshold", "Ratio", "Gain"}},
+        {"processor 1 on the unit", From::unit, 0, 23, {"Threshold", "Ratio", "Gain"}},
+        {"processor 2 in the view", From::view, 1, 0, {"PreDelay", "Decay", "Liveliness"}},
+        {"processor 2 on the unit", From::unit, 1, 0, {"PreDelay", "Decay", "Liveliness"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Close();
+        mUnits.clear();
+        sim::SimulatedUnit& unit = AddUnit();
+        Open();
+        ASSERT_TRUE(Ready());
+        const int typeSlot = tarno::kTypeSlot[std::size_t(c.processor)];
+        const int first = tarno::kControl1Slot[std::size_t(c.processor)];
+        ASSERT_NE(Param(typeSlot), float(c.type));
+        switch (c.from) {
+            case From::view: {
+                ui::ScopedPopupMenuResponder pick(
+                    [&c](const ui::Menu&, ui::MenuItemIndex) { return c.type + 1; });
+                ASSERT_TRUE(ui::input::choosePopupItem(*Control(AUid(65000 + typeSlot)),
+                                                       c.type + 1));
+                break;
+            }
+            case From::host:
+                SetAUParameter(typeSlot, float(c.type));
+                break;
+            case From::unit:
+                unit.frontPanelSetParameter(
+                    {kParamID_EffectType, std::uint8_t(kPosition_Proc1 + c.processor)},
+                    static_cast<int>(tarno::s_EngMapType[std::size_t(c.type)]));
+                break;
+        }
+        Tick();
+        ASSERT_EQ(Param(typeSlot), float(c.type));
+        for (int i = 0; i < 3; ++i) {
+            const int p = first + i;
+            SCOPED_TRACE(p);
+            auto text = [&](int k) {
+                return dynamic_cast<tarno::TTransparentEditText*>(Control(AUid(k * 1000 + p)))
+                    ->ParameterText();
+            };
+            EXPECT_EQ(text(66), c.labels[std::size_t(i)]);
+            EXPECT_EQ(text(66), PropertyText(mUnit.get(), au::PropertyId(90000 + p)));
+            // A value the new parameter has no text for shows none, never the old one's.
+            EXPECT_EQ(text(67), PropertyText(mUnit.get(), au::PropertyId(80000 + p)));
+            EXPECT_EQ(Control(AUid(65000 + p))->value(), std::lround(Param(p)));
+        }
+    }
 }
 
 TEST_F(TarnoView, NotePicturesFollowTheDelayTimeOfATempoType) {

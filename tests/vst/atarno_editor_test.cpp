@@ -121,6 +121,57 @@ TEST_F(AtarnoEditor, TheRoutingPictureFollowsTheRouting) {
     }
 }
 
+// How often the views of a tag were asked to paint again.
+unsigned paintRequests(int tag) {
+    unsigned n = 0;
+    vst::LoopThread::call([&] {
+        for (ui::Window* w : ui::windowList())
+            for (ui::View* v : w->findAllByID({vst::kControlSignature, tag}))
+                n += v->invalidationCount();
+    });
+    return n;
+}
+
+// A new effect type, from the host or chosen in the editor, makes its processor's knobs and their
+// value and label texts paint again at once (they now stand for the new type's parameters); the
+// other processor's stay as they are.
+TEST_F(AtarnoEditor, ANewTypeRepaintsItsProcessorsKnobsAndTexts) {
+    struct Case {
+        const char* what;
+        int typeTag;
+        std::vector<int> own, other;
+        bool fromMenu;
+    };
+    const Case cases[] = {
+        {"engine 1 from the host", 3, {4, 5, 6}, {10, 11, 12}, false},
+        {"engine 2 from the host", 9, {10, 11, 12}, {4, 5, 6}, false},
+        {"engine 1 in its menu", 3, {4, 5, 6}, {10, 11, 12}, true},
+    };
+    vsthost::PluginHost& host = load("ATarno");
+    ASSERT_TRUE(host.openEditor());
+    int type = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        settle(100ms);
+        std::map<int, unsigned> before;
+        for (const auto* tags : {&c.own, &c.other})
+            for (const int tag : *tags) before[tag] = paintRequests(tag);
+        type = type == 20 ? 23 : 20;  // " Mod Delay" / " Compressor"
+        if (c.fromMenu) {
+            vst::LoopThread::call([&] {
+                for (ui::Window* w : ui::windowList())
+                    if (ui::View* menu = w->findByID({vst::kControlSignature, c.typeTag}))
+                        ui::input::choosePopupItem(*menu, type + 1);
+            });
+        } else {
+            host.setParameter(c.typeTag, type / 31.0f);
+        }
+        for (const int tag : c.own)
+            EXPECT_GE(paintRequests(tag), before[tag] + 3) << "tag " << tag;
+        for (const int tag : c.other) EXPECT_EQ(paintRequests(tag), before[tag]) << "tag " << tag;
+    }
+}
+
 // A type or routing chosen in a menu reaches the effect as its share of the list, without telling
 // the host; a knob turned tells the host; the bypass button tells it too.
 TEST_F(AtarnoEditor, ControlsReachTheEffect) {
@@ -149,6 +200,32 @@ TEST_F(AtarnoEditor, ControlsReachTheEffect) {
         return a.index == 14 && a.value == 1.0f;
     }));
     EXPECT_EQ(host.getParameter(14), 1.0f);
+}
+
+// A lit bypass button means the engine is bypassed, as on every editor: the parameter is 0 while
+// the engine is left out and 1 while it runs; the host's values are not touched.
+TEST_F(AtarnoEditor, ABypassButtonIsLitExactlyWhileItsEngineIsBypassed) {
+    vsthost::PluginHost& host = load("ATarno");
+    ASSERT_TRUE(host.openEditor());
+    struct Button {
+        int tag;
+        int x;
+    };
+    for (const Button b : std::initializer_list<Button>{
+        {8, 348},
+        {14, 563},
+         }) {
+        for (const float value : {0.0f, 1.0f}) {
+            SCOPED_TRACE("tag " + std::to_string(b.tag) + " = " + std::to_string(value));
+            host.setParameter(b.tag, value);
+            host.idleEditor();
+            auto image = renderEditor();
+            ASSERT_TRUE(image);
+            const bool lit = redPixels(*image, b.x, 72, 35, 21) > 3;
+            EXPECT_EQ(lit, value == 0.0f);
+            EXPECT_EQ(host.getParameter(b.tag), value);
+        }
+    }
 }
 
 }  // namespace

@@ -54,6 +54,17 @@ inline std::shared_ptr<ui::Image> renderEditor() {
     return image;
 }
 
+// How many pixels of the area (x, y, w, h) glow red: a lit bypass light.
+inline int redPixels(const ui::Image& image, int x, int y, int w, int h) {
+    int n = 0;
+    for (int j = y; j < y + h && j < image.height(); ++j)
+        for (int i = x; i < x + w && i < image.width(); ++i) {
+            const ui::Color c = image.pixel(i, j);
+            if (c.red > 0.8 && c.green < 0.45 && c.blue < 0.4) ++n;
+        }
+    return n;
+}
+
 // The largest difference of one colour channel (0..255) between the area of `a` at (ax, ay) and
 // the area of `b` at (bx, by), both w x h; 255 when either area does not fit.
 inline int maxDifference(const ui::Image& a, int ax, int ay, const ui::Image& b, int bx, int by,

@@ -216,20 +216,20 @@ TextStyle engravedCaption(const Rgba& color, Align align) {
 }
 
 double brandMark(cairo_t* cr, double x, const std::string& model, double modelTracking,
-                 const Rgba& makerColor, const Rgba& modelColor) {
+                 const Rgba& makerColor, const Rgba& modelColor, double rise) {
     TextStyle maker;
     maker.size = 7.5;
     maker.bold = true;
     maker.tracking = 3.2;
     maker.color = makerColor;
-    text(cr, "NORVANE", x + 1, 20, maker);
+    text(cr, "NORVANE", x + 1, 20 - rise, maker);
     TextStyle name;
     name.size = 21;
     name.bold = true;
     name.tracking = modelTracking;
     name.color = modelColor;
     name.engraved = true;
-    return text(cr, model, x, 44, name);
+    return text(cr, model, x, 44 - rise, name);
 }
 
 double text(cairo_t* cr, const std::string& text, double x, double y, const TextStyle& style) {

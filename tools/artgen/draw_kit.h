@@ -82,10 +82,10 @@ double textWidth(cairo_t* cr, const std::string& text, const TextStyle& style);
 TextStyle engravedCaption(const Rgba& color, Align align = Align::center);
 
 // The maker's name, small and spaced, over the model's name, large and engraved, with its left
-// edge at x (baselines 20 and 44). Answers the model name's width, for the accent each panel
-// draws under it.
+// edge at x (baselines 20 and 44, both `rise` higher). Answers the model name's width, for the
+// accent each panel draws under it.
 double brandMark(cairo_t* cr, double x, const std::string& model, double modelTracking,
-                 const Rgba& makerColor, const Rgba& modelColor);
+                 const Rgba& makerColor, const Rgba& modelColor, double rise = 0);
 
 // ---- controls
 

@@ -280,9 +280,11 @@ void drawAPelko(artgen::Output& out) {
                   [](cairo_t* cr, double w, double h, int frame, int) {
                       drawButton(cr, w, h, "TAP", frame == 1, false);
                   });
+    // The engine's bypass: the parameter is 1 while the engine runs and 0 while it is left out,
+    // and a lit bypass means bypassed on every editor: picture 0 is the lit one.
     for (const int id : {bmp::kBypass1, bmp::kBypass2})
         out.filmstrip(name(id), 35, 21, 2, [](cairo_t* cr, double w, double h, int frame, int) {
-            drawButton(cr, w, h, "BYP", frame == 1, frame == 1);
+            drawButton(cr, w, h, "BYP", frame == 0, frame == 0);
         });
 }
 

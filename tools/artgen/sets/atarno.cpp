@@ -224,13 +224,14 @@ void routing(cairo_t* cr, double w, double h, int mode) {
     }
 }
 
-void button(cairo_t* cr, double w, double h, const char* label, bool pressed, bool lit) {
+void button(cairo_t* cr, double w, double h, const char* label, bool pressed, bool lit,
+            const Rgba& light = hex(0x4ff0d8)) {
     ButtonStyle style;
     style.pressed = pressed;
     buttonCap(cr, {0.5, 0.5, w - 1, h - 1}, style);
     if (lit) {
         cairo_arc(cr, 7, h / 2, 2.2, 0, 6.3);
-        setColor(cr, hex(0x4ff0d8));
+        setColor(cr, light);
         cairo_fill(cr);
     }
     TextStyle t;
@@ -253,11 +254,12 @@ void drawATarno(artgen::Output& out) {
                   [](cairo_t* cr, double w, double h, int frame, int) {
                       button(cr, w, h, "TAP", frame == 1, false);
                   });
-    // The Tarno's processor switch: 1 runs the processor (lit), 0 leaves it out.
+    // The processor's bypass: the parameter is 1 while the processor runs and 0 while it is left
+    // out, and a lit bypass means bypassed on every editor: picture 0 is the lit one.
     for (const int id : {bmp::kBypass1, bmp::kBypass2})
         out.filmstrip(name(id), bmp::kButtonWidth, bmp::kButtonHeight, 2,
                       [](cairo_t* cr, double w, double h, int frame, int) {
-                          button(cr, w, h, "ON", frame == 1, frame == 1);
+                          button(cr, w, h, "BYP", frame == 0, frame == 0, hex(0xff3b2f));
                       });
 }
 

@@ -6,6 +6,7 @@
 // header band with the logo and the preset display, a column on the left with the routing and the
 // two mixes, and the engines' plate on the right.
 #include <string>
+#include <tuple>
 
 #include "tools/artgen/artgen.h"
 #include "tools/artgen/draw_kit.h"
@@ -28,23 +29,31 @@ constexpr Box kFiller{150, 170, 385, 70};
 constexpr double kRoutingCaptionBaseline = 71;
 constexpr double kSectionGroove = 122;
 constexpr double kMixCaptionBaseline = 139;
-// Engine 1's and engine 2's knobs centre here in the two-engine layouts.
-// Where engine 2's knobs begin in the two-engine layouts.
-constexpr double kEngine2Left = 357;
+// Between the engines in the two-engine layouts: engine 1's fourth knob ends and engine 2's first
+// begins here, so the divider stops above and below their row of knobs and texts.
+constexpr double kEngineSeam = 358;
+constexpr double kKnobRowTop = 98;
+constexpr double kKnobRowBottom = 172;
 constexpr double kCaptionBaseline = 249;
 constexpr double kWholeCaptionBaseline = 89;
+// The compositing window's preset display along the top of the header band (its 'Pres'/0).
+constexpr int kPresetStripWidth = 464;
+constexpr int kPresetStripHeight = 17;
+// The logo's baselines sit this much higher than the kit's, leaving room for a line under it.
+constexpr double kBrandRise = 6;
 
 using artgen::pelko::caption;
 using artgen::pelko::kAmber;
+using artgen::pelko::kEngine2;
 using artgen::pelko::kCaption;
 using artgen::pelko::kPlate;
 const Rgba kLogo = artgen::pelko::kLight;
 
-void logo(cairo_t* cr, double x) {
-    const double w = brandMark(cr, x, "PELKO", 2.5, kCaption, kLogo);
+void logo(cairo_t* cr, double x, double rise = 0) {
+    const double w = brandMark(cr, x, "PELKO", 2.5, kCaption, kLogo, rise);
     // A small amber rule under the model name, the panel's one accent.
     setColor(cr, kAmber);
-    cairo_rectangle(cr, x + 1, 49, w - 2, 1.5);
+    cairo_rectangle(cr, x + 1, 49 - rise, w - 2, 1.5);
     cairo_fill(cr);
 }
 
@@ -57,32 +66,44 @@ void panelBase(cairo_t* cr) {
     band.fill = hex(0x17191c);
     band.radius = 5;
     insetPlate(cr, {4, 4, kWidth - 8.0, kBandBottom - 4}, band);
-    logo(cr, 18);
-    // Above the top row of controls a compositing window puts into the band.
-    text(cr, "DUAL-ENGINE REVERB  \xC2\xB7  EFFECTS", 140, 20, caption(Align::left));
+    // The logo and its line keep to the band's left end: a compositing window puts the preset
+    // display and a row of engine controls into the rest of the band.
+    logo(cr, 18, kBrandRise);
+    text(cr, "REVERB \xC2\xB7 EFFECTS", 19, 53, caption(Align::left));
     insetPlate(cr, kLeftColumn, kPlate);
     text(cr, "ROUTING", kLeftColumn.cx(), kRoutingCaptionBaseline, caption());
     text(cr, "MIX", kLeftColumn.cx(), kMixCaptionBaseline, caption());
     groove(cr, kLeftColumn.x + 10, kSectionGroove, kLeftColumn.right() - 10, kSectionGroove, 0.8);
     insetPlate(cr, kEnginePlate, kPlate);
-    for (const auto& [x, y] :
-         {std::pair{kWidth - 9.0, 10.0}, {kWidth - 9.0, kHeight - 9.0}, {9.0, kHeight - 9.0}})
+    for (const auto& [x, y] : {std::pair{kWidth - 9.0, kHeight - 9.0}, {9.0, kHeight - 9.0}})
         screw(cr, x, y, 3.2, 0.6 + x * 0.01);
 }
 
 // A section legend: the caption between two engraved rules along the bottom of a section.
-void legend(cairo_t* cr, const std::string& label, double left, double right) {
+void legend(cairo_t* cr, const std::string& label, double left, double right, const Rgba& color) {
     const double centre = (left + right) / 2;
-    const double half = textWidth(cr, label, caption()) / 2 + 8;
-    text(cr, label, centre, kCaptionBaseline, caption());
+    const TextStyle style = engravedCaption(color);
+    const double half = textWidth(cr, label, style) / 2 + 8;
+    text(cr, label, centre, kCaptionBaseline, style);
     groove(cr, left, kCaptionBaseline - 4, centre - half, kCaptionBaseline - 4, 0.8);
     groove(cr, centre + half, kCaptionBaseline - 4, right, kCaptionBaseline - 4, 0.8);
 }
 
+// The two engines read as two units by colour: engine 1 wears the panel's amber, engine 2 teal, on
+// their knobs, type popups, lights and legends, wherever the layout puts them.
 void twoEngineBackground(cairo_t* cr, double, double) {
     panelBase(cr);
-    legend(cr, "ENGINE 1", kEnginePlate.x + 12, kEngine2Left - 8);
-    legend(cr, "ENGINE 2", kEngine2Left + 8, kEnginePlate.right() - 12);
+    legend(cr, "ENGINE 1", kEnginePlate.x + 12, kEngineSeam - 8, kAmber);
+    legend(cr, "ENGINE 2", kEngineSeam + 8, kEnginePlate.right() - 12, kEngine2);
+    groove(cr, kEngineSeam, kEnginePlate.y + 8, kEngineSeam, kKnobRowTop, 0.7);
+    groove(cr, kEngineSeam, kKnobRowBottom, kEngineSeam, kEnginePlate.bottom() - 8, 0.7);
+    for (const auto& [left, right, colour] :
+         {std::tuple{kEnginePlate.x + 10, kEngineSeam - 6, kAmber},
+          std::tuple{kEngineSeam + 6, kEnginePlate.right() - 10, kEngine2}}) {
+        setColor(cr, colour.withAlpha(0.55));
+        cairo_rectangle(cr, left, kEnginePlate.y + 3, right - left, 1.5);
+        cairo_fill(cr);
+    }
 }
 
 void wholeUnitBackground(cairo_t* cr, double, double) {
@@ -102,6 +123,12 @@ void filler(cairo_t* cr, double w, double h) {
 
 void knob(cairo_t* cr, double w, double, int frame, int frames) {
     knobFrame(cr, w, frames > 1 ? double(frame) / (frames - 1) : 0.0, KnobStyle{});
+}
+
+void knob2(cairo_t* cr, double w, double, int frame, int frames) {
+    KnobStyle style;
+    style.ringLit = kEngine2;
+    knobFrame(cr, w, frames > 1 ? double(frame) / (frames - 1) : 0.0, style);
 }
 
 void display(artgen::Output& out, const std::string& name, int w, int h, const DisplayStyle& s) {
@@ -134,13 +161,29 @@ void drawPelkoEditor(artgen::Output& out) {
     out.png("lowerpanel.png", int(kFiller.w), int(kFiller.h), filler);
     out.filmstrip("knob.png", 48, 48, 100, knob);
 
+    out.filmstrip("knob2.png", 48, 48, 100, knob2);
+
+    // Engine 1's lights and engine 2's, each in its engine's colour and named by its number.
     artgen::lights::PanelLights lights;
     lights.bypass.on = hex(0xff3b2f);
     lights.bypass.off = hex(0x3a1a18);
-    lights.captionColor = kCaption;
-    // The tempo light shows in the right part of its frame, clear of a popup beside it.
+    lights.captionColor = kAmber.shade(0.5);
+    lights.captionTracking = 0;
+    lights.tempoCaption = "TAP 1";
+    // The tempo light shows in the right part of its frame, clear of a popup beside it; engine 1's
+    // bypass keeps to the left 28 points, clear of engine 2's popup over the rest in a plain window.
     lights.tempoCentre = 25;
-    lights.bypassCentre = 15;
+    lights.bypassCentre = 14;
+    lights.bypassCaptionRight = 28;
+    lights.bypassCaptionSize = 7;
+    lights.bypassCaptionTracking = -0.5;
+    artgen::lights::drawPanelLights(out, lights);
+    lights.tempo.on = hex(0x4fe0cf);
+    lights.tempo.off = hex(0x163430);
+    lights.captionColor = kEngine2.shade(0.45);
+    lights.tempoName = "tempo2led";
+    lights.bypassName = "bypass2";
+    lights.tempoCaption = "TAP 2";
     artgen::lights::drawPanelLights(out, lights);
 
     DisplayStyle lcd;
@@ -149,12 +192,17 @@ void drawPelkoEditor(artgen::Output& out) {
     // The effect names need the whole width of their popup: the arrow goes into the corner.
     lcd.arrowInCorner = true;
     display(out, "fxlist.png", 106, 26, lcd);
+    DisplayStyle lcd2 = lcd;
+    lcd2.top = hex(0x9fe8dc);
+    lcd2.bottom = hex(0x55bfae);
+    lcd2.arrowColor = hex(0x0a2622, 0.85);
+    display(out, "fxlist2.png", 106, 26, lcd2);
     DisplayStyle vfd;
     vfd.top = hex(0x10181c);
     vfd.bottom = hex(0x0a0f12);
     vfd.glass = true;
     display(out, "qvpreset.png", 262, 30, vfd);
-    display(out, "qvpresetnarrow.png", 146, 30, vfd);
+    display(out, "qvpresetstrip.png", kPresetStripWidth, kPresetStripHeight, vfd);
 
     out.png("about.png", 320, 140, about);
     artgen::sheets::SheetLook sheets;

@@ -86,12 +86,6 @@ void background(cairo_t* cr, double, double) {
     for (int p = 0; p < 2; ++p) {
         const Box& plate = kProcessorPlate[p];
         insetPlate(cr, plate, kPlate);
-        // A teal index in the corner: which processor this is.
-        TextStyle number = caption(Align::right);
-        number.size = 9;
-        number.color = kTeal;
-        number.engraved = false;
-        text(cr, p == 0 ? "1" : "2", plate.right() - 8, 212, number);
         text(cr, "NOTE", plate.x + 68, kNoteCaptionBaseline, caption(Align::left));
         groove(cr, plate.x + 10, 180, plate.right() - 10, 180, 0.6);
         legend(cr, p == 0 ? "PROCESSOR 1" : "PROCESSOR 2", plate.x + 12, plate.right() - 12);
@@ -238,8 +232,6 @@ void drawTarnoEditor(artgen::Output& out) {
     lights.tempo.off = hex(0x16302e);
     lights.bypass.on = hex(0xff3b2f);
     lights.bypass.off = hex(0x3a1a18);
-    lights.captionColor = kCaption;
-    lights.captionTracking = 0.4;
     lights.bypassWidth = 44;
     lights.bypassCentre = 22;
     artgen::lights::drawPanelLights(out, lights);

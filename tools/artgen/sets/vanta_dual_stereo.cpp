@@ -1,7 +1,13 @@
 // The VantaDualStereoA and VantaDualStereoB images: the Vanta unit's panel in Dual Stereo mode,
 // laid out as the window's nib (resources/VantaDualStereo/Resources/window.nib): the header band
-// with the logo, the mode and the engine the editor edits, the left column with the routing and
-// the two mixes, and the engines' plate (two engines, or the whole unit running one effect).
+// with the logo and the mode, the left column with the routing and the two mixes, and the engines'
+// plate (two engines, or the whole unit running one effect).
+//
+// The two engines read as two units by colour: engine 1 (and the whole unit) wears the panel's
+// blue, engine 2 amber, on its knobs, its type popup, its lights and its legend, wherever the
+// layout puts them (a compositing window puts engine 2's popup and lights in the header band).
+#include <tuple>
+
 #include "tools/artgen/sets/vanta_look.h"
 
 namespace {
@@ -15,13 +21,19 @@ constexpr Box kLeftColumn{6, 62, 118, 194};
 constexpr Box kEnginePlate{130, 62, 464, 194};
 // The filler covers exactly this part of the engines' plate (the nib's 'lwbl'/0).
 constexpr Box kFiller{139, 170, 407, 55};
-// Where engine 2's knobs begin in the two-engine layouts.
-constexpr double kEngine2Left = 354;
+// Between the engines in the two-engine layouts: engine 1's fourth knob ends and engine 2's first
+// begins here, so the divider stops above and below their row of knobs and texts.
+constexpr double kEngineSeam = 358;
+constexpr double kKnobRowTop = 98;
+constexpr double kKnobRowBottom = 170;
+// The compositing window's preset display in the header band (the nib's 'Pres'/0 there).
+constexpr int kPresetStripWidth = 464;
+constexpr int kPresetStripHeight = 17;
 
-void background(artgen::Output& out, const std::string& name, const std::string& engine,
+void background(artgen::Output& out, const std::string& name, const std::string& mode,
                 bool whole) {
     out.png(name, kWidth, kHeight, [=](cairo_t* cr, double w, double h) {
-        vanta::panelBase(cr, w, h, "DUAL STEREO", engine);
+        vanta::panelBase(cr, w, h, mode);
         vanta::leftColumn(cr, kLeftColumn, "MIX");
         vanta::plateWithLegend(cr, kEnginePlate, "");
         const double baseline = kEnginePlate.bottom() - 7;
@@ -29,31 +41,45 @@ void background(artgen::Output& out, const std::string& name, const std::string&
             // One effect over the whole unit: a rule between the two rows of knobs (the filler
             // hides it under a single row) and the legend across the plate.
             groove(cr, kFiller.x + 30, 172, kFiller.right() - 30, 172, 0.9);
-            text(cr, "WHOLE UNIT", kEnginePlate.cx(), baseline, vanta::caption());
-        } else {
-            text(cr, "ENGINE 1", (kEnginePlate.x + kEngine2Left) / 2, baseline, vanta::caption());
-            text(cr, "ENGINE 2", (kEngine2Left + kEnginePlate.right()) / 2, baseline,
-                 vanta::caption());
-            groove(cr, kEngine2Left - 2, kEnginePlate.y + 40, kEngine2Left - 2,
-                   kEnginePlate.bottom() - 16, 0.7);
+            // Right of engine 1's header row, which is all the whole unit shows: the second row's
+            // texts come down to the plate's bottom legend place.
+            TextStyle whole = vanta::caption(Align::right);
+            whole.color = vanta::accentColor();
+            text(cr, "WHOLE UNIT  \xC2\xB7  ONE EFFECT", kEnginePlate.right() - 14, 89, whole);
+            return;
+        }
+        vanta::legend(cr, "ENGINE 1", kEnginePlate.x + 12, kEngineSeam - 8, baseline,
+                      vanta::accentColor());
+        vanta::legend(cr, "ENGINE 2", kEngineSeam + 8, kEnginePlate.right() - 12, baseline,
+                      vanta::engine2Color());
+        groove(cr, kEngineSeam, kEnginePlate.y + 8, kEngineSeam, kKnobRowTop, 0.7);
+        groove(cr, kEngineSeam, kKnobRowBottom, kEngineSeam, kEnginePlate.bottom() - 8, 0.7);
+        // Each engine's colour along the top of its half.
+        for (const auto& [left, right, colour] :
+             {std::tuple{kEnginePlate.x + 10, kEngineSeam - 6, vanta::accentColor()},
+              std::tuple{kEngineSeam + 6, kEnginePlate.right() - 10, vanta::engine2Color()}}) {
+            setColor(cr, colour.withAlpha(0.55));
+            cairo_rectangle(cr, left, kEnginePlate.y + 3, right - left, 1.5);
+            cairo_fill(cr);
         }
     });
 }
 
-void draw(artgen::Output& out, const std::string& engine, const std::string& editorName) {
-    background(out, "AUBackground.png", engine, false);
-    background(out, "AUBackground1.png", engine, true);
+void draw(artgen::Output& out, const std::string& mode, const std::string& editorName) {
+    background(out, "AUBackground.png", mode, false);
+    background(out, "AUBackground1.png", mode, true);
     vanta::filler(out, int(kFiller.w), int(kFiller.h));
     vanta::commonImages(out, editorName);
     // The layouts move the lights about: their captions travel with them.
-    vanta::lights(out, true);
+    vanta::lights(out, true, "TAP 1");
+    vanta::engine2Images(out, kPresetStripWidth, kPresetStripHeight);
 }
 
 void drawEngineA(artgen::Output& out) {
-    draw(out, "ENGINE A", "VantaDualStereoA");
+    draw(out, "DUAL STEREO A", "VantaDualStereoA");
 }
 void drawEngineB(artgen::Output& out) {
-    draw(out, "ENGINE B", "VantaDualStereoB");
+    draw(out, "DUAL STEREO B", "VantaDualStereoB");
 }
 
 QV_ARTGEN_SET("VantaDualStereoA", drawEngineA);

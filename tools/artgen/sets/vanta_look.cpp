@@ -12,13 +12,14 @@ namespace {
 const Rgba kCaption = hex(0x93a3b4);
 const Rgba kLogo = hex(0xe8eef4);
 const Rgba kAccent = hex(0x52c4ec);
+const Rgba kEngine2 = hex(0xf0a848);
 const PlateStyle kPlate{hex(0x161b21), hex(0xffffff, 0.06), hex(0x000000, 0.62), 7};
 // The error sheet's width (the nibs' "sheetError").
 constexpr int kWarningSheetWidth = 420;
 
-KnobStyle knobStyle() {
+KnobStyle knobStyle(const Rgba& ring = kAccent) {
     KnobStyle k;
-    k.ringLit = kAccent;
+    k.ringLit = ring;
     k.ringTrack = hex(0x0e1216);
     k.capTop = hex(0x4e5761);
     k.capBottom = hex(0x1a1f25);
@@ -31,6 +32,13 @@ LedStyle tempoLed() {
     LedStyle s;
     s.on = hex(0x5fd4ff);
     s.off = hex(0x17303c);
+    return s;
+}
+
+LedStyle tempoLed2() {
+    LedStyle s;
+    s.on = hex(0xffb04a);
+    s.off = hex(0x3c2a14);
     return s;
 }
 
@@ -50,6 +58,38 @@ DisplayStyle lcd() {
     return d;
 }
 
+// The dark display of the preset popup (its text is drawn light).
+DisplayStyle vfd() {
+    DisplayStyle d;
+    d.top = hex(0x0c1419);
+    d.bottom = hex(0x070c10);
+    d.frame = hex(0x05080a);
+    d.arrow = true;
+    d.arrowColor = hex(0x52c4ec, 0.8);
+    return d;
+}
+
+void display(Output& out, const std::string& name, int w, int h, const DisplayStyle& s) {
+    out.png(name, w, h, [=](cairo_t* cr, double width, double height) {
+        displayWindow(cr, {0.5, 0.5, width - 1, height - 1}, s);
+    });
+}
+
+// The lights of the two-engine layouts, where a plain window puts a type popup over part of their
+// images: engine 2's over the right 12 points of engine 1's bypass (light and caption keep to the
+// left 28), engine 1's over the left 8 of engine 1's tempo light (light and caption sit right of
+// them). Engine 2's lights look the same.
+void twoEngineLights(artgen::lights::PanelLights& lights) {
+    lights.tempoCentre = 25;
+    lights.bypassCentre = 14;
+    lights.bypassCaptionRight = 28;
+    lights.bypassCaptionSize = 7;
+    lights.bypassCaptionTracking = -0.5;
+}
+
+// The logo's baselines sit this much higher than the kit's, leaving room for the mode under it.
+constexpr double kBrandRise = 6;
+
 }  // namespace
 
 const Rgba& captionColor() {
@@ -57,6 +97,9 @@ const Rgba& captionColor() {
 }
 const Rgba& accentColor() {
     return kAccent;
+}
+const Rgba& engine2Color() {
+    return kEngine2;
 }
 const PlateStyle& plateStyle() {
     return kPlate;
@@ -66,8 +109,7 @@ TextStyle caption(Align align) {
     return engravedCaption(kCaption, align);
 }
 
-void panelBase(cairo_t* cr, double width, double height, const std::string& mode,
-               const std::string& detail) {
+void panelBase(cairo_t* cr, double width, double height, const std::string& mode) {
     PanelStyle metal;
     metal.top = hex(0x2c333b);
     metal.bottom = hex(0x1e2329);
@@ -78,35 +120,36 @@ void panelBase(cairo_t* cr, double width, double height, const std::string& mode
     band.radius = 5;
     insetPlate(cr, {4, 4, width - 8, kBandBottom - 4}, band);
 
-    const double w = brandMark(cr, 18, "VANTA", 4, kCaption, kLogo);
-    // The accent: a blue rule under the name and a short bar beside the mode.
+    const double w = brandMark(cr, 18, "VANTA", 4, kCaption, kLogo, kBrandRise);
+    // The accent: a blue rule under the name, and the mode in blue under it.
     setColor(cr, kAccent);
-    cairo_rectangle(cr, 19, 49, w - 2, 1.5);
-    cairo_fill(cr);
-    cairo_rectangle(cr, 18 + w + 12, 27, 2, 19);
+    cairo_rectangle(cr, 19, 43, w - 2, 1.5);
     cairo_fill(cr);
     TextStyle modeStyle;
-    modeStyle.size = 10;
+    modeStyle.size = 8;
     modeStyle.bold = true;
-    modeStyle.tracking = 2.4;
+    modeStyle.tracking = 1.6;
     modeStyle.color = kAccent;
-    text(cr, mode, 18 + w + 20, 36, modeStyle);
-    TextStyle detailStyle = caption(Align::left);
-    detailStyle.engraved = false;
-    text(cr, detail, 18 + w + 20, 47, detailStyle);
+    text(cr, mode, 19, 53, modeStyle);
 
     for (const auto& [x, y] : {std::pair{width - 9.0, height - 9.0}, {9.0, height - 9.0}})
         screw(cr, x, y, 3.2, 0.4 + x * 0.013);
 }
 
-void plateWithLegend(cairo_t* cr, const Box& plate, const std::string& legend) {
+void plateWithLegend(cairo_t* cr, const Box& plate, const std::string& label) {
     insetPlate(cr, plate, kPlate);
-    if (legend.empty()) return;
-    const double baseline = plate.bottom() - 7;
-    const double half = textWidth(cr, legend, caption()) / 2 + 8;
-    text(cr, legend, plate.cx(), baseline, caption());
-    groove(cr, plate.x + 12, baseline - 4, plate.cx() - half, baseline - 4, 0.8);
-    groove(cr, plate.cx() + half, baseline - 4, plate.right() - 12, baseline - 4, 0.8);
+    if (label.empty()) return;
+    legend(cr, label, plate.x + 12, plate.right() - 12, plate.bottom() - 7, kCaption);
+}
+
+void legend(cairo_t* cr, const std::string& label, double left, double right, double baseline,
+            const Rgba& color) {
+    const double centre = (left + right) / 2;
+    const TextStyle style = engravedCaption(color);
+    const double half = textWidth(cr, label, style) / 2 + 8;
+    text(cr, label, centre, baseline, style);
+    groove(cr, left, baseline - 4, centre - half, baseline - 4, 0.8);
+    groove(cr, centre + half, baseline - 4, right, baseline - 4, 0.8);
 }
 
 void leftColumn(cairo_t* cr, const Box& column, const std::string& mixCaption) {
@@ -121,22 +164,11 @@ void commonImages(Output& out, const std::string& editorName) {
         "knob.png", 48, 48, 100, [](cairo_t* cr, double w, double, int frame, int frames) {
             knobFrame(cr, w, frames > 1 ? double(frame) / (frames - 1) : 0.0, knobStyle());
         });
-    auto display = [&out](const std::string& name, int w, int h, const DisplayStyle& s) {
-        out.png(name, w, h, [=](cairo_t* cr, double width, double height) {
-            displayWindow(cr, {0.5, 0.5, width - 1, height - 1}, s);
-        });
-    };
     DisplayStyle popup = lcd();
-    display("routing.png", 110, 24, popup);
+    display(out, "routing.png", 110, 24, popup);
     popup.arrowInCorner = true;
-    display("fxlist.png", 106, 26, popup);
-    DisplayStyle vfd;
-    vfd.top = hex(0x0c1419);
-    vfd.bottom = hex(0x070c10);
-    vfd.frame = hex(0x05080a);
-    vfd.arrow = true;
-    vfd.arrowColor = hex(0x52c4ec, 0.8);
-    display("qvpreset.png", 262, 30, vfd);
+    display(out, "fxlist.png", 106, 26, popup);
+    display(out, "qvpreset.png", 262, 30, vfd());
 
     out.png("about.png", 320, 140, [editorName](cairo_t* cr, double w, double h) {
         PanelStyle metal;
@@ -180,13 +212,39 @@ void commonImages(Output& out, const std::string& editorName) {
     artgen::sheets::drawSheets(out, sheets);
 }
 
-void lights(Output& out, bool captioned) {
+void engine2Images(Output& out, int stripWidth, int stripHeight) {
+    out.filmstrip("knob2.png", 48, 48, 100,
+                  [](cairo_t* cr, double w, double, int frame, int frames) {
+                      knobFrame(cr, w, frames > 1 ? double(frame) / (frames - 1) : 0.0,
+                                knobStyle(kEngine2));
+                  });
+    DisplayStyle popup = lcd();
+    popup.top = hex(0xf6d49a);
+    popup.bottom = hex(0xe0a552);
+    popup.arrowColor = hex(0x2e1c06, 0.85);
+    popup.arrowInCorner = true;
+    display(out, "fxlist2.png", 106, 26, popup);
+    artgen::lights::PanelLights lights;
+    lights.tempo = tempoLed2();
+    lights.bypass = bypassLed();
+    lights.tempoName = "tempo2led";
+    lights.bypassName = "bypass2";
+    lights.tempoCaption = "TAP 2";
+    lights.captionColor = kEngine2.shade(0.45);
+    twoEngineLights(lights);
+    artgen::lights::drawPanelLights(out, lights);
+    display(out, "qvpresetstrip.png", stripWidth, stripHeight, vfd());
+}
+
+void lights(Output& out, bool captioned, const std::string& tempoCaption) {
     artgen::lights::PanelLights lights;
     lights.tempo = tempoLed();
     lights.bypass = bypassLed();
-    lights.captionColor = kCaption;
+    lights.tempoCaption = tempoCaption;
+    lights.captionColor = kAccent.shade(0.55);
     lights.captioned = captioned;
     if (!captioned) lights.tempoCentre = lights.bypassCentre = 13;
+    if (captioned) twoEngineLights(lights);
     artgen::lights::drawPanelLights(out, lights);
 }
 

@@ -21,7 +21,7 @@ constexpr Box kEngine2{468, 62, 316, 194};
 constexpr Box kFiller{140, 166, 318, 74};
 
 void background(cairo_t* cr, double w, double h) {
-    vanta::panelBase(cr, w, h, "STEREO", "ONE PROGRAM");
+    vanta::panelBase(cr, w, h, "STEREO");
     vanta::leftColumn(cr, kLeftColumn, "MIX");
     vanta::plateWithLegend(cr, kEngine1, "ENGINE 1");
     vanta::plateWithLegend(cr, kEngine2, "ENGINE 2");

@@ -31,8 +31,8 @@ void speaker(cairo_t* cr, double cx, double cy, double angle) {
 }
 
 void background(cairo_t* cr, double w, double h) {
-    vanta::panelBase(cr, w, h, "SURROUND", "FOUR OUTPUTS");
-    vanta::leftColumn(cr, kLeftColumn, "FRONT   REAR");
+    vanta::panelBase(cr, w, h, "SURROUND");
+    vanta::leftColumn(cr, kLeftColumn, "MIX");
     vanta::plateWithLegend(cr, kEnginePlate, "SURROUND REVERB");
     // The room: the listener in the middle, two speakers in front and two behind.
     groove(cr, kSpeakers.x - 6, kSpeakers.y - 8, kSpeakers.x - 6, kSpeakers.bottom(), 0.7);
