@@ -249,7 +249,7 @@ EditorAUViewVanta::OSStatus EditorAUViewVanta::OpenBulkDumpFile(const ui::NavRep
     }
     XDeviceLibVanta* lib = DevLib();
     if (!lib) return kNoLibraryErr;
-    // The library sends nothing but complete frames of the family; what it refuses, it says why.
+    // The library sends nothing but a bulk dump of its unit; what it refuses, it says why.
     lib->OpenBulkDumpFile(*file);
     const BulkDumpResult& result = lib->GetBulkDumpResult();
     if (result.outcome == BulkDumpResult::Outcome::refused) {
@@ -259,7 +259,9 @@ EditorAUViewVanta::OSStatus EditorAUViewVanta::OpenBulkDumpFile(const ui::NavRep
                                  device::StatusText(result.why.status) + ".");
         return ioErr;
     }
-    if (mBDSheet) mBDSheet->ShowRestoreSent(file->name());
+    // The restore goes out for a while; Idle shows how it ended.
+    mRestoreWatched = true;
+    if (mBDSheet) mBDSheet->ShowRestoreRunning(file->name());
     return ui::noErr;
 }
 

@@ -114,6 +114,14 @@ void EditorAUViewVanta::UpdateBulkDumpSheet(XDeviceLibVanta& lib) {
         mBDSheet->ShowResult(lib.GetBulkDumpResult());
         return;
     }
+    if (mRestoreWatched) {
+        // A restore has ended when its last frame went out (or the send failed); until then the
+        // sheet (or the user's OK) stays as it is.
+        if (lib.IsRestoreRunning()) return;
+        mRestoreWatched = false;
+        mBDSheet->ShowResult(lib.GetBulkDumpResult());
+        return;
+    }
     // A dump this view did not start has ended; an outcome stays until OK.
     if (mBDSheet->GetMode() == editor_sheets::XBDSheet::Mode::progress) mBDSheet->Hide();
 }

@@ -154,8 +154,12 @@ void EditorAUViewVanta::Idle() {
     if (mDevLib && ViewBuild().waitsForUnit) {
         const int state = mDevLib->GetMIDIConnState();
         if (state != kMIDIConnState_Connected && state != kMIDIConnState_GUIMode &&
-            mDevLib->GetDeviceCount() < 1)
+            mDevLib->GetDeviceCount() < 1) {
+            // A restore that ended because the unit went away says so all the same.
+            if (XDeviceLibVanta* lib = mRestoreWatched ? DevLib() : nullptr)
+                UpdateBulkDumpSheet(*lib);
             return;
+        }
     }
 
     // 3. A command word from the host (the Audio Unit clears it as it is read).

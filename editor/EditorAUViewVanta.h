@@ -364,6 +364,8 @@ protected:
     bool mUpdateSheetActive = false;
     // A backup this view started: its outcome is shown when it ends.
     bool mBackupWatched = false;
+    // A restore this view started is going out: its outcome is shown when it ends.
+    bool mRestoreWatched = false;
     platform::cf::FileRef mFileRef;
     // The file dialog running now; its callback belongs to it and to this view alone.
     std::shared_ptr<platform::ui::FileDialog> mFileDialog;

@@ -72,19 +72,34 @@ SimulatedUnit::SimulatedUnit(Personality personality, EndpointNames names)
         mSectors.push_back({i * 0x10000, 0x10000});
 
     // The endpoints come last: from here on the MIDI thread may call in.
-    midi::EndpointInfo info;
-    if (!names.withoutName) info.name = names.name.value_or(mPersonality.endpointPrefix);
-    info.manufacturer = names.manufacturer;
-    if (!names.withoutModel) info.model = names.model.value_or(mPersonality.endpointPrefix);
-    mSource = midi::bus::addSource(info);
-    mDestination = midi::bus::addDestination(
-        info, [this](std::span<const std::uint8_t> bytes) { onReceive(bytes); });
+    if (!names.withoutName) mEndpointInfo.name = names.name.value_or(mPersonality.endpointPrefix);
+    mEndpointInfo.manufacturer = names.manufacturer;
+    if (!names.withoutModel)
+        mEndpointInfo.model = names.model.value_or(mPersonality.endpointPrefix);
+    plugIn();
 }
 
 SimulatedUnit::~SimulatedUnit() {
+    unplug();
+}
+
+void SimulatedUnit::plugIn() {
+    if (mPluggedIn) return;
+    mPluggedIn = true;
+    mSource = midi::bus::addSource(mEndpointInfo);
+    mDestination = midi::bus::addDestination(
+        mEndpointInfo, [this](std::span<const std::uint8_t> bytes) { onReceive(bytes); });
+}
+
+void SimulatedUnit::unplug() {
+    if (!mPluggedIn) return;
+    mPluggedIn = false;
     // Once removed, the receive handler is not running and never runs again.
     midi::bus::removeEndpoint(mDestination);
     midi::bus::removeEndpoint(mSource);
+    // A frame cut off by the cable is no frame.
+    std::lock_guard lock(mMutex);
+    mSplitter = FrameSplitter();
 }
 
 FrameHeader SimulatedUnit::header(std::uint8_t proc) const {

@@ -64,6 +64,11 @@ public:
 
     platform::midi::EndpointRef source() const { return mSource; }
     platform::midi::EndpointRef destination() const { return mDestination; }
+    // Takes the unit's endpoints off the bus, as a cable pulled out, and puts them back: the unit
+    // keeps its state, and its endpoints come back as the same endpoints. Any thread (the bus's
+    // MIDI thread too, but not from the unit's own receive handler).
+    void unplug();
+    void plugIn();
     const Personality& personality() const { return mPersonality; }
     // The header IDs of the unit's own messages (of its first device).
     FrameHeader header(std::uint8_t proc) const;
@@ -226,6 +231,8 @@ private:
     int mSplitPackets = 1;
     bool mSplitRealTime = false;
 
+    platform::midi::EndpointInfo mEndpointInfo;
+    bool mPluggedIn = false;
     platform::midi::EndpointRef mSource = 0;
     platform::midi::EndpointRef mDestination = 0;
 };

@@ -111,10 +111,12 @@ Bytes MakeDump(std::size_t bytes) {
     return dump;
 }
 
+constexpr unsigned char kPelko[] = {kProductID_Pelko};
+
 void BM_CheckBulkDump(benchmark::State& state) {
     const Bytes dump = MakeDump(100 * 1024);
     for (auto _ : state)
-        benchmark::DoNotOptimize(XDeviceLibVanta::IsBulkDumpData(dump));
+        benchmark::DoNotOptimize(XDeviceLibVanta::IsBulkDumpData(dump, kPelko));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * dump.size()));
 }
 BENCHMARK(BM_CheckBulkDump)->Unit(benchmark::kMicrosecond);
@@ -140,7 +142,7 @@ void BM_RestoreBulkDump(benchmark::State& state) {
         for (auto _ : state) {
             f.lib->OpenBulkDumpFile(file);
             state.PauseTiming();
-            bus::waitUntilIdle();  // the wire's part is not ours
+            bus::settle();  // the wire's part is not ours; the restore's outcome comes back
             state.ResumeTiming();
         }
         state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * dump.size()));

@@ -32,6 +32,12 @@ const char* StatusText(Status status) {
             return "a frame of another family of units";
         case Status::frameDamaged:
             return "a damaged frame";
+        case Status::otherModel:
+            return "a bulk dump of another model";
+        case Status::notADumpFrame:
+            return "not a bulk dump of this unit";
+        case Status::dumpOutOfOrder:
+            return "not a whole bulk dump";
         case Status::noHeader:
             return "the file has no header";
         case Status::recordCutShort:
@@ -46,6 +52,8 @@ const char* StatusText(Status status) {
             return "no unit is connected";
         case Status::busy:
             return "a backup is running";
+        case Status::restoreRunning:
+            return "a restore is running";
         case Status::refusedByUnit:
             return "the unit refused";
         case Status::unitSilent:
@@ -56,6 +64,10 @@ const char* StatusText(Status status) {
             return "the unit sent more than a backup may hold";
         case Status::cancelled:
             return "the backup was cancelled";
+        case Status::unitGone:
+            return "the unit went away";
+        case Status::notSent:
+            return "the MIDI system did not send everything";
     }
     return "unknown";
 }

@@ -26,7 +26,10 @@ enum class Status {
     frameTooShort,
     otherMaker,
     otherFamily,
-    frameDamaged,  // its checksum does not match
+    frameDamaged,    // its checksum does not match
+    otherModel,      // a frame of another model of the family
+    notADumpFrame,   // a message that no backup holds (a firmware download, a request ...)
+    dumpOutOfOrder,  // not bulk start first and bulk end last, as a backup writes them
     // Firmware image files.
     noHeader,
     recordCutShort,
@@ -35,13 +38,16 @@ enum class Status {
     notXml,
     notThisEditorsPreset,
     // Exchanges with the unit.
-    notConnected,   // no unit is talking to the editor (MIDI handling is off)
-    busy,           // a backup is running
-    refusedByUnit,  // the unit answered with a refusal
-    unitSilent,     // the unit stopped answering
-    frameLost,      // a frame from the unit was damaged, cut short or too long
-    dumpTooLarge,   // the unit sent more than a backup may hold
-    cancelled,      // the user called the backup off
+    notConnected,    // no unit is talking to the editor (MIDI handling is off)
+    busy,            // a backup is running
+    restoreRunning,  // a restore is still going out
+    refusedByUnit,   // the unit answered with a refusal
+    unitSilent,      // the unit stopped answering
+    frameLost,       // a frame from the unit was damaged, cut short or too long
+    dumpTooLarge,    // the unit sent more than a backup may hold
+    cancelled,       // the user called the backup off
+    unitGone,        // the unit's endpoints went away while data was going out to it
+    notSent,         // the MIDI system refused or lost data on its way to the unit
 };
 
 // A short description of a status, for diagnostics and messages.

@@ -48,8 +48,10 @@ enum {
 // (the exchange broke down) or refused (it never started), with the status and text of why.
 struct BulkDumpResult {
     enum class Outcome { none, running, succeeded, failed, refused };
+    enum class Operation { backup, restore };
     Outcome outcome = Outcome::none;
     device::Result why;
+    Operation operation = Operation::backup;
 };
 
 class XDeviceLibBase {

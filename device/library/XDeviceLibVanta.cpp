@@ -86,7 +86,48 @@ void XDeviceLibVanta::Initialize() {
 
 void XDeviceLibVanta::Idle() {
     XDeviceLibBase::Idle();
+    FollowUnit();
     ConnectionManager();
+}
+
+void XDeviceLibVanta::FollowUnit() {
+    // While another unit is being chosen the news waits for the next look.
+    if (!mConnectionManagerEnabled || !mMIDIPort || !mMIDIPort->TakeEndpointsChanged()) return;
+    using Change = XMidiPortVanta::EndpointChange;
+    switch (mMIDIPort->FollowEndpoints()) {
+        case Change::lost:
+            UnitLost();
+            break;
+        case Change::back:
+        case Change::found:
+            UnitReached();
+            break;
+        case Change::none:
+            if (!mMIDIPort->IsDeviceConnected() && !mMIDIPort->IsDeviceLost())
+                UnitsChangedWithoutUnit();
+            break;
+    }
+}
+
+void XDeviceLibVanta::UnitLost() {
+    platform::trace("XDeviceLibVanta::FollowUnit   the unit went away \n");
+    mMIDIConnState = NotReachedState();
+    // Nothing more goes out until the unit is back and identified again.
+    mEnableProcessMIDIFlag = false;
+    mDevMsg->SetMIDIEnableFlag(false);
+    mMIDIPort->SetMIDIEnableFlag(false);
+    mWhoAmIState = kWhoAmISate_Unknown;
+}
+
+void XDeviceLibVanta::UnitReached() {
+    platform::trace("XDeviceLibVanta::FollowUnit   the unit is there \n");
+    // The same unit (or the first one): identified again, then the start-up exchange runs again
+    // and asks for its names and its edit buffer, which may have changed meanwhile. Whether the
+    // unit was in GUI mode before this editor switched it on was settled when it was first met.
+    mMIDIConnState = kMIDIConnState_Connected;
+    mConnectAttemptsLeft = 1;
+    mEnableProcessMIDIFlag = false;
+    mWhoAmIState = kWhoAmISate_Unknown;
 }
 
 void XDeviceLibVanta::ConnectionManager() {

@@ -20,6 +20,7 @@
 #include "device/params/param_bindings.h"
 #include "device/params/param_table_set.h"
 #include "device/protocol/XDeviceMsgBase.h"
+#include "platform/midi/midi.h"
 #include "platform/runloop/runloop.h"
 
 class XDeviceMsgVanta;
@@ -42,14 +43,17 @@ struct DeviceBuildSettings {
     ProtocolDialect protocol;
     // The word of the device menu's items (" Device 0 ", " Device 1 ", ...).
     std::string deviceMenuWord = "Device";
+    // The product IDs whose bulk dumps the build's unit takes back (every mode of one model).
+    std::vector<unsigned char> dumpProductIDs = {kProductID_Pelko};
     // After a restore the editor loads user preset 1 (else only the names and the edit buffer).
     bool restoreLoadsFirstUserPreset = true;
     // Sectors 5 and 6 of a firmware image are never sent.
     bool firmwareSkipsSectors5And6 = true;
     // Choosing another unit waits for its endpoints to settle (device::pause::forNewConnection).
     bool pausesForNewConnection = true;
-    // A unit chosen but not reached, or a connect request out of attempts, leaves the library
-    // failed (else idle or still requested, to be asked again).
+    // A unit chosen but not reached, a connect request out of attempts, or a unit that went away
+    // leaves the library failed (else idle or still requested, to be asked again). Failed lasts
+    // until the unit is there again.
     bool failedConnectionIsFinal = true;
 };
 
@@ -101,6 +105,11 @@ public:
     void Initialize() override;
     void Idle() override;
     void ConnectionManager();
+    // Follows the unit's endpoints on each tick after the MIDI system said they changed: a unit
+    // that went away leaves the connection state and nothing more is sent to it; a unit that
+    // comes back (or appears, for a library that had none) is connected, identified and synced
+    // again, its edit buffer fetched anew.
+    void FollowUnit();
     // The exchange that starts talking to an identified unit (once per connection).
     virtual void StartUpExchange();
     void SyncToDevice() override;
@@ -194,13 +203,23 @@ public:
     void OpenBulkDumpFile(const platform::cf::FileRef& file) override;
     int InBulkDumpMode() override;
     const BulkDumpResult& GetBulkDumpResult() const { return mBulkDumpResult; }
+    // A restore is going out to the unit (its outcome is not known yet).
+    bool IsRestoreRunning() const { return mRestoreRunning; }
     // Ends a running backup as failed (the chosen file untouched); false when none is running.
     bool CancelBulkDump() override;
     void HandleBulkDumpEnded(const device::Result& outcome) override;
     XMLPresetHelper* GetXMLPresetHelper() { return mXMLPresetHelper.get(); }
-    // A restore file must be complete System Exclusive frames of the family (sound checksums),
-    // back to back, and nothing else; otherwise the result says what is wrong and where.
-    static device::Result IsBulkDumpData(std::span<const std::uint8_t> bytes);
+    // A restore file must be a bulk dump as a backup of a unit of this model writes it: complete
+    // frames of the family with sound checksums, back to back, whose product ID is one of
+    // `products`; a bulk start first, a bulk end last, between them the dump's records and the
+    // unit's own reports a backup keeps. Anything else (a firmware download, a request, another
+    // model's dump) is refused, and the result says what is wrong and where.
+    static device::Result IsBulkDumpData(std::span<const std::uint8_t> bytes,
+                                         std::span<const unsigned char> products);
+    // The same for this build's unit.
+    device::Result IsBulkDumpOfThisUnit(std::span<const std::uint8_t> bytes) const {
+        return IsBulkDumpData(bytes, mSettings.dumpProductIDs);
+    }
 
     // Firmware update: the image file, the download exchange, progress.
     static constexpr std::size_t kOSImageSize = 600000;
@@ -235,6 +254,16 @@ public:
 
 protected:
     bool FailedConnectionIsFinal() const override { return mSettings.failedConnectionIsFinal; }
+    // The connection state of a library without its unit.
+    int NotReachedState() const {
+        return mSettings.failedConnectionIsFinal ? kMIDIConnState_Failed : kMIDIConnState_Idle;
+    }
+    void UnitLost();
+    void UnitReached();
+    // Endpoints came or went and the port has no unit to follow (none chosen yet).
+    virtual void UnitsChangedWithoutUnit() {}
+    // How a restore's send ended.
+    void RestoreSent(platform::midi::Status status);
     // Whether a program loaded by the host may go to the unit in the connection state now.
     virtual bool MaySendProgram() const;
     // A build with parts of its own (port, protocol layer, tables) builds the library without any
@@ -292,6 +321,7 @@ protected:
     // reported during the dump went into the file and not into the editor.
     bool mRefetchEditBufferPending = false;
     BulkDumpResult mBulkDumpResult;
+    bool mRestoreRunning = false;
     bool mProgramLoadSeen = false;
 
     std::string mToneNameStringRef;

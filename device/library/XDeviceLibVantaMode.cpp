@@ -27,6 +27,9 @@ XDeviceLibVanta::BuildSettings XDeviceLibVantaMode::Settings(VantaMode mode,
     s.deviceMenuWord = VantaModelWord;
     s.deviceID = deviceID;
     s.timerInterval = 100ms;
+    // One unit whatever its mode: a dump taken in one mode goes back in another.
+    s.dumpProductIDs = {kProductID_VantaDualStereo, kProductID_VantaStereo,
+                        kProductID_VantaSurround};
     // After a restore: the names and the edit buffer only.
     s.restoreLoadsFirstUserPreset = false;
     s.presetFile.schemaVersion = "1.2";

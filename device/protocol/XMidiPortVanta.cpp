@@ -67,16 +67,56 @@ XMidiPortVanta::XMidiPortVanta(std::string namePrefix)
     : XMidiPortVanta(std::move(namePrefix), kClientName) {}
 
 XMidiPortVanta::XMidiPortVanta(std::string namePrefix, std::string clientName)
-    : mNamePrefix(std::move(namePrefix)), mClientName(std::move(clientName)) {
+    : mNamePrefix(std::move(namePrefix)),
+      mClientName(std::move(clientName)),
+      mPortMailbox(std::make_shared<platform::runloop::Mailbox>()) {
     mDeviceCount = CountDevices();
     // More than one unit: the user has to choose which one to talk to.
     if (mDeviceCount > 1) mPosition = -1;
+    midi::createClient(
+        mClientName, [this] { EndpointsChangedProc(); }, &mWatchClient);
 }
 
 XMidiPortVanta::~XMidiPortVanta() {
     platform::trace(" XMidiPortVanta::~XMidiPortVanta()    \n");
-    // The read callback holds a pointer to this object: it must be gone before the object is.
+    // The callbacks hold a pointer to this object: they must be gone before the object is.
+    if (mWatchClient != 0) midi::disposeClient(mWatchClient);
+    mWatchClient = 0;
     ReleaseMIDIObjects();
+    // A send still on its way keeps the mailbox; what it posts after this is dropped.
+    mPortMailbox->close();
+}
+
+void XMidiPortVanta::EndpointsChangedProc() {
+    mPortMailbox->post([this] { mEndpointsChanged = true; });
+}
+
+bool XMidiPortVanta::TakeEndpointsChanged() {
+    const bool changed = mEndpointsChanged;
+    mEndpointsChanged = false;
+    return changed;
+}
+
+XMidiPortVanta::EndpointChange XMidiPortVanta::FollowEndpoints() {
+    auto present = [](midi::EndpointRef endpoint) {
+        return endpoint == 0 || midi::endpointPresent(endpoint);
+    };
+    if (mConnected) {
+        if (present(mMIDIDest) && present(mMIDISource)) return EndpointChange::none;
+        platform::trace("XMidiPortVanta::FollowEndpoints   the unit went away \n");
+        mConnected = false;
+        mLost = true;
+        return EndpointChange::lost;
+    }
+    if (mLost) {
+        if (!present(mMIDIDest) || !present(mMIDISource)) return EndpointChange::none;
+        platform::trace("XMidiPortVanta::FollowEndpoints   the unit is back \n");
+        mLost = false;
+        mConnected = true;
+        return EndpointChange::back;
+    }
+    if (mPosition > 0 && InitMIDI()) return EndpointChange::found;
+    return EndpointChange::none;
 }
 
 int XMidiPortVanta::CountDevices() {
@@ -102,6 +142,8 @@ midi::Status XMidiPortVanta::ReleaseMIDIObjects() {
     mMIDIInputPort = 0;
     mMIDIOutPort = 0;
     mMIDIDest = 0;
+    mMIDISource = 0;
+    mLost = false;
     // The callback can no longer run; what it already posted is dropped with the mailbox.
     mMailbox.reset();
     return status;
@@ -125,6 +167,7 @@ bool XMidiPortVanta::InitMIDI() {
     FindUnitEndpoint("Src", sources, &midi::sourceAt, mNamePrefix, mPosition,
                      [&](int i, midi::EndpointRef source, const EndpointStrings& s) {
                          mMIDIPortNumber = i;
+                         mMIDISource = source;
                          midi::connectSource(mMIDIInputPort, source, nullptr);
                          platform::trace("Connected name=%s,   mMIDIPortNumber=%d \n",
                                          OrNull(s.name), mMIDIPortNumber);
@@ -146,7 +189,8 @@ bool XMidiPortVanta::InitMIDI() {
 }
 
 void XMidiPortVanta::Send_Sysex(const unsigned char* bytes, int length) {
-    if (!mMIDIEnableFlag || mMIDIDest == 0) return;
+    // Nothing goes into the void while the unit is away.
+    if (!mMIDIEnableFlag || mMIDIDest == 0 || mLost) return;
     if (length < 0 || (length > 0 && !bytes)) {
         platform::trace("ERROR XMidiPortVanta::Send_Sysex   refused a frame of length %d \n",
                         length);
@@ -155,6 +199,17 @@ void XMidiPortVanta::Send_Sysex(const unsigned char* bytes, int length) {
     midi::sendSysexCopy(mMIDIDest,
                         std::span<const std::uint8_t>(bytes, static_cast<std::size_t>(length)),
                         &XMidiPortVanta::MyMIDICompletionProc);
+}
+
+midi::Status XMidiPortVanta::Send_SysexAndReport(std::span<const std::uint8_t> bytes,
+                                                 SendDone done) {
+    if (!mMIDIEnableFlag || mMIDIDest == 0 || mLost) return midi::Status::notConnected;
+    // The outcome reaches the main loop while the port lives, whatever became of the connection.
+    auto report = [mailbox = mPortMailbox, done = std::move(done)](midi::Status status) {
+        if (status != midi::Status::ok) MyMIDICompletionProc(0, status);
+        mailbox->post([done, status] { done(status); });
+    };
+    return midi::sendSysexCopyAndReport(mMIDIDest, bytes, std::move(report));
 }
 
 void XMidiPortVanta::MyMIDICompletionProc(std::uint32_t bytesToSend, midi::Status status) {

@@ -5,12 +5,17 @@
 // Each port object has its own client, ports and destination, so two editors in one process never
 // dispose or send through each other's MIDI objects.
 //
+// A unit whose endpoints go away and come back is the same unit (the MIDI layer gives them their
+// old references): the port notices both, and a port without a unit notices one that appears.
+//
 // Threads: the read callback runs on the MIDI thread; it only copies the packet list and posts it
 // to the main loop, where ProcessMIDIPacket and everything after it run, in arrival order. Packets
 // still queued when the port disconnects or goes away are dropped.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "device/protocol/XDeviceMsgIDs.h"
@@ -41,6 +46,30 @@ public:
     bool GetMIDIEnableFlag() const { return mMIDIEnableFlag; }
     // Sends one complete frame without waiting; the bytes are copied, the caller keeps its own.
     void Send_Sysex(const unsigned char* bytes, int length);
+    // Sends bytes (one frame or many) without waiting, and tells `done` on the main loop how the
+    // send ended: ok once the last frame has gone out, or why not. Nothing goes out, `done` is
+    // never told and the answer is notConnected while no unit is connected or MIDI is off.
+    using SendDone = std::function<void(platform::midi::Status status)>;
+    platform::midi::Status Send_SysexAndReport(std::span<const std::uint8_t> bytes, SendDone done);
+
+    // What became of the unit's endpoints (FollowEndpoints).
+    enum class EndpointChange {
+        none,
+        lost,   // the connected unit's endpoints went away
+        back,   // the lost unit's endpoints are there again
+        found,  // a port that had no unit connected one (the unit appeared)
+    };
+    // Whether the MIDI system said endpoints came or went since the last call (cleared as read).
+    bool TakeEndpointsChanged();
+    // Asks for a look at the endpoints as if the MIDI system had said they changed (a send found
+    // its destination gone).
+    void NoteEndpointsChanged() { mEndpointsChanged = true; }
+    // Looks at the endpoints: a connected unit whose source or destination is gone is lost (no
+    // longer connected, nothing is sent); a lost unit whose endpoints are back is connected again
+    // (its source is heard again by itself); a port with a position and no unit connects one that
+    // is there now.
+    EndpointChange FollowEndpoints();
+    bool IsDeviceLost() const { return mLost; }
     // One received packet (main loop): passed on while enabled and a handler is registered.
     void ProcessMIDIPacket(const platform::midi::Packet& packet);
     void Disconnect();
@@ -59,6 +88,8 @@ private:
 
     static void MyMIDIReadProc(const platform::midi::PacketList& packets, void* readRefCon,
                                void* connRefCon);
+    // The MIDI system's word that endpoints came or went (MIDI thread).
+    void EndpointsChangedProc();
     // A frame that did not go out whole.
     static void MyMIDICompletionProc(std::uint32_t bytesToSend, platform::midi::Status status);
 
@@ -66,6 +97,8 @@ private:
     int mPosition = 1;
     int mDeviceCount = 0;
     bool mConnected = false;
+    bool mLost = false;  // connected once, and the unit's endpoints went away
+    bool mEndpointsChanged = false;
     bool mMIDIEnableFlag = false;
     XDeviceMsgVanta* mMsgHandler = nullptr;
 
@@ -75,8 +108,14 @@ private:
     platform::midi::PortRef mMIDIInputPort = 0;
     platform::midi::PortRef mMIDIOutPort = 0;
     platform::midi::EndpointRef mMIDIDest = 0;
+    platform::midi::EndpointRef mMIDISource = 0;
 
     // Received packet lists reach the main loop through here; a new one per connection, closed
     // when the port disconnects or goes.
     std::unique_ptr<platform::runloop::Mailbox> mMailbox;
+    // The word that endpoints changed and the outcomes of sends reach the main loop through here,
+    // for the port's whole life (a send may end after the unit was disconnected).
+    std::shared_ptr<platform::runloop::Mailbox> mPortMailbox;
+    // A client of its own that hears of endpoints coming and going, also before any connection.
+    platform::midi::ClientRef mWatchClient = 0;
 };

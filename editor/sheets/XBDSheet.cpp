@@ -27,6 +27,22 @@ std::string XBDSheet::ProgressText(int frames) {
 std::string XBDSheet::ResultText(const BulkDumpResult& result) {
     using Outcome = BulkDumpResult::Outcome;
     const std::string why = device::StatusText(result.why.status);
+    if (result.operation == BulkDumpResult::Operation::restore) {
+        switch (result.outcome) {
+            case Outcome::succeeded:
+                return "The restore is complete: every frame went out to the unit.";
+            case Outcome::failed:
+                return "The restore failed: " + why +
+                       ". The unit's memory may be restored only in part.";
+            case Outcome::refused:
+                return "The restore could not start: " + why + ".";
+            case Outcome::running:
+                return RestoreRunningText({});
+            case Outcome::none:
+                break;
+        }
+        return {};
+    }
     switch (result.outcome) {
         case Outcome::succeeded:
             return "The backup is complete.";
@@ -44,8 +60,9 @@ std::string XBDSheet::ResultText(const BulkDumpResult& result) {
     return {};
 }
 
-std::string XBDSheet::RestoreSentText(const std::string& fileName) {
-    return "\xE2\x80\x9C" + fileName + "\xE2\x80\x9D was sent to the unit.";
+std::string XBDSheet::RestoreRunningText(const std::string& fileName) {
+    if (fileName.empty()) return "Restoring the unit\xE2\x80\xA6";
+    return "Restoring the unit from \xE2\x80\x9C" + fileName + "\xE2\x80\x9D\xE2\x80\xA6";
 }
 
 Status XBDSheet::Show(Mode mode, const std::string& text) {
@@ -58,7 +75,8 @@ Status XBDSheet::Show(Mode mode, const std::string& text) {
             line->redraw();
         }
     }
-    if (ui::View* ok = FindControl(kBulkDumpOK)) ok->setVisible(mode == Mode::outcome);
+    if (ui::View* ok = FindControl(kBulkDumpOK))
+        ok->setVisible(mode == Mode::outcome || mode == Mode::restoring);
     if (ui::View* cancel = FindControl(kBulkDumpCancel)) cancel->setVisible(mode == Mode::progress);
     return IsShown() ? ui::noErr : ShowSheet();
 }
@@ -86,12 +104,10 @@ Status XBDSheet::ShowResult(const BulkDumpResult& result) {
     return s;
 }
 
-Status XBDSheet::ShowRestoreSent(const std::string& fileName) {
-    const Status s = Show(Mode::outcome, RestoreSentText(fileName));
-    if (ui::View* progress = FindControl(controlID_bdprog)) {
-        progress->setValue(progress->maximum());
-        progress->show();
-    }
+Status XBDSheet::ShowRestoreRunning(const std::string& fileName) {
+    const Status s = Show(Mode::restoring, RestoreRunningText(fileName));
+    // How far a send has gone is not known: no bar.
+    if (ui::View* progress = FindControl(controlID_bdprog)) progress->hide();
     return s;
 }
 

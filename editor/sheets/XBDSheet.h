@@ -1,6 +1,7 @@
 // The bulk-dump sheet: follows a backup of the unit's memory (the library's counter of frames
 // received drives its progress control), lets the user cancel it, and says how it ended (done,
-// failed and why, refused); it also says that a restore went out to the unit. OK hides it.
+// failed and why, refused); it also follows a restore while it goes out to the unit and says how
+// it ended. OK hides it (a restore goes on, and its outcome shows when it ends).
 //
 // Its window "sheetBulkDump" is made at the first showing; it needs nothing: the progress control
 // 'Bdpr'/0, the text 'Bdtx'/0 and the buttons 'Bdok'/0 (OK) and 'Bdcn'/0 (Cancel) are used when
@@ -19,7 +20,7 @@ public:
     static constexpr const char* kWindowName = "sheetBulkDump";
 
     // What the sheet shows.
-    enum class Mode { hidden, progress, outcome };
+    enum class Mode { hidden, progress, restoring, outcome };
 
     XBDSheet(NibSource source, platform::ui::Window* parent, XDeviceLibBase* lib);
 
@@ -27,10 +28,10 @@ public:
     // Shows the sheet (again at every call) with the progress control at `value`; Cancel ends the
     // backup.
     Status DoBDSheet(int value);
-    // Shows how the backup ended; OK hides the sheet.
+    // Shows how the backup or restore ended; OK hides the sheet.
     Status ShowResult(const BulkDumpResult& result);
-    // Shows that a restore from `fileName` was sent to the unit.
-    Status ShowRestoreSent(const std::string& fileName);
+    // Shows that a restore from `fileName` is going out to the unit.
+    Status ShowRestoreRunning(const std::string& fileName);
     // Hides the sheet.
     void Hide();
     void DoOK() override;
@@ -44,7 +45,7 @@ public:
     // The texts of each state, in the sheet's own words.
     static std::string ProgressText(int frames);
     static std::string ResultText(const BulkDumpResult& result);
-    static std::string RestoreSentText(const std::string& fileName);
+    static std::string RestoreRunningText(const std::string& fileName);
 
 protected:
     // Cancel ends the running backup as failed (the view shows the outcome at its next look);

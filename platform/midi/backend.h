@@ -32,6 +32,7 @@ public:
     virtual std::size_t numberOfDestinations() = 0;
     virtual EndpointRef destinationAt(std::size_t index) = 0;
     virtual std::optional<std::string> stringProperty(EndpointRef endpoint, Property property) = 0;
+    virtual bool endpointPresent(EndpointRef endpoint) = 0;
 
     virtual Status sendSysex(SysexSendRequest* request) = 0;
 };

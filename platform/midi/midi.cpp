@@ -218,6 +218,9 @@ EndpointRef destinationAt(std::size_t index) {
 std::optional<std::string> stringProperty(EndpointRef endpoint, Property property) {
     return owner(endpoint).stringProperty(endpoint, property);
 }
+bool endpointPresent(EndpointRef endpoint) {
+    return endpoint != 0 && owner(endpoint).endpointPresent(endpoint);
+}
 Status sendSysex(SysexSendRequest* request) {
     if (!request) return Status::invalidArgument;
     return owner(request->destination).sendSysex(request);
@@ -229,6 +232,7 @@ namespace {
 struct CopiedSend {
     SysexSendRequest request;
     SendFailureProc onFailure = nullptr;
+    SendOutcomeProc onOutcome;
 };
 
 void freeCopiedSend(CopiedSend* send) {
@@ -239,20 +243,24 @@ void freeCopiedSend(CopiedSend* send) {
 void completeCopiedSend(SysexSendRequest* request) {
     if (!request || !request->complete) return;
     auto* send = static_cast<CopiedSend*>(request->completionRefCon);
+    // The block goes whatever the procedures do.
+    struct Free {
+        CopiedSend* send;
+        ~Free() { freeCopiedSend(send); }
+    } release{send};
     if (request->status != Status::ok && send->onFailure)
         send->onFailure(request->bytesToSend, request->status);
-    freeCopiedSend(send);
+    if (send->onOutcome) send->onOutcome(request->status);
 }
 
-}  // namespace
-
-Status sendSysexCopy(EndpointRef destination, std::span<const std::uint8_t> bytes,
-                     SendFailureProc onFailure) {
+Status sendCopy(EndpointRef destination, std::span<const std::uint8_t> bytes,
+                SendFailureProc onFailure, SendOutcomeProc onOutcome) {
     void* block = ::operator new(sizeof(CopiedSend) + bytes.size());
     auto* send = new (block) CopiedSend{};
     auto* copy = static_cast<std::uint8_t*>(block) + sizeof(CopiedSend);
     if (!bytes.empty()) std::memcpy(copy, bytes.data(), bytes.size());
     send->onFailure = onFailure;
+    send->onOutcome = std::move(onOutcome);
     SysexSendRequest& request = send->request;
     request.destination = destination;
     request.data = copy;
@@ -263,6 +271,18 @@ Status sendSysexCopy(EndpointRef destination, std::span<const std::uint8_t> byte
     // A request refused outright never completes.
     if (status == Status::invalidArgument) freeCopiedSend(send);
     return status;
+}
+
+}  // namespace
+
+Status sendSysexCopy(EndpointRef destination, std::span<const std::uint8_t> bytes,
+                     SendFailureProc onFailure) {
+    return sendCopy(destination, bytes, onFailure, {});
+}
+
+Status sendSysexCopyAndReport(EndpointRef destination, std::span<const std::uint8_t> bytes,
+                              SendOutcomeProc onOutcome) {
+    return sendCopy(destination, bytes, nullptr, std::move(onOutcome));
 }
 
 }  // namespace platform::midi

@@ -77,13 +77,19 @@ Status disposePort(PortRef port);
 Status connectSource(PortRef inputPort, EndpointRef source, void* connRefCon);
 Status disconnectSource(PortRef inputPort, EndpointRef source);
 
-// Endpoints, in the order they were added.
+// Endpoints, in the order they were added. An endpoint that goes away and comes back (on the
+// virtual bus one added again with the same name, manufacturer and model; on the system's MIDI a
+// port listed again under the same client and port names) is the same endpoint: it gets its old
+// reference back, sends to that reference reach it again, and an input port that was connected
+// to it as a source hears it again without being connected anew.
 std::size_t numberOfSources();
 EndpointRef sourceAt(std::size_t index);  // 0 when out of range
 std::size_t numberOfDestinations();
 EndpointRef destinationAt(std::size_t index);
 // A string property of an endpoint; empty when the endpoint has none or does not exist.
 std::optional<std::string> stringProperty(EndpointRef endpoint, Property property);
+// Whether the endpoint is there now (read from the system afresh): false while it is away.
+bool endpointPresent(EndpointRef endpoint);
 
 // Asynchronous System Exclusive send. The caller keeps the request (and the bytes it points to)
 // alive until the completion procedure has run; it runs once, on the MIDI thread, with `complete`
@@ -110,6 +116,12 @@ Status sendSysex(SysexSendRequest* request);
 using SendFailureProc = void (*)(std::uint32_t bytesToSend, Status status);
 Status sendSysexCopy(EndpointRef destination, std::span<const std::uint8_t> bytes,
                      SendFailureProc onFailure = nullptr);
+// The same, telling `onOutcome` (on the MIDI thread) how every send ended: ok once the last
+// frame has gone out, or why it did not; also when the destination was unknown from the start.
+// Only a send refused as an invalid argument is not told (the refusal is answered here).
+using SendOutcomeProc = std::function<void(Status status)>;
+Status sendSysexCopyAndReport(EndpointRef destination, std::span<const std::uint8_t> bytes,
+                              SendOutcomeProc onOutcome);
 
 // --- which MIDI system the process talks to ---
 

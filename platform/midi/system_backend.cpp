@@ -39,6 +39,7 @@ thread_local int tInsideReadCallback = 0;
 
 struct Connection {
     EndpointRef source = 0;
+    std::string ownName;  // the system name of the port of ours the source is connected to
     std::atomic<void*> connRefCon{nullptr};
     std::shared_ptr<ReadProc> read;
     void* readRefCon = nullptr;
@@ -198,6 +199,7 @@ public:
             close(std::move(c));
             return Status::backendUnavailable;
         }
+        c->ownName = own;
         if (!mProbe.connect(systemName, own)) {
             // The source went in the meantime (or refuses to be read).
             close(std::move(c));
@@ -266,6 +268,13 @@ public:
         const SystemEndpoint* e = mDirectory.find(endpoint);
         if (!e) return std::nullopt;
         return detail::propertyOf(e->info, property);
+    }
+
+    bool endpointPresent(EndpointRef endpoint) override {
+        if (shutDown()) return false;
+        refresh(true);
+        refresh(false);
+        return listed(endpoint);
     }
 
     // --- sending ---
@@ -412,8 +421,42 @@ private:
         // stays readable while the system answers.
         std::lock_guard refreshing(mRefreshMutex);
         const std::vector<ListedPort> names = mProbe.list(sources);
-        std::lock_guard lock(mListMutex);
-        return mDirectory.update(sources, names);
+        bool changed = false;
+        {
+            std::lock_guard lock(mListMutex);
+            changed = mDirectory.update(sources, names);
+        }
+        if (sources) reconnectReturnedSources();
+        return changed;
+    }
+
+    // The system dropped the connections of a port that went away; a source that is listed
+    // again is connected again to every port of ours that was connected to it.
+    void reconnectReturnedSources() {
+        struct Way {
+            EndpointRef source;
+            std::string own;
+        };
+        std::vector<Way> ways;
+        {
+            std::lock_guard lock(mMutex);
+            if (mShutDown) return;
+            for (auto& [ref, port] : mPorts) {
+                for (auto& c : port.connections) {
+                    if (!c->ownName.empty()) ways.push_back({c->source, c->ownName});
+                }
+            }
+        }
+        for (const Way& way : ways) {
+            std::string systemName;
+            if (lookUp(way.source, true, &systemName) != Status::ok) continue;
+            if (mProbe.connected(systemName, way.own)) continue;
+            if (mProbe.connect(systemName, way.own)) {
+                trace("MIDI: \"%s\" is back and connected again\n",
+                      displayName(mApi, systemName).text.c_str());
+                mReconnected = true;
+            }
+        }
     }
 
     std::vector<EndpointRef> snapshot() {
@@ -449,6 +492,14 @@ private:
                 if (!listed(destination) || !mProbe.connected(own, systemName))
                     return Status::unknownEndpoint;
                 return Status::ok;
+            };
+            // The system dropped the connection when the port went; the port listed again under
+            // its name is the same endpoint, and the next send reaches it.
+            target->reconnect = [this, destination, own, systemName] {
+                if (!listed(destination)) return Status::unknownEndpoint;
+                if (mProbe.connected(own, systemName) || mProbe.connect(own, systemName))
+                    return Status::ok;
+                return Status::unknownEndpoint;
             };
             target->pacing = [this, systemName] { return mProbe.pacingTo(systemName); };
             target->flush = OutputPump::flushFor(mApi, target->out.get());
@@ -542,7 +593,10 @@ private:
         refresh(true);
         refresh(false);
         std::vector<EndpointRef> now = snapshot();
-        if (now == mLastTold) return;
+        // A source that went and came back between two looks has the same reference: the
+        // connection made again says it was away.
+        const bool reconnected = mReconnected.exchange(false);
+        if (now == mLastTold && !reconnected) return;
         mLastTold = std::move(now);
         for (auto& [notify, gate] : told) {
             std::lock_guard lock(gate->mutex);
@@ -569,6 +623,7 @@ private:
     std::mutex mListMutex;  // the directory
     EndpointDirectory mDirectory;
     std::vector<EndpointRef> mLastTold;  // the backend's thread only, once running
+    std::atomic<bool> mReconnected{false};  // a source's connection was made again
 
     std::thread mThread;
 };

@@ -70,6 +70,16 @@ bool EndpointDirectory::update(bool sources, const std::vector<ListedPort>& port
             next.push_back(*it);
             continue;
         }
+        // A port that comes back is the endpoint it was.
+        const auto gone = std::find_if(mGone.begin(), mGone.end(), [&](const SystemEndpoint& e) {
+            return e.isSource == sources && e.systemName == systemName;
+        });
+        if (gone != mGone.end()) {
+            next.push_back(gone->ref);
+            mEndpoints.emplace(gone->ref, std::move(*gone));
+            mGone.erase(gone);
+            continue;
+        }
         SystemEndpoint e;
         e.ref = mNewRef();
         e.isSource = sources;
@@ -87,7 +97,10 @@ bool EndpointDirectory::update(bool sources, const std::vector<ListedPort>& port
     }
     const bool changed = next != order;
     for (EndpointRef ref : order) {
-        if (std::find(next.begin(), next.end(), ref) == next.end()) mEndpoints.erase(ref);
+        if (std::find(next.begin(), next.end(), ref) != next.end()) continue;
+        const auto it = mEndpoints.find(ref);
+        mGone.push_back(std::move(it->second));
+        mEndpoints.erase(it);
     }
     order = std::move(next);
     return changed;

@@ -54,8 +54,9 @@ public:
     EndpointDirectory(Api api, NewRef newRef) : mApi(api), mNewRef(std::move(newRef)) {}
 
     // Takes a new listing of the sources (or destinations), in the system's order. A port listed
-    // before keeps its reference; a port no longer listed loses it for good (one listed later
-    // under the same name is another endpoint). True when the list differs from the previous one.
+    // before keeps its reference; a port no longer listed is away, and when a port is listed
+    // again under its system name (the same client and port names) it is that endpoint again,
+    // with its old reference. True when the list differs from the previous one.
     bool update(bool sources, const std::vector<ListedPort>& ports);
 
     std::size_t count(bool sources) const { return order(sources).size(); }
@@ -71,6 +72,8 @@ private:
     Api mApi;
     NewRef mNewRef;
     std::map<EndpointRef, SystemEndpoint> mEndpoints;
+    // Endpoints that went away, in the order they went: one comes back under its system name.
+    std::vector<SystemEndpoint> mGone;
     std::vector<EndpointRef> mSourceOrder;
     std::vector<EndpointRef> mDestinationOrder;
 };

@@ -77,6 +77,12 @@ double Pacer::wait(double now) {
     return mCredit >= 0 ? 0 : -mCredit / mRate;
 }
 
+double Pacer::untilCarried(double now) {
+    if (mRate <= 0) return 0;
+    accrue(now);
+    return mCredit >= mBurst ? 0 : (mBurst - mCredit) / mRate;
+}
+
 void Pacer::spend(double now, std::size_t bytes) {
     if (mRate <= 0) return;
     accrue(now);
@@ -214,12 +220,13 @@ void OutputPump::complete(Job& job, Status status) {
     detail::runCallback("completion", [&] { job.done(status); });
 }
 
+Status OutputPump::checkTarget(bool mayReconnect) {
+    if (mayReconnect && mTarget.reconnect) return mTarget.reconnect();
+    return mTarget.check ? mTarget.check() : Status::ok;
+}
+
 Status OutputPump::sendJob(const Job& job) {
     if (job.bytes.empty()) return Status::ok;
-    if (mTarget.check) {
-        const Status s = mTarget.check();
-        if (s != Status::ok) return s;
-    }
     const Pacing pacing = mTarget.pacing ? mTarget.pacing() : Pacing{};
     double rate = pacing.bytesPerSecond;
     double burst = pacing.burstBytes;
@@ -231,6 +238,7 @@ Status OutputPump::sendJob(const Job& job) {
         }
     }
     mPacer.setPacing(rate, burst);
+    bool first = true;
     for (const std::span<const std::uint8_t> piece : splitFrames(job.bytes)) {
         if (pacing.maxMessageBytes > 0 && piece.size() > pacing.maxMessageBytes) {
             trace(
@@ -239,11 +247,34 @@ Status OutputPump::sendJob(const Job& job) {
                 mLabel.c_str(), piece.size(), pacing.maxMessageBytes);
             return Status::messageTooLong;
         }
+        // The port may go at any time during a long send (a restore takes minutes on a cable):
+        // every frame is sent only while the way to it still stands.
+        if (const Status s = checkTarget(first); s != Status::ok) return s;
+        first = false;
         const Status s = sendPiece(piece, pacing);
         if (s != Status::ok) return s;
     }
     if (mTarget.flush) mTarget.flush();
-    return Status::ok;
+    // The last frames are on their way once the way had the time to carry them; a port that
+    // went meanwhile did not get them.
+    if (const Status s = waitForPacer(pacing, true); s != Status::ok) return s;
+    return checkTarget();
+}
+
+Status OutputPump::waitForPacer(const Pacing& pacing, bool whole) {
+    auto now = [&pacing] {
+        if (pacing.clock) return pacing.clock();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
+    for (;;) {
+        const double wait = whole ? mPacer.untilCarried(now()) : mPacer.wait(now());
+        if (wait <= 0) return Status::ok;
+        std::this_thread::sleep_for(std::min<std::chrono::duration<double>>(
+            std::chrono::duration<double>(wait), kLongestPause));
+        std::lock_guard lock(mMutex);
+        if (mStop) return Status::sendFailed;
+    }
 }
 
 Status OutputPump::sendPiece(std::span<const std::uint8_t> piece, const Pacing& pacing) {
@@ -252,14 +283,7 @@ Status OutputPump::sendPiece(std::span<const std::uint8_t> piece, const Pacing& 
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
             .count();
     };
-    for (;;) {
-        const double wait = mPacer.wait(now());
-        if (wait <= 0) break;
-        std::this_thread::sleep_for(std::min<std::chrono::duration<double>>(
-            std::chrono::duration<double>(wait), kLongestPause));
-        std::lock_guard lock(mMutex);
-        if (mStop) return Status::sendFailed;
-    }
+    if (const Status s = waitForPacer(pacing); s != Status::ok) return s;
     const auto deadline = std::chrono::steady_clock::now() + kRefusedRetryFor;
     for (;;) {
         mErrors.clear();

@@ -33,6 +33,8 @@ public:
     // Seconds to wait at `now` before the next piece may go.
     double wait(double now);
     void spend(double now, std::size_t bytes);
+    // Seconds at `now` until the way has carried everything spent (the credit is whole again).
+    double untilCarried(double now);
 
 private:
     void accrue(double now);
@@ -51,8 +53,10 @@ public:
     // What the pump sends through, made on the pump's own thread (opening can take a while).
     struct Target {
         std::unique_ptr<RtMidiOut> out;
-        // Asked before each send: ok while the way to the port still stands.
+        // Asked before each piece: ok while the way to the port still stands.
         std::function<Status()> check;
+        // Asked as a send starts: the way to a port that went and is back is made again.
+        std::function<Status()> reconnect;
         std::function<Pacing()> pacing;
         // Run after each send: ALSA's library keeps what the sequencer could not take at once in
         // a buffer of its own until it is told to send again.
@@ -92,6 +96,12 @@ private:
     void run();
     Status sendJob(const Job& job);
     Status sendPiece(std::span<const std::uint8_t> piece, const Pacing& pacing);
+    // Whether the way to the port still stands (ok), or why not; as a send starts, the way to a
+    // port that came back is made again (`mayReconnect`), never in the middle of one.
+    Status checkTarget(bool mayReconnect = false);
+    // Until the pacer allows the next piece (or, `whole`, until the way has carried everything
+    // sent so far).
+    Status waitForPacer(const Pacing& pacing, bool whole = false);
     void complete(Job& job, Status status);
 
     const std::string mLabel;

@@ -24,6 +24,9 @@ using detail::runCallback;
 
 struct Endpoint {
     EndpointRef ref = 0;
+    // Each time an endpoint is added anew (also under a reference it had before) it is another
+    // presence: what was in flight from or to an earlier one is lost with it.
+    std::uint64_t presence = 0;
     bool isSource = false;
     EndpointInfo info;
     std::shared_ptr<bus::ReceiveHandler> onReceive;  // destinations only
@@ -62,6 +65,9 @@ public:
 
     std::mutex mState;
     std::vector<Endpoint> mEndpoints;  // in the order they were added
+    // Endpoints that went away, kept by what they were called: one added again under the same
+    // names is the same endpoint and takes its reference back.
+    std::vector<Endpoint> mGone;
     std::map<ClientRef, Client> mClients;
     std::map<PortRef, Port> mPorts;
 
@@ -73,6 +79,16 @@ public:
                                [ref](const Endpoint& e) { return e.ref == ref; });
         return it == mEndpoints.end() ? nullptr : &*it;
     }
+    // The endpoint, if it is there in the same presence as when `presence` was read.
+    Endpoint* findPresent(EndpointRef ref, std::uint64_t presence) {
+        Endpoint* e = findEndpoint(ref);
+        return e && e->presence == presence ? e : nullptr;
+    }
+    std::uint64_t presenceOf(EndpointRef ref) {
+        const Endpoint* e = findEndpoint(ref);
+        return e ? e->presence : 0;
+    }
+    std::uint64_t mNextPresence = 1;
 
     EndpointRef endpointAt(bool sources, std::size_t index) {
         std::lock_guard lock(mState);
@@ -113,7 +129,7 @@ public:
         });
     }
 
-    void deliver(EndpointRef source, const PacketList& packets) {
+    void deliver(EndpointRef source, std::uint64_t presence, const PacketList& packets) {
         struct Target {
             std::shared_ptr<ReadProc> read;
             void* readRefCon;
@@ -123,6 +139,8 @@ public:
         std::vector<Target> targets;
         {
             std::lock_guard lock(mState);
+            // What a source emitted before it went is not heard after, not even once it is back.
+            if (!findPresent(source, presence)) return;
             for (auto& [ref, port] : mPorts) {
                 if (!port.input || !port.read) continue;
                 for (const Connection& c : port.connections) {
@@ -292,10 +310,17 @@ static std::optional<std::string> busStringProperty(EndpointRef endpoint, Proper
     return detail::propertyOf(e->info, property);
 }
 
+static bool busEndpointPresent(EndpointRef endpoint) {
+    Bus& bus = Bus::instance();
+    std::lock_guard lock(bus.mState);
+    return bus.findEndpoint(endpoint) != nullptr;
+}
+
 static Status busSendSysex(SysexSendRequest* request) {
     if (!request || (request->bytesToSend > 0 && !request->data)) return Status::invalidArgument;
     Bus& bus = Bus::instance();
     Status status = Status::ok;
+    std::uint64_t presence = 0;
     {
         std::lock_guard lock(bus.mState);
         const Endpoint* e = bus.findEndpoint(request->destination);
@@ -303,16 +328,18 @@ static Status busSendSysex(SysexSendRequest* request) {
             status = Status::unknownEndpoint;
         else if (e->isSource)
             status = Status::wrongEndpointType;
+        if (e) presence = e->presence;
         ++bus.mStats.sysexSends;
     }
     // Even a send that goes nowhere completes, so its owner can free the request.
-    bus.enqueue([&bus, request] {
+    bus.enqueue([&bus, request, presence] {
         std::lock_guard delivery(bus.mDelivery);
         std::shared_ptr<bus::ReceiveHandler> handler;
         Status outcome = Status::ok;
         {
             std::lock_guard lock(bus.mState);
-            const Endpoint* e = bus.findEndpoint(request->destination);
+            // A destination that went after the send was made is gone for it, even if it is back.
+            const Endpoint* e = bus.findPresent(request->destination, presence);
             if (!e)
                 outcome = Status::unknownEndpoint;
             else if (e->isSource)
@@ -363,6 +390,7 @@ public:
     std::optional<std::string> stringProperty(EndpointRef endpoint, Property property) override {
         return busStringProperty(endpoint, property);
     }
+    bool endpointPresent(EndpointRef endpoint) override { return busEndpointPresent(endpoint); }
     Status sendSysex(SysexSendRequest* request) override { return busSendSysex(request); }
 };
 
@@ -375,12 +403,27 @@ detail::Backend& detail::virtualBusBackend() {
 
 namespace bus {
 
+static bool sameNames(const EndpointInfo& a, const EndpointInfo& b) {
+    return a.name == b.name && a.manufacturer == b.manufacturer && a.model == b.model;
+}
+
 static EndpointRef addEndpoint(bool isSource, EndpointInfo info,
                                std::shared_ptr<ReceiveHandler> onReceive) {
     Bus& b = Bus::instance();
     std::lock_guard lock(b.mState);
-    const EndpointRef ref = b.newRef();
-    b.mEndpoints.push_back(Endpoint{ref, isSource, std::move(info), std::move(onReceive)});
+    // An endpoint coming back under its old names is the one that went.
+    EndpointRef ref = 0;
+    const auto gone = std::find_if(b.mGone.begin(), b.mGone.end(), [&](const Endpoint& e) {
+        return e.isSource == isSource && sameNames(e.info, info);
+    });
+    if (gone != b.mGone.end()) {
+        ref = gone->ref;
+        b.mGone.erase(gone);
+    } else {
+        ref = b.newRef();
+    }
+    b.mEndpoints.push_back(
+        Endpoint{ref, b.mNextPresence++, isSource, std::move(info), std::move(onReceive)});
     b.notifyClientsLocked();
     return ref;
 }
@@ -398,13 +441,12 @@ void removeEndpoint(EndpointRef endpoint) {
     Bus& b = Bus::instance();
     std::lock_guard delivery(b.mDelivery);
     std::lock_guard lock(b.mState);
-    const auto removed =
-        std::erase_if(b.mEndpoints, [endpoint](const Endpoint& e) { return e.ref == endpoint; });
-    if (removed == 0) return;
-    for (auto& [ref, port] : b.mPorts) {
-        std::erase_if(port.connections,
-                      [endpoint](const Connection& c) { return c.source == endpoint; });
-    }
+    const auto it = std::find_if(b.mEndpoints.begin(), b.mEndpoints.end(),
+                                 [endpoint](const Endpoint& e) { return e.ref == endpoint; });
+    if (it == b.mEndpoints.end()) return;
+    // Ports stay connected to a source that went: they hear it again when it comes back.
+    b.mGone.push_back(Endpoint{it->ref, 0, it->isSource, it->info, nullptr});
+    b.mEndpoints.erase(it);
     b.notifyClientsLocked();
 }
 
@@ -414,7 +456,14 @@ void emit(EndpointRef source, PacketList packets) {
         if (p.timeStamp == 0) p.timeStamp = stamp;
     }
     Bus& b = Bus::instance();
-    b.enqueue([&b, source, packets = std::move(packets)] { b.deliver(source, packets); });
+    std::uint64_t presence = 0;
+    {
+        std::lock_guard lock(b.mState);
+        presence = b.presenceOf(source);
+    }
+    b.enqueue([&b, source, presence, packets = std::move(packets)] {
+        b.deliver(source, presence, packets);
+    });
 }
 
 void emitBytes(EndpointRef source, std::span<const std::uint8_t> bytes) {

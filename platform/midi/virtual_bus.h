@@ -18,10 +18,12 @@ namespace platform::midi::bus {
 // Called on the MIDI thread with the bytes of one send to the destination.
 using ReceiveHandler = std::function<void(std::span<const std::uint8_t> bytes)>;
 
+// An endpoint added with the names (name, manufacturer and model) of one removed before is that
+// endpoint again: it has its old reference, and ports connected to it as a source hear it again.
 EndpointRef addSource(EndpointInfo info);
 EndpointRef addDestination(EndpointInfo info, ReceiveHandler onReceive);
-// Removes an endpoint; packets still queued for it are dropped and, once this returns, its
-// receive handler is not running and never runs again.
+// Removes an endpoint; packets still queued from or for it are dropped and, once this returns,
+// its receive handler is not running and never runs again.
 void removeEndpoint(EndpointRef endpoint);
 
 // Emits a packet list on a source (any thread). Time stamps of zero are filled in.

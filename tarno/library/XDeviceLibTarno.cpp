@@ -23,6 +23,7 @@ XDeviceLibVanta::BuildSettings XDeviceLibTarno::TarnoSettings() {
     s.modelWord = kTarnoModelWord;
     s.deviceID = XDeviceMsgTarno::kDeviceID;
     s.productID = XDeviceMsgTarno::kProductID;
+    s.dumpProductIDs = {XDeviceMsgTarno::kProductID};
     s.protocol = XDeviceMsgTarno::Dialect();
     s.timerInterval = 50ms;
     s.presetFile = tarno::XMLPresetHelper::TarnoFormat("TarnoPreset", "1.1");
@@ -73,6 +74,11 @@ void XDeviceLibTarno::Initialize() {
     });
     // With several units the user chooses one; with none there is nothing to connect.
     if (GetDeviceCount() == 1) ConnectMIDIDeviceIndex(1);
+}
+
+void XDeviceLibTarno::UnitsChangedWithoutUnit() {
+    // A unit that appears while none is chosen is taken as at start: when it is the only one.
+    if (GetConnectMIDIDeviceIndex() == -1 && GetDeviceCount() == 1) ConnectMIDIDeviceIndex(1);
 }
 
 void XDeviceLibTarno::StartUpExchange() {

@@ -3,9 +3,9 @@
 // unit differs:
 //
 //  - Initialize connects only when exactly one Tarno unit is attached (otherwise the user chooses
-//    one); the connection state follows the port: 3 once a unit is connected, and a unit that is
-//    not reached leaves it idle (the connect command 'xcon' asks again; the state never becomes
-//    4);
+//    one), and so does the first unit that appears later while none is chosen; the connection
+//    state follows the port: 3 once a unit is connected, and a unit that is not reached or went
+//    away leaves it idle (the connect command 'xcon' asks again; the state never becomes 4);
 //  - the start-up exchange asks for the configuration after the preset names and never for the
 //    tempo display;
 //  - values from the host go to their parameter object only (no maps to switch, no mirrors) and
@@ -43,6 +43,7 @@ public:
 
     // --- connection and identification ---
     void Initialize() override;
+    void UnitsChangedWithoutUnit() override;
     void StartUpExchange() override;
     void SyncToDevice() override;
 

@@ -179,7 +179,8 @@ TEST_P(BuildSheets, TheUnitsMemoryBackedUpAndRestoredThroughTheSheets) {
     Command(unit, "xres");
     settle(50);
     EXPECT_TRUE(mPerson.alerts.empty());
-    EXPECT_EQ(TextOf(kBulkDumpText), "\xE2\x80\x9Cunit.syx\xE2\x80\x9D was sent to the unit.");
+    // Once the last frame has gone out, not before.
+    EXPECT_EQ(TextOf(kBulkDumpText), "The restore is complete: every frame went out to the unit.");
     EXPECT_EQ(sim.bulkDumpFrames(), memory);
     EXPECT_TRUE(runUntil([&] { return UserNames(unit) == names; }));
 }

@@ -138,7 +138,8 @@ TEST_F(EditorSheets, TheUnitsMemoryBackedUpAndRestoredIsWhatItWas) {
     Command(unit, "xres");
     settle(50);
     EXPECT_TRUE(mPerson.alerts.empty());
-    EXPECT_EQ(SheetText(), "\xE2\x80\x9Cunit.syx\xE2\x80\x9D was sent to the unit.");
+    // Once the last frame has gone out, not before.
+    EXPECT_EQ(SheetText(), "The restore is complete: every frame went out to the unit.");
     EXPECT_EQ(sim.bulkDumpFrames(), memory);
     EXPECT_TRUE(runUntil([&] { return UserNames(unit) == names; }));
 }

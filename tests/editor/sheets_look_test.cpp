@@ -75,8 +75,15 @@ TEST_F(SheetLooks, EverySheetAndTheDrawerShowOverTheEditorsWindow) {
         view.GetBDSheet()->ShowResult(result);
         ExpectSheetOver(*Picture(std::string("backup-") + name), *plain);
     }
-    view.GetBDSheet()->ShowRestoreSent("unit.syx");
-    Picture("restore-sent");
+    view.GetBDSheet()->ShowRestoreRunning("unit.syx");
+    ExpectSheetOver(*Picture("restore-running"), *plain);
+    using Operation = BulkDumpResult::Operation;
+    view.GetBDSheet()->ShowResult({BulkDumpResult::Outcome::succeeded, {}, Operation::restore});
+    Picture("restore-done");
+    view.GetBDSheet()->ShowResult({BulkDumpResult::Outcome::failed,
+                                   device::Result::Refuse(device::Status::unitGone, "gone"),
+                                   Operation::restore});
+    Picture("restore-failed");
     DismissSheets();
     // The firmware-update sheet running, done and failed.
     editor_sheets::XUpdateSheet& update = *view.GetUpdateSheet();

@@ -240,7 +240,12 @@ TEST_F(Restore, OnlyABulkDumpOfTheFamilyInASyxFileReachesTheUnit) {
             EXPECT_TRUE(mAlerts.empty());
             EXPECT_EQ(unit.received(sim::proc::kBulkData).size(), unit.bulkDumpFrames().size() - 2);
             ASSERT_NE(Sheet(), nullptr);
-            EXPECT_EQ(view.GetBDSheet()->GetText(), XBDSheet::RestoreSentText(c.name));
+            // The sheet says so once the last frame has gone out.
+            Tick();
+            EXPECT_EQ(
+                view.GetBDSheet()->GetText(),
+                XBDSheet::ResultText(
+                    {BulkDumpResult::Outcome::succeeded, {}, BulkDumpResult::Operation::restore}));
             ASSERT_TRUE(Click(*Sheet(), editor_sheets::kCommandOK));
         } else {
             ASSERT_EQ(mAlerts.size(), 1u);

@@ -10,7 +10,9 @@ namespace fuzz {
 int BulkDump(const std::uint8_t* data, std::size_t size) {
     QuietProcess();
     const std::span<const std::uint8_t> bytes(data, size);
-    if (!XDeviceLibVanta::IsBulkDumpData(bytes)) return 0;
+    // Every product of the family, so the fuzzer reaches the checks behind the model's.
+    static constexpr unsigned char kProducts[] = {0x01, 0x02, 0x03, 0x04, 0x05};
+    if (!XDeviceLibVanta::IsBulkDumpData(bytes, kProducts)) return 0;
     // Accepted: every frame is complete, checksummed and parses.
     std::size_t start = 0;
     for (std::size_t i = 0; i < size; ++i) {

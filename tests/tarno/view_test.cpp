@@ -292,7 +292,8 @@ TEST_F(TarnoView, TheDeviceCheckReportsOnceOnTheFiftiethTick) {
         {"two units", 2, 0, false, {EditorAUViewTarno::kMultipleUnitsText}},
         {"two units, one chosen", 2, 0, true, {}},
         {"one unit, connected", 1, 0, false, {}},
-        {"one unit that came later", 0, 1, false, {EditorAUViewTarno::kUnreachableUnitText}},
+        // The editor hears of it and connects it, as it would have at start.
+        {"one unit that came later", 0, 1, false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

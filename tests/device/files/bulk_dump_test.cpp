@@ -2,6 +2,10 @@
 // the simulated unit (with its faults), and the restore that sends a file back.
 #include <gmock/gmock.h>
 
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+
 #include "device/params/param_bindings.h"
 #include "device/protocol/XDeviceMsgVanta.h"
 #include "files_test_support.h"
@@ -421,7 +425,22 @@ TEST_F(Backup, NothingHappensWhileMidiIsOff) {
 
 // --- restore ---
 
-TEST(BulkDumpData, OnlyCompleteFramesOfTheFamilyPass) {
+// A frame of the family built byte by byte: F0, the one-byte manufacturer, `body` (device,
+// family, product, proc, data), the checksum and F7.
+Bytes RawFrame(std::initializer_list<std::uint8_t> body) {
+    Bytes f = {0xF0, kQelManufacturerID};
+    f.insert(f.end(), body.begin(), body.end());
+    std::uint8_t sum = 0;
+    for (std::size_t i = 1; i < f.size(); ++i)
+        sum ^= f[i];
+    f.push_back(sum & 0x7F);
+    f.push_back(0xF7);
+    return f;
+}
+
+TEST(BulkDumpData, OnlyABulkDumpOfThisModelPasses) {
+    const Bytes start = UnitFrame(0x19);
+    const Bytes end = UnitFrame(0x1B);
     const Bytes good = UnitFrame(0x1A, {1, 2, 3});
     Bytes badSum = good;
     badSum[badSum.size() - 2] ^= 0x01;
@@ -433,12 +452,20 @@ TEST(BulkDumpData, OnlyCompleteFramesOfTheFamilyPass) {
     otherFamily[3] = 0x1B;
     otherFamily[otherFamily.size() - 2] ^= 0x1B ^ 0x1A;  // checksum still sound
     // The three-byte manufacturer form of the family (00 00 id).
-    Bytes extended = {0xF0, 0x00, 0x00, kQelManufacturerID, 0x00, kQelFamilyID, 0x05, 0x20};
+    Bytes extended = {0xF0, 0x00, 0x00, kQelManufacturerID, 0x00, kQelFamilyID, 0x05, 0x1A, 0x01};
     std::uint8_t sum = 0;
     for (std::size_t i = 1; i < extended.size(); ++i)
         sum ^= extended[i];
     extended.push_back(sum & 0x7F);
     extended.push_back(0xF7);
+    // The start of a firmware download, as the editor sends it: nine bytes.
+    const Bytes firmwareStart = RawFrame({0x00, kQelFamilyID, 0x05, 0x7B, 0x00});
+    ASSERT_EQ(firmwareStart.size(), 9u);
+    // What the unit reports of its own accord, which a backup keeps.
+    const Bytes knob = UnitFrame(0x41, {0x0C, 0x42, 0x02, 0x05});
+    const Bytes loaded = UnitFrame(0x70, {0x00, 0x01, 0x02});
+    const Bytes tarnoRecord =
+        sim::buildFrame(sim::FrameHeader{0x7E, kQelFamilyID, 0x01, 0x1A}, {1, 2, 3});
 
     using device::Status;
     struct Case {
@@ -447,13 +474,16 @@ TEST(BulkDumpData, OnlyCompleteFramesOfTheFamilyPass) {
         Status status;
     };
     const Case cases[] = {
-        {"frames back to back", Concat({UnitFrame(0x19), good, UnitFrame(0x1B)}), Status::ok},
-        {"three-byte manufacturer form", extended, Status::ok},
+        {"a whole dump", Concat({start, good, good, end}), Status::ok},
+        {"a dump with the unit's reports kept by the backup",
+         Concat({start, good, knob, loaded, good, end}), Status::ok},
+        {"three-byte manufacturer form", Concat({start, extended, end}), Status::ok},
         {"empty", {}, Status::empty},
         {"text", Bytes{'h', 'e', 'l', 'l', 'o'}, Status::notAFrame},
         {"no end", Bytes(good.begin(), good.end() - 1), Status::frameNotEnded},
-        {"junk after the frames", Concat({good, Bytes{0x00}}), Status::notAFrame},
-        {"junk between the frames", Concat({good, Bytes{0x7F}, good}), Status::notAFrame},
+        {"junk after the frames", Concat({start, good, end, Bytes{0x00}}), Status::notAFrame},
+        {"junk between the frames", Concat({start, good, Bytes{0x7F}, good, end}),
+         Status::notAFrame},
         {"too short", Bytes{0xF0, kQelManufacturerID, 0x00, kQelFamilyID, 0x05, 0xF7},
          Status::frameTooShort},
         {"another maker", foreign, Status::otherMaker},
@@ -462,10 +492,24 @@ TEST(BulkDumpData, OnlyCompleteFramesOfTheFamilyPass) {
         {"damaged checksum", badSum, Status::frameDamaged},
         {"frame inside a frame", Concat({Bytes(good.begin(), good.end() - 3), good}),
          Status::notADataByte},
+        // Sound frames of the family that are no restore.
+        {"a firmware download start alone", firmwareStart, Status::notADumpFrame},
+        {"a firmware download start inside a dump", Concat({start, good, firmwareStart, end}),
+         Status::notADumpFrame},
+        {"a request to move a preset inside a dump",
+         Concat({start, UnitFrame(0x39, {1, 0, 4, 0, 0, 1}), end}), Status::notADumpFrame},
+        {"an ACK", UnitFrame(0x7E, {0x18, 0x00}), Status::notADumpFrame},
+        {"another model's dump", Concat({start, tarnoRecord, end}), Status::otherModel},
+        {"records without a bulk start", Concat({good, end}), Status::dumpOutOfOrder},
+        {"a dump without its bulk end", Concat({start, good}), Status::dumpOutOfOrder},
+        {"a second bulk start", Concat({start, good, start, good, end}), Status::dumpOutOfOrder},
+        {"a frame after the bulk end", Concat({start, good, end, good}), Status::dumpOutOfOrder},
+        {"a damaged frame comes before the order", Concat({good, badSum}), Status::frameDamaged},
     };
+    constexpr unsigned char kPelko[] = {0x05};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const device::Result result = XDeviceLibVanta::IsBulkDumpData(c.bytes);
+        const device::Result result = XDeviceLibVanta::IsBulkDumpData(c.bytes, kPelko);
         EXPECT_EQ(result.status, c.status) << result.text;
         EXPECT_EQ(result.text.empty(), c.status == Status::ok);
     }
@@ -519,14 +563,20 @@ TEST_F(Restore, AFileThatIsNotADumpNeverReachesTheUnit) {
     WriteFile(folder / "text.syx", std::string("SYSTEM EXCLUSIVE?"));
     WriteFile(folder / "damaged.syx", damaged);
     WriteFile(folder / "empty.syx", Bytes{});
-    for (const char* name : {"text.syx", "damaged.syx", "empty.syx", "missing.syx"}) {
+    // Sound frames of the family, but a firmware download's start: the unit would wait for one.
+    WriteFile(folder / "firmware.syx", RawFrame({0x00, kQelFamilyID, 0x05, 0x7B, 0x00}));
+    for (const char* name :
+         {"text.syx", "damaged.syx", "empty.syx", "missing.syx", "firmware.syx"}) {
         SCOPED_TRACE(name);
         traces.clear();
         lib->OpenBulkDumpFile(platform::cf::FileRef(folder / name));
         Settle();
         EXPECT_THAT(unit.received(), IsEmpty());
+        EXPECT_FALSE(unit.downloadMode());
         EXPECT_TRUE(traces.contains("ERROR XDeviceLibVanta::OpenBulkDumpFile"));
+        EXPECT_EQ(lib->GetBulkDumpResult().outcome, BulkDumpResult::Outcome::refused);
     }
+    EXPECT_TRUE(traces.contains("not a bulk dump of this unit"));
 }
 
 TEST_F(Restore, TheViewLearnsHowARestoreWent) {
@@ -536,6 +586,7 @@ TEST_F(Restore, TheViewLearnsHowARestoreWent) {
     auto lib = ConnectedLibrary(unit);
     WriteFile(folder / "good.syx", Concat(unit.bulkDumpFrames()));
     WriteFile(folder / "text.syx", std::string("not a dump"));
+    WriteFile(folder / "firmware.syx", RawFrame({0x00, kQelFamilyID, 0x05, 0x7B, 0x00}));
     struct Case {
         const char* name;
         Outcome outcome;
@@ -545,15 +596,101 @@ TEST_F(Restore, TheViewLearnsHowARestoreWent) {
         {"good.syx", Outcome::succeeded, Status::ok},
         {"text.syx", Outcome::refused, Status::notAFrame},
         {"missing.syx", Outcome::refused, Status::cannotRead},
+        {"firmware.syx", Outcome::refused, Status::notADumpFrame},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         lib->OpenBulkDumpFile(platform::cf::FileRef(folder / c.name));
+        EXPECT_EQ(lib->GetBulkDumpResult().operation, BulkDumpResult::Operation::restore);
+        // Handing the bytes over is not the restore: it has happened once they have gone out.
+        if (c.outcome == Outcome::succeeded) {
+            EXPECT_EQ(lib->GetBulkDumpResult().outcome, Outcome::running);
+        }
         Settle();
         EXPECT_EQ(lib->GetBulkDumpResult().outcome, c.outcome);
         EXPECT_EQ(lib->GetBulkDumpResult().why.status, c.status)
             << lib->GetBulkDumpResult().why.text;
     }
+}
+
+// Keeps the bus's MIDI thread busy until released, then runs `then` there: what is sent meanwhile
+// waits behind it, and meets what `then` did.
+class HeldBus {
+public:
+    explicit HeldBus(std::function<void()> then = {}) : mThen(std::move(then)) {
+        mDestination = bus::addDestination({"held", {}, {}}, [this](auto) {
+            std::unique_lock lock(mMutex);
+            mHeld = true;
+            mChanged.notify_all();
+            mChanged.wait(lock, [this] { return mReleased; });
+            if (mThen) mThen();
+        });
+        static const std::uint8_t byte = 0xF8;
+        platform::midi::sendSysexCopy(mDestination, std::span(&byte, 1));
+        std::unique_lock lock(mMutex);
+        mChanged.wait(lock, [this] { return mHeld; });
+    }
+    ~HeldBus() {
+        Release();
+        bus::removeEndpoint(mDestination);
+    }
+    void Release() {
+        std::lock_guard lock(mMutex);
+        mReleased = true;
+        mChanged.notify_all();
+    }
+
+private:
+    std::function<void()> mThen;
+    platform::midi::EndpointRef mDestination = 0;
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    bool mHeld = false;
+    bool mReleased = false;
+};
+
+TEST_F(Restore, AUnitThatGoesBeforeTheLastFrameFailsTheRestoreAndTheConnectionStateFollows) {
+    using Outcome = BulkDumpResult::Outcome;
+    sim::SimulatedUnit unit;
+    auto lib = ConnectedLibrary(unit);
+    WriteFile(folder / "restore.syx", Concat(unit.bulkDumpFrames()));
+    {
+        // The unit goes before the restore is on the wire.
+        HeldBus held([&unit] { unit.unplug(); });
+        lib->OpenBulkDumpFile(platform::cf::FileRef(folder / "restore.syx"));
+        EXPECT_EQ(lib->GetBulkDumpResult().outcome, Outcome::running);
+    }
+    Settle();
+    EXPECT_EQ(lib->GetBulkDumpResult().outcome, Outcome::failed);
+    EXPECT_EQ(lib->GetBulkDumpResult().why.status, device::Status::unitGone)
+        << lib->GetBulkDumpResult().why.text;
+    EXPECT_TRUE(traces.contains("ERROR XDeviceLibVanta::OpenBulkDumpFile"));
+    runloop::advance(50ms);
+    Settle();
+    EXPECT_EQ(lib->GetMIDIConnState(), kMIDIConnState_Failed);
+    // Nothing the restore would have set off went out (names, edit buffer).
+    unit.plugIn();
+    EXPECT_THAT(unit.received(), IsEmpty());
+}
+
+TEST_F(Restore, OneRestoreAtATime) {
+    using Outcome = BulkDumpResult::Outcome;
+    sim::SimulatedUnit unit;
+    auto lib = ConnectedLibrary(unit);
+    WriteFile(folder / "restore.syx", Concat(unit.bulkDumpFrames()));
+    {
+        HeldBus held;
+        lib->OpenBulkDumpFile(platform::cf::FileRef(folder / "restore.syx"));
+        lib->OpenBulkDumpFile(platform::cf::FileRef(folder / "restore.syx"));
+        EXPECT_EQ(lib->GetBulkDumpResult().outcome, Outcome::refused);
+        EXPECT_EQ(lib->GetBulkDumpResult().why.status, device::Status::restoreRunning);
+        EXPECT_TRUE(lib->IsRestoreRunning());
+    }
+    Settle();
+    // The first one goes out alone and says how it ended.
+    EXPECT_FALSE(lib->IsRestoreRunning());
+    EXPECT_EQ(lib->GetBulkDumpResult().outcome, Outcome::succeeded);
+    EXPECT_EQ(unit.received(sim::proc::kBulkEnd).size(), 1u);
 }
 
 TEST_F(Restore, WaitsWhileABackupRuns) {

@@ -236,5 +236,99 @@ TEST_F(LibraryTest, DestructionTakesTheUnitOutOfGuiModeAndStopsEverything) {
     EXPECT_EQ(Count(unit, proc::kPresetRequest), 1);  // only the start-up one
 }
 
+// --- a unit that goes away and comes back, and one that comes late ---
+
+TEST_F(LibraryTest, AUnitThatGoesAwayAndComesBackIsTheSameUnitAndItsEditBufferIsFetchedAgain) {
+    const sim::ParamKey mix{kParamID_EffectMix, kPosition_Proc1};
+    struct Case {
+        const char* name;
+        bool restarted;  // a new unit of the same name (switched off and on), else unplugged
+    };
+    for (const Case& c :
+         {Case{"unplugged and plugged in again", false}, Case{"switched off and on again", true}}) {
+        SCOPED_TRACE(c.name);
+        auto unit = std::make_unique<sim::SimulatedUnit>();
+        const platform::midi::EndpointRef destination = unit->destination();
+        auto lib = NewLibrary();
+        Tick(5);
+        ASSERT_EQ(lib->GetMIDIConnState(), kMIDIConnState_Connected);
+        ASSERT_EQ(lib->GetParamValue(static_cast<unsigned long>(kSlotMix1)),
+                  static_cast<float>(*unit->parameter(mix)));
+
+        // The unit goes: the editor says so, and sends nothing into the void.
+        if (c.restarted)
+            unit.reset();
+        else
+            unit->unplug();
+        Settle();
+        Tick();
+        EXPECT_EQ(lib->GetMIDIConnState(), kMIDIConnState_Failed);
+        const std::uint64_t sendsBefore = bus::stats().sysexSends;
+        traces.clear();
+        lib->SetParamFromPlugin(kSlotMix1, 20.0f, 99.0f);
+        Tick(50);
+        EXPECT_EQ(bus::stats().sysexSends, sendsBefore);
+        EXPECT_FALSE(traces.contains("not sent")) << traces.text();
+        EXPECT_EQ(lib->GetMIDIConnState(), kMIDIConnState_Failed);
+
+        // Meanwhile its mix was turned on the unit itself; then it is back.
+        if (c.restarted) {
+            unit = std::make_unique<sim::SimulatedUnit>();
+            unit->setParameter(mix, 77);
+        } else {
+            unit->setParameter(mix, 77);
+            unit->clearReceived();
+            unit->plugIn();
+        }
+        EXPECT_EQ(unit->destination(), destination);  // the same endpoint
+        Settle();
+        Tick(5);
+        EXPECT_EQ(lib->GetMIDIConnState(), kMIDIConnState_Connected);
+        EXPECT_EQ(lib->GetWhoAmIState(), kWhoAmISate_Answered);
+        // Identified and synced again; the edit buffer is the unit's, not what the editor had.
+        EXPECT_EQ(Count(*unit, proc::kConfigRequest), 1);
+        EXPECT_EQ(Count(*unit, proc::kPresetRequest), 1);
+        EXPECT_TRUE(unit->guiMode());
+        EXPECT_EQ(lib->GetParamValue(static_cast<unsigned long>(kSlotMix1)), 77.0f);
+        // A knob turned now reaches it.
+        lib->SetParamFromPlugin(kSlotMix1, 55.0f, 99.0f);
+        Settle();
+        EXPECT_EQ(unit->parameter(mix), 55);
+        EXPECT_FALSE(traces.contains("not sent")) << traces.text();
+    }
+}
+
+TEST_F(LibraryTest, AUnitThatAppearsAfterTheEditorStartedIsFound) {
+    auto lib = NewLibrary();
+    Tick(2);
+    ASSERT_EQ(lib->GetMIDIConnState(), kMIDIConnState_Failed);
+    sim::SimulatedUnit unit;
+    Settle();
+    Tick(5);
+    EXPECT_EQ(lib->GetMIDIConnState(), kMIDIConnState_Connected);
+    EXPECT_EQ(Count(unit, proc::kConfigRequest), 1);
+    EXPECT_EQ(Count(unit, proc::kPresetRequest), 1);
+    EXPECT_EQ(lib->GetCombinedNamesCount(), 198);
+    EXPECT_TRUE(unit.guiMode());
+}
+
+TEST_F(LibraryTest, AnotherUnitComingOrGoingLeavesTheConnectionAlone) {
+    sim::SimulatedUnit unit;
+    auto lib = NewLibrary();
+    Tick(5);
+    unit.clearReceived();
+    {
+        sim::SimulatedUnit other(sim::pelkoPersonality(),
+                                 sim::EndpointNames::named("Norvane Pelko 2"));
+        Settle();
+        Tick(2);
+        EXPECT_TRUE(other.received().empty());
+    }
+    Settle();
+    Tick(2);
+    EXPECT_EQ(lib->GetMIDIConnState(), kMIDIConnState_Connected);
+    EXPECT_TRUE(unit.received().empty());
+}
+
 }  // namespace
 }  // namespace library_test

@@ -222,5 +222,37 @@ TEST_F(VantaFilesTest, AnotherModesFileIsRefusedAndNothingReachesTheUnit) {
     EXPECT_TRUE(unit.received().empty());
 }
 
+TEST_F(VantaFilesTest, ARestoreTakesADumpOfTheUnitInAnyModeAndNoOtherModels) {
+    sim::SimulatedUnit& unit = AddUnit(sim::VantaMode::surround);
+    auto lib = Connected(kSurround, unit);
+    auto dumpOf = [](sim::Personality personality) {
+        sim::SimulatedUnit other(std::move(personality), sim::EndpointNames::named("elsewhere"));
+        return files_test::Concat(other.bulkDumpFrames());
+    };
+    files_test::WriteFile(folder / "stereo.syx",
+                          dumpOf(sim::vantaPersonality(sim::VantaMode::stereo)));
+    files_test::WriteFile(folder / "pelko.syx", dumpOf(sim::pelkoPersonality()));
+    struct Case {
+        const char* name;
+        BulkDumpResult::Outcome outcome;
+        device::Status status;
+    };
+    const Case cases[] = {
+        {"stereo.syx", BulkDumpResult::Outcome::succeeded, device::Status::ok},
+        {"pelko.syx", BulkDumpResult::Outcome::refused, device::Status::otherModel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        unit.clearReceived();
+        lib->OpenBulkDumpFile(platform::cf::FileRef(folder / c.name));
+        Settle();
+        EXPECT_EQ(lib->GetBulkDumpResult().outcome, c.outcome);
+        EXPECT_EQ(lib->GetBulkDumpResult().why.status, c.status)
+            << lib->GetBulkDumpResult().why.text;
+        EXPECT_EQ(unit.received(sim::proc::kBulkEnd).size(),
+                  c.status == device::Status::ok ? 1u : 0u);
+    }
+}
+
 }  // namespace
 }  // namespace vanta_test

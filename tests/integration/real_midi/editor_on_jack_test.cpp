@@ -1,7 +1,9 @@
 // PelkoEditor against qv-simunit on JACK: found by name, the start-up exchange, the traffic both
-// ways, the bulk dump both ways, a unit lost in the middle of a dump, and a unit that comes after
-// the editor.
+// ways, the bulk dump both ways, a unit lost in the middle of a dump or a restore, a unit that
+// comes after the editor, and one that goes and comes back.
 #include "tests/integration/real_midi/real_midi_fixture.h"
+
+#include "sysex/QelSysex.h"
 
 namespace real_midi_test {
 namespace {
@@ -111,6 +113,91 @@ TEST_F(EditorOnJack, AUnitAppearingAfterStartUpIsFoundOnTheNextSearch) {
     ASSERT_EQ(au::setPropertyValue<std::int32_t>(unit, kQovProperty_MIDIDeviceIndex, 1), au::noErr);
     ASSERT_TRUE(ready(unit)) << pelko.output();
     EXPECT_EQ(pelko.ask("state", "state"), "state gui=1 download=0 bank=0 preset=0");
+}
+
+TEST_F(EditorOnJack, AUnitAppearingAfterStartUpIsFoundByItself) {
+    au::ComponentInstance unit = open();
+    ASSERT_TRUE(runUntil([&] { return word(unit, kQovProperty_MIDIConnState) == 4; }));
+    simunit::UnitProcess& pelko = startUnit();
+    // Nobody chooses it: the editor hears of it and connects.
+    ASSERT_TRUE(ready(unit)) << "state " << word(unit, kQovProperty_MIDIConnState) << "\n"
+                             << pelko.output();
+    EXPECT_EQ(pelko.ask("state", "state"), "state gui=1 download=0 bank=0 preset=0");
+}
+
+TEST_F(EditorOnJack, AUnitStoppedAndStartedAgainIsTheSameUnit) {
+    simunit::UnitProcess& first = startUnit();
+    au::ComponentInstance unit = open();
+    ASSERT_TRUE(ready(unit));
+    first.terminate();
+    // The editor notices that its unit went.
+    ASSERT_TRUE(runUntil([&] { return word(unit, kQovProperty_MIDIConnState) == 4; }))
+        << "state " << word(unit, kQovProperty_MIDIConnState);
+    // A knob turned meanwhile goes nowhere, and is not even tried.
+    mTrace.clear();
+    ASSERT_EQ(au::setParameter(unit, kMixParameter, au::kScopeGlobal, 0, 20.0f), au::noErr);
+    platform::runloop::runUntil([] { return false; }, 300ms);
+    EXPECT_FALSE(mTrace.contains("not sent")) << mTrace.text();
+
+    // The unit comes back under its name, its mix at 77: the editor connects again by itself and
+    // takes the unit's edit buffer.
+    simunit::UnitProcess& second = startUnit();
+    ASSERT_EQ(second.ask(std::string("knob ") + kMixKey + " 77", "knob"), "knob 0xc42 2 77");
+    ASSERT_TRUE(ready(unit)) << "state " << word(unit, kQovProperty_MIDIConnState) << "\n"
+                             << second.output();
+    EXPECT_TRUE(runUntil([&] { return parameter(unit, kMixParameter) == 77.0f; }))
+        << parameter(unit, kMixParameter);
+    EXPECT_EQ(second.ask("state", "state"), "state gui=1 download=0 bank=0 preset=0");
+    // What the editor sends reaches it.
+    ASSERT_EQ(au::setParameter(unit, kMixParameter, au::kScopeGlobal, 0, 41.0f), au::noErr);
+    unitSays(second, std::string("get ") + kMixKey, "value 0xc42 2 41");
+    EXPECT_FALSE(mTrace.contains("unknown endpoint")) << mTrace.text();
+}
+
+TEST_F(EditorOnJack, ARestoreToAUnitThatGoesAThirdOfTheWayThroughFails) {
+    simunit::UnitProcess& pelko = startUnit();
+    au::ComponentInstance unit = open();
+    ASSERT_TRUE(ready(unit));
+    XDeviceLibVanta* lib = library(unit);
+    ASSERT_NE(lib, nullptr);
+
+    // A dump of about a megabyte: some seconds on the way.
+    constexpr int kRecords = 450;
+    std::vector<std::uint8_t> dump;
+    auto add = [&](unsigned char proc, const std::vector<std::uint8_t>& payload) {
+        qel::CZizez7TxSysexMsg m(kQelManufacturerID, false, 0x00, kQelFamilyID, kProductID_Pelko,
+                                 proc);
+        if (!payload.empty()) m.AddData(payload.data(), payload.size());
+        m.Terminate();
+        dump.insert(dump.end(), m.GetData(), m.GetData() + m.GetLength());
+    };
+    add(kProcBulkStart, {});
+    for (int i = 0; i < kRecords; ++i) {
+        std::vector<std::uint8_t> payload(2000, static_cast<std::uint8_t>(i));
+        payload[0] = 0x7E;  // a bank the unit has not: it keeps nothing of it
+        add(kProcBulkData, payload);
+    }
+    add(kProcBulkEnd, {});
+    const auto file = mDirectory / "large.syx";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(dump.data()),
+                  static_cast<std::streamsize>(dump.size()));
+    }
+
+    lib->OpenBulkDumpFile(platform::cf::FileRef(file));
+    ASSERT_TRUE(lib->IsRestoreRunning()) << lib->GetBulkDumpResult().why.text;
+    ASSERT_TRUE(runUntil([&] {
+        const std::string said = pelko.ask("received 0x1A", "received").value_or("");
+        return said.size() > 14 && std::stoi(said.substr(14)) >= kRecords / 3;
+    })) << pelko.output();
+    pelko.terminate();
+    ASSERT_TRUE(runUntil([&] { return !lib->IsRestoreRunning(); }, 60s));
+    EXPECT_EQ(lib->GetBulkDumpResult().outcome, BulkDumpResult::Outcome::failed);
+    EXPECT_EQ(lib->GetBulkDumpResult().why.status, device::Status::unitGone)
+        << lib->GetBulkDumpResult().why.text;
+    // The connection state follows.
+    EXPECT_TRUE(runUntil([&] { return word(unit, kQovProperty_MIDIConnState) == 4; }));
 }
 
 }  // namespace

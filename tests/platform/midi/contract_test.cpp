@@ -291,6 +291,77 @@ TEST_P(Contract, ClientsAreToldWhenEndpointsComeAndGo) {
     midi::disposeClient(client);
 }
 
+TEST_P(Contract, AnEndpointThatComesBackIsTheSameEndpointAndIsHeardAgain) {
+    auto peer = Peer::make(kind());
+    const std::string name = peer->name();
+    const midi::EndpointRef source = peer->source();
+    const midi::EndpointRef destination = peer->destination();
+    Listener listener("Vanta Editor");
+    ASSERT_EQ(midi::connectSource(listener.in, source, nullptr), midi::Status::ok);
+    peer->emit({0xF8});
+    ASSERT_TRUE(eventually([&] { return listener.bytes() == Bytes{0xF8}; }));
+    EXPECT_TRUE(midi::endpointPresent(source));
+    EXPECT_TRUE(midi::endpointPresent(destination));
+
+    peer.reset();
+    EXPECT_TRUE(eventually(
+        [&] { return !midi::endpointPresent(source) && !midi::endpointPresent(destination); }));
+    EXPECT_FALSE(midi::endpointPresent(0));
+
+    // Back under the same name: the same references, heard again without a new connection.
+    peer = Peer::make(kind(), {}, name);
+    EXPECT_EQ(peer->source(), source);
+    EXPECT_EQ(peer->destination(), destination);
+    EXPECT_TRUE(midi::endpointPresent(source));
+    peer->emit({0xFA});
+    ASSERT_TRUE(eventually([&] {
+        return listener.bytes() == Bytes{0xF8, 0xFA};
+    })) << listener.bytes().size();
+    // Sends to the old reference reach it.
+    const Bytes f = frame(16);
+    SendRecord record;
+    midi::SysexSendRequest request{destination, f.data(), 16, false, recordCompletion, &record};
+    ASSERT_EQ(midi::sendSysex(&request), midi::Status::ok);
+    ASSERT_TRUE(eventually([&] { return record.completions == 1; }));
+    EXPECT_EQ(record.status, midi::Status::ok);
+    EXPECT_TRUE(eventually([&] { return concat(peer->received()) == f; }));
+}
+
+TEST_P(Contract, ASendReportsHowItEndedOnceItsLastFrameWentOut) {
+    auto peer = Peer::make(kind());
+    Bytes restore;
+    for (int i = 0; i < 20; ++i) {
+        const Bytes f = frame(2000, static_cast<std::uint8_t>(i));
+        restore.insert(restore.end(), f.begin(), f.end());
+    }
+    std::atomic<int> outcomes{0};
+    std::atomic<midi::Status> status{midi::Status::invalidPort};
+    ASSERT_EQ(midi::sendSysexCopyAndReport(peer->destination(), restore,
+                                           [&](midi::Status s) {
+                                               status = s;
+                                               ++outcomes;
+                                           }),
+              midi::Status::ok);
+    ASSERT_TRUE(eventually([&] { return outcomes == 1; }));
+    EXPECT_EQ(status, midi::Status::ok);
+    // Everything had arrived when the outcome was told (on the system's MIDI the other program
+    // reads it in its own time).
+    if (onBus()) {
+        EXPECT_EQ(concat(peer->received()), restore);
+    }
+    EXPECT_TRUE(eventually([&] { return concat(peer->received()) == restore; }));
+
+    // To an endpoint that went, the outcome says so.
+    const midi::EndpointRef gone = peer->destination();
+    peer.reset();
+    midi::sendSysexCopyAndReport(gone, restore, [&](midi::Status s) {
+        status = s;
+        ++outcomes;
+    });
+    ASSERT_TRUE(eventually([&] { return outcomes == 2; }));
+    EXPECT_EQ(status, midi::Status::unknownEndpoint);
+}
+
 TEST_P(Contract, PortsOfAnUnknownClientOrEndpointAreRefused) {
     midi::PortRef port = 0;
     EXPECT_EQ(midi::createOutputPort(999999, "x", &port), midi::Status::invalidClient);
@@ -337,6 +408,29 @@ TEST_P(SystemContract, ALargeSendReturnsLongBeforeItHasGoneOut) {
     EXPECT_EQ(record.status, midi::Status::ok);
     ASSERT_TRUE(eventually([&] { return concat(peer->received()).size() >= restore.size(); }));
     EXPECT_EQ(concat(peer->received()), restore);
+}
+
+TEST_P(SystemContract, ADestinationThatGoesDuringALongSendFailsIt) {
+    auto peer = Peer::make(kind());
+    // About three seconds of frames on the way.
+    Bytes restore;
+    for (int i = 0; i < 500; ++i) {
+        const Bytes f = frame(2000, static_cast<std::uint8_t>(i));
+        restore.insert(restore.end(), f.begin(), f.end());
+    }
+    std::atomic<int> outcomes{0};
+    std::atomic<midi::Status> status{midi::Status::invalidPort};
+    platform::ScopedTraceCapture quiet;
+    ASSERT_EQ(midi::sendSysexCopyAndReport(peer->destination(), restore,
+                                           [&](midi::Status s) {
+                                               status = s;
+                                               ++outcomes;
+                                           }),
+              midi::Status::ok);
+    ASSERT_TRUE(eventually([&] { return concat(peer->received()).size() >= restore.size() / 3; }));
+    peer.reset();  // its ports close a third of the way through
+    ASSERT_TRUE(eventually([&] { return outcomes == 1; }, 60s));
+    EXPECT_EQ(status, midi::Status::unknownEndpoint);
 }
 
 TEST_P(SystemContract, AFrameLongerThanTheWayCarriesFailsTheSendAndStopsIt) {

@@ -10,8 +10,8 @@ std::string uniqueName() {
 
 class BusPeer final : public Peer {
 public:
-    explicit BusPeer(std::function<void()> onReceive) {
-        mName = uniqueName();
+    BusPeer(std::function<void()> onReceive, std::string name) {
+        mName = name.empty() ? uniqueName() : std::move(name);
         mOnReceive = std::move(onReceive);
         const midi::EndpointInfo info{mName, "Norvane", "model"};
         mSource = bus::addSource(info);
@@ -26,8 +26,8 @@ public:
 
 class SystemPeer final : public Peer {
 public:
-    SystemPeer(midi::BackendKind kind, std::function<void()> onReceive) {
-        mName = uniqueName();
+    SystemPeer(midi::BackendKind kind, std::function<void()> onReceive, std::string name) {
+        mName = name.empty() ? uniqueName() : std::move(name);
         mOnReceive = std::move(onReceive);
         std::string error;
         mPorts = midi::system::UnitPorts::open(
@@ -83,10 +83,11 @@ Bytes concat(const std::vector<Bytes>& pieces) {
     return all;
 }
 
-std::unique_ptr<Peer> Peer::make(midi::BackendKind kind, std::function<void()> onReceive) {
+std::unique_ptr<Peer> Peer::make(midi::BackendKind kind, std::function<void()> onReceive,
+                                 std::string name) {
     if (kind == midi::BackendKind::virtualBus)
-        return std::make_unique<BusPeer>(std::move(onReceive));
-    return std::make_unique<SystemPeer>(kind, std::move(onReceive));
+        return std::make_unique<BusPeer>(std::move(onReceive), std::move(name));
+    return std::make_unique<SystemPeer>(kind, std::move(onReceive), std::move(name));
 }
 
 midi::EndpointRef findListed(bool sources, const std::string& client) {

@@ -53,8 +53,10 @@ public:
         return mReceived;
     }
 
-    // A peer on the backend in use; its name is unique in the process.
-    static std::unique_ptr<Peer> make(midi::BackendKind kind, std::function<void()> onReceive = {});
+    // A peer on the backend in use; its name is unique in the process, or `name` (a peer that
+    // comes back under the name of one that went).
+    static std::unique_ptr<Peer> make(midi::BackendKind kind, std::function<void()> onReceive = {},
+                                      std::string name = {});
 
 protected:
     void record(std::span<const std::uint8_t> bytes) {

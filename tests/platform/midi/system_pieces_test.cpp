@@ -154,7 +154,7 @@ std::vector<sys::ListedPort> jack(std::initializer_list<const char*> names) {
     return ports;
 }
 
-TEST(EndpointDirectory, AListedPortKeepsItsReferenceAndOneThatWentNeverGetsItBack) {
+TEST(EndpointDirectory, AListedPortKeepsItsReferenceAndOneThatComesBackGetsItBack) {
     platform::ScopedTraceCapture quiet;
     platform::midi::EndpointRef next = 100;
     sys::EndpointDirectory directory(sys::Api::jack, [&] { return next++; });
@@ -168,10 +168,20 @@ TEST(EndpointDirectory, AListedPortKeepsItsReferenceAndOneThatWentNeverGetsItBac
     EXPECT_EQ(directory.find(b), nullptr);
     const auto c = directory.at(true, 1);
     EXPECT_NE(c, b);
-    // b again is another endpoint.
-    directory.update(true, jack({"a:out", "c:out", "b:out"}));
-    EXPECT_NE(directory.at(true, 2), b);
+    // b again, under its client and port names, is b: the same reference.
+    EXPECT_TRUE(directory.update(true, jack({"a:out", "c:out", "b:out"})));
+    EXPECT_EQ(directory.at(true, 2), b);
+    ASSERT_NE(directory.find(b), nullptr);
+    EXPECT_EQ(directory.find(b)->systemName, "b:out");
     EXPECT_EQ(directory.find(c)->systemName, "c:out");
+    // Another port of that client is another endpoint, and a destination of that name is not the
+    // source that went.
+    directory.update(true, jack({"a:out", "c:out", "b:out", "b:out2"}));
+    EXPECT_NE(directory.at(true, 3), b);
+    directory.update(true, jack({"a:out", "c:out"}));
+    directory.update(false, jack({"b:out"}));
+    EXPECT_NE(directory.at(false, 0), b);
+    directory.update(false, {});
     // Sources and destinations are listed apart; a name listed twice is two ports.
     directory.update(false, jack({"x:in", "x:in"}));
     EXPECT_EQ(directory.count(false), 2u);
