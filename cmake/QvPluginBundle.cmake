@@ -9,6 +9,10 @@
 # The library is built with hidden visibility and a version script that exports only the ENTRY
 # symbols; the system's static libraries linked into it stay private to the plug-in.
 #
+# Bundles laid out in the build's plug-in folder are installed the same way under
+# <prefix>/lib/qv-edit/plugins/<name>/; installed, the library finds the platform library two
+# folders up (lib/qv-edit/, or the VST bundle that carries a copy of the plug-in).
+#
 # qv_add_plugin_bundle(name ENTRY sym... MANIFEST file [RESOURCES dir] [OUTPUT_ROOT dir]
 #                      SOURCES ... LIBS ...)
 
@@ -62,5 +66,19 @@ function(qv_add_plugin_bundle name)
         file(GLOB_RECURSE resource_files CONFIGURE_DEPENDS ${ARG_RESOURCES}/*)
         set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${resource_files})
     endif()
-    set_target_properties(${name} PROPERTIES QV_BUNDLE_DIR ${bundle_dir})
+    set_target_properties(${name} PROPERTIES
+        QV_BUNDLE_DIR ${bundle_dir}
+        INSTALL_RPATH "$ORIGIN/../..")
+    if(NOT ARG_OUTPUT_ROOT)
+        qv_install_plugin_bundle(${name} ${QV_INSTALL_PLUGIN_DIR}/${name})
+    endif()
+endfunction()
+
+# qv_install_plugin_bundle(name destination): installs bundle `name` (library, manifest,
+# resources) as the folder `destination`.
+function(qv_install_plugin_bundle name destination)
+    get_target_property(bundle_dir ${name} QV_BUNDLE_DIR)
+    install(TARGETS ${name} LIBRARY DESTINATION ${destination})
+    install(FILES ${bundle_dir}/manifest.plist DESTINATION ${destination})
+    install(DIRECTORY ${bundle_dir}/Resources DESTINATION ${destination})
 endfunction()

@@ -39,6 +39,24 @@ platform::vst::StringConvertProc labelConvert(int index) {
     return inTable(index) ? kLabels[std::size_t(index)] : nullptr;
 }
 
+std::string unitLabel(std::string_view display, std::string_view unit) {
+    while (!display.empty() && display.front() == ' ') display.remove_prefix(1);
+    while (!display.empty() && display.back() == ' ') display.remove_suffix(1);
+    if (!display.empty() && (display.front() == '-' || display.front() == '+'))
+        display.remove_prefix(1);
+    bool digit = false, point = false;
+    for (const char c : display) {
+        if (c >= '0' && c <= '9') {
+            digit = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return {};
+        }
+    }
+    return digit ? std::string(unit) : std::string();
+}
+
 void valueText(int index, char* text, void* effect) {
     if (effect) static_cast<WrapperEffect*>(effect)->GetParamValueStrFromDevLib(text, index);
 }

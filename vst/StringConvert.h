@@ -3,6 +3,9 @@
 // data is the effect. With null user data a callback leaves the text alone.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "platform/vst/gui/param_display.h"
 
 // The callback that writes VST parameter `index`'s value text, and its label text.
@@ -22,6 +25,11 @@ inline constexpr int kMaxParams = 33;
 // editor runs (0 to kMaxParams - 1), else null.
 platform::vst::StringConvertProc valueConvert(int index);
 platform::vst::StringConvertProc labelConvert(int index);
+
+// The label a host shows after a parameter's display text: `unit` when the display is a bare
+// number ("81"), nothing when the display already carries a unit ("81ms", "-3dB", "1:12") or is a
+// name ("Small Hall", "Left 12").
+std::string unitLabel(std::string_view display, std::string_view unit);
 }  // namespace string_convert
 
 template <int index>

@@ -8,6 +8,7 @@
 #include "device/params/au_parameter_table.h"
 #include "editor/EditorAUProperties.h"
 #include "platform/trace/trace.h"
+#include "vst/StringConvert.h"
 #include "vst/WrapperEditor.h"
 
 namespace au = platform::au;
@@ -341,11 +342,19 @@ void WrapperEffect::getParameterDisplay(VstInt32 index, char* text) {
 }
 
 void WrapperEffect::getParameterLabel(VstInt32 index, char* text) {
-    // A routing or a type is a name: it has no unit.
-    if (mSettings.params[std::size_t(index)].kind == WrapperParamKind::indexed) return;
-    char label[kDisplayTextSize] = {};
-    GetParamLabelFromDevLib(label, index);
-    if (label[0]) vst::copyHostText(text, label, vst::kVstMaxHostTextLen + 1);
+    // Hosts show the label after the display, so it is the value's unit, never the control's
+    // name: a routing or a type is a name and has none; the Audio Unit names a parameter's unit
+    // when it has one, and most of its value texts carry theirs ("81ms").
+    std::string unit;
+    const WrapperParam& p = mSettings.params[std::size_t(index)];
+    if (p.kind != WrapperParamKind::indexed && GetAU()) {
+        auto info = au::getParameterInfo(GetAU(), p.auId);
+        if (!info) info = au::getParameterInfo(GetAU(), kPublishedParamIDBase + p.auId);
+        if (info) unit = info->unitName;
+    }
+    char display[vst::kVstMaxHostTextLen + 1] = {};
+    if (!unit.empty()) getParameterDisplay(index, display);
+    vst::copyHostText(text, string_convert::unitLabel(display, unit), vst::kVstMaxHostTextLen + 1);
 }
 
 // --- programs ---

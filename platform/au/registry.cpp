@@ -16,6 +16,12 @@
 #ifndef QV_BUILD_PLUGIN_DIR
 #define QV_BUILD_PLUGIN_DIR ""
 #endif
+#ifndef QV_BUILD_LIBRARY_DIR
+#define QV_BUILD_LIBRARY_DIR ""
+#endif
+#ifndef QV_INSTALLED_PLUGIN_DIR
+#define QV_INSTALLED_PLUGIN_DIR ""
+#endif
 
 namespace platform::au {
 
@@ -41,6 +47,7 @@ struct State {
     std::uint32_t nextId = 1;
     std::vector<Registered> bundled;
     std::vector<Registered> inProcess;
+    std::vector<std::filesystem::path> addedFolders;
     std::map<std::string, void*> libraries;  // path -> dlopen handle, kept for the process
     std::set<Instance*> open;
     // Closed instances keep their (emptied) records for the life of the process, so a handle's
@@ -116,11 +123,50 @@ void scanBundle(State& s, const std::filesystem::path& folder) {
     }
 }
 
+bool sameFolder(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code ec;
+    return a == b || std::filesystem::equivalent(a, b, ec);
+}
+
+// The folder of the platform library this code runs in, wherever the loader found it.
+std::filesystem::path platformLibraryFolder() {
+    static const std::filesystem::path folder = [] {
+        Dl_info info{};
+        if (!::dladdr(reinterpret_cast<const void*>(&pluginSearchPath), &info) || !info.dli_fname)
+            return std::filesystem::path();
+        std::error_code ec;
+        const auto file = std::filesystem::weakly_canonical(info.dli_fname, ec);
+        return (ec ? std::filesystem::path(info.dli_fname) : file).parent_path();
+    }();
+    return folder;
+}
+
+// The search path; the caller holds the lock.
+std::vector<std::filesystem::path> searchPathLocked(const State& s) {
+    std::vector<std::filesystem::path> folders;
+    if (const char* variable = std::getenv(kPluginPathVariable)) {
+        std::string_view rest(variable);
+        while (!rest.empty()) {
+            const auto colon = rest.find(':');
+            const std::string_view part = rest.substr(0, colon);
+            if (!part.empty()) folders.emplace_back(std::string(part));
+            if (colon == std::string_view::npos) break;
+            rest.remove_prefix(colon + 1);
+        }
+    }
+    const char* only = std::getenv(kPluginPathOnlyVariable);
+    if (only && *only) return folders;
+    folders.insert(folders.end(), s.addedFolders.begin(), s.addedFolders.end());
+    for (auto& folder : builtInPluginFolders(platformLibraryFolder()))
+        folders.push_back(std::move(folder));
+    return folders;
+}
+
 void scanLocked(State& s) {
     if (s.scanned) return;
     s.scanned = true;
     s.bundled.clear();
-    for (const auto& folder : pluginSearchPath()) {
+    for (const auto& folder : searchPathLocked(s)) {
         std::error_code ec;
         if (!std::filesystem::is_directory(folder, ec)) continue;
         if (std::filesystem::exists(folder / cf::Bundle::kManifestFileName, ec)) {
@@ -195,22 +241,37 @@ ComponentDescription ComponentBase::GetComponentDescription() const {
     return record ? record->description : ComponentDescription{};
 }
 
-std::vector<std::filesystem::path> pluginSearchPath() {
+std::vector<std::filesystem::path> builtInPluginFolders(
+    const std::filesystem::path& libraryFolder) {
+    // The build's library searches the build's folder only, so a build never mixes in an
+    // installed copy; an installed library never reaches back into the build tree.
+    const std::filesystem::path buildLibraries = QV_BUILD_LIBRARY_DIR;
+    const std::filesystem::path buildPlugins = QV_BUILD_PLUGIN_DIR;
+    if (!buildPlugins.empty() && !buildLibraries.empty() && !libraryFolder.empty() &&
+        sameFolder(libraryFolder, buildLibraries))
+        return {buildPlugins};
     std::vector<std::filesystem::path> folders;
-    if (const char* variable = std::getenv(kPluginPathVariable)) {
-        std::string_view rest(variable);
-        while (!rest.empty()) {
-            const auto colon = rest.find(':');
-            const std::string_view part = rest.substr(0, colon);
-            if (!part.empty()) folders.emplace_back(std::string(part));
-            if (colon == std::string_view::npos) break;
-            rest.remove_prefix(colon + 1);
-        }
-    }
-    const char* only = std::getenv(kPluginPathOnlyVariable);
-    const std::string builtIn = QV_BUILD_PLUGIN_DIR;
-    if (!builtIn.empty() && !(only && *only)) folders.emplace_back(builtIn);
+    if (!libraryFolder.empty()) folders.push_back(libraryFolder / "plugins");
+    const std::filesystem::path installed = QV_INSTALLED_PLUGIN_DIR;
+    if (!installed.empty() && (folders.empty() || !sameFolder(folders.front(), installed)))
+        folders.push_back(installed);
     return folders;
+}
+
+void addPluginFolder(const std::filesystem::path& folder) {
+    if (folder.empty()) return;
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    if (std::find(s.addedFolders.begin(), s.addedFolders.end(), folder) != s.addedFolders.end())
+        return;
+    s.addedFolders.push_back(folder);
+    s.scanned = false;
+}
+
+std::vector<std::filesystem::path> pluginSearchPath() {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    return searchPathLocked(s);
 }
 
 void rescanComponents() {

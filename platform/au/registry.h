@@ -1,9 +1,12 @@
 // The component registry: finds plug-in bundles on the search path, lists their components and
 // opens and closes instances, loading a bundle's shared library with dlopen on first use.
 //
-// Search path: the folders in QV_PLUGIN_PATH (colon separated) first, then the build's own plug-in
-// folder. Each folder is either a bundle itself or holds bundles as subfolders. A bundle's
-// manifest ("manifest.plist", a dictionary):
+// Search path: the folders in QV_PLUGIN_PATH (colon separated) first, then the folders plug-ins
+// added for themselves (a VST bundle's own "plugins"), then the built-in places: for the build's
+// platform library the build's plug-in folder; for an installed one the "plugins" folder beside
+// the library, then the installed plug-in folder of the configured prefix. Each folder is either a
+// bundle itself or holds bundles as subfolders. A bundle's manifest ("manifest.plist", a
+// dictionary):
 //
 //     identifier  string   e.g. "com.norvane.PelkoEditor"
 //     library     string   the shared library's file name inside the bundle folder
@@ -53,6 +56,14 @@ inline constexpr const char* kPluginPathVariable = "QV_PLUGIN_PATH";
 inline constexpr const char* kPluginPathOnlyVariable = "QV_PLUGIN_PATH_ONLY";
 
 std::vector<std::filesystem::path> pluginSearchPath();
+// The built-in places for a platform library in `libraryFolder`: the build's plug-in folder when
+// it is the build's library folder, else `libraryFolder`/plugins and the configured installed
+// plug-in folder (once when they are the same).
+std::vector<std::filesystem::path> builtInPluginFolders(const std::filesystem::path& libraryFolder);
+// Adds a folder searched after QV_PLUGIN_PATH and before the built-in places (a plug-in's own
+// folder of bundles it carries); a folder already added is not added again. Scans again at the
+// next look-up when the folder is new.
+void addPluginFolder(const std::filesystem::path& folder);
 // Forgets the bundles found so far (not the loaded libraries or open instances) and scans again
 // at the next look-up.
 void rescanComponents();

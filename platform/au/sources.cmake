@@ -8,6 +8,9 @@ list(APPEND QV_PLATFORM_SOURCES
     au/carbon_view_base.cpp
 )
 list(APPEND QV_PLATFORM_LIBS ${CMAKE_DL_LIBS})
-# The build's own plug-in folder is the last place the registry looks.
-set_source_files_properties(au/registry.cpp PROPERTIES
-    COMPILE_DEFINITIONS "QV_BUILD_PLUGIN_DIR=\"${QV_PLUGIN_DIR}\"")
+# The registry's built-in places: the build's plug-in folder for the build's library (known by its
+# folder), the installed plug-in folder of the configured prefix for an installed one.
+set_property(SOURCE au/registry.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+    "QV_BUILD_PLUGIN_DIR=\"${QV_PLUGIN_DIR}\""
+    "QV_BUILD_LIBRARY_DIR=\"${CMAKE_LIBRARY_OUTPUT_DIRECTORY}\""
+    "QV_INSTALLED_PLUGIN_DIR=\"${CMAKE_INSTALL_PREFIX}/${QV_INSTALL_PLUGIN_DIR}\"")

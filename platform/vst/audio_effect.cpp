@@ -6,6 +6,7 @@
 #include <cstring>
 #include <exception>
 
+#include "platform/au/registry.h"
 #include "platform/cf/utf8.h"
 #include "platform/trace/trace.h"
 #include "platform/vst/gui/bitmap.h"
@@ -365,6 +366,8 @@ AEffect* pluginMain(audioMasterCallback host, AudioEffect* (*create)(audioMaster
     // A host that does not answer the version call predates the interface.
     if (host(nullptr, audioMasterVersion, 0, 0, nullptr, 0) == 0) return nullptr;
     const std::filesystem::path resources = bundleResources(reinterpret_cast<const void*>(create));
+    // The bundle's own "plugins" folder holds the editor Audio Unit it carries once installed.
+    if (!resources.empty()) au::addPluginFolder(resources.parent_path() / "plugins");
     LoopThread::acquire();  // held by the instance until effClose
     AudioEffect* effect = LoopThread::callFor([&]() -> AudioEffect* {
         return guarded("VSTPluginMain", [&]() -> AudioEffect* {

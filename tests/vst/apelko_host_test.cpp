@@ -64,13 +64,13 @@ TEST_F(ApelkoHost, ParameterAndProgramTables) {
     EXPECT_FLOAT_EQ(host.getParameter(1), 1.0f);
     EXPECT_FLOAT_EQ(host.getParameter(2), 11.0f / 31.0f);
     // The displays are the Audio Unit's texts of the values (no unit is needed for them); a
-    // routing or type shows its name from the Audio Unit's list, without a label.
+    // routing or type shows its name from the Audio Unit's list, with an empty label.
     EXPECT_EQ(host.text(vst::effGetParamDisplay, 3), "99");
     EXPECT_EQ(host.text(vst::effGetParamDisplay, 0), "Cascade");
     EXPECT_EQ(host.text(vst::effGetParamDisplay, 2), "Drum Plate");
     char label[64] = "host text";
     host.dispatch(vst::effGetParamLabel, 2, 0, label);
-    EXPECT_STREQ(label, "host text");
+    EXPECT_STREQ(label, "");
 
     // A renamed program keeps at most 23 characters; "Init" is never reported as a name.
     char longName[] = "A name that is far too long for a program";

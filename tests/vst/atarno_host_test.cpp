@@ -116,7 +116,7 @@ TEST_F(AtarnoHost, ProgramsStillNamedInitShowTheirNumber) {
 }
 
 // The displays: a routing or type by its name in the Tarno's lists, a knob by the Audio Unit's
-// text of its value, with the Audio Unit's label.
+// text of its value; a name has an empty label.
 TEST_F(AtarnoHost, DisplaysNameTheUnitsSettings) {
     vsthost::PluginHost& host = load("ATarno");
     host.dispatch(vst::effSetProgram, 0, 2);  // "Pop Vocals"
@@ -126,7 +126,7 @@ TEST_F(AtarnoHost, DisplaysNameTheUnitsSettings) {
     EXPECT_EQ(host.text(vst::effGetParamDisplay, 1), "50");
     char label[64] = "host text";
     host.dispatch(vst::effGetParamLabel, 3, 0, label);
-    EXPECT_STREQ(label, "host text");
+    EXPECT_STREQ(label, "");
     host.setParameter(0, 1.0f);
     EXPECT_EQ(host.text(vst::effGetParamDisplay, 0), "Mono Split");
 }

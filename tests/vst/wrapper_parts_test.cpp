@@ -91,6 +91,33 @@ TEST(DisplayCallbacks, TarnoHasOnePerDisplayedParameter) {
     EXPECT_STREQ(text, "-\xB0");
 }
 
+// The label after a display is the unit only where the display is a bare number.
+TEST(DisplayCallbacks, UnitLabelFollowsOnlyABareNumber) {
+    struct Case {
+        const char* display;
+        const char* unit;
+        const char* label;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"81", "ms", "ms"},
+             {" -3.5 ", "dB", "dB"},
+             {"+12", "semi", "semi"},
+             {"81ms", "ms", ""},
+             {"1.41s ", "ms", ""},
+             {"-70dB", "dB", ""},
+             {"1:12", "", ""},
+             {"1:12", "%", ""},
+             {"Left 12", "%", ""},
+             {"Small Hall", "ms", ""},
+             {"48", "", ""},
+             {"", "ms", ""},
+             {"-", "dB", ""},
+             {"1.2.3", "ms", ""},
+         })
+        EXPECT_EQ(string_convert::unitLabel(c.display, c.unit), c.label)
+            << '"' << c.display << "\" " << c.unit;
+}
+
 TEST(Programs, KeepTwentyThreeCharactersAndTheirRange) {
     WrapperProgram program(33);
     EXPECT_STREQ(program.getName(), "Init");

@@ -4,12 +4,14 @@
 // attached (they live in this process, on the virtual MIDI bus), and time can be virtual.
 //
 //   qv-vsthost PLUGIN [options]      PLUGIN: a library path, or APelko / ATarno of this build
+#include <link.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,10 +31,33 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// APelko and ATarno by name: the installed bundle beside this program (bin/ -> lib/vst/), else
+// the build's.
 std::string libraryOf(const std::string& plugin) {
-    if (plugin == "APelko" || plugin == "ATarno")
-        return std::string(QV_VST_DIR) + "/" + plugin + "/" + plugin + ".so";
-    return plugin;
+    if (plugin != "APelko" && plugin != "ATarno") return plugin;
+    const std::string file = plugin + "/" + plugin + ".so";
+    std::error_code ec;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const auto installed =
+            (program.parent_path() / ".." / QV_INSTALL_VST_DIR / file).lexically_normal();
+        if (std::filesystem::exists(installed, ec)) return installed.string();
+    }
+    return std::string(QV_VST_DIR) + "/" + file;
+}
+
+// Every shared library loaded in this process, where the loader found it.
+void listLibraries() {
+    std::printf("libraries:\n");
+    ::dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            if (!info->dlpi_name || !*info->dlpi_name) return 0;
+            std::error_code ec;
+            const auto path = std::filesystem::weakly_canonical(info->dlpi_name, ec);
+            std::printf("  %s\n", ec ? info->dlpi_name : path.c_str());
+            return 0;
+        },
+        nullptr);
 }
 
 std::string fourChars(vst::VstInt32 id) {
@@ -200,6 +225,7 @@ int main(int argc, char** argv) {
         host->closeEditor();
     }
     if (o.windowSeconds && !showInWindow(*host, *o.windowSeconds, run)) status = 1;
+    if (o.libraries) listLibraries();
     host->close();
     host.reset();
     units.clear();

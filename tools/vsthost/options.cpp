@@ -53,6 +53,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args) {
             understood = reader.value(&v) && parseSeconds(v, &o.windowSeconds);
         } else if (a == "--trace") {
             o.trace = true;
+        } else if (a == "--libraries") {
+            o.libraries = true;
         } else if (!a.empty() && a[0] != '-' && o.plugin.empty()) {
             o.plugin = a;
         } else {
@@ -66,7 +68,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args) {
 
 const char* usageText() {
     return "usage: qv-vsthost PLUGIN [options]\n"
-           "  PLUGIN              a VST library, or APelko / ATarno of this build\n"
+           "  PLUGIN              a VST library, or APelko / ATarno (installed beside this\n"
+           "                      program, else of this build)\n"
            "  --simulate MODEL    attach a simulated unit (pelko, tarno; pelko-busy, tarno-busy:\n"
            "                      held by another editor); repeatable\n"
            "  --virtual-time      run on the manual clock (nothing waits on the wall clock)\n"
@@ -80,7 +83,9 @@ const char* usageText() {
            "  --window SECONDS    show the editor in a window of this host on the display "
            "(DISPLAY)\n"
            "                      for that long, as a host embeds it\n"
-           "  --trace             show the plug-in's trace lines\n";
+           "  --trace             show the plug-in's trace lines\n"
+           "  --libraries         the shared libraries loaded in this process at the end (which\n"
+           "                      platform library, which editor Audio Unit)\n";
 }
 
 }  // namespace vsthost

@@ -21,6 +21,7 @@ struct Options {
     std::optional<std::string> editorPng;
     std::optional<double> windowSeconds;
     bool trace = false;
+    bool libraries = false;
 };
 
 // Parses the arguments (without the program's name); nothing when they are not understood.

@@ -256,6 +256,47 @@ TEST(SearchPath, EnvironmentFirstThenTheBuildFolder) {
     usePluginPath();
 }
 
+// A plug-in's own folder comes after the environment's and before the built-in places, once.
+TEST(SearchPath, APluginsOwnFolderBeforeTheBuiltInPlaces) {
+    ::setenv(au::kPluginPathVariable, "/a", 1);
+    const fs::path own = "/no-such-bundle/plugins";
+    au::addPluginFolder(own);
+    au::addPluginFolder(own);
+    EXPECT_EQ(au::pluginSearchPath(),
+              (std::vector<fs::path>{"/a", own, QV_TEST_BUILD_PLUGIN_DIR}));
+    ::setenv(au::kPluginPathOnlyVariable, "1", 1);
+    EXPECT_EQ(au::pluginSearchPath(), (std::vector<fs::path>{"/a"}));
+    ::unsetenv(au::kPluginPathOnlyVariable);
+    usePluginPath();
+}
+
+// The built-in places follow where the platform library was loaded from: the build's library
+// searches the build's folder alone; an installed one (or a VST bundle's copy) the folder beside
+// it, then the configured prefix's.
+TEST(SearchPath, BuiltInPlacesFollowThePlatformLibrary) {
+    const fs::path buildLibraries = QV_TEST_BUILD_LIBRARY_DIR;
+    const fs::path buildPlugins = QV_TEST_BUILD_PLUGIN_DIR;
+    const fs::path installed = QV_TEST_INSTALLED_PLUGIN_DIR;
+    const fs::path link =
+        fs::temp_directory_path() / ("qv-build-lib-link-" + std::to_string(::getpid()));
+    fs::remove(link);
+    fs::create_directory_symlink(buildLibraries, link);
+    struct Case {
+        fs::path libraryFolder;
+        std::vector<fs::path> folders;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {buildLibraries, {buildPlugins}},
+             {link, {buildPlugins}},
+             {"/opt/qv/lib/qv-edit", {"/opt/qv/lib/qv-edit/plugins", installed}},
+             {"/home/me/.vst/APelko", {"/home/me/.vst/APelko/plugins", installed}},
+             {installed.parent_path(), {installed}},
+             {"", {installed}},
+         })
+        EXPECT_EQ(au::builtInPluginFolders(c.libraryFolder), c.folders) << c.libraryFolder;
+    fs::remove(link);
+}
+
 TEST(FourCC, TextAndCodes) {
     EXPECT_EQ("aufx"_4cc, 0x61756678u);
     EXPECT_EQ(platform::fourCharCodeChars("PkoD"_4cc), "PkoD");
