@@ -16,9 +16,11 @@ std::mutex& sinkMutex() {
     return m;
 }
 
+// The sink and the throttle are never destroyed: MIDI and loop threads may still trace while the
+// process runs its exit handlers, after function-local statics would have gone.
 TraceSink& currentSink() {
-    static TraceSink sink;
-    return sink;
+    static auto* sink = new TraceSink;
+    return *sink;
 }
 
 std::mutex& printMutex() {
@@ -71,8 +73,8 @@ bool TraceThrottle::admit(std::string_view line, Clock::time_point at) {
 void printTraceLine(std::string_view line) {
     std::lock_guard lock(printMutex());
     if (!traceEverything()) {
-        static TraceThrottle throttle;
-        if (!isErrorLine(line) || !throttle.admit(line, TraceThrottle::Clock::now())) return;
+        static auto* throttle = new TraceThrottle;
+        if (!isErrorLine(line) || !throttle->admit(line, TraceThrottle::Clock::now())) return;
     }
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fflush(stdout);
