@@ -31,6 +31,8 @@ XDeviceLibVanta::BuildSettings XDeviceLibVantaMode::Settings(VantaMode mode,
     s.restoreLoadsFirstUserPreset = false;
     s.presetFile.schemaVersion = "1.2";
     s.presetFile.emptyNameIsName = true;
+    // The name goes into the file as the unit has it, blanks and all.
+    s.presetFile.trimName = false;
     // The unit's older protocol: any unit answers who-am-I, a program goes to any device of the
     // family, no repeated fields, no 24-bit list values; and in Dual Stereo mode both engines
     // answer on one cable, so only frames of this editor's own device are its answers.
