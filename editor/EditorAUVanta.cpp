@@ -161,6 +161,16 @@ void EditorAUVanta::NotifyParamChangeFromDevice(int index) {
     mValues[0] = static_cast<float>(mDevLib->GetPresetIndex_Combined());
 }
 
+void EditorAUVanta::KeepParamValue(int index) {
+    if (!mDevLib || index < 0 || index >= static_cast<int>(mNumParams)) return;
+    float v = 0.0f;
+    if (!mDevLib->GetScaledParamValue(index, &v, MaxValueOf(index)) || !std::isfinite(v)) return;
+    // The copy only: no listener, no changed flag, and parameter 0 keeps its preset number.
+    mValues[index] = v;
+    Globals().set(static_cast<ParameterId>(index), v);
+    Globals().set(kPublishedParamIDBase + static_cast<ParameterId>(index), v);
+}
+
 void EditorAUVanta::TellHostOfUnitChange(int index, float value) {
     // Through the host's own parameter call, under the id hosts know the parameter by, so every
     // listener hears of it once; the library sees its own value come back and leaves it be.

@@ -75,6 +75,7 @@ public:
 
     // --- the device library's owner ---
     void NotifyParamChangeFromDevice(int index) override;
+    void KeepParamValue(int index) override;
 
     // --- no work in this product ---
     void DoIOLibCommand(std::uint32_t /*word*/) {}

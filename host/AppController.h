@@ -254,6 +254,8 @@ public:
     const std::vector<AUComponent>& effectsComponents() const { return _effectsComponents; }
     int pluginIndex(int tagBase) const;
     const std::vector<int>& tags() const { return toolbarItemsTags; }
+    // The unit the plug-in of the item with `tag` is told to talk to (property 95014).
+    int unitOfTag(int tag) const;
     const std::string& currentToolbarIdentifier() const { return currentToolbarItem; }
     bool isWaitingForMIDIReady() const { return waitingForMIDIReady; }
     bool hasTriedAutoLaunch() const { return autoLaunchTried; }
@@ -337,6 +339,9 @@ private:
     std::shared_ptr<platform::app::Toolbar> toolbar;
     std::map<std::string, std::shared_ptr<platform::app::ToolbarItem>> toolbarItems;
     std::vector<int> toolbarItemsTags;
+    // Beside each tag, the unit of its item: its place among the MIDI sources of its model,
+    // 1-based, which is how the plug-in counts the units it may talk to.
+    std::vector<int> toolbarItemsUnits;
     std::string currentToolbarItem;
 
     // Timer.

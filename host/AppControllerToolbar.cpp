@@ -23,6 +23,13 @@ namespace {
 constexpr int kTagBases[] = {kTagBase_Pelko,       kTagBase_Surround,    kTagBase_Stereo,
                              kTagBase_DualStereoB, kTagBase_DualStereoA, kTagBase_Tarno};
 
+// The base a tag belongs to; 0 below the smallest.
+int TagBase(int tag) {
+    for (const int b : kTagBases)
+        if (tag >= b) return b;
+    return 0;
+}
+
 std::string Numbered(const char* stem, int index) {
     char text[64];
     std::snprintf(text, sizeof text, "%s-%d", stem, index);
@@ -82,6 +89,7 @@ void AppController::addQVTagToTagArray(int base, int position) {
 std::vector<std::string> AppController::allToolBarItemsNames() {
     std::vector<std::string> names;
     toolbarItemsTags.clear();
+    toolbarItemsUnits.clear();
     if (!mMidiPort) return names;
 
     // Tarno and Pelko: one identifier per unit, numbered when there are several.
@@ -97,11 +105,13 @@ std::vector<std::string> AppController::allToolBarItemsNames() {
         for (int i = 0; i < model.count; ++i) {
             names.push_back(model.count == 1 ? model.stem : Numbered(model.stem, i));
             addQVTagToTagArray(model.base, i + 1);
+            toolbarItemsUnits.push_back(i + 1);
         }
     }
 
     // Vanta: by mode; a Dual Stereo unit has one item per engine. A unit with any other mode
-    // (or none: it never answered) gets no item, so every identifier has exactly one tag.
+    // (or none: it never answered) gets no item, so every identifier has exactly one tag. The
+    // tags count only the units with an editor; each item's unit is its place among all of them.
     const int vantas = mMidiPort->GetNumberOfVanta();
     int position = 0;
     for (int i = 0; i < vantas; ++i) {
@@ -114,8 +124,10 @@ std::vector<std::string> AppController::allToolBarItemsNames() {
                 ++position;
                 names.push_back(name("Vanta(A)"));
                 addQVTagToTagArray(kTagBase_DualStereoA, position);
+                toolbarItemsUnits.push_back(i + 1);
                 names.push_back(name("Vanta(B)"));
                 addQVTagToTagArray(kTagBase_DualStereoB, position);
+                toolbarItemsUnits.push_back(i + 1);
                 break;
             case kVantaMode_Stereo:
             case kVantaMode_Surround:
@@ -123,6 +135,7 @@ std::vector<std::string> AppController::allToolBarItemsNames() {
                 names.push_back(name("Vanta"));
                 addQVTagToTagArray(mode == kVantaMode_Stereo ? kTagBase_Stereo : kTagBase_Surround,
                                    position);
+                toolbarItemsUnits.push_back(i + 1);
                 break;
             default:
                 platform::trace(
@@ -217,13 +230,7 @@ void AppController::toolbaritemclicked(app::ToolbarItem& sender) {
     if (id == currentToolbarItem) return;  // its editor is open already
 
     const int tag = sender.tag();
-    int base = 0;
-    for (const int b : kTagBases) {
-        if (tag >= b) {
-            base = b;
-            break;
-        }
-    }
+    const int base = TagBase(tag);
     currentToolbarItem = id;
     _destroyCurrentAUEditWindow();
     // The counters restart even when the opening fails.
@@ -234,9 +241,17 @@ void AppController::toolbaritemclicked(app::ToolbarItem& sender) {
 
 void AppController::_setupAUEditWindow_Vanta(int base, int position) {
     _setupAUEditWindow(pluginIndex(base));
-    // The plug-in talks to the position-th unit of its model; with none open this fails.
+    // The plug-in talks to the item's unit; with none open this fails.
     sendPropertyToCurrentAudioUnit(kQovProperty_MIDIDeviceIndex,
-                                   static_cast<std::uint32_t>(position));
+                                   static_cast<std::uint32_t>(unitOfTag(base + position)));
+}
+
+int AppController::unitOfTag(int tag) const {
+    // A Vanta position skips the units without an editor (given up, or in a mode that has none),
+    // so it is not the unit's place once such a unit stands before it.
+    for (std::size_t i = 0; i < toolbarItemsTags.size() && i < toolbarItemsUnits.size(); ++i)
+        if (toolbarItemsTags[i] == tag) return toolbarItemsUnits[i];
+    return tag - TagBase(tag);  // not an item's: the position
 }
 
 void AppController::_setupAUEditWindow(int index) {

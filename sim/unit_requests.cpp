@@ -140,18 +140,19 @@ void SimulatedUnit::answerConfig(std::vector<Bytes>& out) const {
 }
 
 Bytes SimulatedUnit::presetListPayload(const ParamMap& params) const {
-    // A program is listed structure first, as the unit describes it: the routing and the
-    // processors' effect types, then every other value (which depends on them).
-    auto structural = [](const ParamKey& key) {
-        return key.id == kParamID_Routing || key.id == kParamID_EffectType;
+    // A program is listed structure first, as the unit describes it: the routing, then the
+    // processors' effect types (whose IDs belong to the routing's list), then every other value
+    // (which depends on both).
+    auto rank = [](const ParamKey& key) {
+        if (key.id == kParamID_Routing) return 0;
+        return key.id == kParamID_EffectType ? 1 : 2;
     };
     PayloadWriter w;
     w.i16(static_cast<int>(params.size()));
-    for (const auto& [key, value] : params) {
-        if (structural(key)) w.entry(key, value);
-    }
-    for (const auto& [key, value] : params) {
-        if (!structural(key)) w.entry(key, value);
+    for (int r = 0; r <= 2; ++r) {
+        for (const auto& [key, value] : params) {
+            if (rank(key) == r) w.entry(key, value);
+        }
     }
     return w.data();
 }

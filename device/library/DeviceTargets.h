@@ -13,6 +13,9 @@ public:
     virtual ~LibraryOwner() = default;
     // Audio Unit parameter `index` changed from the unit's side (or through a mirror).
     virtual void NotifyParamChangeFromDevice(int index) = 0;
+    // Audio Unit parameter `index` was moved along with another one the host or the view set:
+    // the owner keeps its copy in step (a document saved now holds it) and tells nobody.
+    virtual void KeepParamValue(int /*index*/) {}
 };
 
 // A popup control whose menu the library fills. Items are numbered from 1.

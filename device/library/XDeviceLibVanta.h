@@ -55,6 +55,9 @@ struct DeviceBuildSettings {
     // leaves the library failed (else idle or still requested, to be asked again). Failed lasts
     // until the unit is there again.
     bool failedConnectionIsFinal = true;
+    // A tapped tempo is a change the Audio Unit is told of (else it only keeps its copies of the
+    // tempo and control 1 in step).
+    bool tapTellsOwner = true;
 };
 
 class XDeviceLibVanta : public XDeviceLibBase {
@@ -275,6 +278,8 @@ protected:
                       std::unique_ptr<XDeviceMsgVanta> msg, std::unique_ptr<XMLPresetHelper> xml);
 
     void Notify(int index);
+    // The owner keeps its copy of `index` in step, without being told of a change.
+    void KeepOwnerCopy(int index);
     void CreateParamObjects();
     // A value of a unit-wide setting the library keeps (or drops) itself; true when it was one.
     bool TakeUnitWideValue(int id, int value);

@@ -34,6 +34,11 @@ XDeviceLibVanta::BuildSettings XDeviceLibVantaMode::Settings(VantaMode mode,
     s.restoreLoadsFirstUserPreset = false;
     s.presetFile.schemaVersion = "1.2";
     s.presetFile.emptyNameIsName = true;
+    // The name goes into the file as the unit has it, blanks and all.
+    s.presetFile.trimName = false;
+    // A tap is the view's: the Audio Unit is not told of it (that would rewrite its preset
+    // number), it keeps its copies in step.
+    s.tapTellsOwner = false;
     // The unit's older protocol: any unit answers who-am-I, a program goes to any device of the
     // family, no repeated fields, no 24-bit list values; and in Dual Stereo mode both engines
     // answer on one cable, so only frames of this editor's own device are its answers.
@@ -120,13 +125,14 @@ void XDeviceLibVantaMode::SetParamFromPlugin(int index, float value, float maxim
     // A change from the unit, coming back from the host's parameter call: the library has it.
     if (mEchoFromDevice || !TakePluginValue(index, value, maximum)) return;
     if (index == kSlotRouting) RoutingSet(value);
-    // Control 1 of a processor is the delay time its tempo shows. The Audio Unit hears of the
-    // tempo too, so a document saved now holds the tempo that goes with the delay time.
+    // Control 1 of a processor is the delay time its tempo shows. The Audio Unit is not told of
+    // the tempo (that would rewrite its preset number too), but keeps its copy in step, so a
+    // document saved now holds the tempo that goes with the delay time.
     for (int processor : {0, 1}) {
         if (index != kControl1Slot[processor]) continue;
         if (XParamVanta* tempo = GetParamObj(kTempoSlot[processor])) {
             tempo->SetValueFromPlugin(value, false, maximum);
-            Notify(kTempoSlot[processor]);
+            KeepOwnerCopy(kTempoSlot[processor]);
         }
     }
     SetRequestUpdateFlag(true);

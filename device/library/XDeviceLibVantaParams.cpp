@@ -48,6 +48,10 @@ void XDeviceLibVanta::Notify(int index) {
     if (mOwner) mOwner->NotifyParamChangeFromDevice(index);
 }
 
+void XDeviceLibVanta::KeepOwnerCopy(int index) {
+    if (mOwner) mOwner->KeepParamValue(index);
+}
+
 XParamVanta* XDeviceLibVanta::GetParamObj(int index) {
     if (index < 0 || index >= kMaxParamSlots) return nullptr;
     return mParams[index].get();

@@ -32,8 +32,13 @@ void XDeviceLibVanta::TempoClicked(int processor) {
         mTempo_CurrentDelta[processor] = delta;
         tempo->SetValueFromPlugin(static_cast<float>(delta), true, 0.0f);
         control1->SetValueFromPlugin(static_cast<float>(delta), false, static_cast<float>(max));
-        Notify(kTempoSlot[processor]);
-        Notify(kControl1Slot[processor]);
+        if (mSettings.tapTellsOwner) {
+            Notify(kTempoSlot[processor]);
+            Notify(kControl1Slot[processor]);
+        } else {
+            KeepOwnerCopy(kTempoSlot[processor]);
+            KeepOwnerCopy(kControl1Slot[processor]);
+        }
         platform::trace("XDeviceLibVanta::TempoClicked  now=%u, delta=%u, current=%u \n", now,
                         delta, mTempo_CurrentDelta[processor]);
     }

@@ -342,13 +342,17 @@ std::optional<float> XParamVanta::Calc_RT60_VantaWholeDNA() {
     } else if (size == 0) {
         const std::span<const float> sizes = s_ReverbSizeMap[*row];
         if (!sizes.empty()) {
-            // The size control may hold a value from the unit or one left from another type.
+            // The size control may still hold the value of the control it was before the type or
+            // the routing changed (the unit reports the new one with its next program only): a
+            // value past either end of the table takes the size at that end, so the time shown
+            // is always one of the table's.
             const float sizeValue =
                 mLibrary->GetParamValue(mPosition == kPosition_Proc1 ? kRoomSizeParam_Processor1
                                                                      : kRoomSizeParam_Processor2);
             if (!std::isfinite(sizeValue)) return std::nullopt;
-            const int index = device::truncateToInt(sizeValue + 0.5, kIntLimit);
-            if (index < 0 || static_cast<std::size_t>(index) >= sizes.size()) return std::nullopt;
+            const int last = static_cast<int>(sizes.size()) - 1;
+            const int index =
+                std::clamp(device::truncateToInt(sizeValue + 0.5, kIntLimit), 0, last);
             size = sizes[static_cast<std::size_t>(index)];
         }
     }

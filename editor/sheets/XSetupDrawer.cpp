@@ -109,7 +109,7 @@ void XSetupDrawer::CreateNibDrawerWindow(const std::string& name) {
     mDrawerWindow = mSource.CreateWindow(name, "XSetupDrawer");
     if (!mDrawerWindow)
         platform::trace(
-            "ERROR XSetupDrawer::CreateNibDrawerWindow()   mCurrentDrawer == NULL inDrawerName= "
+            " XSetupDrawer::CreateNibDrawerWindow() ERROR  mCurrentDrawer == NULL inDrawerName= "
             "%s   \n",
             name.c_str());
 }

@@ -96,9 +96,11 @@ void ValueToStringConvHelper::Conv_HPFreq(float value, std::string& text) const 
 }
 
 void ValueToStringConvHelper::Conv_DecayLin_200_800ms(float value, std::string& text) const {
+    // From the value as it is (a host's value lies between the device's steps); only the time
+    // is cut to whole milliseconds.
     const double ms =
-        kDecayLinStartMs + kDecayLinSpanMs * GetTruncatedValue(value) / kDecayLinRange;
-    SetText(text, std::to_string(device::truncateToInt(ms, kDisplayIntLimit)) + "ms");
+        kDecayLinStartMs + kDecayLinSpanMs * static_cast<double>(value) / kDecayLinRange;
+    SetText(text, std::to_string(GetTruncatedValue(static_cast<float>(ms))) + "ms");
 }
 
 void ValueToStringConvHelper::Conv_DelayFeedback_0_RHold(float value, std::string& text) const {

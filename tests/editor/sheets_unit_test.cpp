@@ -19,6 +19,7 @@
 #include "editor/sheets/XErrorSheet.h"
 #include "editor/sheets/XMessageErrorSheet.h"
 #include "editor/sheets/XNameSheets.h"
+#include "editor/sheets/XSetupDrawer.h"
 #include "editor/sheets/XUpdateSheet.h"
 #include "platform/runloop/clock.h"
 #include "platform/trace/trace.h"
@@ -148,6 +149,22 @@ TEST_F(SheetNibs, SheetsThatNeedNothingShowNothingWithoutTheirWindowAndSaySo) {
     editor_sheets::XBDSheet bare(Source(Window("sheetBulkDump", "")), &mParent, nullptr);
     EXPECT_EQ(bare.DoBDSheet(4), ui::noErr);
     EXPECT_NE(mParent.attachedSheet(), nullptr);
+}
+
+TEST_F(SheetNibs, ADrawerWithoutItsWindowIsNotShownSaysSoAndIsTriedAgain) {
+    editor_sheets::XSetupDrawer drawer(Source(Window("sheetOther", kRoot)), &mParent, nullptr);
+    const std::string line =
+        " XSetupDrawer::CreateNibDrawerWindow() ERROR  mCurrentDrawer == NULL inDrawerName= "
+        "drawerSetup   \n";
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        mTrace.clear();
+        drawer.DoSetupDrawer();
+        EXPECT_EQ(drawer.GetDrawerWindow(), nullptr);
+        EXPECT_FALSE(drawer.IsOpen());
+        // The line as it stands, a line of its own among what the nib lookup said.
+        EXPECT_NE(("\n" + mTrace.text()).find("\n" + line), std::string::npos) << mTrace.text();
+    }
 }
 
 TEST_F(SheetNibs, TheErrorSheetsPictureIsChosenByTheFirstCode) {

@@ -132,28 +132,55 @@ TEST_F(VantaAU, TheDocumentKeepsTheTempoThatGoesWithTheDelayTime) {
     sim::SimulatedUnit& unit = addVanta(sim::VantaMode::dualStereo);
     au::ComponentInstance editor = openNamed("NORVANE: VantaDualStereoA");
     ASSERT_TRUE(started(editor));
-    // Processor 1 on Mono Delay; the host moves control 1 (the delay time).
+    auto parameter = [&](au::ParameterId id) {
+        float v = -1;
+        au::getParameter(editor, id, au::kScopeGlobal, 0, &v);
+        return v;
+    };
+    const sim::ParamKey delayTime{0x74C, kPosition_Proc1};
+    // A document saved now, restored after the delay time changed on the unit, puts `ms` back:
+    // the tempo sent after control 1 is the document's too.
+    auto documentKeeps = [&](int ms) {
+        const auto state = au::saveState(editor);
+        ASSERT_TRUE(state);
+        EXPECT_TRUE(state->count("VantaEditor-DATA-KEY"));
+        EXPECT_TRUE(state->count("VantaEditor-MIDIDeviceIndex"));
+        unit.frontPanelSetParameter(delayTime, 1200);
+        drain();
+        unit.clearReceived();
+        ASSERT_EQ(au::restoreState(editor, *state), au::noErr);
+        ASSERT_TRUE(runUntil([&] { return !unit.received(sim::proc::kPresetEnd).empty(); }));
+        EXPECT_EQ(unit.parameter(delayTime), ms);
+    };
+    // A factory preset first: its preset number is the preset's own.
+    ASSERT_EQ(au::setPresentPreset(editor, {2, "Preset 3"}), au::noErr);
+    EXPECT_EQ(parameter(0), 1.0f);
+
+    // Processor 1 on Mono Delay (0..5000 ms); the host moves control 1 (the delay time).
     ASSERT_EQ(au::setParameter(editor, 65001, au::kScopeGlobal, 0, 0.0f), au::noErr);
     ASSERT_EQ(au::setParameter(editor, 65002, au::kScopeGlobal, 0, 17.0f), au::noErr);
     ASSERT_EQ(au::setParameter(editor, 65006, au::kScopeGlobal, 0, 9.9f), au::noErr);
     drain();
-    ASSERT_EQ(unit.parameter({0x74C, kPosition_Proc1}), 500);
-    float tempo = -1;
-    au::getParameter(editor, 18, au::kScopeGlobal, 0, &tempo);
-    EXPECT_NEAR(tempo, 9.9f, 0.01f);
-    const auto state = au::saveState(editor);
-    ASSERT_TRUE(state);
-    EXPECT_TRUE(state->count("VantaEditor-DATA-KEY"));
-    EXPECT_TRUE(state->count("VantaEditor-MIDIDeviceIndex"));
+    ASSERT_EQ(unit.parameter(delayTime), 500);
+    EXPECT_NEAR(parameter(18), 9.9f, 0.01f);
+    // The tempo followed without the Audio Unit being told: its preset number is left alone.
+    EXPECT_EQ(parameter(0), 1.0f);
+    documentKeeps(500);
 
-    // Later the delay time changes on the unit; restoring the document puts 500 ms back, and the
-    // tempo sent after it is the document's 500 ms too.
-    unit.frontPanelSetParameter({0x74C, kPosition_Proc1}, 1200);
+    // Two taps 400 ms apart: the Audio Unit's copies of the tempo and control 1 follow, and
+    // nothing else of it changes.
+    XDeviceLibVanta* lib = library(editor);
+    ASSERT_NE(lib, nullptr);
+    mClock.clock().advanceTo(mClock.clock().now() + std::chrono::seconds(6));
+    lib->TempoClicked(0);
+    mClock.clock().advanceTo(mClock.clock().now() + std::chrono::milliseconds(400));
+    lib->TempoClicked(0);
     drain();
-    unit.clearReceived();
-    ASSERT_EQ(au::restoreState(editor, *state), au::noErr);
-    ASSERT_TRUE(runUntil([&] { return !unit.received(sim::proc::kPresetEnd).empty(); }));
-    EXPECT_EQ(unit.parameter({0x74C, kPosition_Proc1}), 500);
+    ASSERT_EQ(unit.parameter(delayTime), 400);
+    EXPECT_NEAR(parameter(6), 400.0f * 99 / 5000, 0.01f);
+    EXPECT_NEAR(parameter(18), 400.0f * 99 / 5000, 0.01f);
+    EXPECT_EQ(parameter(0), 1.0f);
+    documentKeeps(400);
 }
 
 TEST_F(VantaAU, TwoDualStereoEditorsInOneHostEachFollowTheirEngine) {

@@ -16,15 +16,18 @@ protected:
     struct Item {
         std::string identifier;
         int tag;
+        int unit;  // what the item's plug-in is told: its unit's place among its model's sources
         bool operator==(const Item&) const = default;
     };
     friend std::ostream& operator<<(std::ostream& os, const Item& i) {
-        return os << i.identifier << "/" << i.tag;
+        return os << i.identifier << "/" << i.tag << "/unit " << i.unit;
     }
     std::vector<Item> items() {
         std::vector<Item> out;
         for (const auto& item : mController->mainToolbar()->items())
-            if (!item->isStandardItem()) out.push_back({item->itemIdentifier(), item->tag()});
+            if (!item->isStandardItem())
+                out.push_back(
+                    {item->itemIdentifier(), item->tag(), mController->unitOfTag(item->tag())});
         return out;
     }
     std::string openName() {
@@ -55,33 +58,46 @@ TEST_F(Toolbar, IdentifiersAndTagsPerUnitAndMode) {
              t.addPelko();
              t.addVanta(sim::VantaMode::dualStereo);
          },
-         {{"Tarno", 1001},
-          {"Pelko-0", 6001},
-          {"Pelko-1", 6002},
-          {"Vanta(A)", 2001},
-          {"Vanta(B)", 3001}}},
+         {{"Tarno", 1001, 1},
+          {"Pelko-0", 6001, 1},
+          {"Pelko-1", 6002, 2},
+          {"Vanta(A)", 2001, 1},
+          {"Vanta(B)", 3001, 1}}},
         {"Vanta 0 Stereo, Vanta 1 Dual Stereo",
          [](Toolbar& t) {
              t.addVanta(sim::VantaMode::stereo);
              t.addVanta(sim::VantaMode::dualStereo);
          },
-         {{"Vanta-0", 4001}, {"Vanta(A)-1", 2002}, {"Vanta(B)-1", 3002}}},
+         {{"Vanta-0", 4001, 1}, {"Vanta(A)-1", 2002, 2}, {"Vanta(B)-1", 3002, 2}}},
         {"one Vanta in Surround",
          [](Toolbar& t) { t.addVanta(sim::VantaMode::surround); },
-         {{"Vanta", 5001}}},
+         {{"Vanta", 5001, 1}}},
         {"a Vanta that reports mode 5, then a Stereo one",
          [&](Toolbar& t) {
              t.addUnit(vantaWithMode(5));
              t.addVanta(sim::VantaMode::stereo);
          },
-         // No item for the unknown mode, and it takes no position.
-         {{"Vanta-1", 4001}}},
+         // No item for the unknown mode, and it takes no position; the item's unit is the
+         // second all the same.
+         {{"Vanta-1", 4001, 2}}},
+        {"a Vanta that reports mode 5, then a Dual Stereo one",
+         [&](Toolbar& t) {
+             t.addUnit(vantaWithMode(5));
+             t.addVanta(sim::VantaMode::dualStereo);
+         },
+         {{"Vanta(A)-1", 2001, 2}, {"Vanta(B)-1", 3001, 2}}},
+        {"a silent Vanta, then a Stereo one",
+         [](Toolbar& t) {
+             t.addVanta(sim::VantaMode::stereo).setSilent(true);
+             t.addVanta(sim::VantaMode::stereo);
+         },
+         {{"Vanta-1", 4001, 2}}},
         {"a silent Vanta and a Pelko",
          [](Toolbar& t) {
              t.addVanta(sim::VantaMode::stereo).setSilent(true);
              t.addPelko();
          },
-         {{"Pelko", 6001}}},
+         {{"Pelko", 6001, 1}}},
         {"no unit", [](Toolbar&) {}, {}},
     };
     for (const Case& c : cases) {

@@ -98,6 +98,51 @@ TEST_F(VantaEndToEnd, AStereoAndADualStereoUnitEachOpenTheirEditors) {
     EXPECT_EQ(stereo.currentBank(), sim::kBankFactory);
 }
 
+TEST_F(VantaEndToEnd, AnItemsEditorTalksToItsUnitWhenAUnitWithoutAnEditorStandsBeforeIt) {
+    struct Case {
+        const char* what;
+        sim::Personality first;  // a Vanta unit that gets no item
+        bool firstSilent;
+        sim::VantaMode second;
+        std::vector<std::pair<std::string, int>> items;  // item, engine (device) of the unit
+    };
+    sim::Personality fifthMode = sim::vantaPersonality(sim::VantaMode::stereo);
+    fifthMode.identities = {sim::Identity{0x00, 5}};
+    const Case cases[] = {
+        {"a silent unit, then a Stereo one", sim::vantaPersonality(sim::VantaMode::stereo), true,
+         sim::VantaMode::stereo, {{"Vanta-1", 0}}},
+        {"a unit in mode 5, then a Dual Stereo one", fifthMode, false, sim::VantaMode::dualStereo,
+         {{"Vanta(A)-1", 0}, {"Vanta(B)-1", 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim::SimulatedUnit& first = addUnit(c.first);
+        first.setSilent(c.firstSilent);
+        sim::SimulatedUnit& second = addVanta(c.second);
+        startUp();
+        for (const auto& [item, device] : c.items) {
+            SCOPED_TRACE(item);
+            open(item);
+            EXPECT_TRUE(second.guiMode(device));
+            EXPECT_EQ(mController->factoryNames()[0],
+                      second.preset(sim::kBankFactory, 0)->name);
+            // A preset chosen in the browser is loaded on that unit, and on no other.
+            clickBank(mController->userBankNode());
+            clickTableRow(3);
+            EXPECT_GE(tickUntil([&] {
+                          return second.currentBank(device) == sim::kBankUser &&
+                                 second.currentPreset(device) == 3;
+                      }),
+                      0);
+        }
+        EXPECT_FALSE(first.guiMode());
+        EXPECT_EQ(first.currentBank(), sim::kBankFactory);
+        app::Application::shared().reset();
+        platform::midi::bus::settle();
+        mUnits.clear();
+    }
+}
+
 TEST_F(VantaEndToEnd, TheSurroundUnitsTwentyFivePresetBanksInTheBrowser) {
     sim::SimulatedUnit& surround = addVanta(sim::VantaMode::surround);
     startUp();

@@ -87,12 +87,23 @@ TEST_F(Unit, AnswersPresetRequestsWithTheParameterList) {
     sim::PayloadReader in(answer.payload);
     const int count = in.i16();
     sim::ParamMap listed;
+    std::vector<std::uint16_t> order;
     for (int i = 0; i < count; ++i) {
         const sim::ParamKey key = in.key();
         listed[key] = in.value().value_or(-1);
+        order.push_back(key.id);
     }
     EXPECT_TRUE(in.ok());
     EXPECT_EQ(listed, unit.editBuffer());
+    // The routing first, then both effect types (read by the routing's list), then the rest.
+    ASSERT_GE(order.size(), 3u);
+    EXPECT_EQ(order[0], kParamID_Routing);
+    EXPECT_EQ(order[1], kParamID_EffectType);
+    EXPECT_EQ(order[2], kParamID_EffectType);
+    for (std::size_t i = 3; i < order.size(); ++i) {
+        EXPECT_NE(order[i], kParamID_Routing) << i;
+        EXPECT_NE(order[i], kParamID_EffectType) << i;
+    }
 
     probe.Send(0x2A, {0x00, 0x05});
     EXPECT_EQ(probe.Answer().proc, 0x2D);

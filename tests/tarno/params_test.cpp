@@ -118,6 +118,7 @@ TEST_F(TarnoTexts, EveryParametersLabelAndValueText) {
         float value;
         const char* label;
         const char* text;
+        float hostMax = 0;  // not 0: the value is a host's, on a range of 0..hostMax
     };
     const Case cases[] = {
         {0, slot::kType1, 0, "Blank", "0"},
@@ -135,6 +136,8 @@ TEST_F(TarnoTexts, EveryParametersLabelAndValueText) {
         {6, slot::kControl1_1 + 1, 0, "Decay", "200ms"},
         {6, slot::kControl1_1 + 1, 30, "Decay", "500ms"},
         {6, slot::kControl1_1 + 1, 60, "Decay", "800ms"},
+        {6, slot::kControl1_1 + 1, 59.9f, "Decay", "799ms"},
+        {6, slot::kControl1_1 + 1, 50, "Decay", "503ms", 99},
         {6, slot::kControl1_1 + 2, 10, "Diffusion", "10"},
         {15, slot::kControl1_1 + 2, 10, "Boing", "10"},
         {16, slot::kControl1_1 + 1, 99, "Feedback", "99"},
@@ -178,7 +181,14 @@ TEST_F(TarnoTexts, EveryParametersLabelAndValueText) {
                      ", value " + std::to_string(c.value));
         SetType1(c.type);
         EXPECT_EQ(Label(c.index), c.label);
-        EXPECT_EQ(Text(c.index, c.value), c.text);
+        if (c.hostMax != 0) {
+            lib->SetParamFromPlugin(c.index, c.value, c.hostMax);
+            std::string text = "(unchanged)";
+            lib->GetParamValueString(c.index, text);
+            EXPECT_EQ(text, c.text);
+        } else {
+            EXPECT_EQ(Text(c.index, c.value), c.text);
+        }
     }
 }
 

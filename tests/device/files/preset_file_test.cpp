@@ -6,6 +6,7 @@
 
 #include "device/files/XMLPresetHelper.h"
 #include "device/params/XParamVanta.h"
+#include "device/params/param_bindings.h"
 #include "device/protocol/XDeviceMsgVanta.h"
 #include "files_test_support.h"
 #include "sim/frame_codec.h"
@@ -327,6 +328,35 @@ TEST_F(PresetOpen, SendsOneProgramThenAsksForTheEditBuffer) {
     EXPECT_EQ(unit.received()[0].payload,
               (Bytes{4, 0, 'U', 's', 'e', 'r', 'P', 'r', 'e', 's', 'e', 't', 0, 0, 2, 0, 2}));
     EXPECT_THAT(ListEntries(unit.received()[1].payload), ElementsAre(Entry{3138, 2, 5}));
+}
+
+TEST_F(PresetOpen, AFileOfAnotherRoutingShowsItsTypesAndValuesTheFirstTime) {
+    sim::SimulatedUnit unit;
+    auto lib = ConnectedLibrary(unit);
+    auto text = [&](int slot) {
+        std::string t;
+        lib->GetParamValueString(slot, t);
+        return t;
+    };
+    constexpr int kMidRT2 = kSlotControl1_2 + 1;  // processor 2's decay on a reverb
+    // Dual Mono, processor 2 on Large Plate (position 3) with its decay at 40.
+    lib->SetParamFromPlugin(kSlotRouting, 0, 0);
+    lib->SetParamFromPlugin(kSlotType2, 3, 0);
+    lib->SetParamFromPlugin(kMidRT2, 40, 0);
+    Settle();
+    const std::string midRT = text(kMidRT2);
+    ASSERT_TRUE(lib->SavePresetFile(platform::cf::FileRef(folder / "dual.pelkp")));
+    // The unit goes to Stereo: one effect over the whole unit.
+    lib->SetParamFromPlugin(kSlotRouting, 4, 0);
+    lib->SetParamFromPlugin(kSlotType1, 0, 0);
+    Settle();
+    ASSERT_TRUE(lib->IsRoutingWholeDNA());
+
+    ASSERT_TRUE(lib->OpenPresetFile(platform::cf::FileRef(folder / "dual.pelkp")));
+    Settle();
+    EXPECT_FALSE(lib->IsRoutingWholeDNA());
+    EXPECT_EQ(lib->GetParamValue(static_cast<unsigned long>(kSlotType2)), 3.0f);
+    EXPECT_EQ(text(kMidRT2), midRT);
 }
 
 TEST_F(PresetOpen, ValuesTheParametersDoNotTakeAreDroppedAndTheRestArrivesIntact) {

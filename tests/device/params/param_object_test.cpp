@@ -418,11 +418,18 @@ TEST_F(ParamObjectTest, ReverbTimeInWholeRouting) {
     EXPECT_EQ(text(7), "670ms");
     decay.SetValueFromDevice(99, 0);
     EXPECT_EQ(text(7), "3.39s ");
-    // A size value past the table (from the unit, or left from another type): no result.
-    for (const int size : {8, 11, -2, 1000000}) {
-        lib.param(8).SetValueFromDevice(size, 0);
-        EXPECT_EQ(decay.Calc_RT60_VantaWholeDNA(), std::nullopt) << size;
-        EXPECT_EQ(text(7), "---");
+    // A size value past the table (left from the control's earlier type, or from the unit):
+    // the size at that end of the table.
+    lib.param(8).SetValueFromDevice(0, 0);  // 8 m
+    const std::string smallest = text(7);
+    EXPECT_NE(smallest, "3.39s ");
+    const struct {
+        int size;
+        std::string shown;
+    } pastTheTable[] = {{8, "3.39s "}, {11, "3.39s "}, {1000000, "3.39s "}, {-2, smallest}};
+    for (const auto& c : pastTheTable) {
+        lib.param(8).SetValueFromDevice(c.size, 0);
+        EXPECT_EQ(text(7), c.shown) << c.size;
     }
     // A type without reverb data gives 0.
     lib.param(2).SetValue(20.0f);

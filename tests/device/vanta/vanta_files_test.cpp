@@ -92,12 +92,18 @@ TEST_F(VantaFilesTest, EachBuildWritesItsRootAndItsList) {
         units.clear();
         sim::SimulatedUnit& unit = AddUnit(c.editor.unitMode);
         auto lib = Connected(c.editor, unit);
+        // The current preset's name has blanks at both ends.
+        unit.setPresetName(lib->GetCurrentBank(), lib->GetCurrentPreset(), "  Padded Hall ");
+        lib->UpdatePresetNames();
+        Settle();
         lib->SetParamFromPlugin(kSlotRouting, c.routing, 4);
         lib->SetParamFromPlugin(kSlotType1, c.type1, 31);
         lib->SetParamFromPlugin(kSlotType2, c.type2, 31);
         const std::string xml = Save(*lib, "p.x");
         EXPECT_NE(xml.find(std::string("<") + c.root + " SchemaVersion=\"1.2\""),
                   std::string::npos);
+        // The name is written as it is, blanks and all.
+        EXPECT_NE(xml.find("<Name>  Padded Hall </Name>  \n"), std::string::npos) << xml;
         EXPECT_EQ(ParamElements(xml), c.params) << xml;
         const auto entries = Entries(xml);
         ASSERT_FALSE(entries.empty());

@@ -123,26 +123,30 @@ TEST_F(VantaLibraryTest, ControlOneAndATappedTempoReachTheTempoAndTheAudioUnit) 
     unit.clearReceived();
     owner.notified.clear();
 
-    // Control 1 moved by the host: the tempo shows the same delay time, without a second message,
-    // and the Audio Unit hears of the tempo, so a document saved now keeps both in step.
+    // Control 1 moved by the host: the tempo shows the same delay time, without a second message.
+    // The Audio Unit is not told of it (a notice rewrites its preset number) but keeps its copy
+    // of the tempo in step, so a document saved now keeps both.
     lib->SetParamFromPlugin(kSlotControl1_1, 9.9f, 99.0f);
     Settle();
     EXPECT_EQ(lib->GetParamValue(static_cast<unsigned long>(kSlotTempo1)), 500.0f);
     EXPECT_EQ(unit.received(sim::proc::kParamValue).size(), 1u);
-    EXPECT_EQ(owner.Count(kSlotTempo1), 1);
+    EXPECT_TRUE(owner.notified.empty());
+    EXPECT_EQ(owner.Kept(kSlotTempo1), 1);
 
     // Two taps 400 ms apart (the first after a pause only starts the measure): the tempo goes to
-    // the unit, control 1 follows, both are told.
+    // the unit, control 1 follows; the Audio Unit is not told, and keeps its copies of both.
     clock.clock().advanceTo(runloop::now() + 6s);
     owner.notified.clear();
+    owner.kept.clear();
     lib->TempoClicked(0);
     clock.clock().advanceTo(runloop::now() + 400ms);
     lib->TempoClicked(0);
     Settle();
     EXPECT_EQ(lib->GetParamValue(static_cast<unsigned long>(kSlotTempo1)), 400.0f);
     EXPECT_EQ(lib->GetParamValue(static_cast<unsigned long>(kSlotControl1_1)), 400.0f);
-    EXPECT_EQ(owner.Count(kSlotTempo1), 1);
-    EXPECT_EQ(owner.Count(kSlotControl1_1), 1);
+    EXPECT_TRUE(owner.notified.empty());
+    EXPECT_EQ(owner.Kept(kSlotTempo1), 1);
+    EXPECT_EQ(owner.Kept(kSlotControl1_1), 1);
     EXPECT_EQ(unit.parameter({0x74C, kPosition_Proc1}), 400);
 }
 

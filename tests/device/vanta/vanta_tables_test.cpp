@@ -173,6 +173,32 @@ TEST_F(ReverbTime, TheSurroundReverbTakesItsSizeFromItsControlAndItsOwnGains) {
     EXPECT_EQ(DecayText(*lib, 50, -2), "---");
 }
 
+TEST_F(ReverbTime, WholeUnitSmallHallChosenInTheEditorShowsItsTimeAtOnce) {
+    // Half routing, Small Hall: control 3 is the liveliness (0..99).
+    auto lib = NewLibrary(kDualStereoA, &owner);
+    lib->SetParamFromPlugin(kSlotRouting, 0.0f, 4.0f);
+    lib->SetParamFromPlugin(kSlotType1, 0.0f, 31.0f);
+    lib->SetParamFromPlugin(kSlotControl1_1 + 2, 48.0f, 0.0f);
+    // One effect over the whole unit, Small Hall: control 3 is now the size (8..20 m over 0..7)
+    // and still holds 48 until the unit reports its own value.
+    lib->SetParamFromPlugin(kSlotRouting, 4.0f, 4.0f);
+    lib->SetParamFromPlugin(kSlotType1, 0.0f, 31.0f);
+    ASSERT_EQ(lib->GetParamObj(kSlotControl1_1 + 2)->GetQELParamID(), 0x79D);
+    for (float decay : {0.0f, 60.0f, 99.0f}) {
+        lib->SetParamFromPlugin(kSlotControl1_1 + 1, decay, 0.0f);  // the knob turned
+        std::string text;
+        lib->GetParamValueString(kSlotControl1_1 + 1, text);
+        const double seconds = ExpectedSeconds(0.44f, 0.85f, decay / 99.0, 20.0);
+        char expected[32];
+        if (seconds > 1.0)
+            std::snprintf(expected, sizeof expected, "%4.2fs ", seconds);
+        else
+            std::snprintf(expected, sizeof expected, "%dms",
+                          static_cast<int>(seconds * 1000 + 0.5));
+        EXPECT_EQ(text, expected) << decay;
+    }
+}
+
 TEST_F(ReverbTime, WholeUnitRoomKeepsItsEightMetresWhateverTheDiffusion) {
     // Room (whole-unit position 9): control 3 is the diffusion (0..99), not a size.
     auto lib = NewLibrary(kDualStereoA, &owner);

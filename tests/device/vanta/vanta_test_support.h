@@ -50,9 +50,14 @@ inline std::string EditorName(const ::testing::TestParamInfo<Editor>& info) {
 // The Audio Unit side: remembers every index it was told about.
 struct RecordingOwner : device::LibraryOwner {
     std::vector<int> notified;
+    std::vector<int> kept;  // copies kept in step without a notice
     void NotifyParamChangeFromDevice(int index) override { notified.push_back(index); }
+    void KeepParamValue(int index) override { kept.push_back(index); }
     int Count(int index) const {
         return static_cast<int>(std::count(notified.begin(), notified.end(), index));
+    }
+    int Kept(int index) const {
+        return static_cast<int>(std::count(kept.begin(), kept.end(), index));
     }
 };
 
