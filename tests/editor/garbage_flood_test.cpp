@@ -3,6 +3,7 @@
 // the editor still follows the unit afterwards.
 #include <malloc.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <random>
 #include <span>
@@ -14,7 +15,8 @@
 #include "tests/editor/editor_fixture.h"
 
 #if defined(QV_ADDRESS_SANITIZER)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's runtime answers this (not every compiler ships the header declaring it).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace editor_test {
