@@ -113,8 +113,7 @@ std::optional<Data> FileRef::readData(std::string* error, std::size_t maxSize) c
 
 bool FileRef::writeData(std::span<const std::uint8_t> bytes, std::string* error,
                         FileError* why) const {
-    auto replacement =
-        FileReplacement::begin(*this, ".tmp", why, error);
+    auto replacement = FileReplacement::begin(*this, ".tmp", why, error);
     if (!replacement) return false;
     if (!replacement->write(bytes.data(), bytes.size())) {
         setError(error, describe(replacement->temporary().path(), "cannot write"));
