@@ -7,6 +7,7 @@
 #include "device/library/XDeviceLibBase.h"
 #include "device/protocol/XMidiPortVanta.h"
 #include "platform/cf/mac_roman.h"
+#include "platform/runloop/clock.h"
 #include "platform/trace/trace.h"
 #include "sysex/QelSysex.h"
 
@@ -39,6 +40,8 @@ void XDeviceMsgBase::SetIDs(int device, int family, int product) {
 // --- reassembly ---
 
 void XDeviceMsgBase::ProcessMIDIPacket(const platform::midi::Packet& packet) {
+    // The time a packet's damage is reported under: read once, not for every byte of it.
+    mInputTime = platform::runloop::now();
     for (const unsigned char b : packet.data) {
         // A handler may have disabled MIDI handling: the rest of the packet is not ours then.
         if (!mMIDIEnableFlag) return;
@@ -49,7 +52,6 @@ void XDeviceMsgBase::ProcessMIDIPacket(const platform::midi::Packet& packet) {
             // A start always begins a new frame; a partial one is dropped.
             if (mReassembly == Reassembly::inFrame) FrameDropped();
             mReassembly = Reassembly::inFrame;
-            mStrayReported = false;
             mMessageLen = 0;
             mMessageBuffer[mMessageLen++] = b;
             continue;
@@ -63,16 +65,19 @@ void XDeviceMsgBase::ProcessMIDIPacket(const platform::midi::Packet& packet) {
                     if (mMessageLen >= kMinFrameLength) {
                         HandleCompleteFrame();
                     } else {
-                        platform::trace("ERROR ->ProcessMIDIPacket  case 0xf7  mMessageLen=%d \n",
-                                        mMessageLen);
+                        if (mDamage.admit(mInputTime))
+                            platform::trace(
+                                "ERROR ->ProcessMIDIPacket  case 0xf7  mMessageLen=%d \n",
+                                mMessageLen);
                         FrameDropped();
                     }
                     EndFrame(Reassembly::idle);
                 } else if (mMessageLen > kMIDIBufferSize) {
-                    // One line for the whole frame; its remaining bytes are skipped silently.
-                    platform::trace(
-                        "ERROR XDeviceMsgBase::ProcessMIDIPacket   mMessageLen > kMIDIBufferSize   "
-                        "\n \n");
+                    // Its remaining bytes are skipped silently.
+                    if (mDamage.admit(mInputTime))
+                        platform::trace(
+                            "ERROR XDeviceMsgBase::ProcessMIDIPacket   mMessageLen > "
+                            "kMIDIBufferSize   \n \n");
                     FrameDropped();
                     EndFrame(Reassembly::skipping);
                 }
@@ -82,14 +87,12 @@ void XDeviceMsgBase::ProcessMIDIPacket(const platform::midi::Packet& packet) {
                 if (b == kEndOfExclusive) mReassembly = Reassembly::idle;
                 break;
             case Reassembly::idle:
-                // Bytes outside any frame: one line for a whole run of them. An end without a
-                // start is a frame whose start was lost.
-                if (!mStrayReported) {
+                // Bytes outside any frame. An end without a start is a frame whose start was
+                // lost.
+                if (mDamage.admit(mInputTime))
                     platform::trace(
                         "ERROR XDeviceMsgBase::ProcessMIDIPacket   mMessageBuffer[0] != 0xf0   \n "
                         "\n");
-                    mStrayReported = true;
-                }
                 if (b == kEndOfExclusive) FrameDropped();
                 break;
         }
@@ -116,12 +119,14 @@ bool XDeviceMsgBase::IsOurFrame() const {
 }
 
 void XDeviceMsgBase::HandleCompleteFrame() {
-    // Another maker's System Exclusive on the same cable is not a message of ours.
+    // Another maker's System Exclusive on the same cable is not a message of ours. Garbage often
+    // looks like it, so it is noted as sparingly as damage.
     if (!IsOurFrame()) {
-        platform::trace(
-            "XDeviceMsgBase::ProcessMIDIPacket   dropped a frame of another maker or family  "
-            "manuf=%x  len=%d \n",
-            mMessageBuffer[1], mMessageLen);
+        if (mForeign.admit(mInputTime))
+            platform::trace(
+                "XDeviceMsgBase::ProcessMIDIPacket   dropped a frame of another maker or family  "
+                "manuf=%x  len=%d \n",
+                mMessageBuffer[1], mMessageLen);
         return;
     }
     // Nothing the unit sends may escape into the main loop: a frame that does not parse is
@@ -133,14 +138,19 @@ void XDeviceMsgBase::HandleCompleteFrame() {
             throw qel::CSysexException(qel::CSysexException::kIncomplete);
         }
     } catch (const qel::IMidiException& e) {
-        platform::trace("ERROR XDeviceMsgBase::ProcessMIDIPacket   %s \n", e.GetMessage());
+        if (mDamage.admit(mInputTime))
+            platform::trace("ERROR XDeviceMsgBase::ProcessMIDIPacket   %s \n", e.GetMessage());
         FrameDropped();
         return;
     } catch (const std::exception& e) {
-        platform::trace("ERROR XDeviceMsgBase::ProcessMIDIPacket   %s \n", e.what());
+        if (mDamage.admit(mInputTime))
+            platform::trace("ERROR XDeviceMsgBase::ProcessMIDIPacket   %s \n", e.what());
         FrameDropped();
         return;
     }
+    // A good frame: whatever was damaged before it is over.
+    mDamage.goodInput();
+    mForeign.goodInput();
     try {
         ProcessNewMessage(&msg);
     } catch (const qel::IMidiException& e) {

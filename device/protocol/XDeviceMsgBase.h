@@ -13,7 +13,8 @@
 //
 // Frames from the unit are outside input: a frame that does not parse, that belongs to another
 // maker, or whose payload ends before its fields do is dropped (or, for a list, cut at the last
-// complete entry) with an ERROR line, and nothing is read past the payload.
+// complete entry) with an ERROR line, and nothing is read past the payload. Damaged input gets one
+// line for each run of it, at most once a second (damage_log.h): garbage costs a bounded log.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +23,7 @@
 #include <string>
 
 #include "device/library/DeviceStatus.h"
+#include "device/protocol/damage_log.h"
 #include "device/protocol/XDeviceMsgIDs.h"
 #include "platform/midi/midi.h"
 
@@ -242,8 +244,11 @@ private:
     void EndFrame(Reassembly next);
 
     Reassembly mReassembly = Reassembly::idle;
-    // A run of bytes outside any frame has been reported (once per run).
-    bool mStrayReported = false;
+    // Damaged input is reported once a run, at most once a second; so are other makers' frames.
+    device::DamageLog mDamage;
+    device::DamageLog mForeign;
+    // When the packet being reassembled arrived.
+    device::DamageLog::Duration mInputTime{};
 
     bool mPayloadShort = false;
 };

@@ -5,8 +5,6 @@
 // dump that reaches its bulk-end frame whole replaces the chosen file. A dump the unit refuses,
 // breaks off or lets time out, one that loses a frame on the way, or one that grows past the
 // largest backup a restore takes, ends as failed and leaves the chosen file as it was.
-#include <unistd.h>
-
 #include <exception>
 #include <optional>
 #include <string>
@@ -26,9 +24,6 @@ namespace cf = platform::cf;
 namespace runloop = platform::runloop;
 using device::Result;
 using device::Status;
-
-// Temporary files of dumps still running in this process are told apart by a counter.
-int gDumpSerial = 0;
 
 Status StatusOf(cf::FileError error) {
     switch (error) {
@@ -73,9 +68,7 @@ device::Result XDeviceMsgVanta::StartBulkDumpToFile(const platform::cf::FileRef&
     if (file.empty()) return refuse(Status::cannotWrite, "no file");
     cf::FileError why = cf::FileError::none;
     std::string error;
-    auto replacement = cf::FileReplacement::begin(
-        file, ".part-" + std::to_string(::getpid()) + "-" + std::to_string(++gDumpSerial), &why,
-        &error);
+    auto replacement = cf::FileReplacement::begin(file, ".part", &why, &error);
     if (!replacement) return refuse(StatusOf(why), error);
     mBulkDumpFile.reset(new BulkDumpFile{std::move(*replacement), {}});
     platform::trace("XDeviceMsgVanta::StartBulkDumpToFile   %s \n", file.path().c_str());

@@ -2,11 +2,13 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <system_error>
 
 #include "host/AppController.h"
 #include "platform/app/application.h"
 #include "platform/app/main_nib.h"
+#include "platform/cf/file_ref.h"
 #include "platform/midi/virtual_bus.h"
 #include "platform/runloop/clock.h"
 #include "platform/runloop/runloop.h"
@@ -50,17 +52,19 @@ int ScriptedSession::run() {
         return 1;
     }
     // The system's trace lines go to a log beside the screenshots; the steps go to the terminal.
+    // Written as every file the system writes: a new temporary file, put in place at the end.
     const std::filesystem::path logFile = mFolder / "qv-edit-trace.log";
-    std::FILE* log = std::fopen(logFile.c_str(), "w");
-    platform::ScopedTraceCapture traces([log](std::string_view line) {
-        if (log) std::fwrite(line.data(), 1, line.size(), log);
-    });
-    struct CloseLog {
-        std::FILE* file;
-        ~CloseLog() {
-            if (file) std::fclose(file);
+    std::optional<platform::cf::FileReplacement> log =
+        platform::cf::FileReplacement::begin(platform::cf::FileRef(logFile), ".tmp");
+    struct CommitLog {
+        std::optional<platform::cf::FileReplacement>& log;
+        ~CommitLog() {
+            if (log) log->commit();
         }
-    } closeLog{log};
+    } commitLog{log};
+    platform::ScopedTraceCapture traces([&log](std::string_view line) {
+        if (log) log->write(line.data(), line.size());
+    });
     platform::runloop::ScopedManualClock clock;
     app::Application& application = app::Application::shared();
     const app::MainBundle* bundle = application.mainBundle();

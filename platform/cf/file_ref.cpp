@@ -2,8 +2,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <random>
 #include <system_error>
 
+#include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +37,47 @@ std::filesystem::path resolveLinks(std::filesystem::path path) {
         path = next.is_absolute() ? next : path.parent_path() / next;
     }
     return path;
+}
+
+// Eight characters nobody can guess (the system's random source; the library's generator only
+// if that fails).
+std::string unguessableTag() {
+    static constexpr char kAlphabet[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    unsigned char random[8];
+    if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+        std::random_device device;
+        for (unsigned char& r : random)
+            r = static_cast<unsigned char>(device());
+    }
+    std::string tag;
+    for (const unsigned char r : random)
+        tag += kAlphabet[r % (sizeof kAlphabet - 1)];
+    return tag;
+}
+
+// A new file made here and now under `stem` and an unguessable tag: whatever was planted under
+// some name beforehand (a file, a link to somebody else's file) is never opened, let alone
+// truncated. A new file gets the permissions the user's umask gives, as any other new file.
+int createNewFile(const std::filesystem::path& stem, std::filesystem::path* made,
+                  std::string* error) {
+    constexpr int kAttempts = 64;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        std::filesystem::path candidate = stem;
+        candidate += "-" + unguessableTag();
+        const int fd = ::open(candidate.c_str(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            *made = candidate;
+            return fd;
+        }
+        if (errno != EEXIST) {
+            setError(error, describe(candidate, "cannot create"));
+            return -1;
+        }
+    }
+    setError(error, stem.string() + ": cannot create a temporary file beside it");
+    return -1;
 }
 
 }  // namespace
@@ -69,8 +113,7 @@ std::optional<Data> FileRef::readData(std::string* error, std::size_t maxSize) c
 
 bool FileRef::writeData(std::span<const std::uint8_t> bytes, std::string* error,
                         FileError* why) const {
-    auto replacement =
-        FileReplacement::begin(*this, ".tmp-" + std::to_string(::getpid()), why, error);
+    auto replacement = FileReplacement::begin(*this, ".tmp", why, error);
     if (!replacement) return false;
     if (!replacement->write(bytes.data(), bytes.size())) {
         setError(error, describe(replacement->temporary().path(), "cannot write"));
@@ -128,15 +171,24 @@ std::optional<FileReplacement> FileReplacement::begin(const FileRef& file, std::
         }
         replacement.mMode = static_cast<unsigned>(info.st_mode & 07777);
     }
-    fs::path temporary = target;
-    temporary += std::string(suffix);
-    replacement.mTemporary = FileRef(temporary);
-    replacement.mFile = OpenFile::open(replacement.mTemporary, OpenFile::Mode::write, error);
-    if (!replacement.mFile) {
-        replacement.mTemporary = FileRef();  // nothing of ours to remove
+    fs::path stem = target;
+    stem += std::string(suffix);
+    fs::path temporary;
+    const int fd = createNewFile(stem, &temporary, error);
+    if (fd < 0) {
         setWhy(why, FileError::cannotCreate);
         return std::nullopt;
     }
+    std::FILE* stream = ::fdopen(fd, "wb");
+    if (!stream) {
+        setError(error, describe(temporary, "cannot open"));
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        setWhy(why, FileError::cannotCreate);
+        return std::nullopt;
+    }
+    replacement.mTemporary = FileRef(temporary);
+    replacement.mFile = OpenFile(stream);
     return replacement;
 }
 
@@ -147,11 +199,11 @@ bool FileReplacement::write(const void* data, std::size_t count) {
 }
 
 bool FileReplacement::restart() {
-    if (!mFile) return false;
-    mFile->close();
+    // The file already open is emptied: its name is never opened again, whatever stands under it
+    // by now.
+    if (!mFile || !mFile->truncate()) return false;
     mWritten = 0;
-    mFile = OpenFile::open(mTemporary, OpenFile::Mode::write);
-    return mFile.has_value();
+    return true;
 }
 
 bool FileReplacement::commit(FileError* why, std::string* error) {
@@ -161,6 +213,8 @@ bool FileReplacement::commit(FileError* why, std::string* error) {
         abandon();
         return false;
     }
+    // The new file takes the old one's permissions before it takes its place.
+    if (mMode) mFile->setPermissions(*mMode);
     const bool written = mFile->close();
     mFile.reset();
     if (!written) {
@@ -169,8 +223,6 @@ bool FileReplacement::commit(FileError* why, std::string* error) {
         abandon();
         return false;
     }
-    // The new file takes the old one's permissions before it takes its place.
-    if (mMode) ::chmod(mTemporary.path().c_str(), *mMode);
     std::error_code ec;
     std::filesystem::rename(mTemporary.path(), mTarget.path(), ec);
     if (ec) {
@@ -253,6 +305,15 @@ std::optional<std::int64_t> OpenFile::position() {
 
 bool OpenFile::seek(std::int64_t offset) {
     return mFile && offset >= 0 && std::fseek(mFile, static_cast<long>(offset), SEEK_SET) == 0;
+}
+
+bool OpenFile::truncate() {
+    if (!mFile || std::fflush(mFile) != 0) return false;
+    return ::ftruncate(::fileno(mFile), 0) == 0 && std::fseek(mFile, 0, SEEK_SET) == 0;
+}
+
+bool OpenFile::setPermissions(unsigned mode) {
+    return mFile && ::fchmod(::fileno(mFile), static_cast<mode_t>(mode)) == 0;
 }
 
 bool OpenFile::close() {

@@ -80,15 +80,22 @@ public:
     bool close();
 
 private:
+    friend class FileReplacement;
     explicit OpenFile(std::FILE* file) : mFile(file) {}
+    // The open file emptied, the position at its start.
+    bool truncate();
+    bool setPermissions(unsigned mode);
+
     std::FILE* mFile = nullptr;
 };
 
 // A file replaced in one step. The new data goes to a temporary file beside the file it replaces,
 // which takes that file's place only when it is complete, so a failure never leaves a damaged
-// file. A file the user may not change (or one marked read-only) is refused and left as it is;
-// the replaced file keeps its permissions; a symbolic link is written through to the file it
-// names, and stays a link.
+// file. The temporary file is made new, under a name nobody can guess, and never through a link,
+// so nothing planted in a folder others may write to can divert or truncate another file. A file
+// the user may not change (or one marked read-only) is refused and left as it is; the replaced
+// file keeps its permissions; a symbolic link is written through to the file it names, and stays
+// a link.
 class FileReplacement {
 public:
     FileReplacement() = default;
@@ -98,8 +105,9 @@ public:
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
 
-    // Starts replacing (or creating) `file`; `suffix` is added to the name of the file that is
-    // replaced to name the temporary file. Nothing (`why` and `error` set) when it cannot start.
+    // Starts replacing (or creating) `file`; the temporary file is named after the file that is
+    // replaced, `suffix` and an unguessable tag. Nothing (`why` and `error` set) when it cannot
+    // start.
     static std::optional<FileReplacement> begin(const FileRef& file, std::string_view suffix,
                                                 FileError* why = nullptr,
                                                 std::string* error = nullptr);

@@ -13,6 +13,7 @@ namespace {
 
 constexpr std::uint8_t kStartOfExclusive = 0xF0;
 constexpr std::uint8_t kEndOfExclusive = 0xF7;
+constexpr std::uint8_t kFirstRealTime = 0xF8;
 
 // A system that refuses a piece because its buffers are full gets this long to take it.
 constexpr auto kRefusedRetryFor = std::chrono::seconds(2);
@@ -31,22 +32,31 @@ bool refusedForNow(const std::vector<std::string>& errors) {
 
 }  // namespace
 
-std::vector<std::span<const std::uint8_t>> splitFrames(std::span<const std::uint8_t> bytes) {
+std::vector<std::span<const std::uint8_t>> splitFrames(std::span<const std::uint8_t> bytes,
+                                                       bool realTimeApart) {
     std::vector<std::span<const std::uint8_t>> pieces;
     std::size_t start = 0;
     bool inFrame = false;
+    auto cutBefore = [&](std::size_t i) {
+        if (i > start) pieces.push_back(bytes.subspan(start, i - start));
+        start = i;
+    };
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == kStartOfExclusive) {
-            if (i > start) pieces.push_back(bytes.subspan(start, i - start));
-            start = i;
-            inFrame = true;
-        } else if (bytes[i] == kEndOfExclusive && inFrame) {
-            pieces.push_back(bytes.subspan(start, i + 1 - start));
+        const std::uint8_t b = bytes[i];
+        if (b >= kFirstRealTime && realTimeApart) {
+            // A message of its own wherever it stands; a frame around it goes on after it.
+            cutBefore(i);
+            pieces.push_back(bytes.subspan(i, 1));
             start = i + 1;
+        } else if (b == kStartOfExclusive) {
+            cutBefore(i);
+            inFrame = true;
+        } else if (b == kEndOfExclusive && inFrame) {
+            cutBefore(i + 1);
             inFrame = false;
         }
     }
-    if (start < bytes.size()) pieces.push_back(bytes.subspan(start));
+    cutBefore(bytes.size());
     return pieces;
 }
 
@@ -239,7 +249,7 @@ Status OutputPump::sendJob(const Job& job) {
     }
     mPacer.setPacing(rate, burst);
     bool first = true;
-    for (const std::span<const std::uint8_t> piece : splitFrames(job.bytes)) {
+    for (const std::span<const std::uint8_t> piece : splitFrames(job.bytes, pacing.realTimeApart)) {
         if (pacing.maxMessageBytes > 0 && piece.size() > pacing.maxMessageBytes) {
             trace(
                 "ERROR MIDI: %s: a frame of %zu bytes is longer than the %zu bytes the way "

@@ -22,8 +22,11 @@
 namespace platform::midi::system {
 
 // The pieces a send goes out in: every frame from its F0 up to and including its F7, and every
-// run of bytes outside a frame, in order (a frame without its F7 ends the bytes).
-std::vector<std::span<const std::uint8_t>> splitFrames(std::span<const std::uint8_t> bytes);
+// run of bytes outside a frame, in order (a frame without its F7 ends the bytes). With
+// `realTimeApart` a real-time byte (F8 to FF) is a piece of its own wherever it stands, inside a
+// frame too, which is then cut around it (Pacing::realTimeApart).
+std::vector<std::span<const std::uint8_t>> splitFrames(std::span<const std::uint8_t> bytes,
+                                                       bool realTimeApart);
 
 // A rate with a burst allowance, on a clock in seconds. A piece may go once the credit is not
 // negative, however long it is; the debt it leaves is paid before the next.

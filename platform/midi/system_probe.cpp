@@ -125,6 +125,7 @@ private:
         p.burstBytes = kJackBytesPerCycle;
         p.bytesPerSecond = frames > 0 && rate > 0 ? kJackBytesPerCycle * rate / frames : 0;
         p.maxMessageBytes = kJackMaxMessageBytes;
+        p.realTimeApart = true;
         p.clock = [this] { return seconds(); };
         return p;
     }

@@ -21,6 +21,10 @@ struct Pacing {
     double burstBytes = 0;
     std::size_t maxMessageBytes = 0;  // 0: no limit
     bool retryRefused = false;
+    // Each real-time byte goes as a message of its own, a frame around it cut in two: a JACK
+    // event holds one message, never a real-time byte amid another (the receiving library would
+    // wait for the frame's end for ever). ALSA's coder takes one inside a frame as it comes.
+    bool realTimeApart = false;
     // The clock the rate runs on, in seconds; none: the steady clock. JACK's counts the
     // server's cycles, so a server that falls behind slows the sending with it.
     std::function<double()> clock;

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/cf/file_ref.h"
 #include "platform/cf/utf8.h"
 #include "platform/sanitizers.h"
 #include "platform/ui/font_caches.h"
@@ -85,12 +86,23 @@ int Image::height() const {
 
 bool Image::writePng(const std::filesystem::path& file, std::string* error) const {
     cairo_surface_flush(mSurface);
-    const cairo_status_t st = cairo_surface_write_to_png(mSurface, file.c_str());
+    // As every file the system writes: through a new temporary file, put in place when whole.
+    cf::FileError why = cf::FileError::none;
+    auto replacement = cf::FileReplacement::begin(cf::FileRef(file), ".png", &why, error);
+    if (!replacement) return false;
+    const cairo_status_t st = cairo_surface_write_to_png_stream(
+        mSurface,
+        [](void* closure, const unsigned char* data, unsigned int length) {
+            return static_cast<cf::FileReplacement*>(closure)->write(data, length)
+                       ? CAIRO_STATUS_SUCCESS
+                       : CAIRO_STATUS_WRITE_ERROR;
+        },
+        &*replacement);
     if (st != CAIRO_STATUS_SUCCESS) {
         if (error) *error = cairo_status_to_string(st);
-        return false;
+        return false;  // the replacement abandons itself
     }
-    return true;
+    return replacement->commit(&why, error);
 }
 
 Color Image::pixel(int x, int y) const {

@@ -1,10 +1,10 @@
 #include "tools/simunit/console.h"
 
 #include <cstdarg>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
+#include "platform/cf/file_ref.h"
 #include "tools/simunit/options.h"
 
 namespace simunit {
@@ -92,12 +92,11 @@ bool Console::handle(const std::string& line) {
         return true;
     }
     if (command == "dump" && w.size() == 2) {
-        std::ofstream file(w[1], std::ios::binary | std::ios::trunc);
+        sim::Bytes all;
         for (const sim::Bytes& frame : mUnit.bulkDumpFrames())
-            file.write(reinterpret_cast<const char*>(frame.data()),
-                       static_cast<std::streamsize>(frame.size()));
-        file.close();
-        if (!file)
+            all.insert(all.end(), frame.begin(), frame.end());
+        // As every file the system writes: a new temporary file, put in place when whole.
+        if (!platform::cf::FileRef(w[1]).writeData(all))
             say("error: cannot write %s", w[1].c_str());
         else
             say("dumped %s", w[1].c_str());

@@ -116,10 +116,9 @@ TEST_F(PresetWriter, LongNameIsWrittenWhole) {
 }
 
 TEST_F(PresetWriter, FailedWriteKeepsTheEarlierFile) {
-    const fs::path file = folder / "keep.pelkp";
+    // The temporary file cannot be created: a name that long leaves no room for its tag.
+    const fs::path file = folder / (std::string(244, 'k') + ".pelkp");
     WriteFile(file, std::string("earlier preset"));
-    // The temporary file cannot be created: a folder is in its way.
-    fs::create_directory(fs::path(file.string() + ".tmp-" + std::to_string(::getpid())));
     EXPECT_FALSE(lib->SavePresetFile(platform::cf::FileRef(file)));
     EXPECT_EQ(Text(ReadFile(file)), "earlier preset");
     EXPECT_TRUE(traces.contains("ERROR XMLPresetHelper::WritePresetFileXML"));

@@ -1,6 +1,7 @@
 // PelkoEditor against qv-simunit on JACK: found by name, the start-up exchange, the traffic both
-// ways, the bulk dump both ways, a unit lost in the middle of a dump or a restore, a unit that
-// comes after the editor, and one that goes and comes back.
+// ways, frames in pieces with real-time bytes inside, the bulk dump both ways, a unit lost in the
+// middle of a dump or a restore, a unit that comes after the editor, and one that goes and comes
+// back.
 #include "tests/integration/real_midi/real_midi_fixture.h"
 
 #include "sysex/QelSysex.h"
@@ -45,6 +46,23 @@ TEST_F(EditorOnJack, AKnobReachesTheUnitAndTheFrontPanelReachesTheEditor) {
     EXPECT_TRUE(runUntil([&] { return parameter(unit, kMixParameter) == 77.0f; }))
         << parameter(unit, kMixParameter);
     EXPECT_EQ(word(unit, kQovProperty_ParamsChangedFlag), 1);
+}
+
+// Every frame the unit sends comes in seven pieces, each later piece led by a clock byte, and
+// active sensing after it: MIDI lets real-time bytes stand anywhere, inside a frame too.
+TEST_F(EditorOnJack, FramesInPiecesWithClockBytesInsideArriveWhole) {
+    simunit::UnitProcess& pelko = startUnit({"--split", "7", "--real-time-bytes"});
+    au::ComponentInstance unit = open();
+    ASSERT_TRUE(ready(unit)) << "state " << word(unit, kQovProperty_MIDIConnState) << "\n"
+                             << pelko.output();
+    EXPECT_EQ(word(unit, kQovProperty_MIDIConnState), 3);
+    const auto user = au::getNameArrayProperty(unit, kQovProperty_UserPresetNames);
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->size(), 99u);
+
+    ASSERT_EQ(pelko.ask(std::string("knob ") + kMixKey + " 31", "knob"), "knob 0xc42 2 31");
+    EXPECT_TRUE(runUntil([&] { return parameter(unit, kMixParameter) == 31.0f; }))
+        << parameter(unit, kMixParameter);
 }
 
 TEST_F(EditorOnJack, ABulkDumpOfTheWholeMemoryArrivesIntactBothWays) {

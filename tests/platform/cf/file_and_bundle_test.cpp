@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/cf/bundle.h"
@@ -96,6 +97,67 @@ TEST_F(FileRefTest, ReplacingAFileRespectsWhatItWas) {
         EXPECT_EQ(entry.path().string().find(".tmp-"), std::string::npos) << entry.path();
 }
 
+// In a folder others may write to, names may be planted beforehand: links to somebody else's
+// file under every name a save could once be told to use. The save neither writes through them
+// nor truncates what they name; the file saved is a plain file with the new data.
+TEST_F(FileRefTest, NamesPlantedInTheFolderNeverDivertASave) {
+    const cf::Data data{'n', 'e', 'w'};
+    const fs::path victim = mRoot / "somebody-elses.txt";
+    std::ofstream(victim) << "precious";
+    const fs::path target = mRoot / "preset.pelkp";
+    const std::string pid = std::to_string(::getpid());
+    const std::string suffixes[] = {".tmp-" + pid, ".tmp", ".new", ".part", ".part-" + pid + "-1"};
+    for (const std::string& suffix : suffixes)
+        fs::create_symlink(victim, target.string() + suffix);
+    const auto planted = std::distance(fs::directory_iterator(mRoot), fs::directory_iterator());
+
+    ASSERT_TRUE(cf::FileRef(target).writeData(data));
+    EXPECT_FALSE(fs::is_symlink(target));
+    EXPECT_EQ(cf::FileRef(target).readData(), data);
+    EXPECT_EQ(cf::FileRef(victim).readData(), (cf::Data{'p', 'r', 'e', 'c', 'i', 'o', 'u', 's'}));
+    // Nothing left behind but the saved file beside what was there.
+    EXPECT_EQ(std::distance(fs::directory_iterator(mRoot), fs::directory_iterator()), planted + 1);
+}
+
+// The temporary file is made new, under a name nobody can tell beforehand, with the permissions a
+// new file gets; starting over empties the file made, never the one its name stands for by then.
+TEST_F(FileRefTest, TheTemporaryFileIsMadeNewUnderAnUnguessableName) {
+    const fs::path target = mRoot / "backup.syx";
+    auto first = cf::FileReplacement::begin(cf::FileRef(target), ".part");
+    auto second = cf::FileReplacement::begin(cf::FileRef(target), ".part");
+    ASSERT_TRUE(first && second);
+    const fs::path a = first->temporary().path(), b = second->temporary().path();
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a.parent_path(), mRoot);
+    for (const fs::path& t : {a, b}) {
+        EXPECT_EQ(t.filename().string().rfind("backup.syx.part-", 0), 0u) << t;
+        EXPECT_GT(t.filename().string().size(), std::string("backup.syx.part-").size()) << t;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(t))) << t;
+    }
+    second->abandon();
+
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(static_cast<mode_t>(fs::status(a).permissions()), 0666 & ~mask);
+
+    // Somebody swaps the temporary file for a link to their victim; starting over and saving
+    // leaves the victim alone.
+    const fs::path victim = mRoot / "victim.txt";
+    std::ofstream(victim) << "kept";
+    ASSERT_TRUE(first->write("abc", 3));
+    fs::remove(a);
+    fs::create_symlink(victim, a);
+    ASSERT_TRUE(first->restart());
+    ASSERT_TRUE(first->write("xyz", 3));
+    EXPECT_EQ(cf::FileRef(victim).readData(), (cf::Data{'k', 'e', 'p', 't'}));
+    first->abandon();
+
+    // A new file saved in one step gets the permissions any new file gets.
+    const fs::path made = mRoot / "made.pelkp";
+    ASSERT_TRUE(cf::FileRef(made).writeData(cf::Data{1}));
+    EXPECT_EQ(static_cast<mode_t>(fs::status(made).permissions()), 0666 & ~mask);
+}
+
 TEST_F(FileRefTest, AnAbandonedReplacementLeavesNothingBehind) {
     const fs::path target = mRoot / "backup.syx";
     std::ofstream(target) << "earlier";
@@ -103,7 +165,8 @@ TEST_F(FileRefTest, AnAbandonedReplacementLeavesNothingBehind) {
         auto replacement = cf::FileReplacement::begin(cf::FileRef(target), ".part");
         ASSERT_TRUE(replacement);
         ASSERT_TRUE(replacement->write("abc", 3));
-        EXPECT_TRUE(fs::exists(mRoot / "backup.syx.part"));
+        EXPECT_TRUE(fs::exists(replacement->temporary().path()));
+        EXPECT_EQ(replacement->temporary().name().rfind("backup.syx.part-", 0), 0u);
         ASSERT_TRUE(replacement->restart());
         EXPECT_EQ(replacement->bytesWritten(), 0u);
     }

@@ -73,6 +73,32 @@ TEST_P(Contract, TwoClientsOnOneSourceBothReceiveEveryByteInOrderOnAMidiThread) 
     EXPECT_EQ(second.bytes(), expected);
 }
 
+// MIDI lets a real-time byte stand anywhere, inside a frame too, and a frame may come in pieces:
+// every byte arrives, in order, however the sender cut the stream.
+TEST_P(Contract, RealTimeBytesInsideAFrameInPiecesArriveInOrder) {
+    auto peer = Peer::make(kind());
+    Listener listener("Vanta Editor");
+    ASSERT_EQ(midi::connectSource(listener.in, peer->source(), nullptr), midi::Status::ok);
+    const std::vector<std::vector<Bytes>> streams{
+        // Each later piece led by a clock byte, active sensing after the frame.
+        {{0xF0, 0x7D, 0x01}, {0xF8, 0x02, 0x03}, {0xF8, 0x04, 0xF7}, {0xFE}},
+        // Real-time bytes in the middle and at the end of pieces, and a whole frame after them.
+        {{0xF0, 0x05, 0xFE, 0x06}, {0x07, 0xF8, 0xF8}, {0x08, 0xF7, 0xF8},
+         {0xF0, 0x7D, 0x09, 0xF7}},
+    };
+    // Each stream arrives on its own, not only once something after it comes.
+    Bytes expected;
+    for (const auto& pieces : streams) {
+        for (const Bytes& piece : pieces)
+            peer->emit(piece);
+        const Bytes all = concat(pieces);
+        expected.insert(expected.end(), all.begin(), all.end());
+        ASSERT_TRUE(eventually([&] { return listener.bytes().size() >= expected.size(); }))
+            << listener.bytes().size() << " of " << expected.size() << " bytes";
+        EXPECT_EQ(listener.bytes(), expected);
+    }
+}
+
 TEST_P(Contract, SendsArriveIntactAndCompleteOnceOffTheCallersThread) {
     std::atomic<int> arrivals{0};
     auto peer = Peer::make(kind(), [&] { ++arrivals; });

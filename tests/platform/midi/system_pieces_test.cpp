@@ -16,9 +16,9 @@ namespace sys = platform::midi::system;
 using Bytes = std::vector<std::uint8_t>;
 using namespace std::chrono_literals;
 
-std::vector<Bytes> pieces(const Bytes& bytes) {
+std::vector<Bytes> pieces(const Bytes& bytes, bool realTimeApart = false) {
     std::vector<Bytes> out;
-    for (auto p : sys::splitFrames(bytes))
+    for (auto p : sys::splitFrames(bytes, realTimeApart))
         out.emplace_back(p.begin(), p.end());
     return out;
 }
@@ -48,6 +48,32 @@ TEST(SplitFrames, EachFrameAndEachRunOutsideAFrameIsAPiece) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(pieces(c.bytes), c.expected) << c.what;
+}
+
+// Where a real-time byte must be a message of its own (JACK).
+TEST(SplitFrames, RealTimeBytesApartAreEachAPieceWhereverTheyStand) {
+    const struct {
+        const char* what;
+        Bytes bytes;
+        std::vector<Bytes> expected;
+    } cases[] = {
+        {"a frame without real-time bytes", {0xF0, 1, 0xF7}, {{0xF0, 1, 0xF7}}},
+        {"a real-time byte inside a frame",
+         {0xF0, 1, 0xF8, 2, 0xF7},
+         {{0xF0, 1}, {0xF8}, {2, 0xF7}}},
+        {"pieces of a frame each led by a clock byte",
+         {0xF8, 0xF0, 1, 0xF8, 2, 3, 0xF8, 4, 0xF7, 0xFE},
+         {{0xF8}, {0xF0, 1}, {0xF8}, {2, 3}, {0xF8}, {4, 0xF7}, {0xFE}}},
+        {"a piece of a frame led by a clock byte", {0xF8, 2, 3}, {{0xF8}, {2, 3}}},
+        {"real-time bytes back to back and at the edges of a frame",
+         {0xF0, 0xFE, 0xFF, 1, 0xF7, 0xF8},
+         {{0xF0}, {0xFE}, {0xFF}, {1, 0xF7}, {0xF8}}},
+        {"a real-time byte amid bytes outside a frame",
+         {0x90, 0xF8, 0x40},
+         {{0x90}, {0xF8}, {0x40}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pieces(c.bytes, true), c.expected) << c.what;
 }
 
 TEST(Pacer, ABurstGoesAtOnceThenBytesGoAtTheRate) {

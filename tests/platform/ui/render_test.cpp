@@ -1,10 +1,13 @@
 // Drawing and offscreen rendering: a window rendered to PNG matches the committed reference within
 // a tolerance; hidden views are not drawn; images load only from inside their resources folder;
-// text survives bad UTF-8 and wraps in its box.
+// text survives bad UTF-8 and wraps in its box; a screenshot replaces its file in one step.
 //
 // The reference is regenerated on purpose only: QV_UPDATE_UI_REFERENCE=1 writes it anew.
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "tests/platform/ui/reference_image.h"
 #include "tests/platform/ui/ui_test_support.h"
@@ -26,6 +29,28 @@ TEST_F(RenderTest, AWindowRendersAsTheReferenceImage) {
     // Small per-pixel differences (anti-aliasing, font hinting) are allowed; a few pixels may
     // differ more (the little text), no more than 2 % of the image.
     EXPECT_TRUE(matchesReference(out, reference));
+}
+
+// A screenshot is saved as every file is: a new file put in place whole. The file it replaces is
+// not written into, so another name for the same data (a hard link) keeps what it held, and
+// nothing but the picture is left in the folder.
+TEST_F(RenderTest, AScreenshotReplacesItsFileInOneStep) {
+    namespace fs = std::filesystem;
+    auto w = window("render", "window");
+    ASSERT_TRUE(w);
+    const fs::path dir = fs::path(testing::TempDir()) / "ui_shots";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path other = dir / "other.bin", shot = dir / "shot.png";
+    { std::ofstream(other) << "old"; }
+    fs::create_hard_link(other, shot);
+    std::string error;
+    ASSERT_TRUE(ui::renderWindowToPng(*w, shot, &error)) << error;
+    EXPECT_TRUE(ui::Image::loadPng(shot)) << "not a picture";
+    std::ifstream in(other);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+    fs::remove_all(dir);
 }
 
 TEST_F(RenderTest, PicturesDrawTheirImageAndHiddenViewsDrawNothing) {

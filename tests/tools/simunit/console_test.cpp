@@ -76,6 +76,17 @@ TEST_F(Console, DumpWritesTheWholeMemoryAsTheUnitSendsIt) {
     EXPECT_EQ(bytes, expected);
     std::filesystem::remove(file);
     EXPECT_EQ(ask("dump /nonexistent-dir/x.syx"), "error: cannot write /nonexistent-dir/x.syx");
+
+    // The file is replaced, never written into: another name for its data keeps what it held.
+    const auto other = std::filesystem::path(file).replace_extension(".other");
+    { std::ofstream(other) << "old"; }
+    std::filesystem::create_hard_link(other, file);
+    EXPECT_EQ(ask("dump " + file.string()), "dumped " + file.string());
+    EXPECT_EQ(std::filesystem::file_size(file), expected.size());
+    std::ifstream kept(other);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "old");
+    std::filesystem::remove(file);
+    std::filesystem::remove(other);
 }
 
 // Console lines are outside input: anything malformed is refused with a reason and changes
