@@ -75,6 +75,7 @@ protected:
         ASSERT_TRUE(mWindowManager->ok());
 
         mPelko = &addPelko();
+        addMoreUnits();
         ASSERT_NE(start(), nullptr);
         ASSERT_GE(tickUntil([&] {
                       return mController->poofCount() == -1 && mController->currentEditor() &&
@@ -93,6 +94,7 @@ protected:
     }
 
     virtual XvfbServer& serverForTest() { return sharedServer(); }
+    virtual void addMoreUnits() {}
 
     // Runs the main loop (the display's input included) until `done`, a few seconds at most.
     static bool serveUntil(const std::function<bool()>& done) {
@@ -175,6 +177,49 @@ TEST_F(OnDisplay, ClosingTheMainWindowQuitsAsTheMenuDoes) {
     tick(5);
     EXPECT_FALSE(mPelko->guiMode());
     EXPECT_FALSE(mQuit->displayLost());
+}
+
+// Two Pelko units: a toolbar item each.
+class TwoUnitsOnDisplay : public OnDisplay {
+protected:
+    void addMoreUnits() override { addPelko(); }
+};
+
+TEST_F(TwoUnitsOnDisplay, TheBackupDialogGoesWithItsEditorWhenAnotherUnitIsChosen) {
+    ui::Window* editor = mController->currentEditor()->window();
+    ASSERT_TRUE(app::Application::shared().mainMenu()->performItem("File",
+                                                                   "Back Up Unit\xE2\x80\xA6"));
+    // The editor's next idle tick opens the save dialog as a sheet of its window.
+    ASSERT_GE(tickUntil([&] { return editor->attachedSheet() != nullptr; }), 0);
+    mDisplay->sync();
+    const std::uint32_t sheetId = mDisplay->nativeId(*editor->attachedSheet());
+    ASSERT_NE(sheetId, 0u);
+    ASSERT_TRUE(mWindowManager->exists(sheetId));
+
+    // The other unit's item closes this editor (and its window) and opens that unit's.
+    const std::string chosen = mController->mainToolbar()->selectedItemIdentifier();
+    std::shared_ptr<app::ToolbarItem> otherItem;
+    for (const auto& item : mController->mainToolbar()->items()) {
+        const std::string& id = item->itemIdentifier();
+        const bool standard = id == app::kToolbarSeparatorItemIdentifier ||
+                              id == app::kToolbarSpaceItemIdentifier ||
+                              id == app::kToolbarFlexibleSpaceItemIdentifier;
+        if (id != chosen && !standard) otherItem = item;
+    }
+    ASSERT_TRUE(otherItem);
+    const std::string other = otherItem->itemIdentifier();
+    ASSERT_TRUE(mController->mainToolbar()->clickItem(other));
+    ASSERT_GE(tickUntil([&] {
+                  return mController->currentEditor() &&
+                         mController->mainToolbar()->selectedItemIdentifier() == other;
+              }),
+              0);
+    mDisplay->sync();
+    EXPECT_FALSE(mWindowManager->exists(sheetId));
+    for (ui::Window* w : ui::windowList()) {
+        EXPECT_NE(w->name(), "save-dialog");
+        EXPECT_EQ(w->attachedSheet(), nullptr);
+    }
 }
 
 // A display of its own, to lose.
