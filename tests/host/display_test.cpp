@@ -1,8 +1,9 @@
 // QV-Edit on a real X display (a virtual X server the test program starts): the controller
 // against a simulated Pelko unit through the real PelkoEditor bundle, on the manual clock. Its
 // windows appear on the server as the offscreen rendering draws them; the window manager's close
-// request on the editor window closes the editor and its Audio Unit; closing the main window or
-// losing the display ends the program as its Quit does.
+// request on the editor window closes the editor and its Audio Unit; Control-O typed in the
+// editor window opens the preset dialog there; a save dialog goes with its editor; closing the
+// main window or losing the display ends the program as its Quit does.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "platform/au/registry.h"
 #include "platform/ui/render.h"
 #include "tests/host/host_fixture.h"
+#include "tests/platform/ui/x11/robot.h"
 #include "tests/platform/ui/x11/window_manager.h"
 #include "tests/platform/ui/x11/xvfb_server.h"
 
@@ -166,6 +168,22 @@ TEST_F(OnDisplay, TheCloseRequestOnTheEditorWindowClosesTheEditorAndItsAudioUnit
     ASSERT_GE(tickUntil([&] { return mController->currentEditor() != nullptr; }), 0);
     mDisplay->sync();
     EXPECT_TRUE(mWindowManager->find("QV-Edit Editor"));
+}
+
+TEST_F(OnDisplay, ControlOInTheEditorWindowOpensThePresetDialogThere) {
+    x11_test::Robot robot(mServerName);
+    ASSERT_TRUE(robot.ok());
+    ui::Window* editor = mController->currentEditor()->window();
+    constexpr std::uint32_t kXkControlL = 0xffe3;
+    constexpr std::uint32_t kXkEscape = 0xff1b;
+    // The person clicks the editor window's corner (it takes the keyboard) and types Control-O.
+    robot.click(int(editor->bounds().left()) + 2, int(editor->bounds().top()) + 2);
+    robot.key('o', {kXkControlL});
+    ASSERT_GE(tickUntil([&] { return editor->attachedSheet() != nullptr; }, 50), 0);
+    EXPECT_EQ(editor->attachedSheet()->name(), "open-dialog");
+    mDisplay->sync();
+    robot.key(kXkEscape);
+    EXPECT_GE(tickUntil([&] { return editor->attachedSheet() == nullptr; }, 50), 0);
 }
 
 TEST_F(OnDisplay, ClosingTheMainWindowQuitsAsTheMenuDoes) {
