@@ -382,16 +382,17 @@ AppNibResult<std::unique_ptr<AppNib>> AppNib::loadString(std::string_view xml,
         if (nib->mMenuBar && !parsed.menuWindow.empty()) {
             ui::Window* w = nib->window(parsed.menuWindow);
             chrome::setBar(*w, chrome::Bar::menuBar, std::make_unique<MenuBarView>(nib->mMenuBar));
-            // Control + key chooses the item with that key equivalent.
+        }
+        if (nib->mMenuBar) {
+            // Control + key in any of the program's windows chooses the item with that key
+            // equivalent (the application hears the keys no view took).
             std::weak_ptr<MenuBar> bar = nib->mMenuBar;
-            nib->mHandlers.push_back(w->installEventHandler(
+            nib->mHandlers.push_back(ui::applicationEventTarget().installEventHandler(
                 ui::EventTypeSpec{ui::kEventClassKeyboard, ui::kEventRawKeyDown},
                 [bar](ui::Event& e) {
-                    const auto* text = e.parameter<std::string>(ui::kEventParamKeyText);
                     auto menus = bar.lock();
-                    if (!menus || !text || !(e.modifiers() & ui::controlKey))
-                        return ui::eventNotHandledErr;
-                    return menus->performKeyEquivalent(*text) ? ui::noErr : ui::eventNotHandledErr;
+                    return menus && performKeyEquivalent(*menus, e) ? ui::noErr
+                                                                    : ui::eventNotHandledErr;
                 }));
         }
         for (const auto& w : nib->mWindows)

@@ -1,6 +1,7 @@
 #include "platform/app/menu_bar.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "platform/app/application.h"
 #include "platform/ui/input.h"
@@ -82,6 +83,30 @@ bool MenuBar::performKeyEquivalent(std::string_view key) {
     return false;
 }
 
+std::string keyEquivalentLabel(std::string_view key) {
+    if (key.empty()) return {};
+    std::string label = "Ctrl+";
+    const auto c = static_cast<unsigned char>(key.front());
+    if (key.size() == 1 && std::isupper(c)) label += "Shift+";
+    if (key.size() == 1)
+        label += static_cast<char>(std::toupper(c));
+    else
+        label += key;
+    return label;
+}
+
+bool performKeyEquivalent(MenuBar& bar, const ui::Event& keyEvent) {
+    const auto* symbol = keyEvent.parameter<std::string>(ui::kEventParamKeySymbol);
+    const ui::Modifiers m = keyEvent.modifiers();
+    if (!symbol || symbol->empty() || !(m & ui::controlKey) || (m & (ui::optionKey | ui::cmdKey)))
+        return false;
+    const ui::Window* w = keyEvent.window();
+    if (!w || (w->windowClass() != ui::WindowClass::document &&
+               w->windowClass() != ui::WindowClass::drawer))
+        return false;
+    return bar.performKeyEquivalent(*symbol);
+}
+
 // ---- MenuBarView
 
 MenuBarView::MenuBarView(std::shared_ptr<MenuBar> bar) : mBar(std::move(bar)) {
@@ -130,13 +155,17 @@ bool MenuBarView::trackMouseDown(ui::MouseTracking& t, ui::ControlPartCode& part
             item.separator ? std::string() : item.title,
             item.separator ? ui::kMenuItemAttrSeparator : ui::MenuItemAttributes{0});
         if (!item.enabled) popup.disableItem(at);
+        if (!item.separator) popup.setItemKeyEquivalent(at, keyEquivalentLabel(item.keyEquivalent));
     }
     mOpenMenu = static_cast<int>(index);
     redraw();
     const ui::Rect title = titleRect(index);
     ui::Point below = convertToWindow({title.left(), title.bottom()});
     if (ui::Window* w = window()) below = below + w->bounds().origin;
-    const ui::MenuItemIndex chosen = ui::popUpMenuSelect(popup, below, 0);
+    auto alive = lifetimeToken();
+    const ui::MenuItemIndex chosen =
+        ui::popUpMenuSelect(popup, below, 0, ui::PopupOrigin{window(), title.width()});
+    if (alive.expired()) return false;  // its window went while the menu was open
     mOpenMenu = -1;
     invalidate();
     if (chosen > 0) mBar->performItem(index, static_cast<std::size_t>(chosen - 1));

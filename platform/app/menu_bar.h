@@ -51,6 +51,14 @@ private:
     std::vector<AppMenu> mMenus;
 };
 
+// How a menu shows a key equivalent: "Ctrl+O" for "o", "Ctrl+Shift+O" for "O".
+std::string keyEquivalentLabel(std::string_view key);
+
+// Chooses the item a key-down event names: Control held (Shift may be, nothing else) with the
+// key's symbol, typed in a document window or its drawer. Sheets, dialogs, alerts and menus keep
+// their keys (a person answers them first). Answers whether an action was sent.
+bool performKeyEquivalent(MenuBar& bar, const platform::ui::Event& keyEvent);
+
 // The bar drawn across the top of a window.
 class MenuBarView : public platform::ui::View {
 public:

@@ -311,6 +311,35 @@ void TableView::boundsChanged(const ui::Rect&) {
     clampScroll();
 }
 
+// ---- keyboard and wheel
+
+std::uint32_t TableView::behaviors() const {
+    return ui::kControlSupportsEmbedding | ui::kControlSupportsFocus;
+}
+
+bool TableView::acceptsFocus() const {
+    return isActiveAndEnabled() && isVisibleInWindow();
+}
+
+bool TableView::handleKey(const ui::KeyInput& key) {
+    if (key.code != ui::kKeyUp && key.code != ui::kKeyDown) return false;
+    if (mRowCount == 0) return true;
+    const bool down = key.code == ui::kKeyDown;
+    const int from = selectedRow();
+    const int row = from < 0 ? (down ? 0 : mRowCount - 1)
+                             : std::clamp(from + (down ? 1 : -1), 0, mRowCount - 1);
+    auto alive = lifetimeToken();
+    if (row != from || numberOfSelectedRows() > 1) selectRow(row);
+    if (!alive.expired()) scrollRowToVisible(row);
+    return true;
+}
+
+bool TableView::handleWheel(int delta, ui::Modifiers) {
+    if (!hasScroller()) return false;
+    setScrollOffset(mScroll - delta * kWheelRows * kRowHeight);
+    return true;
+}
+
 // ---- mouse
 
 ui::ControlPartCode TableView::hitTest(ui::Point local) const {
@@ -554,8 +583,17 @@ void TableView::draw(ui::GraphicsContext& g) {
         g.setFillColor(kThumb);
         g.fillRoundedRect(scrollerThumb(), 4);
     }
-    g.setStrokeColor(kHeaderEdge);
-    g.strokeRect(b.inset(0.5, 0.5));
+    // The frame shows where the keyboard goes.
+    const ui::Window* w = window();
+    if (w && w->keyboardFocus() == this) {
+        g.setStrokeColor(kSelection);
+        g.setLineWidth(2);
+        g.strokeRect(b.inset(1, 1));
+        g.setLineWidth(1);
+    } else {
+        g.setStrokeColor(kHeaderEdge);
+        g.strokeRect(b.inset(0.5, 0.5));
+    }
 }
 
 }  // namespace platform::app

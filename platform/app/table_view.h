@@ -1,8 +1,9 @@
 // A table view: columns (identifier, title, width, data cell) over rows that a data source
 // answers, a header, single or multiple selection, a click action and a double-click action,
 // selecting and scrolling rows from code, a field editor for text cells, and a vertical scroller
-// when the rows do not fit. The outline view (outline_view.h) is a table whose rows are the
-// visible items of a tree.
+// when the rows do not fit. A person scrolls it with the wheel and, once a click gave it the
+// keyboard, moves the selection with Up and Down. The outline view (outline_view.h) is a table
+// whose rows are the visible items of a tree.
 //
 // Nib: class "platform.app.table-view"; each column is a <data tag="tcol" string="id|title|width"/>
 // (in order); a <property creator="app " tag="actn" string="selector:"/> names the action and
@@ -83,6 +84,7 @@ public:
     static constexpr double kRowHeight = 18;
     static constexpr double kHeaderHeight = 20;
     static constexpr double kScrollerWidth = 12;
+    static constexpr int kWheelRows = 3;
     // Two presses on one row within this time are a double click.
     static constexpr platform::runloop::Duration kDoubleClickTime = std::chrono::milliseconds(500);
 
@@ -157,6 +159,12 @@ public:
     void openFieldEditor(const platform::ui::Rect& frame, const std::string& text, bool selectAll);
 
     // ---- the toolkit
+    std::uint32_t behaviors() const override;
+    bool acceptsFocus() const override;
+    // Up and Down select the row above or below (from none: the last or the first row).
+    bool handleKey(const platform::ui::KeyInput& key) override;
+    // Three rows a notch.
+    bool handleWheel(int delta, platform::ui::Modifiers modifiers) override;
     platform::ui::ControlPartCode hitTest(platform::ui::Point local) const override;
     bool trackMouseDown(platform::ui::MouseTracking& t,
                         platform::ui::ControlPartCode& part) override;

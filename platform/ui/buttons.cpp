@@ -179,7 +179,9 @@ bool PopupButton::trackMouseDown(MouseTracking&, ControlPartCode& part) {
     // The menu pops up in global coordinates, over the button.
     Point anchor = convertToWindow({0, 0});
     if (const Window* w = window()) anchor = anchor + w->bounds().origin;
+    auto alive = lifetimeToken();
     const MenuItemIndex chosen = popUpMenuSelect(*mMenu, anchor, value());
+    if (alive.expired()) return false;  // its window went while the menu was open
     setHilite(kControlNoPart);
     if (chosen > 0) {
         setValue(chosen);

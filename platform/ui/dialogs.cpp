@@ -121,6 +121,12 @@ Status FileDialog::run() {
     mRunning = true;
     mSelf = shared_from_this();
     std::weak_ptr<FileDialog> weak = mSelf;
+    if (mSheet)
+        mParentGone = mSheet->installEventHandler(
+            {kEventClassWindow, kEventWindowClosed}, [this](Event&) {
+                finish(FileDialogAnswer::cancel());
+                return noErr;
+            });
     if (person) {
         Window* w = mSheet.get();
         if (!w) {
@@ -210,6 +216,7 @@ void FileDialog::finish(FileDialogAnswer a) {
     notify(NavEventCallbackMessage::userAction);
     mRunning = false;
     notify(NavEventCallbackMessage::terminate);
+    mParentGone.reset();
     mSheet.reset();
     mPanelWindow.reset();
     mPanel.reset();

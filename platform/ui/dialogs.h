@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/events.h"
 #include "platform/ui/types.h"
 
 namespace platform::ui {
@@ -154,8 +155,9 @@ public:
     FileDialog& operator=(const FileDialog&) = delete;
 
     // Starts the dialog. App-modal: answered before this returns. Window-modal: shown as a sheet of
-    // the parent and answered on the main loop (errWindowHasSheet when the parent shows one).
-    // Without a responder, a person at an interactive display answers it in a file panel.
+    // the parent and answered on the main loop (errWindowHasSheet when the parent shows one); it
+    // is cancelled (and freed) when the parent is closed or destroyed first. Without a responder,
+    // a person at an interactive display answers it in a file panel.
     Status run();
     bool isRunning() const { return mRunning; }
 
@@ -177,6 +179,7 @@ private:
     bool mRunning = false;
     bool mAnswered = false;
     std::unique_ptr<Window> mSheet;
+    EventHandlerRegistration mParentGone;  // the sheet is closed with its parent
     std::shared_ptr<FilePanel> mPanel;     // the person's panel on an interactive display
     std::unique_ptr<Window> mPanelWindow;  // its window when the dialog is not a sheet
     std::shared_ptr<FileDialog> mSelf;  // keeps a running dialog alive

@@ -61,10 +61,15 @@ inline constexpr EventParamName kEventParamMouseLocation = "mloc"_4cc;
 inline constexpr EventParamName kEventParamKeyModifiers = "kmod"_4cc;
 inline constexpr EventParamName kEventParamControlPart = "cprt"_4cc;
 inline constexpr EventParamName kEventParamKeyText = "ktxt"_4cc;  // UTF-8 text of a key
+inline constexpr EventParamName kEventParamKeySymbol = "ksym"_4cc;  // KeyInput::symbol
 inline constexpr EventParamName kEventParamKeyCode = "kcod"_4cc;
 inline constexpr EventParamName kEventParamWindowRef = "wind"_4cc;
 inline constexpr EventParamName kEventParamClickCount = "ccnt"_4cc;      // int
 inline constexpr EventParamName kEventParamMouseWheelDelta = "mwdl"_4cc;  // int
+
+// The commands of a dialog's OK and Cancel buttons: Return presses the first, Escape the second.
+inline constexpr CommandID kHICommandOK = "ok  "_4cc;
+inline constexpr CommandID kHICommandCancel = "not!"_4cc;
 
 // Command attributes.
 inline constexpr std::uint32_t kHICommandFromMenu = 1;

@@ -22,6 +22,25 @@ struct Tracking {
 };
 std::map<const Window*, Tracking> gTracking;
 
+// The control a press is being delivered to (a popup menu it opens belongs to it).
+struct Pressed {
+    View* view = nullptr;
+    std::weak_ptr<void> alive;
+} gPressed;
+
+class PressScope {
+public:
+    explicit PressScope(View& view) : mPrevious(gPressed) {
+        gPressed = {&view, view.lifetimeToken()};
+    }
+    ~PressScope() { gPressed = mPrevious; }
+    PressScope(const PressScope&) = delete;
+    PressScope& operator=(const PressScope&) = delete;
+
+private:
+    Pressed mPrevious;
+};
+
 // The end of a track in a part: the class hook, then the hit event, then the command.
 void deliverHit(View& view, ControlPartCode part, Modifiers modifiers) {
     auto alive = view.lifetimeToken();
@@ -115,10 +134,21 @@ void forgetWindowInput(const Window& window) {
 
 }  // namespace detail
 
+PopupOrigin detail::pressedControlOrigin() {
+    if (!gPressed.view || gPressed.alive.expired()) return {};
+    return {gPressed.view->window(), gPressed.view->frame().width()};
+}
+
 MenuItemIndex popUpMenuSelect(Menu& menu, Point globalTopLeft, MenuItemIndex currentItem) {
+    return popUpMenuSelect(menu, globalTopLeft, currentItem, detail::pressedControlOrigin());
+}
+
+MenuItemIndex popUpMenuSelect(Menu& menu, Point globalTopLeft, MenuItemIndex currentItem,
+                              const PopupOrigin& origin) {
     if (!gPopupResponder)
         if (DisplayBackend* display = interactiveDisplay()) {
-            const MenuItemIndex chosen = display->popUpMenu(menu, globalTopLeft, currentItem);
+            const MenuItemIndex chosen =
+                display->popUpMenu(menu, globalTopLeft, currentItem, origin);
             return menu.isItemEnabled(chosen) ? chosen : 0;
         }
     return detail::respondToPopupMenu(menu, currentItem);
@@ -138,7 +168,11 @@ bool mouseDown(Window& window, Point where, Modifiers modifiers, int clickCount)
     t.where = t.start = t.lastPoint = view->convertFromWindow(where);
     t.modifiers = modifiers;
     t.clickCount = std::max(1, clickCount);
-    const bool continues = view->trackMouseDown(t, part);
+    bool continues = false;
+    {
+        PressScope pressing(*view);
+        continues = view->trackMouseDown(t, part);
+    }
     if (alive.expired()) return true;
     if (!continues) {
         if (part != kControlNoPart) deliverHit(*view, part, modifiers);
@@ -180,19 +214,35 @@ bool keyDown(Window& window, const KeyInput& key) {
     View* focus = window.keyboardFocus();
     Event e(kEventClassKeyboard, kEventRawKeyDown);
     e.setParameter<std::string>(kEventParamKeyText, key.text);
+    e.setParameter<std::string>(kEventParamKeySymbol, key.symbol.empty() ? key.text : key.symbol);
     e.setParameter<std::uint32_t>(kEventParamKeyCode, key.code);
     e.setParameter<Modifiers>(kEventParamKeyModifiers, key.modifiers);
-    if (!focus) return sendEventToEventTarget(e, window) == noErr;
-    auto alive = focus->lifetimeToken();
-    e.setParameter<View*>(kEventParamDirectObject, focus);
-    // Any answer but "not handled" ends the key here, a failed or throwing handler's included.
-    if (sendEventToEventTarget(e, *focus) != eventNotHandledErr) return true;
-    if (alive.expired()) return true;
-    if (focus->handleKey(key)) return true;
+    e.setParameter<Window*>(kEventParamWindowRef, &window);
+    auto windowAlive = window.lifetimeToken();
+    if (focus) {
+        auto alive = focus->lifetimeToken();
+        e.setParameter<View*>(kEventParamDirectObject, focus);
+        // Any answer but "not handled" ends the key here, a failed or throwing handler's
+        // included.
+        if (sendEventToEventTarget(e, *focus) != eventNotHandledErr) return true;
+        if (alive.expired()) return true;
+        if (focus->handleKey(key)) return true;
+    } else if (const Status s = sendEventToEventTarget(e, window); s != eventNotHandledErr) {
+        return s == noErr;
+    }
+    if (windowAlive.expired()) return true;
     if (key.code == kKeyTab) {
+        if (!focus) return false;
         window.advanceKeyboardFocus((key.modifiers & shiftKey) != 0);
         return true;
     }
+    // A key nobody took: Return presses the window's OK button, Escape its Cancel button.
+    if (key.code == kKeyReturn || key.code == kKeyEscape)
+        if (View* button = window.findButton(key.code == kKeyReturn ? kHICommandOK
+                                                                    : kHICommandCancel)) {
+            deliverHit(*button, kControlButtonPart, key.modifiers);
+            return true;
+        }
     return false;
 }
 

@@ -4,8 +4,10 @@
 // feed what the user does through the very same calls (window content coordinates). The toolkit
 // hit-tests the point, lets the control track the mouse (a knob or slider changes its value, a
 // button its hilite and state, a popup opens its menu), and on release sends the control-hit and
-// command events. Keys go to the window's focused view. Popup menus are answered by the popup-menu
-// responder, which a backend replaces with a real menu and a test with its choice.
+// command events. Keys go to the window's focused view (its handlers, the window's and the
+// application's, then the view itself); a Return or Escape nobody took presses the window's OK or
+// Cancel button, as in a dialog. Popup menus are answered by the popup-menu responder, which a
+// backend replaces with a real menu and a test with its choice.
 #pragma once
 
 #include <cstdint>
@@ -35,7 +37,8 @@ public:
     // installed, still answer first).
     virtual bool isInteractive() const { return false; }
     // Pops the menu up with the current item over the global point; answers the item or 0.
-    virtual MenuItemIndex popUpMenu(const Menu&, Point /*globalTopLeft*/, MenuItemIndex /*current*/) {
+    virtual MenuItemIndex popUpMenu(const Menu&, Point /*globalTopLeft*/, MenuItemIndex /*current*/,
+                                    const PopupOrigin& /*origin*/) {
         return 0;
     }
     // Shows `modal` and runs the main loop, with input going to it alone, until `done` answers
@@ -111,6 +114,8 @@ namespace detail {
 // Answers a popped-up menu through the installed responder.
 MenuItemIndex respondToPopupMenu(const Menu& menu, MenuItemIndex current);
 void forgetWindowInput(const Window& window);
+// The origin of a menu popped up now by the control being pressed (none outside a press).
+PopupOrigin pressedControlOrigin();
 }  // namespace detail
 
 }  // namespace platform::ui

@@ -12,7 +12,7 @@ MenuRef Menu::create(MenuID id, std::uint32_t attributes) {
 
 MenuItemIndex Menu::appendItem(std::string text, MenuItemAttributes attributes, CommandID command) {
     mItems.push_back(
-        Item{std::move(text), attributes, command, (attributes & kMenuItemAttrDisabled) == 0});
+        Item{std::move(text), attributes, command, (attributes & kMenuItemAttrDisabled) == 0, {}});
     return countItems();
 }
 
@@ -20,7 +20,7 @@ MenuItemIndex Menu::insertItem(std::string text, MenuItemIndex afterItem,
                                MenuItemAttributes attributes, CommandID command) {
     const int at = std::clamp(afterItem, 0, countItems());
     mItems.insert(mItems.begin() + at, Item{std::move(text), attributes, command,
-                                            (attributes & kMenuItemAttrDisabled) == 0});
+                                            (attributes & kMenuItemAttrDisabled) == 0, {}});
     return at + 1;
 }
 
@@ -40,6 +40,18 @@ bool Menu::setItemText(MenuItemIndex i, std::string text) {
     Item* it = item(i);
     if (!it) return false;
     it->text = std::move(text);
+    return true;
+}
+
+std::string Menu::itemKeyEquivalent(MenuItemIndex i) const {
+    const Item* it = item(i);
+    return it ? it->keyEquivalent : std::string();
+}
+
+bool Menu::setItemKeyEquivalent(MenuItemIndex i, std::string text) {
+    Item* it = item(i);
+    if (!it) return false;
+    it->keyEquivalent = std::move(text);
     return true;
 }
 

@@ -15,6 +15,7 @@
 namespace platform::ui {
 
 class EventTarget;
+class Window;
 
 using MenuID = std::int16_t;
 using MenuItemIndex = int;  // 1-based; 0 means no item
@@ -49,6 +50,9 @@ public:
     bool isValidItem(MenuItemIndex item) const { return item >= 1 && item <= countItems(); }
     std::string itemText(MenuItemIndex item) const;  // "" for an invalid index
     bool setItemText(MenuItemIndex item, std::string text);
+    // The key equivalent shown at the item's right ("Ctrl+O"); "" for none or an invalid index.
+    std::string itemKeyEquivalent(MenuItemIndex item) const;
+    bool setItemKeyEquivalent(MenuItemIndex item, std::string text);
     CommandID itemCommand(MenuItemIndex item) const;
     bool setItemCommand(MenuItemIndex item, CommandID command);
     MenuItemAttributes itemAttributes(MenuItemIndex item) const;
@@ -84,6 +88,7 @@ private:
         MenuItemAttributes attributes = 0;
         CommandID command = 0;
         bool enabled = true;
+        std::string keyEquivalent;
     };
     const Item* item(MenuItemIndex i) const {
         return isValidItem(i) ? &mItems[static_cast<std::size_t>(i - 1)] : nullptr;
@@ -100,10 +105,21 @@ private:
     std::uint16_t mFontSize = 0;
 };
 
+// Where a popped-up menu comes from: the window it belongs to (the menu closes without a choice
+// when that window is hidden or goes) and the width of the control it opens from (the menu is at
+// least as wide).
+struct PopupOrigin {
+    const Window* window = nullptr;
+    double minWidth = 0;
+};
+
 // Pops the menu up with `currentItem` marked, at `globalTopLeft`; answers the chosen item or 0 when
 // the menu was closed without a choice. Headless, the popup-menu responder chooses (input.h); a
-// disabled or out-of-range answer counts as no choice.
+// disabled or out-of-range answer counts as no choice. Without an origin, the control being
+// pressed now (if any) is the origin.
 MenuItemIndex popUpMenuSelect(Menu& menu, Point globalTopLeft, MenuItemIndex currentItem);
+MenuItemIndex popUpMenuSelect(Menu& menu, Point globalTopLeft, MenuItemIndex currentItem,
+                              const PopupOrigin& origin);
 
 // Chooses a menu item as the user would: sends its command event (when the item has a command and
 // is enabled) to `target` and along its chain. Answers the handler status or eventNotHandledErr.

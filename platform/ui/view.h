@@ -54,6 +54,10 @@ struct KeyInput {
     std::string text;        // UTF-8 text of the key, empty for control keys
     std::uint32_t code = 0;  // one of the key codes below for control keys
     Modifiers modifiers = 0;
+    // The key's character as shift alone makes it, whatever else is held ("o" for Control+O,
+    // whose text is empty): what a menu's key equivalent is matched against. Empty for control
+    // keys; a headless caller may leave it empty and give the text.
+    std::string symbol;
 };
 inline constexpr std::uint32_t kKeyBackspace = 0x08;
 inline constexpr std::uint32_t kKeyTab = 0x09;

@@ -40,21 +40,30 @@ Window::Window(WindowClass windowClass, WindowAttributes attributes, const Rect&
 }
 
 Window::~Window() {
-    if (DisplayBackend* b = displayBackend()) b->windowDestroyed(*this);
+    // A sheet goes with its window: its owner hears it closed (a file dialog cancels and frees
+    // itself), before anything of this window is undone.
+    mVisible = false;
+    mActive = false;
+    closeAttachedSheet();
+    DisplayBackend* backend = displayBackend();
+    if (backend) backend->windowDestroyed(*this);
     detail::forgetWindowInput(*this);
     mDrawerTimer.reset();
     // Undo every link to other windows.
     if (mSheetParent) mSheetParent->mSheet = nullptr;
     if (mSheet) {
         mSheet->mSheetParent = nullptr;
-        mSheet->mVisible = false;
+        mSheet->hide();
     }
     detachDrawer();
     for (Window* d : mDrawers) {
         d->mDrawerParent = nullptr;
         d->mDrawerTimer.reset();
         d->mDrawerState = DrawerState::closed;
-        d->mVisible = false;
+        if (d->mVisible) {
+            d->mVisible = false;
+            if (backend) backend->windowHidden(*d);
+        }
     }
     mFocus = nullptr;
     auto& all = allWindows();
@@ -156,8 +165,19 @@ void Window::select() {
 
 void Window::close() {
     auto alive = lifetimeToken();
+    // Its sheet first: a dialog on it is cancelled while the window is still there.
+    closeAttachedSheet();
+    if (alive.expired()) return;
     sendWindowEvent(kEventWindowClosed);
     if (!alive.expired()) hide();
+}
+
+void Window::closeAttachedSheet() {
+    Window* sheet = mSheet;
+    if (!sheet) return;
+    auto sheetAlive = sheet->lifetimeToken();
+    sheet->sendWindowEvent(kEventWindowClosed);
+    if (!sheetAlive.expired() && sheet->mSheetParent == this) sheet->hideSheet();
 }
 
 Status Window::showSheet(Window& parent) {
@@ -308,6 +328,16 @@ void Window::advanceKeyboardFocus(bool backwards) {
         index = candidates.size() - 1;
     }
     setKeyboardFocus(candidates[index]);
+}
+
+View* Window::findButton(CommandID command) {
+    View* found = nullptr;
+    mRoot->forEach([&](View& v) {
+        if (v.commandID() == command && v.isVisibleInWindow() && v.isActiveAndEnabled())
+            found = &v;
+        return found == nullptr;
+    });
+    return found;
 }
 
 void Window::viewLeaving(View& view, bool structural) {

@@ -104,14 +104,19 @@ public:
     void bringToFront();
     bool isActive() const { return mActive; }
     void activate();
-    // Sends kEventWindowClosed and hides the window; its owner destroys it.
+    // Closes the sheet shown on the window (below), sends kEventWindowClosed and hides the
+    // window; its owner destroys it.
     void close();
 
     // ---- sheets
     // Shows this window as a sheet of `parent`; noErr when already shown there. A parent shows
-    // one sheet at a time (errWindowHasSheet).
+    // one sheet at a time (errWindowHasSheet). A sheet goes with its parent: when the parent is
+    // closed or destroyed, the sheet gets kEventWindowClosed (its owner cancels it; a file
+    // dialog does so itself) and is hidden.
     Status showSheet(Window& parent);
     Status hideSheet();
+    // Closes the sheet shown on this window as described above; nothing without one.
+    void closeAttachedSheet();
     bool isSheetShown() const { return mSheetParent != nullptr; }
     Window* sheetParent() const { return mSheetParent; }
     Window* attachedSheet() const { return mSheet; }
@@ -142,6 +147,10 @@ public:
     Status setKeyboardFocus(View* view);
     // Moves the focus to the next (or previous) view that accepts it.
     void advanceKeyboardFocus(bool backwards = false);
+
+    // The first control with that command that a person can press now (shown in the window,
+    // active and enabled), or nullptr: the OK and Cancel buttons of a dialog.
+    View* findButton(CommandID command);
 
     // ---- display
     void invalidate();

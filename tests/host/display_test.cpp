@@ -1,8 +1,9 @@
 // QV-Edit on a real X display (a virtual X server the test program starts): the controller
 // against a simulated Pelko unit through the real PelkoEditor bundle, on the manual clock. Its
 // windows appear on the server as the offscreen rendering draws them; the window manager's close
-// request on the editor window closes the editor and its Audio Unit; closing the main window or
-// losing the display ends the program as its Quit does.
+// request on the editor window closes the editor and its Audio Unit; Control-O typed in the
+// editor window opens the preset dialog there; a save dialog goes with its editor; closing the
+// main window or losing the display ends the program as its Quit does.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "platform/au/registry.h"
 #include "platform/ui/render.h"
 #include "tests/host/host_fixture.h"
+#include "tests/platform/ui/x11/robot.h"
 #include "tests/platform/ui/x11/window_manager.h"
 #include "tests/platform/ui/x11/xvfb_server.h"
 
@@ -75,6 +77,7 @@ protected:
         ASSERT_TRUE(mWindowManager->ok());
 
         mPelko = &addPelko();
+        addMoreUnits();
         ASSERT_NE(start(), nullptr);
         ASSERT_GE(tickUntil([&] {
                       return mController->poofCount() == -1 && mController->currentEditor() &&
@@ -93,6 +96,7 @@ protected:
     }
 
     virtual XvfbServer& serverForTest() { return sharedServer(); }
+    virtual void addMoreUnits() {}
 
     // Runs the main loop (the display's input included) until `done`, a few seconds at most.
     static bool serveUntil(const std::function<bool()>& done) {
@@ -166,6 +170,22 @@ TEST_F(OnDisplay, TheCloseRequestOnTheEditorWindowClosesTheEditorAndItsAudioUnit
     EXPECT_TRUE(mWindowManager->find("QV-Edit Editor"));
 }
 
+TEST_F(OnDisplay, ControlOInTheEditorWindowOpensThePresetDialogThere) {
+    x11_test::Robot robot(mServerName);
+    ASSERT_TRUE(robot.ok());
+    ui::Window* editor = mController->currentEditor()->window();
+    constexpr std::uint32_t kXkControlL = 0xffe3;
+    constexpr std::uint32_t kXkEscape = 0xff1b;
+    // The person clicks the editor window's corner (it takes the keyboard) and types Control-O.
+    robot.click(int(editor->bounds().left()) + 2, int(editor->bounds().top()) + 2);
+    robot.key('o', {kXkControlL});
+    ASSERT_GE(tickUntil([&] { return editor->attachedSheet() != nullptr; }, 50), 0);
+    EXPECT_EQ(editor->attachedSheet()->name(), "open-dialog");
+    mDisplay->sync();
+    robot.key(kXkEscape);
+    EXPECT_GE(tickUntil([&] { return editor->attachedSheet() == nullptr; }, 50), 0);
+}
+
 TEST_F(OnDisplay, ClosingTheMainWindowQuitsAsTheMenuDoes) {
     ASSERT_TRUE(mPelko->guiMode());
     mWindowManager->requestClose(mDisplay->nativeId(*mController->mainWindow()));
@@ -175,6 +195,49 @@ TEST_F(OnDisplay, ClosingTheMainWindowQuitsAsTheMenuDoes) {
     tick(5);
     EXPECT_FALSE(mPelko->guiMode());
     EXPECT_FALSE(mQuit->displayLost());
+}
+
+// Two Pelko units: a toolbar item each.
+class TwoUnitsOnDisplay : public OnDisplay {
+protected:
+    void addMoreUnits() override { addPelko(); }
+};
+
+TEST_F(TwoUnitsOnDisplay, TheBackupDialogGoesWithItsEditorWhenAnotherUnitIsChosen) {
+    ui::Window* editor = mController->currentEditor()->window();
+    ASSERT_TRUE(app::Application::shared().mainMenu()->performItem("File",
+                                                                   "Back Up Unit\xE2\x80\xA6"));
+    // The editor's next idle tick opens the save dialog as a sheet of its window.
+    ASSERT_GE(tickUntil([&] { return editor->attachedSheet() != nullptr; }), 0);
+    mDisplay->sync();
+    const std::uint32_t sheetId = mDisplay->nativeId(*editor->attachedSheet());
+    ASSERT_NE(sheetId, 0u);
+    ASSERT_TRUE(mWindowManager->exists(sheetId));
+
+    // The other unit's item closes this editor (and its window) and opens that unit's.
+    const std::string chosen = mController->mainToolbar()->selectedItemIdentifier();
+    std::shared_ptr<app::ToolbarItem> otherItem;
+    for (const auto& item : mController->mainToolbar()->items()) {
+        const std::string& id = item->itemIdentifier();
+        const bool standard = id == app::kToolbarSeparatorItemIdentifier ||
+                              id == app::kToolbarSpaceItemIdentifier ||
+                              id == app::kToolbarFlexibleSpaceItemIdentifier;
+        if (id != chosen && !standard) otherItem = item;
+    }
+    ASSERT_TRUE(otherItem);
+    const std::string other = otherItem->itemIdentifier();
+    ASSERT_TRUE(mController->mainToolbar()->clickItem(other));
+    ASSERT_GE(tickUntil([&] {
+                  return mController->currentEditor() &&
+                         mController->mainToolbar()->selectedItemIdentifier() == other;
+              }),
+              0);
+    mDisplay->sync();
+    EXPECT_FALSE(mWindowManager->exists(sheetId));
+    for (ui::Window* w : ui::windowList()) {
+        EXPECT_NE(w->name(), "save-dialog");
+        EXPECT_EQ(w->attachedSheet(), nullptr);
+    }
 }
 
 // A display of its own, to lose.

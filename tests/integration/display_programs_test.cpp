@@ -1,7 +1,8 @@
 // The programs on a display, as a person starts them: QV-Edit shows its main and editor windows on
 // an X server and ends when the main window is closed; qv-auhost shows the editor view in a window
-// and ends when it is closed. Without the display they were told to use, both refuse to start
-// with a clear line; "auto" without one runs QV-Edit's scripted session.
+// and qv-vsthost a plug-in's editor in a window of its own, and each ends when it is closed.
+// Without the display they were told to use, QV-Edit and qv-auhost refuse to start with a clear
+// line; "auto" without one runs QV-Edit's scripted session.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -164,6 +165,23 @@ TEST(ProgramsOnADisplay, QvAuhostShowsTheViewUntilItsWindowIsClosed) {
     EXPECT_EQ(auhost.waitForExit(kEndLimit), 0) << auhost.output();
     EXPECT_NE(auhost.output().find("view: window closed"), std::string::npos) << auhost.output();
     EXPECT_TRUE(fs::exists(png));
+    EXPECT_FALSE(wm.exists(window->id));
+}
+
+TEST(ProgramsOnADisplay, QvVsthostShowsTheEditorUntilItsWindowIsClosed) {
+    WindowManager wm(server().display());
+    ASSERT_TRUE(wm.ok());
+    // Ten minutes to show it: only the person's close ends it in time.
+    Program vsthost(QV_VSTHOST_PROGRAM, {"APelko", "--simulate", "pelko", "--window", "600"},
+                    displayEnv(server().display()), scratch("qv-vsthost.txt"));
+    ASSERT_TRUE(vsthost.started());
+    const auto window = wm.waitFor("Norvane Pelko - qv-vsthost", kStartLimit);
+    ASSERT_TRUE(window) << vsthost.output();
+    EXPECT_GT(window->width, 0);
+
+    wm.requestClose(window->id);
+    EXPECT_EQ(vsthost.waitForExit(kEndLimit), 0) << vsthost.output();
+    EXPECT_NE(vsthost.output().find("window closed"), std::string::npos) << vsthost.output();
     EXPECT_FALSE(wm.exists(window->id));
 }
 

@@ -5,7 +5,6 @@
 //
 //   qv-vsthost PLUGIN [options]      PLUGIN: a library path, or APelko / ATarno of this build
 #include <link.h>
-#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <chrono>
@@ -22,6 +21,7 @@
 #include "platform/vst/aeffect.h"
 #include "sim/simulated_unit.h"
 #include "sim/tarno_personality.h"
+#include "tools/vsthost/host_window.h"
 #include "tools/vsthost/loop_control.h"
 #include "tools/vsthost/options.h"
 #include "tools/vsthost/plugin_host.h"
@@ -93,44 +93,33 @@ void list(const vsthost::PluginHost& host) {
 }
 
 // Shows the editor inside a top-level window of this host, as a Linux host embeds it: the
-// plug-in gets the window's id and opens its own connection to the display.
+// plug-in gets the window's id and opens its own connection to the display. Ends when the time
+// is up or the person closes the window.
 template <class Run>
 bool showInWindow(vsthost::PluginHost& host, double seconds, Run& run) {
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    if (!c || xcb_connection_has_error(c)) {
-        std::fprintf(stderr, "qv-vsthost: no display to show the editor on (DISPLAY)\n");
-        if (c) xcb_disconnect(c);
+    std::string error;
+    const std::string title = host.text(vst::effGetEffectName) + " - qv-vsthost";
+    auto window = vsthost::HostWindow::open("", host.editorWidth(), host.editorHeight(), title,
+                                            &error);
+    if (!window) {
+        std::fprintf(stderr, "qv-vsthost: %s\n", error.c_str());
         return false;
     }
-    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    const xcb_window_t window = xcb_generate_id(c);
-    const std::uint32_t values[] = {screen->black_pixel};
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0,
-                      std::uint16_t(std::max(1, host.editorWidth())),
-                      std::uint16_t(std::max(1, host.editorHeight())), 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL,
-                      values);
-    const std::string title = host.text(vst::effGetEffectName) + " - qv-vsthost";
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
-                        std::uint32_t(title.size()), title.data());
-    xcb_map_window(c, window);
-    xcb_flush(c);
-    const bool opened = host.openEditor(reinterpret_cast<void*>(std::uintptr_t(window)));
+    const bool opened = host.openEditor(reinterpret_cast<void*>(std::uintptr_t(window->id())));
     if (opened) {
-        std::printf("editor shown in window 0x%x for %.1f s\n", window, seconds);
+        std::printf("editor shown in window 0x%x for %.1f s\n", window->id(), seconds);
         std::fflush(stdout);
-        run(
+        const bool closed = run(
             [&] {
                 host.idleEditor();
-                return false;
+                return window->closed();
             },
             seconds);
+        if (closed) std::printf("window closed\n");
         host.closeEditor();
     } else {
         std::fprintf(stderr, "qv-vsthost: the plug-in did not open its editor\n");
     }
-    xcb_destroy_window(c, window);
-    xcb_disconnect(c);
     return opened;
 }
 

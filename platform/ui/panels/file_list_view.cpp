@@ -1,6 +1,7 @@
 #include "platform/ui/panels/file_list_view.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ui/window.h"
 
@@ -13,6 +14,9 @@ const Color kDimmed{0.58, 0.58, 0.60, 1};
 const Color kSelection{0.25, 0.50, 0.90, 1};
 const Color kSelectionUnfocused{0.72, 0.76, 0.84, 1};
 const Color kEdge{0.35, 0.35, 0.38, 1};
+const Color kTrack{0.93, 0.93, 0.94, 1};
+const Color kThumb{0.62, 0.63, 0.66, 1};
+constexpr double kMinThumb = 20;
 
 void drawFolder(GraphicsContext& g, Point at, bool light) {
     g.setFillColor(light ? Color{0.95, 0.85, 0.45, 1} : Color{0.86, 0.68, 0.22, 1});
@@ -47,8 +51,41 @@ int FileListView::visibleRows() const {
     return std::max(1, static_cast<int>(bounds().height() / kRowHeight));
 }
 
+int FileListView::mostFirst() const {
+    return std::max(0, static_cast<int>(mRows.size()) - visibleRows());
+}
+
+void FileListView::scrollTo(int first) {
+    first = std::clamp(first, 0, mostFirst());
+    if (first == mFirst) return;
+    mFirst = first;
+    invalidate();
+}
+
+bool FileListView::hasScroller() const {
+    return static_cast<int>(mRows.size()) > visibleRows();
+}
+
+Rect FileListView::scrollerTrack() const {
+    if (!hasScroller()) return {};
+    const Rect b = bounds();
+    // Inside the frame, which is two pixels wide while the list has the keyboard.
+    return Rect::make(b.width() - kScrollerWidth - 2, 2, kScrollerWidth, b.height() - 4);
+}
+
+Rect FileListView::scrollerThumb() const {
+    const Rect track = scrollerTrack();
+    if (track.isEmpty()) return {};
+    const double rows = static_cast<double>(mRows.size());
+    const double h = std::clamp(track.height() * visibleRows() / rows, kMinThumb, track.height());
+    const int most = mostFirst();
+    const double y = track.top() + (track.height() - h) * (most > 0 ? double(mFirst) / most : 0);
+    return Rect::make(track.left() + 2, y, track.width() - 4, h);
+}
+
 int FileListView::rowAt(Point local) const {
     if (!bounds().contains(local)) return -1;
+    if (hasScroller() && local.x >= scrollerTrack().left()) return -1;
     const int row = mFirst + static_cast<int>(local.y / kRowHeight);
     return row < static_cast<int>(mRows.size()) ? row : -1;
 }
@@ -74,10 +111,35 @@ ControlPartCode FileListView::hitTest(Point local) const {
 
 bool FileListView::trackMouseDown(MouseTracking& t, ControlPartCode& part) {
     part = kControlNoPart;
+    mThumbGrab = -1;
+    if (hasScroller() && scrollerTrack().contains(t.where)) {
+        const Rect thumb = scrollerThumb();
+        if (thumb.contains(t.where)) {
+            mThumbGrab = t.where.y - thumb.top();
+            return true;
+        }
+        // A click in the track pages towards it.
+        const int page = std::max(1, visibleRows() - 1);
+        scrollTo(mFirst + (t.where.y < thumb.top() ? -page : page));
+        return false;
+    }
     const int row = rowAt(t.where);
     select(row);
     if (row >= 0 && t.clickCount >= 2 && onActivate) onActivate(row);
     return false;
+}
+
+void FileListView::trackMouseDragged(MouseTracking& t) {
+    if (mThumbGrab < 0) return;
+    const Rect track = scrollerTrack();
+    const double travel = std::max(track.height() - scrollerThumb().height(), 1.0);
+    const double fraction = (t.where.y - mThumbGrab - track.top()) / travel;
+    scrollTo(static_cast<int>(std::lround(fraction * mostFirst())));
+}
+
+ControlPartCode FileListView::trackMouseUp(MouseTracking&) {
+    mThumbGrab = -1;
+    return kControlNoPart;
 }
 
 bool FileListView::handleKey(const KeyInput& key) {
@@ -102,11 +164,7 @@ bool FileListView::handleKey(const KeyInput& key) {
 }
 
 bool FileListView::handleWheel(int delta, Modifiers) {
-    const int most = std::max(0, static_cast<int>(mRows.size()) - visibleRows());
-    const int first = std::clamp(mFirst - delta * 3, 0, most);
-    if (first == mFirst) return true;
-    mFirst = first;
-    invalidate();
+    scrollTo(mFirst - delta * 3);
     return true;
 }
 
@@ -119,11 +177,12 @@ void FileListView::draw(GraphicsContext& g) {
     const Font font = Font::theme(kThemeSmallSystemFont);
     TextOptions o;
     o.centerVertically = true;
+    const double rowWidth = hasScroller() ? scrollerTrack().left() : b.width();
     for (int i = 0; i < visibleRows() + 1; ++i) {
         const int row = mFirst + i;
         if (row >= static_cast<int>(mRows.size())) break;
         const Row& r = mRows[static_cast<std::size_t>(row)];
-        const Rect line = Rect::make(0, i * kRowHeight, b.width(), kRowHeight);
+        const Rect line = Rect::make(0, i * kRowHeight, rowWidth, kRowHeight);
         const bool selected = row == mSelected;
         if (selected) {
             g.setFillColor(focused ? kSelection : kSelectionUnfocused);
@@ -135,7 +194,13 @@ void FileListView::draw(GraphicsContext& g) {
         else
             drawPage(g, icon, r.dimmed);
         g.setFillColor(selected && focused ? Color{1, 1, 1, 1} : r.dimmed ? kDimmed : kText);
-        g.drawText(r.name, font, Rect::make(32, line.top(), b.width() - 40, kRowHeight), o);
+        g.drawText(r.name, font, Rect::make(32, line.top(), rowWidth - 40, kRowHeight), o);
+    }
+    if (hasScroller()) {
+        g.setFillColor(kTrack);
+        g.fillRect(scrollerTrack());
+        g.setFillColor(kThumb);
+        g.fillRoundedRect(scrollerThumb(), 4);
     }
     g.setStrokeColor(focused ? kSelection : kEdge);
     g.setLineWidth(focused ? 2 : 1);

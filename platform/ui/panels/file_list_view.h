@@ -1,5 +1,7 @@
 // The list of a file panel: one row per folder or file, folders first, with a selection that the
-// mouse and the arrow keys move; a double click or Return opens the row.
+// mouse and the arrow keys move; a double click or Return opens the row. When the rows do not
+// fit, a scroll bar at the right shows where the list is: a click in its track pages, its thumb
+// drags, and the wheel scrolls.
 #pragma once
 
 #include <functional>
@@ -13,6 +15,7 @@ namespace platform::ui {
 class FileListView : public View {
 public:
     static constexpr double kRowHeight = 20;
+    static constexpr double kScrollerWidth = 12;
 
     struct Row {
         std::string name;
@@ -29,6 +32,10 @@ public:
     void select(int row);
     int firstVisible() const { return mFirst; }
     int visibleRows() const;
+    bool hasScroller() const;
+    // The scroll bar's track and thumb, in the view's coordinates (empty without a scroller).
+    Rect scrollerTrack() const;
+    Rect scrollerThumb() const;
     // The row under a point of the view, -1 for none.
     int rowAt(Point local) const;
 
@@ -40,16 +47,21 @@ public:
     bool acceptsFocus() const override { return isActiveAndEnabled() && isVisibleInWindow(); }
     ControlPartCode hitTest(Point local) const override;
     bool trackMouseDown(MouseTracking& t, ControlPartCode& part) override;
+    void trackMouseDragged(MouseTracking& t) override;
+    ControlPartCode trackMouseUp(MouseTracking& t) override;
     bool handleKey(const KeyInput& key) override;
     bool handleWheel(int delta, Modifiers modifiers) override;
     void draw(GraphicsContext& g) override;
 
 private:
     void scrollToSelection();
+    int mostFirst() const;
+    void scrollTo(int first);
 
     std::vector<Row> mRows;
     int mSelected = -1;
     int mFirst = 0;
+    double mThumbGrab = -1;  // where the thumb was taken, while it is dragged
 };
 
 }  // namespace platform::ui

@@ -26,16 +26,21 @@ private:
 
 }  // namespace
 
-MenuPanel::MenuPanel(const Menu& menu, MenuItemIndex current, Size screen)
+MenuPanel::MenuPanel(const Menu& menu, MenuItemIndex current, Size screen, double minWidth)
     : mMenu(menu), mCurrent(current) {
     const Font f = font();
-    double width = 100;
+    double textWidth = 0;
+    double keyWidth = 0;
     double height = 2 * kPadding;
-    for (MenuItemIndex i = 1; i <= menu.countItems(); ++i) {
+    for (MenuItemIndex i = 1; i <= mMenu.countItems(); ++i) {
         height += rowHeight(i);
-        if (!menu.isSeparator(i))
-            width = std::max(width, measureText(menu.itemText(i), f).width + 44);
+        if (mMenu.isSeparator(i)) continue;
+        textWidth = std::max(textWidth, measureText(mMenu.itemText(i), f).width);
+        const std::string key = mMenu.itemKeyEquivalent(i);
+        if (!key.empty()) keyWidth = std::max(keyWidth, measureText(key, f).width);
     }
+    double width = kTextLeft + textWidth + kTextRight + (keyWidth > 0 ? kKeyGap + keyWidth : 0);
+    width = std::max({100.0, width, std::isfinite(minWidth) ? minWidth : 0.0});
     const double maxHeight = std::max(3 * kItemHeight, screen.height - 40);
     height = std::min(height, maxHeight);
     width = std::min(std::ceil(width), std::max(100.0, screen.width - 20));
@@ -252,7 +257,14 @@ void MenuPanel::draw(GraphicsContext& g) {
             g.strokeLine({10, y + h / 2 + 4}, {16, y + h / 2 - 4});
             g.setLineWidth(1);
         }
-        g.drawText(mMenu.itemText(i), f, Rect::make(22, y, b.width() - 30, h), o);
+        g.drawText(mMenu.itemText(i), f, Rect::make(kTextLeft, y, b.width() - kTextLeft - 8, h),
+                   o);
+        if (const std::string key = mMenu.itemKeyEquivalent(i); !key.empty()) {
+            TextOptions right = o;
+            right.justification = TextJustification::right;
+            g.drawText(key, f, Rect::make(kTextLeft, y, b.width() - kTextLeft - kTextRight, h),
+                       right);
+        }
         y += h;
     }
     if (hasDownArrow()) arrow(b.height() - kPadding - kItemHeight, false);

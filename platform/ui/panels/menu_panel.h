@@ -1,6 +1,7 @@
 // A popped-up menu as a window of its own: the items drawn in a list, the current one checked, the
-// one under the pointer highlighted. The display backend shows the window at the anchor, routes
-// the pointer and keys to it while the menu is open, and asks it for the choice.
+// one under the pointer highlighted, each item's key equivalent at its right. The display backend
+// shows the window at the anchor, routes the pointer and keys to it while the menu is open, and
+// asks it for the choice.
 //
 // Press on the control, drag to an item and release chooses it; a click that leaves the menu open
 // is followed by a click on an item; a press outside or Escape closes it without a choice; Up,
@@ -22,11 +23,18 @@ public:
     static constexpr double kItemHeight = 20;
     static constexpr double kSeparatorHeight = 9;
     static constexpr double kPadding = 4;
+    // Where an item's text starts (the check mark is left of it), the space right of the text or
+    // key equivalent, and the least gap between an item's text and its key equivalent.
+    static constexpr double kTextLeft = 22;
+    static constexpr double kTextRight = 22;
+    static constexpr double kKeyGap = 24;
     // How far the pointer moves before a release counts as a choice.
     static constexpr double kDragSlop = 4;
 
-    // `screen` bounds the panel's height. The window is made, not shown.
-    MenuPanel(const Menu& menu, MenuItemIndex current, Size screen);
+    // `screen` bounds the panel's size; the panel is at least `minWidth` wide (its control's
+    // width). It shows a copy of the menu, so the control may go while it is open. The window is
+    // made, not shown.
+    MenuPanel(const Menu& menu, MenuItemIndex current, Size screen, double minWidth = 0);
     MenuPanel(const MenuPanel&) = delete;
     MenuPanel& operator=(const MenuPanel&) = delete;
 
@@ -46,6 +54,8 @@ public:
     void buttonReleased(Point local);
     void wheel(int delta);
     void key(const KeyInput& key);
+    // Closes the menu without a choice.
+    void close() { finish(0); }
 
     bool finished() const { return mFinished; }
     // The chosen item, 0 when the menu closed without a choice.
@@ -66,7 +76,7 @@ private:
     void finish(MenuItemIndex item);
     Font font() const;
 
-    const Menu& mMenu;
+    const Menu mMenu;
     MenuItemIndex mCurrent;
     std::unique_ptr<Window> mWindow;
     MenuItemIndex mFirst = 1;

@@ -181,10 +181,19 @@ NativeWindow& Display::ensureNative(Window& w) {
 void Display::windowShown(Window& w) {
     if (!connected()) return;
     ensureNative(w).show();
+    // Its sheet and drawers come back with it.
+    if (Window* sheet = w.attachedSheet(); sheet && sheet->isVisible()) ensureNative(*sheet).show();
+    for (Window* drawer : w.attachedDrawers())
+        if (drawer->isVisible()) ensureNative(*drawer).show();
 }
 
 void Display::windowHidden(Window& w) {
     if (NativeWindow* nw = nativeFor(w)) nw->hide();
+    // A sheet or drawer is not left on the screen without its window.
+    if (Window* sheet = w.attachedSheet())
+        if (NativeWindow* nw = nativeFor(*sheet)) nw->hide();
+    for (Window* drawer : w.attachedDrawers())
+        if (NativeWindow* nw = nativeFor(*drawer)) nw->hide();
 }
 
 void Display::windowMoved(Window& w) {
@@ -415,8 +424,15 @@ void Display::dispatch(xcb_generic_event_t* event) {
                 mPopup->key(*key);
                 break;
             }
-            if (NativeWindow* nw = nativeForId(e->event); nw && takesInput(nw->window()))
-                input::keyDown(nw->window(), *key);
+            NativeWindow* nw = nativeForId(e->event);
+            if (!nw) break;
+            // A window showing a sheet passes its keys to the sheet (which blocks the window).
+            Window* target = &nw->window();
+            while (Window* sheet = target->attachedSheet()) {
+                if (!sheet->isVisible()) break;
+                target = sheet;
+            }
+            if (takesInput(*target)) input::keyDown(*target, *key);
             break;
         }
         case XCB_CONFIGURE_NOTIFY: {
@@ -498,9 +514,20 @@ void Display::dispatch(xcb_generic_event_t* event) {
 
 // ---- modal loops
 
-MenuItemIndex Display::popUpMenu(const Menu& menu, Point globalTopLeft, MenuItemIndex current) {
+MenuItemIndex Display::popUpMenu(const Menu& menu, Point globalTopLeft, MenuItemIndex current,
+                                 const PopupOrigin& from) {
     if (!connected() || mPopup) return 0;
-    MenuPanel panel(menu, current, mScreenSize);
+    // The menu belongs to its control's window: it closes when that window is hidden or goes.
+    const Window* owner = from.window;
+    const std::weak_ptr<void> ownerAlive = owner ? owner->lifetimeToken() : std::weak_ptr<void>();
+    auto ownerGone = [&] {
+        if (!owner) return false;
+        if (ownerAlive.expired() || !owner->isVisible()) return true;
+        const NativeWindow* nw = nativeFor(*owner);
+        return nw && nw->gone();
+    };
+    if (ownerGone()) return 0;
+    MenuPanel panel(menu, current, mScreenSize, from.minWidth);
     Window& w = panel.window();
     // The current item lies over the anchor, as the control showed it; the menu stays on screen.
     const Size size = w.bounds().size;
@@ -526,7 +553,8 @@ MenuItemIndex Display::popUpMenu(const Menu& menu, Point globalTopLeft, MenuItem
     if (!pointer || pointer->status != XCB_GRAB_STATUS_SUCCESS)
         platform::trace("ui display: the menu could not take the pointer\n");
     mPopup = &panel;
-    runloop::runUntil([&] { return panel.finished() || !connected(); }, kNoTimeLimit);
+    runloop::runUntil([&] { return panel.finished() || !connected() || ownerGone(); },
+                      kNoTimeLimit);
     mPopup = nullptr;
     if (connected()) {
         xcb_ungrab_pointer(mConnection, XCB_CURRENT_TIME);
@@ -534,7 +562,7 @@ MenuItemIndex Display::popUpMenu(const Menu& menu, Point globalTopLeft, MenuItem
     }
     w.hide();
     if (mConnection) xcb_flush(mConnection);
-    return panel.finished() ? panel.chosen() : 0;
+    return panel.finished() && !ownerGone() ? panel.chosen() : 0;
 }
 
 void Display::runModal(Window& modal, const std::function<bool()>& done) {

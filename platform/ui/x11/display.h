@@ -6,10 +6,12 @@
 // serves the X connection from the main loop (one thread: the loop waits on the connection beside
 // its timers and posted work). Windows are created on the server when first shown: documents and
 // floating windows with their titles, sheets as modal dialogs of their parent placed at its top,
-// drawers at their parent's edge, overlays (the splash, menus) without decoration. Drawing is
-// double-buffered: the invalid views are drawn into the window's picture and only those areas are
-// copied to the server; an expose copies from the picture without drawing. Popup menus, alerts
-// and file dialogs are answered by the person at the display.
+// drawers at their parent's edge, overlays (the splash, menus) without decoration. A sheet and the
+// drawers are hidden and shown again with their parent, and the keys of a window showing a sheet
+// go to the sheet. Drawing is double-buffered: the invalid views are drawn into the window's
+// picture and only those areas are copied to the server; an expose copies from the picture
+// without drawing. Popup menus, alerts and file dialogs are answered by the person at the
+// display; a popup menu closes without a choice when its control's window is hidden or goes.
 //
 // A lost connection is reported once as an error; the display then stops serving (windows live on
 // headless) and `connected()` answers false.
@@ -88,7 +90,8 @@ public:
     void windowNeedsDisplay(Window& w) override;
     void windowDestroyed(Window& w) override;
     bool isInteractive() const override { return connected(); }
-    MenuItemIndex popUpMenu(const Menu& menu, Point globalTopLeft, MenuItemIndex current) override;
+    MenuItemIndex popUpMenu(const Menu& menu, Point globalTopLeft, MenuItemIndex current,
+                            const PopupOrigin& from) override;
     void runModal(Window& modal, const std::function<bool()>& done) override;
     Status embedWindow(Window& w, std::uintptr_t nativeParent) override;
     // An embedded window is asked where it is on the screen (its host may have moved it).

@@ -7,7 +7,21 @@
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <algorithm>
+
 namespace platform::ui::x11 {
+
+namespace {
+
+// The UTF-8 text of a key in that state; empty for a control character.
+std::string printableText(xkb_state* state, xcb_keycode_t keycode) {
+    char text[64] = {};
+    const int n = xkb_state_key_get_utf8(state, keycode, text, sizeof text);
+    if (n <= 0 || static_cast<unsigned char>(text[0]) < 0x20 || text[0] == 0x7f) return {};
+    return std::string(text, static_cast<std::size_t>(std::min<int>(n, sizeof text - 1)));
+}
+
+}  // namespace
 
 Modifiers modifiersFromState(std::uint16_t state) {
     Modifiers m = 0;
@@ -128,16 +142,20 @@ std::optional<KeyInput> Keyboard::translate(xcb_keycode_t keycode, std::uint16_t
             key.code = kKeyDelete;
             break;
         default: {
-            char text[64] = {};
-            const int n = xkb_state_key_get_utf8(s, keycode, text, sizeof text);
-            // Control characters (a key with control held) carry no text.
-            if (n > 0 && static_cast<unsigned char>(text[0]) >= 0x20 && text[0] != 0x7f)
-                key.text.assign(text, static_cast<std::size_t>(n));
+            key.text = printableText(s, keycode);
+            // The character under shift alone: a key equivalent (Control+O) matches it, though
+            // control turns the key's text into a control character, which carries no text.
+            if (xkb_state* shiftOnly = xkb_state_new(mKeymap)) {
+                xkb_state_update_mask(shiftOnly, state & XCB_MOD_MASK_SHIFT, 0, 0, 0, 0,
+                                      (state >> 13) & 3);
+                key.symbol = printableText(shiftOnly, keycode);
+                xkb_state_unref(shiftOnly);
+            }
             break;
         }
     }
     xkb_state_unref(s);
-    if (key.code == 0 && key.text.empty()) return std::nullopt;
+    if (key.code == 0 && key.text.empty() && key.symbol.empty()) return std::nullopt;
     return key;
 }
 

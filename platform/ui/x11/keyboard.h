@@ -1,5 +1,6 @@
 // The keyboard of an X display: the server's key map (through XKB), and key presses translated
-// into the toolkit's key input (UTF-8 text, the codes of control keys, the modifiers).
+// into the toolkit's key input (UTF-8 text, the codes of control keys, the modifiers, and the
+// key's symbol, which a menu's key equivalent matches even where Control leaves no text).
 #pragma once
 
 #include <xcb/xcb.h>

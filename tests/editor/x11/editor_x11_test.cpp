@@ -1,7 +1,8 @@
 // PelkoEditor's sheets, drawer and file dialogs on a real X display (a virtual server the test
-// starts): a person types into the store sheet and presses Store, the drawer opens at the bottom
-// edge of the editor's window, and the Save dialog is a sheet the person answers with Return. The
-// view and its Audio Unit are compiled in, against a simulated Pelko unit, on the manual clock.
+// starts): a person types into the store sheet and presses Store (or Return; Escape leaves a
+// sheet), the drawer opens at the bottom edge of the editor's window, and the Save dialog is a
+// sheet the person answers with Return. The view and its Audio Unit are compiled in, against a
+// simulated Pelko unit, on the manual clock.
 #include <unistd.h>
 
 #include <filesystem>
@@ -29,6 +30,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr std::uint32_t kXkReturn = 0xff0d;
+constexpr std::uint32_t kXkEscape = 0xff1b;
 
 au::OSStatus UnitEntry(au::EntryCall* call) {
     return au::dispatchComponentEntry<EditorAUVanta>(call);
@@ -140,6 +142,30 @@ TEST_F(EditorOnADisplay, APersonNamesAPresetInTheStoreSheetAndStoresIt) {
     ClickOn(*WithCommand(*sheet, platform::fourCharCode("ok  ")));
     ASSERT_TRUE(runUntil([&] { return mWindow->attachedSheet() == nullptr; }));
     EXPECT_TRUE(Ticks([&] { return mSim.preset(sim::kBankUser, 0)->name == "Robot Hall"; }, 20));
+}
+
+TEST_F(EditorOnADisplay, ReturnStoresFromTheStoreSheetAndEscapeLeavesTheRenameSheet) {
+    Command("xsps");
+    ui::Window* sheet = mWindow->attachedSheet();
+    ASSERT_NE(sheet, nullptr);
+    ui::View* name = sheet->findByID(editor_sheets::kEditTextName);
+    ClickOn(*name);
+    robot->type("Keyed Hall");
+    robot->key(kXkReturn);
+    ASSERT_TRUE(runUntil([&] { return mWindow->attachedSheet() == nullptr; }));
+    EXPECT_TRUE(Ticks([&] { return mSim.preset(sim::kBankUser, 0)->name == "Keyed Hall"; }, 20));
+
+    // Escape is the rename sheet's Cancel: the sheet goes and the name stays.
+    Command("xrps");
+    sheet = mWindow->attachedSheet();
+    ASSERT_NE(sheet, nullptr);
+    name = sheet->findByID(editor_sheets::kEditTextName);
+    ClickOn(*name);
+    robot->type(" Renamed");
+    robot->key(kXkEscape);
+    ASSERT_TRUE(runUntil([&] { return mWindow->attachedSheet() == nullptr; }));
+    Ticks([] { return false; }, 10);
+    EXPECT_EQ(mSim.preset(sim::kBankUser, 0)->name, "Keyed Hall");
 }
 
 TEST_F(EditorOnADisplay, TheDrawerOpensAtTheBottomEdgeOfTheEditorsWindow) {

@@ -123,6 +123,92 @@ TEST_F(Nibs, MakesWindowsMenusAndObjectsAndSendsTheirActions) {
     EXPECT_EQ(Controller::log.back(), "gone");
 }
 
+TEST_F(Nibs, ControlKeysChooseItemsFromTheProgramsDocumentWindows) {
+    auto loaded = app::AppNib::loadString(kGoodNib, "good.nib", nullptr);
+    ASSERT_TRUE(loaded) << loaded.error();
+    app::Application::shared().setMainNib(loaded.take());
+    ui::Window& main = *app::Application::shared().mainNib()->window("Main");
+    main.show();
+    // Another document window of the program (an editor), with a drawer; a dialog window.
+    ui::Window editor(ui::WindowClass::document, 0, ui::Rect::make(0, 0, 100, 100));
+    ui::Window drawer(ui::WindowClass::drawer, 0, ui::Rect::make(0, 0, 100, 40));
+    ui::Window dialog(ui::WindowClass::floating, 0, ui::Rect::make(0, 0, 100, 100));
+    ui::Window sheet(ui::WindowClass::sheet, 0, ui::Rect::make(0, 0, 100, 40));
+    editor.show();
+    dialog.show();
+    drawer.setDrawerParent(&editor);
+    drawer.openDrawer(ui::WindowEdge::bottom, false);
+    ui::Window sheetParent(ui::WindowClass::document, 0, ui::Rect::make(0, 0, 100, 100));
+    sheetParent.show();
+    sheet.showSheet(sheetParent);
+
+    struct Case {
+        const char* what;
+        ui::Window* window;
+        std::string text;    // what the key types
+        std::string symbol;  // the key under shift alone (the display's keyboard gives it)
+        ui::Modifiers modifiers;
+        bool chosen;
+    };
+    const Case cases[] = {
+        {"Control-H in the menu's window", &main, "", "h", ui::controlKey, true},
+        {"Control-H in another document window", &editor, "", "h", ui::controlKey, true},
+        {"Control-H in a document's drawer", &drawer, "", "h", ui::controlKey, true},
+        {"a caller that gives only the text", &editor, "h", "", ui::controlKey, true},
+        {"Control-H in a dialog", &dialog, "", "h", ui::controlKey, false},
+        {"Control-H in a sheet", &sheet, "", "h", ui::controlKey, false},
+        {"H without Control", &editor, "h", "h", 0, false},
+        {"Control-Shift-H is another key", &editor, "", "H", ui::controlKey | ui::shiftKey, false},
+        {"Control-Option-H is another key", &editor, "", "h", ui::controlKey | ui::optionKey,
+         false},
+        {"a key no item has", &editor, "", "x", ui::controlKey, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Controller::log.clear();
+        ui::KeyInput key;
+        key.text = c.text;
+        key.symbol = c.symbol;
+        key.modifiers = c.modifiers;
+        ui::input::keyDown(*c.window, key);
+        EXPECT_EQ(Controller::log, c.chosen ? std::vector<std::string>{"hello: Hello"}
+                                            : std::vector<std::string>{});
+    }
+    // A disabled item is not chosen by its key either.
+    Controller::log.clear();
+    Controller::disableHello = true;
+    ui::KeyInput key;
+    key.symbol = "h";
+    key.modifiers = ui::controlKey;
+    ui::input::keyDown(main, key);
+    EXPECT_TRUE(Controller::log.empty());
+}
+
+TEST_F(Nibs, MenusShowTheirKeyEquivalents) {
+    struct Label {
+        const char* key;
+        const char* shown;
+    };
+    for (const Label& l : {Label{"o", "Ctrl+O"}, Label{"O", "Ctrl+Shift+O"}, Label{"1", "Ctrl+1"},
+                           Label{",", "Ctrl+,"}, Label{"", ""}})
+        EXPECT_EQ(app::keyEquivalentLabel(l.key), l.shown) << l.key;
+
+    auto loaded = app::AppNib::loadString(kGoodNib, "good.nib", nullptr);
+    ASSERT_TRUE(loaded) << loaded.error();
+    app::Application::shared().setMainNib(loaded.take());
+    ui::Window& main = *app::Application::shared().mainNib()->window("Main");
+    main.show();
+    std::vector<std::string> shown;
+    ui::ScopedPopupMenuResponder look([&](const ui::Menu& m, ui::MenuItemIndex) {
+        for (ui::MenuItemIndex i = 1; i <= m.countItems(); ++i)
+            shown.push_back(m.itemKeyEquivalent(i));
+        return 0;
+    });
+    auto* bar = static_cast<app::MenuBarView*>(app::chrome::bar(main, app::chrome::Bar::menuBar));
+    ui::input::click(main, bar->titleRect(0).center());
+    EXPECT_EQ(shown, (std::vector<std::string>{"Ctrl+H", "", "", ""}));
+}
+
 TEST_F(Nibs, RefusesWhatItDoesNotUnderstandNamingTheLine) {
     struct Case {
         const char* what;

@@ -143,6 +143,57 @@ TEST_F(Table, ScrollingKeepsTheRowInView) {
     EXPECT_EQ(table->rowAtPoint({50, 21}), table->firstVisibleRow());
 }
 
+TEST_F(Table, TheWheelScrollsAndArrowKeysMoveTheSelectionIntoView) {
+    // The wheel: three rows a notch, within the rows.
+    const ui::Point over = rowPoint(3);
+    struct Wheel {
+        int notches;
+        double offset;
+    };
+    for (const Wheel& w : {Wheel{-2, 6 * 18}, Wheel{1, 3 * 18}, Wheel{-100, 50 * 18 - 8 * 18},
+                           Wheel{100, 0}}) {
+        SCOPED_TRACE(w.notches);
+        EXPECT_TRUE(ui::input::mouseWheel(*window, over, w.notches));
+        EXPECT_DOUBLE_EQ(table->scrollOffset(), w.offset);
+    }
+
+    // The keys go to the table once a click gave it the keyboard. Each step tells the delegate
+    // and keeps the row in view; the ends hold.
+    click(6);
+    ASSERT_EQ(window->keyboardFocus(), table);
+    rows.selections.clear();
+    struct Key {
+        std::uint32_t code;
+        int repeat;
+        int row;
+    };
+    for (const Key& k : {Key{ui::kKeyDown, 3, 9}, Key{ui::kKeyUp, 1, 8}, Key{ui::kKeyUp, 20, 0},
+                         Key{ui::kKeyDown, 60, 49}}) {
+        SCOPED_TRACE(k.row);
+        for (int i = 0; i < k.repeat; ++i)
+            EXPECT_TRUE(ui::input::pressKey(*window, k.code));
+        EXPECT_EQ(table->selectedRow(), k.row);
+        EXPECT_EQ(rows.selections.back(), k.row);
+        EXPECT_GE(k.row, table->firstVisibleRow());
+        EXPECT_LT(k.row, table->firstVisibleRow() + table->visibleRowCount());
+    }
+    EXPECT_EQ(rows.selections.size(), 3u + 1u + 8u + 49u);  // only real moves are told
+    EXPECT_TRUE(clicks.size() == 1u && doubles.empty());    // keys send no action
+
+    // From no selection, Down takes the first row and Up the last.
+    table->deselectAll();
+    ui::input::pressKey(*window, ui::kKeyDown);
+    EXPECT_EQ(table->selectedRow(), 0);
+    table->deselectAll();
+    ui::input::pressKey(*window, ui::kKeyUp);
+    EXPECT_EQ(table->selectedRow(), 49);
+
+    // Rows that fit leave the wheel to the views around the table.
+    rows.rows = 3;
+    table->reloadData();
+    EXPECT_FALSE(ui::input::mouseWheel(*window, over, -1));
+}
+
 TEST_F(Table, TheFieldEditorStoresOnReturnAndNotOnEscape) {
     table->editColumn(1, 3, true);
     ASSERT_TRUE(table->isEditing());

@@ -154,6 +154,43 @@ TEST_F(DialogsTest, AParentWithASheetRefusesAWindowModalDialog) {
     EXPECT_TRUE(messages.empty());
 }
 
+TEST_F(DialogsTest, ASheetDialogIsCancelledAndFreedWhenItsParentGoesFirst) {
+    // The answer would come on the next pass of the loop; the parent goes before it.
+    ui::ScopedFileDialogResponder responder(
+        [](const ui::FileDialogOptions&) { return ui::FileDialogAnswer::open("/x.pelkp"); });
+    struct Case {
+        const char* what;
+        std::function<void()> end;
+    };
+    const Case cases[] = {
+        {"the parent is closed", [this] { parent->close(); }},
+        {"the parent is destroyed", [this] { parent.reset(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        parent = std::make_unique<ui::Window>(ui::WindowClass::document, 0,
+                                              ui::Rect::make(0, 0, 400, 300));
+        parent->select();
+        messages.clear();
+        reply = {};
+        ui::FileDialogOptions o;
+        o.parent = parent.get();
+        auto d = dialog(o);
+        ASSERT_EQ(d->run(), ui::noErr);
+        const std::weak_ptr<ui::FileDialog> running = d;
+        d.reset();
+        ASSERT_FALSE(running.expired());
+        c.end();
+        EXPECT_EQ(messages, (std::vector<int>{12, 3}));
+        EXPECT_EQ(reply.action, ui::NavUserAction::cancel);
+        EXPECT_TRUE(running.expired());
+        for (ui::Window* w : ui::windowList())
+            EXPECT_NE(w->name(), "open-dialog");
+        platform::runloop::runPending();  // the answer that was on its way finds no dialog
+        EXPECT_EQ(messages.size(), 2u);
+    }
+}
+
 TEST_F(DialogsTest, RespondersThatThrowAnythingGiveTheDefaultAnswer) {
     {
         ui::ScopedAlertResponder responder([](const ui::AlertRequest&) -> int { throw 1; });

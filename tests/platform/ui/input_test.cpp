@@ -251,6 +251,64 @@ TEST_F(InputTest, ASheetBlocksItsParentUntilHidden) {
     EXPECT_TRUE(ui::input::clickView(view("butn", 1)));
 }
 
+TEST_F(InputTest, ReturnPressesTheOKButtonAndEscapeTheCancelButtonOfASheet) {
+    auto nib = ui::Nib::load(ui::ResourceFolder(dataDir()), "every_kind");
+    struct Case {
+        const char* what;
+        bool focusName;
+        std::function<void(ui::Window&)> arrange;
+        std::uint32_t key;
+        std::vector<std::string> seen;
+    };
+    const Case cases[] = {
+        {"Return in the name field", true, nullptr, ui::kKeyReturn,
+         {"hit 'okbt'/0 part 10", "cmd ok  "}},
+        {"Escape in the name field", true, nullptr, ui::kKeyEscape,
+         {"hit 'cnbt'/0 part 10", "cmd not!"}},
+        {"Return with nothing focused", false, nullptr, ui::kKeyReturn,
+         {"hit 'okbt'/0 part 10", "cmd ok  "}},
+        {"OK hidden", true, [](ui::Window& w) { w.findByID({"okbt"_4cc, 0})->hide(); },
+         ui::kKeyReturn, {}},
+        {"Cancel disabled", true,
+         [](ui::Window& w) { w.findByID({"cnbt"_4cc, 0})->setEnabled(false); }, ui::kKeyEscape,
+         {}},
+        {"other keys go to the field", true, nullptr, ui::kKeyBackspace, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto sheet = nib.value().createWindow("sheetStore").take();
+        ASSERT_EQ(sheet->showSheet(*win), ui::noErr);
+        if (c.focusName) sheet->setKeyboardFocus(sheet->findByID({"edtx"_4cc, 1}));
+        if (c.arrange) c.arrange(*sheet);
+        std::vector<std::string> seen;
+        const ui::EventTypeSpec types[] = {{ui::kEventClassControl, ui::kEventControlHit},
+                                           {ui::kEventClassCommand, ui::kEventCommandProcess}};
+        auto r = sheet->installEventHandler(types, [&](ui::Event& e) {
+            if (e.eventClass() == ui::kEventClassCommand)
+                seen.push_back("cmd " + ui::fourCharCodeText(e.command()->commandID));
+            else
+                seen.push_back("hit " + ui::controlIDText(e.control()->controlID()) + " part " +
+                               std::to_string(e.part()));
+            return ui::noErr;
+        });
+        ui::input::pressKey(*sheet, c.key);
+        EXPECT_EQ(seen, c.seen);
+    }
+    // A view or handler that takes the key keeps it.
+    auto sheet = nib.value().createWindow("sheetStore").take();
+    ASSERT_EQ(sheet->showSheet(*win), ui::noErr);
+    bool pressed = false;
+    auto commands = sheet->installEventHandler({ui::kEventClassCommand, ui::kEventCommandProcess},
+                                               [&](ui::Event&) {
+                                                   pressed = true;
+                                                   return ui::noErr;
+                                               });
+    auto keys = sheet->installEventHandler({ui::kEventClassKeyboard, ui::kEventRawKeyDown},
+                                           [](ui::Event&) { return ui::noErr; });
+    EXPECT_TRUE(ui::input::pressKey(*sheet, ui::kKeyReturn));
+    EXPECT_FALSE(pressed);
+}
+
 TEST_F(InputTest, AViewDestroyedWhileTrackedEndsTheTrack) {
     ui::View& knob = view("AUid", 65004);
     ASSERT_TRUE(ui::input::mouseDown(*win, knob.frameInWindow().center()));

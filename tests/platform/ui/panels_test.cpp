@@ -2,6 +2,7 @@
 // popup menu's choosing rules and scrolling, an alert's keys, and the file panel's listing,
 // navigation and refusal of bad names.
 #include <filesystem>
+#include <limits>
 #include <fstream>
 
 #include "platform/ui/panels/alert_panel.h"
@@ -82,11 +83,11 @@ TEST_F(PanelsTest, AMenuPanelChoosesOnlyDeliberately) {
 
     // Keys skip the separator and the disabled item; a press outside closes without a choice.
     ui::MenuPanel keys(*menu, 1, {800, 600});
-    keys.key({"", ui::kKeyDown, 0});
+    keys.key({"", ui::kKeyDown, 0, {}});
     EXPECT_EQ(keys.highlighted(), 3);
-    keys.key({"", ui::kKeyDown, 0});
+    keys.key({"", ui::kKeyDown, 0, {}});
     EXPECT_EQ(keys.highlighted(), 3);
-    keys.key({"", ui::kKeyReturn, 0});
+    keys.key({"", ui::kKeyReturn, 0, {}});
     EXPECT_EQ(keys.chosen(), 3);
     ui::MenuPanel outside(*menu, 1, {800, 600});
     outside.buttonPressed({-5, 10});
@@ -105,10 +106,102 @@ TEST_F(PanelsTest, ALongMenuScrollsToShowTheCurrentItem) {
     EXPECT_GT(panel.firstVisible(), 1);
     panel.wheel(100);
     EXPECT_EQ(panel.firstVisible(), 1);
-    panel.key({"", ui::kKeyUp, 0});  // from 150: 149, scrolled back into view
+    panel.key({"", ui::kKeyUp, 0, {}});  // from 150: 149, scrolled back into view
     EXPECT_EQ(panel.highlighted(), 149);
     EXPECT_EQ(panel.itemAt({40, panel.itemTop(149) + 5}), 149);
     EXPECT_TRUE(ui::renderWindowToPng(panel.window(), ::testing::TempDir() + "menu_panel.png"));
+}
+
+TEST_F(PanelsTest, AMenuPanelShowsKeyEquivalentsAndIsAsWideAsItsControl) {
+    // A program's File menu.
+    auto menu = ui::Menu::create();
+    menu->appendItem("Open Preset\xE2\x80\xA6");
+    menu->setItemKeyEquivalent(1, "Ctrl+O");
+    menu->appendItem("Save Preset");
+    menu->setItemKeyEquivalent(2, "Ctrl+S");
+    menu->appendItem("Save Preset As\xE2\x80\xA6");
+    menu->appendItem("", ui::kMenuItemAttrSeparator);
+    menu->appendItem("Back Up Unit\xE2\x80\xA6");
+    menu->disableItem(5);
+    ui::MenuPanel panel(*menu, 0, {800, 600});
+    const ui::Font font = ui::Font::theme(ui::kThemeSmallSystemFont);
+    const double textWidth = ui::measureText("Save Preset As\xE2\x80\xA6", font).width;
+    const double keyWidth = ui::measureText("Ctrl+O", font).width;
+    const double width = panel.window().bounds().width();
+    EXPECT_GE(width, ui::MenuPanel::kTextLeft + textWidth + ui::MenuPanel::kKeyGap + keyWidth +
+                         ui::MenuPanel::kTextRight);
+    // The key equivalent is drawn at the right of its item, and only there.
+    auto image = ui::renderWindow(panel.window());
+    ASSERT_TRUE(image);
+    auto inkIn = [&](ui::MenuItemIndex item) {
+        int ink = 0;
+        const double top = panel.itemTop(item);
+        for (int y = int(top) + 2; y < int(top + ui::MenuPanel::kItemHeight) - 2; ++y)
+            for (int x = int(width - ui::MenuPanel::kTextRight - keyWidth);
+                 x < int(width - ui::MenuPanel::kTextRight); ++x)
+                if (image->pixel(x, y).red < 0.5) ++ink;
+        return ink;
+    };
+    EXPECT_GT(inkIn(1), 20);
+    EXPECT_GT(inkIn(2), 20);
+    EXPECT_EQ(inkIn(3), 0);
+    EXPECT_EQ(inkIn(5), 0);
+    EXPECT_TRUE(ui::renderWindowToPng(panel.window(), ::testing::TempDir() + "menu_keys.png"));
+
+    // At least as wide as the control it opens from; never wider than the screen.
+    struct Width {
+        double control;
+        double expected;
+    };
+    for (const Width& w : {Width{300, 300}, Width{5000, 780}, Width{0, width},
+                           Width{std::numeric_limits<double>::quiet_NaN(), width}}) {
+        SCOPED_TRACE(w.control);
+        ui::MenuPanel wide(*menu, 0, {800, 600}, w.control);
+        EXPECT_EQ(wide.window().bounds().width(), w.expected);
+    }
+}
+
+TEST_F(PanelsTest, AFileListShowsItsScrollBarWhenTheRowsDoNotFit) {
+    ui::Window w(ui::WindowClass::floating, 0, ui::Rect::make(0, 0, 300, 200));
+    auto& list = w.rootView().emplaceSubview<ui::FileListView>();
+    list.setFrame(ui::Rect::make(10, 10, 200, 5 * ui::FileListView::kRowHeight));
+    w.show();
+    std::vector<ui::FileListView::Row> rows;
+    for (int i = 0; i < 3; ++i)
+        rows.push_back({"file " + std::to_string(i), false, false});
+    list.setRows(rows);
+    EXPECT_FALSE(list.hasScroller());
+    EXPECT_TRUE(list.scrollerTrack().isEmpty());
+    for (int i = 3; i < 30; ++i)
+        rows.push_back({"file " + std::to_string(i), false, false});
+    list.setRows(rows);
+    ASSERT_TRUE(list.hasScroller());
+
+    // The thumb is drawn in its track, at the top.
+    const ui::Rect thumb = list.scrollerThumb();
+    EXPECT_LT(thumb.height(), list.scrollerTrack().height() / 2);
+    EXPECT_DOUBLE_EQ(thumb.top(), list.scrollerTrack().top());
+    auto image = ui::renderWindow(w);
+    const ui::Point mid = list.convertToWindow(thumb.center());
+    const ui::Color c = image->pixel(int(mid.x), int(mid.y));
+    EXPECT_LT(c.red, 0.8);  // the thumb, not the white of the rows
+
+    // A click in the track pages without selecting; dragging the thumb scrolls to the end.
+    const ui::Rect track = list.scrollerTrack();
+    const ui::Point below = list.convertToWindow({track.center().x, track.bottom() - 4});
+    EXPECT_TRUE(ui::input::click(w, below));
+    EXPECT_EQ(list.firstVisible(), 4);
+    EXPECT_EQ(list.selected(), -1);
+    const ui::Point grab = list.convertToWindow(list.scrollerThumb().center());
+    ui::input::drag(w, grab, {grab.x, grab.y + 200});
+    EXPECT_EQ(list.firstVisible(), 25);
+    EXPECT_EQ(list.selected(), -1);
+    ui::input::mouseWheel(w, list.convertToWindow({20, 20}), 2);
+    EXPECT_EQ(list.firstVisible(), 19);
+    // Rows are clicked left of the scroll bar.
+    EXPECT_EQ(list.rowAt({20, 5}), 19);
+    EXPECT_EQ(list.rowAt({track.center().x, 5}), -1);
+    EXPECT_TRUE(ui::renderWindowToPng(w, ::testing::TempDir() + "file_list_scroller.png"));
 }
 
 TEST_F(PanelsTest, AnAlertPanelAnswersByButtonOrKey) {

@@ -92,6 +92,40 @@ TEST_F(WindowTest, SheetsAndParentsMayGoInEitherOrder) {
     EXPECT_EQ(main->attachedSheet(), nullptr);
 }
 
+TEST_F(WindowTest, ASheetGoesWithItsParentAndHearsItFirst) {
+    struct Case {
+        const char* what;
+        std::function<void(std::unique_ptr<ui::Window>&)> end;
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {"the parent is closed", [](auto& w) { w->close(); }, {"sheet closed", "parent closed"}},
+        {"the parent is destroyed", [](auto& w) { w.reset(); }, {"sheet closed"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto parent = make("window");
+        parent->select();
+        auto sheet = make("sheetStore");
+        ASSERT_EQ(sheet->showSheet(*parent), ui::noErr);
+        std::vector<std::string> heard;
+        auto onSheet = sheet->installEventHandler(
+            {ui::kEventClassWindow, ui::kEventWindowClosed}, [&](ui::Event&) {
+                heard.push_back("sheet closed");
+                return ui::noErr;
+            });
+        auto onParent = parent->installEventHandler(
+            {ui::kEventClassWindow, ui::kEventWindowClosed}, [&](ui::Event&) {
+                heard.push_back("parent closed");
+                return ui::noErr;
+            });
+        c.end(parent);
+        EXPECT_EQ(heard, c.heard);
+        EXPECT_FALSE(sheet->isVisible());
+        EXPECT_FALSE(sheet->isSheetShown());
+    }
+}
+
 TEST_F(WindowTest, ADrawerOpensAndClosesThroughItsStatesOnTheMainLoop) {
     auto drawer = make("drawerSetup");
     EXPECT_EQ(drawer->drawerState(), ui::DrawerState::closed);

@@ -7,6 +7,7 @@
 
 #include "platform/ui/panels/alert_panel.h"
 #include "platform/ui/panels/file_panel.h"
+#include "tests/platform/ui/x11/window_manager.h"
 #include "tests/platform/ui/x11/x11_test_support.h"
 
 namespace x11_test {
@@ -214,6 +215,42 @@ TEST_F(DialogTest, TheWhereMenuGoesToAnEnclosingFolder) {
     person.join();
     robot->key(kXkEscape);
     EXPECT_TRUE(runUntil([&] { return ended; }));
+}
+
+TEST_F(DialogTest, ASheetDialogGoesWithItsWindow) {
+    WindowManager wm(server().display());
+    ASSERT_TRUE(wm.ok());
+    ui::FileDialogOptions o;
+    o.kind = ui::FileDialogKind::putFile;
+    o.message = "Back Up Unit";
+    o.proposedName = "backup.syx";
+    o.parent = parent.get();
+    auto d = ui::FileDialog::create(o, [this](ui::NavEventCallbackMessage m, ui::FileDialog& d) {
+        if (m == ui::NavEventCallbackMessage::userAction) d.getReply(reply);
+        if (m == ui::NavEventCallbackMessage::terminate) ended = true;
+    });
+    ASSERT_EQ(d->run(), ui::noErr);
+    const std::weak_ptr<ui::FileDialog> running = d;
+    d.reset();
+    settle();
+    ASSERT_TRUE(wm.find("Back Up Unit"));
+    const std::uint32_t sheetId = display->nativeId(sheet());
+
+    // Hidden with its window, and back with it.
+    parent->hide();
+    settle();
+    EXPECT_FALSE(wm.find("Back Up Unit"));
+    parent->select();
+    settle();
+    EXPECT_TRUE(wm.find("Back Up Unit"));
+
+    // The window goes (its program closed it): the dialog is cancelled, freed and off the screen.
+    parent.reset();
+    settle();
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(reply.action, ui::NavUserAction::cancel);
+    EXPECT_TRUE(running.expired());
+    EXPECT_FALSE(wm.exists(sheetId));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Input from the X server: clicks, drags, the wheel, modifiers and typed text (UTF-8 included)
 // sent as real X events reach the same controls with the same results as the headless input
 // calls, and a popup menu opens as a window at its control and is chosen with the mouse or keys.
+#include <atomic>
 #include <thread>
 
 #include "tests/platform/ui/x11/x11_test_support.h"
@@ -200,6 +201,85 @@ TEST_F(InputTest, APopupMenuOpensAtItsControlAndIsChosenWithTheMouse) {
     EXPECT_FALSE(runUntil([&] { return popup.value() != 2; }, std::chrono::milliseconds(300)));
     escape.join();
     EXPECT_EQ(display->popupWindow(), nullptr);
+}
+
+TEST_F(InputTest, APopupMenuIsAsWideAsItsControlAndClosesWithItsWindow) {
+    auto win = std::make_unique<ui::Window>(ui::WindowClass::document, 0,
+                                            ui::Rect::make(80, 80, 360, 120));
+    auto& popup = win->rootView().emplaceSubview<ui::PopupButton>();
+    popup.setFrame(ui::Rect::make(20, 20, 300, 22));
+    auto items = ui::Menu::create();
+    for (const char* text : {"Hall", "Room", "Plate"})
+        items->appendItem(text);
+    popup.setMenu(items);
+    popup.setRange(1, 3);
+    popup.setValue(1);
+    win->select();
+    settle();
+    robot->watchWindows();
+    const ui::Point at = onScreen(popup);
+
+    std::optional<Robot::Appeared> menu;
+    std::atomic<bool> answered{false};
+    std::thread widthCheck([&] {
+        robot->click(int(at.x), int(at.y));
+        menu = robot->waitForWindow();
+        robot->key(kXkEscape);
+        answered = true;
+        platform::runloop::post([] {});  // wakes the loop to look
+    });
+    EXPECT_TRUE(runUntil([&] { return answered && !display->popupWindow(); }));
+    widthCheck.join();
+    ASSERT_TRUE(menu);
+    EXPECT_GE(menu->width, 300);
+
+    // A menu taller than the screen stays on it and scrolls: the keys reach its last item.
+    auto many = ui::Menu::create();
+    for (int i = 1; i <= 99; ++i)
+        many->appendItem("User Preset " + std::to_string(i));
+    popup.setMenu(many);
+    popup.setRange(1, 99);
+    popup.setValue(50);
+    settle();
+    menu.reset();
+    answered = false;
+    std::thread scroller([&] {
+        robot->click(int(at.x), int(at.y));
+        menu = robot->waitForWindow();
+        for (int i = 0; i < 60; ++i)
+            robot->key(kXkDown);
+        robot->key(kXkReturn);
+        answered = true;
+        platform::runloop::post([] {});
+    });
+    EXPECT_TRUE(runUntil([&] { return answered && !display->popupWindow(); }));
+    scroller.join();
+    ASSERT_TRUE(menu);
+    EXPECT_GE(menu->y, 0);
+    EXPECT_LE(menu->y + menu->height, int(display->screenSize().height));
+    EXPECT_LT(menu->height, 99 * int(ui::MenuPanel::kItemHeight));
+    EXPECT_EQ(popup.value(), 99);
+
+    // The window goes while its menu is open (its program closes it): the menu closes with it,
+    // without a choice. (Escape after a while only keeps a failure from hanging the test.)
+    std::atomic<bool> menuClosed{false};
+    std::atomic<bool> escaped{false};
+    std::thread closer([&] {
+        robot->click(int(at.x), int(at.y));
+        if (!robot->waitForWindow()) return;
+        platform::runloop::post([&] { win.reset(); });
+        for (int i = 0; i < 500 && !menuClosed; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (menuClosed) return;
+        escaped = true;
+        robot->key(kXkEscape);
+    });
+    EXPECT_TRUE(runUntil([&] { return !win && !display->popupWindow(); }));
+    menuClosed = true;
+    closer.join();
+    EXPECT_FALSE(escaped) << "the menu stayed open without its window";
+    EXPECT_EQ(display->popupWindow(), nullptr);
+    EXPECT_EQ(display->modalWindow(), nullptr);
 }
 
 TEST_F(InputTest, InputForOtherWindowsWaitsWhileAWindowIsModal) {
