@@ -136,6 +136,7 @@ void AppController::awakeFromNib(app::AppNib& nib) {
         dragAndDropTable->setDoubleAction([this](app::TableView& t) { browserDoubleClick(t); });
         dragAndDropTable->setDelegate(this);
         dragAndDropTable->setDataSource(this);
+        browserFollowsEditor();
     }
 
     timer = app::Timer::scheduledTimer(

@@ -233,6 +233,8 @@ public:
     // ---- ActionTarget
     bool respondsToAction(std::string_view action) const override;
     void performAction(std::string_view action, const platform::app::ActionSender& sender) override;
+    // The plug-in's commands are enabled while an editor is open and its window shows no sheet;
+    // the actions that do nothing are never enabled.
     bool validateMenuItem(const platform::app::MenuItem& item) override;
 
     // ---- splash
@@ -286,6 +288,11 @@ public:
     static constexpr unsigned kDragOperationGeneric = 4;
 
 private:
+    // An editor is open and can take a command that shows a sheet now.
+    bool editorTakesCommands() const;
+    // The preset table takes clicks only while an editor is open to load a preset into; without
+    // one it marks nothing.
+    void browserFollowsEditor();
     const std::vector<std::string>& namesOfBank(int bank) const;
     void setContentForBank();
     // Marks the unit's current preset in the table when it is in the bank shown.

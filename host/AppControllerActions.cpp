@@ -1,6 +1,8 @@
 // The menu actions (the plug-in's commands, forwarded as command words) and the outline's editing
 // actions.
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 
 #include "editor/EditorAUProperties.h"
 #include "host/AppController.h"
@@ -12,6 +14,7 @@ using platform::operator""_4cc;
 
 namespace app = platform::app;
 namespace au = platform::au;
+namespace ui = platform::ui;
 
 namespace {
 
@@ -52,6 +55,14 @@ const app::ActionTable<AppController>& Actions() {
     return table;
 }
 
+// The actions that forward a command word to the open plug-in's view.
+constexpr std::string_view kEditorCommandActions[] = {
+    "open:", "save:", "saveAs:", "backup:", "restore:", "storePreset:", "renamePreset:"};
+// The actions that only log their name.
+constexpr std::string_view kInertActions[] = {"revert:",         "setMode_DualStereo:",
+                                              "setMode_Stereo:", "setMode_Surround:",
+                                              "connect:",        "handleDoubleClick:"};
+
 bool IsChecked(const platform::ui::View* box) {
     return box && box->value() == 1;
 }
@@ -66,8 +77,24 @@ void AppController::performAction(std::string_view action, const app::ActionSend
     Actions().perform(*this, action, sender);
 }
 
-bool AppController::validateMenuItem(const app::MenuItem&) {
+bool AppController::validateMenuItem(const app::MenuItem& item) {
+    const std::string_view action = item.action;
+    // The plug-in's commands need an open editor, and each opens a sheet or a file dialog on its
+    // window, which shows one sheet at a time.
+    if (std::find(std::begin(kEditorCommandActions), std::end(kEditorCommandActions), action) !=
+        std::end(kEditorCommandActions))
+        return editorTakesCommands();
+    // These never do anything a person could see.
+    if (std::find(std::begin(kInertActions), std::end(kInertActions), action) !=
+        std::end(kInertActions))
+        return false;
     return true;
+}
+
+bool AppController::editorTakesCommands() const {
+    if (!getCurrentAudioUnit()) return false;
+    const ui::Window* editorWindow = _currentAUController->window();
+    return editorWindow && editorWindow->attachedSheet() == nullptr;
 }
 
 au::OSStatus AppController::sendCommandToCurrentAudioUnit(std::uint32_t word) {

@@ -121,6 +121,13 @@ void AppController::_UpadtePresetSelection() {
     }
 }
 
+void AppController::browserFollowsEditor() {
+    if (!dragAndDropTable) return;
+    const bool open = getCurrentAudioUnit() != nullptr;
+    dragAndDropTable->setEnabled(open);
+    if (!open) dragAndDropTable->deselectAll();
+}
+
 void AppController::setContentForBank() {
     if (dragAndDropTable) dragAndDropTable->reloadData();
 }

@@ -276,6 +276,7 @@ void AppController::_setupAUEditWindow(int index) {
         return;
     }
     _currentAUController = std::move(controller);
+    browserFollowsEditor();
     moveMainWindowBesideEditor();
     if (mPoofCount == -1) showAllWindows();
 }
@@ -294,6 +295,7 @@ void AppController::_destroyCurrentAUEditWindow() {
     _currentAUController.reset();
     // Cleared as it closes, so no later click or quit closes it again.
     if (au::ComponentInstance unit = std::exchange(_currentAU, nullptr)) au::closeComponent(unit);
+    browserFollowsEditor();
 }
 
 au::OSStatus AppController::sendPropertyToCurrentAudioUnit(au::PropertyId id, std::uint32_t value) {

@@ -228,6 +228,9 @@ void XDeviceLibVanta::SetParamFromDevice(int id, int position, int value, int ex
         return;
     }
     NoteGUIModeReport(id, value);
+    // The unit's GUI-mode report is a unit-wide answer that no parameter object stands for:
+    // there is nothing to look up.
+    if (id == kParamID_EnableGUI) return;
     int k = 0;
     if (!FindXParamFromIDPos(static_cast<unsigned short>(id), position, &k)) return;
     mParams[k]->SetValueFromDevice(value, extra);

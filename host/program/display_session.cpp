@@ -1,5 +1,7 @@
 #include "host/program/display_session.h"
 
+#include <csignal>
+#include <cstdio>
 #include <exception>
 
 #include "host/AppController.h"
@@ -25,6 +27,17 @@ void quitContained(const char* why) {
         platform::trace("ERROR QV-Edit quit (%s): %s\n", why, e.what());
     } catch (...) {
         platform::trace("ERROR QV-Edit quit (%s) raised an exception\n", why);
+    }
+}
+
+const char* signalName(int number) {
+    switch (number) {
+        case SIGTERM:
+            return "SIGTERM";
+        case SIGINT:
+            return "SIGINT";
+        default:
+            return "a signal";
     }
 }
 
@@ -55,7 +68,15 @@ void reportScreen(const x11::Display& display) {
     app::Screen::main().setFrame(ui::Rect{{0, 0}, display.screenSize()});
 }
 
-QuitTriggers::QuitTriggers(x11::Display& display) : mDisplay(display) {
+QuitTriggers::QuitTriggers(x11::Display& display)
+    : mDisplay(display), mSignals([this](int number) {
+          if (mQuitSignal == 0) {
+              mQuitSignal = number;
+              std::printf("QV-Edit: %s: quitting\n", signalName(number));
+              std::fflush(stdout);
+          }
+          quitContained(signalName(number));
+      }) {
     // The main window's close request is not handled by the window itself, so it reaches the
     // application's target; the main nib is looked up then, since it is loaded after this.
     mWindowClosed = ui::applicationEventTarget().installEventHandler(

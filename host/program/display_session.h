@@ -1,12 +1,14 @@
 // QV-Edit on a display: the X display its windows go to, opened at start and kept for the
 // program's life, and what ends the person's session besides the Quit menu item. Closing the main
-// window and losing the display's connection both end it as Quit does: the controller takes the
-// unit out of its GUI mode and closes the editor, then the main loop ends.
+// window, losing the display's connection, and SIGTERM or SIGINT (a session's end, Control-C in
+// the terminal) all end it as Quit does: the controller takes the unit out of its GUI mode and
+// closes the editor, then the main loop ends and the program ends normally.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "host/program/quit_signals.h"
 #include "platform/ui/events.h"
 #include "platform/ui/x11/display.h"
 
@@ -28,8 +30,8 @@ DisplayStart openDisplay(const std::string& option);
 // are kept reachable inside it).
 void reportScreen(const platform::ui::x11::Display& display);
 
-// While it lives, closing the main nib's main window or losing the display ends the application
-// as its Quit does.
+// While it lives, closing the main nib's main window, losing the display, SIGTERM and SIGINT end
+// the application as its Quit does.
 class QuitTriggers {
 public:
     explicit QuitTriggers(platform::ui::x11::Display& display);
@@ -39,11 +41,15 @@ public:
 
     // The session ended because the display went away.
     bool displayLost() const { return mDisplayLost; }
+    // The signal that ended it, or 0.
+    int quitSignal() const { return mQuitSignal; }
 
 private:
     platform::ui::x11::Display& mDisplay;
     platform::ui::EventHandlerRegistration mWindowClosed;
     bool mDisplayLost = false;
+    int mQuitSignal = 0;
+    QuitSignals mSignals;
 };
 
 }  // namespace qvedit

@@ -2,6 +2,7 @@
 // person uses, on the real clock until the person quits; without one it runs its scripted session
 // and writes screenshots.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,11 @@
 #include "host/program/options.h"
 #include "host/program/scripted_session.h"
 #include "host/program/simulated_units.h"
+#include "host/program/trace_log.h"
 #include "platform/app/application.h"
 #include "platform/app/main_nib.h"
+#include "platform/midi/virtual_bus.h"
+#include "platform/runloop/runloop.h"
 #include "platform/ui/input.h"
 
 namespace {
@@ -39,6 +43,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // On a display every trace line goes to a file (declared first, so it hears the last ones).
+    std::unique_ptr<qvedit::TraceLog> traceLog;
     // The display before anything is shown: the splash is centred on its screen. It stays open
     // for the program's life (declared before everything that has windows).
     qvedit::DisplayStart display;
@@ -49,7 +55,16 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (!display.note.empty()) std::printf("QV-Edit: %s\n", display.note.c_str());
-        if (display.display) qvedit::reportScreen(*display.display);
+        if (display.display) {
+            qvedit::reportScreen(*display.display);
+            std::string why;
+            traceLog = qvedit::TraceLog::open(qvedit::TraceLogEnvironment::current(), &why);
+            if (traceLog)
+                std::printf("QV-Edit: the trace goes to %s\n", traceLog->path().c_str());
+            else
+                std::printf("QV-Edit: no trace file (%s)\n", why.c_str());
+            std::fflush(stdout);
+        }
     }
 
     // The units come first: the controller counts them once, when it is made.
@@ -85,6 +100,9 @@ int main(int argc, char** argv) {
         const qvedit::QuitTriggers quit(*display.display);
         status = platform::app::applicationMain(argc, argv);
         application.reset();
+        // The editor's last words (GUI mode off) reach the simulated units before they go.
+        platform::runloop::runPending();
+        if (!units.units.empty()) platform::midi::bus::settle();
         if (quit.displayLost()) status = 1;
     }
     return status;

@@ -94,6 +94,8 @@ BackendChoice chooseLocked(std::string_view name) {
     const std::optional<BackendKind> kind = parseBackendName(name);
     if (!kind) {
         choice.status = Status::invalidArgument;
+        choice.problem =
+            "unknown MIDI system \"" + std::string(name) + "\" (virtual, alsa, jack or auto)";
         choice.line = "MIDI: unknown backend \"" + std::string(name) +
                       "\" (virtual, alsa, jack or auto); staying on " + describe(s.kind);
         return choice;
@@ -101,8 +103,8 @@ BackendChoice chooseLocked(std::string_view name) {
     std::string why;
     if (!useLocked(*kind, &why)) {
         choice.status = Status::backendUnavailable;
-        choice.line = std::string("MIDI: cannot use ") + describe(*kind) + ": " + why +
-                      "; staying on " + describe(s.kind);
+        choice.problem = std::string("cannot use ") + describe(*kind) + ": " + why;
+        choice.line = "MIDI: " + choice.problem + "; staying on " + describe(s.kind);
         return choice;
     }
     choice.kind = s.kind;

@@ -137,6 +137,9 @@ struct BackendChoice {
     Status status = Status::ok;  // ok; invalidArgument for an unknown name; backendUnavailable
     BackendKind kind = BackendKind::virtualBus;  // the backend in use afterwards
     std::string line;  // one line saying which backend is used (and, for "auto", why)
+    // When the backend asked for cannot be used: what went wrong, without what happens next, for
+    // a program that stops instead of staying on the backend it had.
+    std::string problem;
 };
 
 // Chooses the backend of new clients and of the endpoint lists: "virtual" (the default), "alsa",

@@ -72,6 +72,8 @@ void XDeviceLibTarno::SetParamFromDevice(int id, int position, int value, int ex
         mGUIModeAnswerSeen = true;
         if (value == 1) mMIDIConnState = kMIDIConnState_GUIMode;
     }
+    // No parameter object stands for the GUI-mode report: there is nothing to look up.
+    if (id == kParamID_EnableGUI) return;
     int k = 0;
     if (!FindXParamFromIDPos(static_cast<unsigned short>(id), position, &k)) return;
     mParams[static_cast<std::size_t>(k)]->SetValueFromDevice(value, extra);

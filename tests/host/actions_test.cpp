@@ -63,10 +63,23 @@ TEST_F(Actions, MenuItemsSendTheirCommandWords) {
 TEST_F(Actions, ActionsWithoutAnEditorAndThoseThatDoNothing) {
     ASSERT_NE(start(), nullptr);
     pastSplash();
-    EXPECT_TRUE(menus().performItem("File", "Open Preset…"));  // the write finds no plug-in
+    // With no editor the plug-in's commands cannot act: their items are disabled.
+    for (const auto& [menu, item] : {std::pair{"File", "Open Preset…"},
+                                     {"File", "Save Preset As…"},
+                                     {"File", "Restore Unit…"},
+                                     {"Preset", "Store Preset…"},
+                                     {"Preset", "Rename Preset…"}}) {
+        EXPECT_FALSE(menus().performItem(menu, item)) << item;
+        EXPECT_FALSE(menus().item(menu, item)->enabled) << item;
+    }
+    EXPECT_TRUE(menus().item("QV-Edit", "Quit QV-Edit")->enabled);
     for (const char* action : {"revert:", "setMode_DualStereo:", "setMode_Stereo:",
                                "setMode_Surround:", "connect:", "handleDoubleClick:"}) {
         EXPECT_TRUE(app::Application::shared().sendAction(action, nullptr, {})) << action;
+        // Sent by a program they log their name; a menu item sending them would be disabled.
+        app::MenuItem item;
+        item.action = action;
+        EXPECT_FALSE(mController->validateMenuItem(item)) << action;
     }
     EXPECT_TRUE(recorder().calls.empty());
     EXPECT_FALSE(app::Application::shared().sendAction("noSuchAction:", nullptr, {}));

@@ -180,12 +180,13 @@ TEST_F(Browser, ACurrentPresetIsAppliedOnceUntilAGroupIsExpanded) {
     EXPECT_EQ(follow(5), (Selection{1, 5}));
 }
 
-TEST_F(Browser, ClickingWithNoEditorOpenOnlySelects) {
+// With no editor there is nothing to load a preset into: a click marks nothing.
+TEST_F(Browser, ClickingWithNoEditorOpenSelectsNothing) {
     ASSERT_NE(start(), nullptr);
     pastSplash();
     clickTableRow(5);
-    EXPECT_EQ(mController->presetTable()->selectedRow(), 5);
-    EXPECT_EQ(mController->currentRow(), 5);
+    EXPECT_EQ(mController->presetTable()->selectedRow(), -1);
+    EXPECT_NE(mController->currentRow(), 5);
     EXPECT_TRUE(recorder().calls.empty());
     EXPECT_EQ(mController->presetTable()->numberOfRows(), 99);  // the placeholders
     EXPECT_EQ(mController->userNames().front(), "user preset 1");

@@ -10,9 +10,19 @@
 #include <memory>
 #include <string>
 
+#include <signal.h>
+
+#include <atomic>
+#include <thread>
+
+#include "editor/EditorAUProperties.h"
 #include "host/program/display_session.h"
+#include "platform/app/menu_bar.h"
 #include "platform/app/screen.h"
+#include "platform/app/window_chrome.h"
+#include "platform/au/audio_unit.h"
 #include "platform/au/registry.h"
+#include "platform/ui/panels/menu_panel.h"
 #include "platform/ui/render.h"
 #include "tests/host/host_fixture.h"
 #include "tests/platform/ui/x11/robot.h"
@@ -23,8 +33,14 @@ namespace host_test {
 namespace {
 
 namespace x11 = platform::ui::x11;
+using x11_test::Robot;
 using x11_test::WindowManager;
 using x11_test::XvfbServer;
+
+constexpr std::uint32_t kXkEscape = 0xff1b;
+// The menus of the main menu bar, by place.
+constexpr std::size_t kFileMenu = 1;
+constexpr std::size_t kPresetMenu = 2;
 
 constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 1024;
@@ -75,6 +91,8 @@ protected:
         mQuit = std::make_unique<qvedit::QuitTriggers>(*mDisplay);
         mWindowManager = std::make_unique<WindowManager>(mServerName);
         ASSERT_TRUE(mWindowManager->ok());
+        mRobot = std::make_unique<Robot>(mServerName);
+        ASSERT_TRUE(mRobot->ok());
 
         mPelko = &addPelko();
         addMoreUnits();
@@ -89,6 +107,7 @@ protected:
 
     void TearDown() override {
         HostFixture::TearDown();
+        mRobot.reset();
         mWindowManager.reset();
         mQuit.reset();
         mDisplay.reset();
@@ -103,9 +122,60 @@ protected:
         return platform::runloop::runUntil(done, std::chrono::seconds(10));
     }
 
+    // Where a point of a window is on the screen.
+    static ui::Point onScreen(const ui::View& view, ui::Point local) {
+        return view.convertToWindow(local) + view.window()->bounds().origin;
+    }
+    void click(ui::Point screen) {
+        mRobot->click(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    }
+    // The person pops up a menu of the main window's menu bar and does `act` with it (the menu
+    // runs the loop until it is answered, so the person acts from a thread of its own); false
+    // when no menu appeared.
+    bool withMenu(std::size_t index, const std::function<void(const Robot::Appeared&)>& act) {
+        auto* bar = static_cast<app::MenuBarView*>(
+            app::chrome::bar(*mController->mainWindow(), app::chrome::Bar::menuBar));
+        if (!bar) return false;
+        const ui::Point title = onScreen(*bar, bar->titleRect(index).center());
+        mRobot->watchWindows();
+        std::atomic<bool> done{false};
+        bool appeared = false;
+        std::thread person([&] {
+            click(title);
+            if (const auto menu = mRobot->waitForWindow()) {
+                appeared = true;
+                act(*menu);
+            } else {
+                mRobot->key(kXkEscape);
+            }
+            done = true;
+        });
+        serveUntil([&] { return done.load() && mDisplay->popupWindow() == nullptr; });
+        person.join();
+        mDisplay->sync();
+        platform::runloop::runPending();
+        return appeared;
+    }
+    // The person clicks item `item` (0-based) of a menu that appeared, then presses Escape (which
+    // closes the menu when the item was disabled and left it open).
+    void chooseThenEscape(const Robot::Appeared& menu, int item) {
+        click({menu.x + 30.0, menu.y + ui::MenuPanel::kPadding + item * ui::MenuPanel::kItemHeight +
+                                  ui::MenuPanel::kItemHeight / 2});
+        mRobot->key(kXkEscape);
+    }
+    const app::MenuItem* menuItem(const char* menu, const char* item) const {
+        return app::Application::shared().mainMenu()->item(menu, item);
+    }
+    // The items that send the open editor a command word.
+    static constexpr std::pair<const char*, const char*> kEditorCommandItems[] = {
+        {"File", "Open Preset…"},    {"File", "Save Preset"},      {"File", "Save Preset As…"},
+        {"File", "Back Up Unit…"},   {"File", "Restore Unit…"},    {"Preset", "Store Preset…"},
+        {"Preset", "Rename Preset…"}};
+
     std::unique_ptr<x11::Display> mDisplay;
     std::unique_ptr<qvedit::QuitTriggers> mQuit;
     std::unique_ptr<WindowManager> mWindowManager;
+    std::unique_ptr<Robot> mRobot;
     std::string mServerName;
     sim::SimulatedUnit* mPelko = nullptr;
 };
@@ -239,6 +309,86 @@ TEST_F(TwoUnitsOnDisplay, TheBackupDialogGoesWithItsEditorWhenAnotherUnitIsChose
         EXPECT_EQ(w->attachedSheet(), nullptr);
     }
 }
+
+TEST_F(OnDisplay, WithNoEditorOpenItsCommandsAreDisabledAndTheBrowserSelectsNothing) {
+    app::TableView* table = mController->presetTable();
+    ASSERT_GE(table->selectedRow(), 0);  // the unit's current preset
+    mWindowManager->requestClose(mDisplay->nativeId(*mController->currentEditor()->window()));
+    ASSERT_TRUE(serveUntil([&] { return mController->currentEditor() == nullptr; }));
+    // What the table marked was the closed editor's preset.
+    EXPECT_EQ(table->selectedRow(), -1);
+
+    // The person clicks a preset, then a bank: once the bank is chosen the first click has been
+    // handled too, and it selected nothing.
+    TreeNode* bank = mController->currentBank() == AppController::kUserBank
+                               ? mController->factoryBankNode()
+                               : mController->userBankNode();
+    app::OutlineView* outline = mController->outline();
+    click(onScreen(*table, table->rectOfRow(5).center()));
+    click(onScreen(*outline, outline->rectOfRow(outline->rowForItem(bank)).center()));
+    ASSERT_TRUE(serveUntil([&] { return outline->itemAtRow(outline->selectedRow()) == bank; }));
+    EXPECT_EQ(table->selectedRow(), -1);
+    EXPECT_EQ(mController->currentRow(), -1);
+
+    // The person chooses Store Preset, which is disabled, and gives up.
+    ASSERT_TRUE(withMenu(kPresetMenu, [&](const Robot::Appeared& menu) {
+        chooseThenEscape(menu, 0);
+    }));
+    for (const auto& [menu, item] : kEditorCommandItems) {
+        ASSERT_NE(menuItem(menu, item), nullptr) << item;
+        EXPECT_FALSE(menuItem(menu, item)->enabled) << item;
+    }
+    EXPECT_TRUE(menuItem("QV-Edit", "Quit QV-Edit")->enabled);
+}
+
+TEST_F(OnDisplay, WhileASheetIsOpenTheCommandsThatOpenAnotherAreDisabled) {
+    ui::Window* editor = mController->currentEditor()->window();
+    // The person chooses Store Preset: the store sheet hangs from the editor's window.
+    ASSERT_TRUE(withMenu(kPresetMenu, [&](const Robot::Appeared& menu) {
+        chooseThenEscape(menu, 0);
+    }));
+    ASSERT_GE(tickUntil([&] { return editor->attachedSheet() != nullptr; }, 20), 0);
+    ui::Window* sheet = editor->attachedSheet();
+    mTrace.clear();
+
+    // ... then Rename Preset, and Save Preset in the File menu: neither can act now.
+    ASSERT_TRUE(withMenu(kPresetMenu, [&](const Robot::Appeared& menu) {
+        chooseThenEscape(menu, 1);
+    }));
+    ASSERT_TRUE(withMenu(kFileMenu, [&](const Robot::Appeared& menu) {
+        chooseThenEscape(menu, 1);
+    }));
+    tick(5);
+    EXPECT_EQ(editor->attachedSheet(), sheet);
+    EXPECT_FALSE(mTrace.contains("ERROR")) << mTrace.text();
+    for (const auto& [menu, item] : kEditorCommandItems)
+        EXPECT_FALSE(menuItem(menu, item)->enabled) << item;
+
+    // Once the sheet is gone they act again.
+    sheet->hideSheet();
+    ASSERT_TRUE(withMenu(kPresetMenu, [&](const Robot::Appeared& menu) {
+        mRobot->key(kXkEscape);
+        (void)menu;
+    }));
+    for (const auto& [menu, item] : kEditorCommandItems)
+        EXPECT_TRUE(menuItem(menu, item)->enabled) << item;
+}
+
+// SIGTERM (the session's end) and SIGINT (Control-C in the terminal) end the program as its Quit
+// does: the unit leaves its GUI mode and the editor closes.
+class QuitBySignal : public OnDisplay, public ::testing::WithParamInterface<int> {};
+
+TEST_P(QuitBySignal, EndsTheSessionAsQuitDoes) {
+    ASSERT_TRUE(mPelko->guiMode());
+    ASSERT_EQ(::kill(::getpid(), GetParam()), 0);
+    ASSERT_TRUE(serveUntil([] { return app::Application::shared().hasTerminated(); }));
+    EXPECT_EQ(mQuit->quitSignal(), GetParam());
+    EXPECT_EQ(mController->currentEditor(), nullptr);
+    tick(5);
+    EXPECT_FALSE(mPelko->guiMode());
+}
+
+INSTANTIATE_TEST_SUITE_P(TermAndInt, QuitBySignal, ::testing::Values(SIGTERM, SIGINT));
 
 // A display of its own, to lose.
 class LosingTheDisplay : public OnDisplay {

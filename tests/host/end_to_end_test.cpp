@@ -51,6 +51,13 @@ TEST_F(EndToEnd, TheBrowserShowsTheUnitsNamesAndItsCurrentPreset) {
               mController->factoryBankNode());
 }
 
+// An ERROR line means something went wrong; a normal start has none (the unit's answer that it
+// entered GUI mode is no parameter the editor looks up).
+TEST_F(EndToEnd, ANormalStartTracesNoError) {
+    EXPECT_TRUE(mPelko->guiMode());
+    EXPECT_FALSE(mTrace.contains("ERROR")) << mTrace.text();
+}
+
 TEST_F(EndToEnd, APresetPickedInTheBrowserIsLoadedOnTheUnit) {
     clickBank(mController->userBankNode());
     clickTableRow(4);

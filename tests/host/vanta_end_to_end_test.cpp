@@ -96,6 +96,8 @@ TEST_F(VantaEndToEnd, AStereoAndADualStereoUnitEachOpenTheirEditors) {
     EXPECT_EQ(dual.currentPreset(0), 6);
     EXPECT_EQ(dual.currentPreset(1), 6);
     EXPECT_EQ(stereo.currentBank(), sim::kBankFactory);
+    // Nothing went wrong on the way.
+    EXPECT_FALSE(mTrace.contains("ERROR")) << mTrace.text();
 }
 
 TEST_F(VantaEndToEnd, AnItemsEditorTalksToItsUnitWhenAUnitWithoutAnEditorStandsBeforeIt) {

@@ -5,11 +5,7 @@
 // line; "auto" without one runs QV-Edit's scripted session.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -21,11 +17,14 @@
 #include <utility>
 #include <vector>
 
+#include "tests/integration/program_runner.h"
 #include "tests/platform/ui/x11/window_manager.h"
 #include "tests/platform/ui/x11/xvfb_server.h"
 
 namespace {
 
+using program_test::EnvSetting;
+using program_test::Program;
 using x11_test::WindowManager;
 using x11_test::XvfbServer;
 namespace fs = std::filesystem;
@@ -40,89 +39,30 @@ XvfbServer& server() {
     return s;
 }
 
+// A folder of this test program's own (other runs may share the temporary folder), removed at
+// its end.
+fs::path scratchFolder() {
+    return fs::path(::testing::TempDir()) / ("qv-display-programs-" + std::to_string(::getpid()));
+}
+
+fs::path scratch(const std::string& name) {
+    fs::create_directories(scratchFolder());
+    return scratchFolder() / name;
+}
+
 class ServerEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(server().start(&error)) << error;
     }
-    void TearDown() override { server().stop(); }
+    void TearDown() override {
+        server().stop();
+        std::error_code ec;
+        fs::remove_all(scratchFolder(), ec);
+    }
 };
 const auto* const gEnvironment = ::testing::AddGlobalTestEnvironment(new ServerEnvironment);
-
-// An environment variable for the program: a value, or unset.
-using EnvSetting = std::pair<std::string, std::optional<std::string>>;
-
-// A program started by the test with its output in a file; stopped if it outlives the test.
-class Program {
-public:
-    Program(const std::string& path, const std::vector<std::string>& args,
-            const std::vector<EnvSetting>& env, const fs::path& output)
-        : mOutput(output) {
-        std::vector<std::string> argv{path};
-        argv.insert(argv.end(), args.begin(), args.end());
-        mPid = ::fork();
-        if (mPid == 0) {
-            const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (fd >= 0) {
-                ::dup2(fd, STDOUT_FILENO);
-                ::dup2(fd, STDERR_FILENO);
-            }
-            for (const auto& [name, value] : env) {
-                if (value)
-                    ::setenv(name.c_str(), value->c_str(), 1);
-                else
-                    ::unsetenv(name.c_str());
-            }
-            std::vector<char*> raw;
-            for (auto& a : argv)
-                raw.push_back(a.data());
-            raw.push_back(nullptr);
-            ::execv(raw[0], raw.data());
-            ::_exit(127);
-        }
-        // Its end can then be waited for with poll().
-        if (mPid > 0) mPidFd = static_cast<int>(::syscall(SYS_pidfd_open, mPid, 0));
-    }
-    ~Program() {
-        if (mPid > 0) {
-            ::kill(mPid, SIGKILL);
-            ::waitpid(mPid, nullptr, 0);
-        }
-        if (mPidFd >= 0) ::close(mPidFd);
-    }
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-
-    bool started() const { return mPid > 0 && mPidFd >= 0; }
-    // Its exit status once it has ended, or nothing when it is still running after `limit`.
-    std::optional<int> waitForExit(std::chrono::milliseconds limit) {
-        if (!started()) return std::nullopt;
-        pollfd p{mPidFd, POLLIN, 0};
-        if (::poll(&p, 1, static_cast<int>(limit.count())) <= 0) return std::nullopt;
-        int status = 0;
-        ::waitpid(mPid, &status, 0);
-        mPid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    std::string output() const {
-        std::ifstream in(mOutput);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-private:
-    fs::path mOutput;
-    pid_t mPid = -1;
-    int mPidFd = -1;
-};
-
-fs::path scratch(const std::string& name) {
-    const fs::path dir = fs::path(::testing::TempDir()) / "qv-display-programs";
-    fs::create_directories(dir);
-    return dir / name;
-}
 
 // Every display setting a program inherits, replaced: only what the row names counts.
 std::vector<EnvSetting> displayEnv(std::optional<std::string> display,
@@ -146,6 +86,60 @@ TEST(ProgramsOnADisplay, QvEditShowsItsWindowsUntilTheMainWindowIsClosed) {
     wm.requestClose(main->id);
     EXPECT_EQ(qvEdit.waitForExit(kEndLimit), 0) << qvEdit.output();
     EXPECT_FALSE(wm.exists(editor->id));
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::size_t occurrences(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+// A person's session ends with SIGTERM (the desktop session's end) or SIGINT (Control-C in the
+// terminal it was started from) as with Quit. Its trace went to a file, said once where; the
+// terminal saw no trace line, and a normal session traced no error.
+TEST(ProgramsOnADisplay, QvEditKeepsItsTraceInAFileAndEndsOnASignalAsOnQuit) {
+    for (const int number : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(number);
+        WindowManager wm(server().display());
+        ASSERT_TRUE(wm.ok());
+        const fs::path state = scratch("state-" + std::to_string(number));
+        fs::remove_all(state);
+        std::vector<EnvSetting> env = displayEnv(server().display());
+        env.emplace_back("XDG_STATE_HOME", state.string());
+        env.emplace_back("QV_TRACE", std::nullopt);
+        Program qvEdit(QV_EDIT_PROGRAM, {"--simulate", "pelko", "--display", "x11"}, env,
+                       scratch("qv-edit-signal.txt"));
+        ASSERT_TRUE(qvEdit.started());
+        const auto editor = wm.waitFor("QV-Edit Editor", kStartLimit);
+        ASSERT_TRUE(editor) << qvEdit.output();
+
+        ASSERT_TRUE(qvEdit.signal(number));
+        EXPECT_EQ(qvEdit.waitForExit(kEndLimit), 0) << qvEdit.output();
+        EXPECT_FALSE(wm.exists(editor->id));
+        const std::string out = qvEdit.output();
+        const fs::path log = state / "qv-edit" / "qv-edit-trace.log";
+        EXPECT_EQ(occurrences(out, "QV-Edit: the trace goes to " + log.string() + "\n"), 1u)
+            << out;
+        EXPECT_NE(out.find(number == SIGTERM ? "QV-Edit: SIGTERM: quitting\n"
+                                             : "QV-Edit: SIGINT: quitting\n"),
+                  std::string::npos)
+            << out;
+        // Nothing but the program's own lines on the terminal.
+        std::istringstream lines(out);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_EQ(line.rfind("QV-Edit: ", 0), 0u) << line;
+        const std::string trace = readFile(log);
+        EXPECT_NE(trace.find("CountDevices"), std::string::npos) << trace;
+        EXPECT_EQ(trace.find("ERROR"), std::string::npos) << trace;
+    }
 }
 
 TEST(ProgramsOnADisplay, QvAuhostShowsTheViewUntilItsWindowIsClosed) {

@@ -54,6 +54,8 @@ TEST_F(TarnoInQvEdit, TheToolbarOpensTarnoEditorAndTheBrowserShowsTheUnitsNames)
     EXPECT_EQ(mController->userNames()[4], mTarno->preset(sim::kBankUser, 4)->name);
     EXPECT_EQ(mController->factoryNames()[0], mTarno->preset(sim::kBankFactory, 0)->name);
     EXPECT_THAT(mAlertTexts, ::testing::IsEmpty());
+    // A normal start traces no error.
+    EXPECT_FALSE(mTrace.contains("ERROR")) << mTrace.text();
 }
 
 TEST_F(TarnoInQvEdit, BrowserAndUnitFollowEachOther) {

@@ -98,6 +98,25 @@ public:
                (state == kMIDIConnState_Connected || state == kMIDIConnState_GUIMode) &&
                (word(kQovProperty_NamesLoadedFlag).value_or(0) == 1 || bothBanksNamed());
     }
+    // The editor looked for a unit of its model and found none.
+    bool noUnit() const {
+        return word(kQovProperty_MIDIConnState).value_or(0) == kMIDIConnState_Failed;
+    }
+    // Says once that the editor found no unit, when it did not.
+    void reportNoUnit() {
+        if (mSaidNoUnit || !noUnit()) return;
+        mSaidNoUnit = true;
+        const platform::midi::BackendKind backend = platform::midi::currentBackend();
+        if (backend == platform::midi::BackendKind::virtualBus)
+            std::fprintf(stderr,
+                         "qv-auhost: no unit found: the virtual MIDI bus has only the simulated "
+                         "units of --simulate MODEL (pelko, tarno, vanta-dual, vanta-stereo, "
+                         "vanta-surround)\n");
+        else
+            std::fprintf(stderr,
+                         "qv-auhost: no unit found on %s: attach one, or start qv-simunit\n",
+                         platform::midi::backendName(backend));
+    }
     // The names of both banks are in (a unit with small banks never passes the loaded flag's
     // count).
     bool bothBanksNamed() {
@@ -110,8 +129,12 @@ public:
         if (mOptions.midi) {
             const platform::midi::BackendChoice choice =
                 platform::midi::chooseBackend(*mOptions.midi);
+            if (choice.status != platform::midi::Status::ok) {
+                // Named on the command line: without it this run reaches nothing it was asked to.
+                std::fprintf(stderr, "qv-auhost: %s; stopping\n", choice.problem.c_str());
+                return 1;
+            }
             std::printf("%s\n", choice.line.c_str());
-            if (choice.status != platform::midi::Status::ok) return 1;
         }
         const platform::midi::BackendKind backend = platform::midi::currentBackend();
         if (backend != platform::midi::BackendKind::virtualBus &&
@@ -164,7 +187,18 @@ public:
                 std::fprintf(stderr, "qv-auhost: not ready after %.1f s\n", *mOptions.waitSeconds);
                 status = 2;
             }
+        } else if (mOptions.view || !mOptions.commands.empty()) {
+            // The view shows the unit's names and values, and a command's sheet is filled from
+            // them: both wait for the start-up exchange (or for the unit to be found missing).
+            if (runUntil([&] { return ready() || noUnit() || mView.wasClosed(); },
+                         kStartUpSeconds) &&
+                ready())
+                std::printf("ready: connected, preset names and current program loaded\n");
+            else if (!noUnit() && !mOptions.commands.empty())
+                std::fprintf(stderr, "qv-auhost: not ready after %.1f s; the commands go anyway\n",
+                             kStartUpSeconds);
         }
+        reportNoUnit();
         if (mOptions.restoreFile && !restore(*mOptions.restoreFile)) status = 1;
         for (const auto& [id, value] : mOptions.sets) {
             const au::OSStatus s = au::setParameter(mUnit.get(), id, au::kScopeGlobal, 0, value);
@@ -177,6 +211,7 @@ public:
             runUntil([] { return false; }, mOptions.runMilliseconds / 1000.0);
         else
             runUntil([] { return false; }, 0.2);  // let the last messages go out and answers in
+        reportNoUnit();
         if (mOptions.show) show();
         if (mOptions.saveFile && !save(*mOptions.saveFile)) status = 1;
         if (mOptions.pngFile) {
@@ -346,6 +381,8 @@ private:
     platform::ui::x11::Display* mDisplay = nullptr;
     // Idle ticks of the view between the last change and its screenshot.
     static constexpr double kViewSettleSeconds = 0.3;
+    // The longest the start-up exchange is waited for when --wait does not say.
+    static constexpr double kStartUpSeconds = 10.0;
     // Idle ticks after a command word (a drawer's opening takes 0.2 s).
     static constexpr double kCommandSettleSeconds = 0.3;
 
@@ -354,6 +391,7 @@ private:
     au::ScopedInstance mUnit;
     auhost::ViewHost mView;
     bool mValuesSeen = false;
+    bool mSaidNoUnit = false;
 };
 
 }  // namespace

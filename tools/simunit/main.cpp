@@ -15,7 +15,7 @@
 #include "platform/trace/trace.h"
 #include "sim/personality.h"
 #include "sim/simulated_unit.h"
-#include "sim/tarno_personality.h"
+#include "sim/unit_models.h"
 #include "tools/simunit/bridge.h"
 #include "tools/simunit/console.h"
 #include "tools/simunit/options.h"
@@ -64,8 +64,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "qv-simunit: no MIDI system to appear on: %s\n", error.c_str());
         return 69;
     }
+    // The options take only the models there are.
     const sim::Personality personality =
-        options->model == "tarno" ? sim::tarnoPersonality() : sim::pelkoPersonality();
+        sim::personalityOfModel(options->model).value_or(sim::pelkoPersonality());
     const std::string name = options->name.value_or(personality.endpointPrefix + " 1");
 
     sim::SimulatedUnit unit(personality, sim::EndpointNames::named(name));

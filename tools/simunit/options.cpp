@@ -1,5 +1,6 @@
 #include "tools/simunit/options.h"
 
+#include "sim/unit_models.h"
 #include "tools/common/command_line.h"
 
 namespace simunit {
@@ -40,8 +41,11 @@ const char* usageText() {
            "as the unit does. Commands on standard input turn its knobs and show its state.\n"
            "  --midi alsa|jack|auto  the MIDI system to appear on (default auto: the ALSA\n"
            "                         sequencer where there is one, else a running JACK server)\n"
-           "  --model MODEL          the unit: pelko (the default) or tarno\n"
-           "  --name NAME            its name on MIDI (default \"Norvane Pelko 1\")\n"
+           "  --model MODEL          the unit: pelko (the default), tarno, or the Vanta unit in\n"
+           "                         one of its modes: vanta-dual (two engines, two editors),\n"
+           "                         vanta-stereo, vanta-surround\n"
+           "  --name NAME            its name on MIDI (default the model's, as \"Norvane Pelko\n"
+           "                         1\" or \"Norvane Vanta 1\")\n"
            "  --gui-mode             start in GUI mode, as another editor may leave it\n"
            "  --download-mode        wait for firmware (who-am-I says so)\n"
            "  --silent               answer nothing\n"
@@ -89,8 +93,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return fail("--midi needs alsa, jack or auto");
             o.midi = v;
         } else if (a == "--model") {
-            if (!reader.value(&v) || (v != "pelko" && v != "tarno"))
-                return fail("--model needs pelko or tarno");
+            if (!reader.value(&v) || !sim::personalityOfModel(v))
+                return fail("--model needs pelko, tarno, vanta-dual, vanta-stereo or "
+                            "vanta-surround");
             o.model = v;
         } else if (a == "--name") {
             if (!reader.value(&v) || v.empty()) return fail("--name needs a name");

@@ -66,8 +66,13 @@ protected:
 
     // Starts a simulated Pelko unit on JACK, with extra qv-simunit options.
     simunit::UnitProcess& startUnit(std::vector<std::string> options = {}) {
+        return startUnitNamed(kUnitPrefix, std::move(options));
+    }
+    // ... a unit whose name begins with `prefix` (its model's, matching --model in `options`).
+    simunit::UnitProcess& startUnitNamed(const std::string& prefix,
+                                         std::vector<std::string> options) {
         std::vector<std::string> args{"--midi", "jack", "--name",
-                                      std::string(kUnitPrefix) + " " + std::to_string(::getpid())};
+                                      prefix + " " + std::to_string(::getpid())};
         args.insert(args.end(), options.begin(), options.end());
         std::string error;
         auto unit = simunit::UnitProcess::start(QV_SIMUNIT_PROGRAM, args, &error);
@@ -79,9 +84,9 @@ protected:
         return *mUnits.back();
     }
 
-    au::ComponentInstance open() {
+    au::ComponentInstance open(const char* editor = "NORVANE: Pelko") {
         au::ComponentInstance raw = nullptr;
-        const au::Component c = au::findComponentByName("NORVANE: Pelko");
+        const au::Component c = au::findComponentByName(editor);
         EXPECT_TRUE(c);
         EXPECT_EQ(au::openComponent(c, &raw), au::noErr);
         EXPECT_EQ(au::initialize(raw), au::noErr);
@@ -144,7 +149,8 @@ protected:
                     for (std::size_t i = 0; i < n; ++i) {
                         const auto ref = sources ? midi::sourceAt(i) : midi::destinationAt(i);
                         const auto name = midi::stringProperty(ref, midi::Property::name);
-                        if (name && name->rfind(kUnitPrefix, 0) == 0) return false;
+                        for (const char* prefix : {PelkoNamePrefix, VantaNamePrefix})
+                            if (name && name->rfind(prefix, 0) == 0) return false;
                     }
                 }
                 return true;

@@ -30,6 +30,9 @@ TEST_F(BackendChoice, AnUnknownNameChangesNothing) {
         EXPECT_EQ(choice.status, midi::Status::invalidArgument) << name;
         EXPECT_EQ(choice.kind, midi::BackendKind::virtualBus) << name;
         EXPECT_NE(choice.line.find("virtual, alsa, jack or auto"), std::string::npos) << name;
+        // What went wrong, for a program that stops: without what happens next.
+        EXPECT_NE(choice.problem.find("virtual, alsa, jack or auto"), std::string::npos) << name;
+        EXPECT_EQ(choice.problem.find("staying"), std::string::npos) << name;
     }
     EXPECT_EQ(midi::currentBackend(), midi::BackendKind::virtualBus);
 }
@@ -40,6 +43,8 @@ TEST_F(BackendChoice, AMissingSequencerIsSaidPlainlyAndLeavesTheChoiceAsItWas) {
     EXPECT_EQ(choice.status, midi::Status::backendUnavailable);
     EXPECT_EQ(choice.kind, midi::BackendKind::virtualBus);
     EXPECT_NE(choice.line.find("/dev/snd/seq is missing"), std::string::npos) << choice.line;
+    EXPECT_EQ(choice.problem,
+              "cannot use the ALSA sequencer: no ALSA sequencer here (/dev/snd/seq is missing)");
     EXPECT_EQ(midi::currentBackend(), midi::BackendKind::virtualBus);
 }
 

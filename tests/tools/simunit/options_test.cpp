@@ -78,6 +78,15 @@ TEST(SimunitOptions, SimulatesATarnoToo) {
     EXPECT_EQ(o->model, "tarno");
 }
 
+TEST(SimunitOptions, SimulatesTheVantaUnitInEachOfItsModes) {
+    for (const char* model : {"vanta-dual", "vanta-stereo", "vanta-surround"}) {
+        std::string error;
+        const auto o = simunit::parseOptions({"--model", model}, &error);
+        ASSERT_TRUE(o) << model << ": " << error;
+        EXPECT_EQ(o->model, model);
+    }
+}
+
 // A command line is outside input: anything not understood is refused with a reason.
 TEST(SimunitOptions, RefusesWhatItDoesNotUnderstand) {
     const Args refused[] = {
