@@ -145,16 +145,17 @@ bool XMidiPortVanta::InitMIDI() {
     return mConnected;
 }
 
-void XMidiPortVanta::Send_Sysex(const unsigned char* bytes, int length) {
+void XMidiPortVanta::Send_Sysex(const unsigned char* bytes, int length,
+                                std::uint64_t parameterKey) {
     if (!mMIDIEnableFlag || mMIDIDest == 0) return;
     if (length < 0 || (length > 0 && !bytes)) {
         platform::trace("ERROR XMidiPortVanta::Send_Sysex   refused a frame of length %d \n",
                         length);
         return;
     }
-    midi::sendSysexCopy(mMIDIDest,
-                        std::span<const std::uint8_t>(bytes, static_cast<std::size_t>(length)),
-                        &XMidiPortVanta::MyMIDICompletionProc);
+    mSendWindow.send(mMIDIDest,
+                     std::span<const std::uint8_t>(bytes, static_cast<std::size_t>(length)),
+                     parameterKey);
 }
 
 void XMidiPortVanta::MyMIDICompletionProc(std::uint32_t bytesToSend, midi::Status status) {
@@ -187,6 +188,7 @@ void XMidiPortVanta::ProcessMIDIPacket(const midi::Packet& packet) {
 void XMidiPortVanta::Disconnect() {
     platform::trace(" XMidiPortVanta::Disconnect   \n");
     mConnected = false;
+    mSendWindow.dropWaiting();  // they were for the unit that goes
     const midi::Status status = ReleaseMIDIObjects();
     platform::trace(" XMidiPortVanta::Disconnect s=%d  \n", static_cast<int>(status));
 }

@@ -10,10 +10,12 @@
 // still queued when the port disconnects or goes away are dropped.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "device/protocol/XDeviceMsgIDs.h"
+#include "device/protocol/send_window.h"
 #include "platform/midi/midi.h"
 #include "platform/runloop/runloop.h"
 
@@ -40,7 +42,10 @@ public:
     void SetMIDIEnableFlag(bool enable) { mMIDIEnableFlag = enable; }
     bool GetMIDIEnableFlag() const { return mMIDIEnableFlag; }
     // Sends one complete frame without waiting; the bytes are copied, the caller keeps its own.
-    void Send_Sysex(const unsigned char* bytes, int length);
+    // Frames go out in order, a bounded number at a time (send_window.h); `parameterKey`
+    // non-zero: the frame sets that parameter and replaces one of the same key still waiting.
+    void Send_Sysex(const unsigned char* bytes, int length, std::uint64_t parameterKey = 0);
+    const SendWindow& GetSendWindow() const { return mSendWindow; }
     // One received packet (main loop): passed on while enabled and a handler is registered.
     void ProcessMIDIPacket(const platform::midi::Packet& packet);
     void Disconnect();
@@ -79,4 +84,5 @@ private:
     // Received packet lists reach the main loop through here; a new one per connection, closed
     // when the port disconnects or goes.
     std::unique_ptr<platform::runloop::Mailbox> mMailbox;
+    SendWindow mSendWindow{&XMidiPortVanta::MyMIDICompletionProc};
 };
