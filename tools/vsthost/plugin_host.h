@@ -4,6 +4,7 @@
 // records every automation call the plug-in makes (with the thread it came from).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -61,6 +62,10 @@ public:
     // effClose; the record is gone afterwards.
     void close();
 
+    // Holds one lock around every call into the plug-in and takes the same lock in its callback,
+    // as many hosts do. The lock is recursive: a callback made during a call holds it already.
+    void serialiseCalls(bool on) { mSerialise = on; }
+
     std::vector<Automation> automations() const;
     void clearAutomations();
 
@@ -70,6 +75,8 @@ private:
                                    vst::VstInt32 index, vst::VstIntPtr value, void* ptr,
                                    float opt);
     void recordAutomation(int index, float value);
+    // The host's lock while it serialises its calls; none otherwise.
+    std::unique_lock<std::recursive_mutex> callLock() const;
 
     void* mLibrary = nullptr;
     vst::AEffect* mEffect = nullptr;
@@ -78,6 +85,8 @@ private:
     int mBlockSize = 512;
     mutable std::mutex mMutex;
     std::vector<Automation> mAutomations;
+    std::atomic<bool> mSerialise{false};
+    mutable std::recursive_mutex mHostLock;
 };
 
 }  // namespace vsthost
