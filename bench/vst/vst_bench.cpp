@@ -127,7 +127,8 @@ BENCHMARK(BM_LoadTrivialLibrary)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // dlopen, VSTPluginMain (the loop thread started, the editor Audio Unit found and opened, the
 // editor made; its bitmaps are read when it first opens) and the first dispatcher answer; then the
-// plug-in is closed again. Goal: under 5 ms.
+// plug-in is closed again. Goal: under 5 ms. The CPU time is the whole process's (the loop thread
+// does most of the work).
 void BM_LoadToFirstAnswer(benchmark::State& state, const Plugin& plugin) {
     platform::ScopedTraceCapture quiet;
     for (auto _ : state) {
@@ -138,8 +139,14 @@ void BM_LoadToFirstAnswer(benchmark::State& state, const Plugin& plugin) {
         state.ResumeTiming();
     }
 }
-BENCHMARK_CAPTURE(BM_LoadToFirstAnswer, APelko, kAPelko)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadToFirstAnswer, ATarno, kATarno)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadToFirstAnswer, APelko, kAPelko)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadToFirstAnswer, ATarno, kATarno)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Eight instances loaded one after another, as a host opens a session, each against a unit of its
 // own: every instance after the first chooses its unit, whose connection settles in the
@@ -159,7 +166,13 @@ void BM_LoadEightWithUnits(benchmark::State& state, const Plugin& plugin) {
         state.ResumeTiming();
     }
 }
-BENCHMARK_CAPTURE(BM_LoadEightWithUnits, APelko, kAPelko)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadEightWithUnits, ATarno, kATarno)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadEightWithUnits, APelko, kAPelko)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadEightWithUnits, ATarno, kATarno)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -33,6 +33,19 @@ void enter(AudioEffect* effect) {
     setCurrentResourceFolder(effect->resourceFolder());
 }
 
+// The opcodes that set something and answer 0 whatever happens.
+bool isSetting(VstInt32 opcode, const void* ptr) {
+    switch (opcode) {
+        case effOpen:
+        case effSetSampleRate:
+        case effSetBlockSize:
+        case effMainsChanged:
+            return ptr == nullptr;
+        default:
+            return false;
+    }
+}
+
 VstIntPtr dispatcherEntry(AEffect* e, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
                           float opt) {
     AudioEffect* effect = AudioEffect::fromAeffect(e);
@@ -49,6 +62,20 @@ VstIntPtr dispatcherEntry(AEffect* e, VstInt32 opcode, VstInt32 index, VstIntPtr
         });
         LoopThread::release();  // the instance's hold on the loop thread
         return 1;
+    }
+    // A setting that answers nothing and points at nothing of the host's is handed over without
+    // waiting, in order with every later call: a host starting an instance waits only for the
+    // calls that answer it.
+    if (isSetting(opcode, ptr) && !LoopThread::onLoopThread()) {
+        LoopThread::post([link, opcode, index, value, opt] {
+            AudioEffect* target = link->effect;
+            if (!target) return;
+            guarded("dispatcher", [&] {
+                enter(target);
+                return target->dispatcher(opcode, index, value, nullptr, opt);
+            });
+        });
+        return 0;
     }
     VstIntPtr result = 0;
     LoopThread::call([&] {

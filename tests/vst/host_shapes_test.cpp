@@ -261,6 +261,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 using Loading = VstTest;
 
+// Starting an instance (open, sample rate, block size, resume) waits for nothing: the settings
+// go over in order with the calls after them, which wait for the loop thread as ever.
+TEST_F(Loading, TheSettingsOfAStartGoOverWithoutWaiting) {
+    vsthost::PluginHost& host = load();
+    std::promise<void> holding, release;
+    std::shared_future<void> released = release.get_future().share();
+    vst::LoopThread::post([&holding, released] {
+        holding.set_value();
+        released.wait();
+    });
+    holding.get_future().wait();
+    auto starting = std::async(std::launch::async, [&] { host.start(48000, 256); });
+    const bool returned = starting.wait_for(10s) == std::future_status::ready;
+    release.set_value();
+    ASSERT_TRUE(returned) << "starting the instance waited for the busy loop thread";
+    starting.get();
+    EXPECT_EQ(host.dispatch(vst::effGetVendorVersion), 1000);
+    EXPECT_TRUE(host.processBlock(256));
+}
+
 // An instance is made without waiting for the pause a newly chosen unit's connection prescribes:
 // the clock stands still while the host loads, and each instance reports its own unit once the
 // connection finished in the background.
