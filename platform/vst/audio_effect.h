@@ -7,15 +7,18 @@
 //
 // Threads: the record's entries hand every call to the plug-ins' loop thread (loop_thread.h), so
 // the plug-in's code (these classes, its editor, its timers) runs on one thread. The dispatcher is
-// waited for. A host's audio thread never waits for the loop (effect_link.h): getParameter reads
-// the value the plug-in published (`publishParameter`), setParameter publishes the host's value
-// and queues the change for the loop thread (the latest of each parameter, in order), and
-// processReplacing runs on the host's thread, touching nothing but the buffers. The plug-in's
-// calls to its host from the loop thread (automation, edit brackets, display updates) are queued
-// and made on a host's thread (`callHost`). No exception leaves an entry.
+// waited for, but for the settings that answer nothing (open, sample rate, block size, resume and
+// suspend), which go over in order without waiting. A host's audio thread never waits for the
+// loop (effect_link.h): getParameter reads the value the plug-in published (`publishParameter`),
+// setParameter publishes the host's value and queues the change for the loop thread (the latest
+// of each parameter, in order), and processReplacing runs on the host's thread, touching nothing
+// but the buffers. The plug-in's calls to its host from the loop thread (automation, edit
+// brackets, display updates) are queued and made on a host's thread (`callHost`). No exception
+// leaves an entry.
 //
 // Outside input: an index, program or value from the host is checked before the plug-in sees it
-// (out of range or not a number: refused with an ERROR line); texts from the host are read up to
+// (out of range or not a number: refused with an ERROR line; a value outside 0..1 is clamped to
+// it); texts from the host are read up to
 // the interface's limit and always terminated; texts to the host are cut to the interface's limit
 // for that call (program names 24 bytes, effect names 32, everything else 64, terminator
 // included) at a character boundary, and always terminated.
