@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/midi/virtual_bus.h"
 #include "platform/sanitizers.h"
 #include "platform/vst/loop_thread.h"
 #include "sim/tarno_personality.h"
@@ -136,6 +137,29 @@ TEST_F(AudioThread, ReadsStayFastWhileTheEditorOpensAndCloses) {
     EXPECT_LE(slow.load() * 1000, calls.load())
         << slow.load() << " of " << calls.load() << " reads took over 50 us; the slowest "
         << slowest.load() / 1000 << " us";
+}
+
+// A host that makes no call at all while the unit's knob turns still hears of it: with no host
+// call waiting, the delivery thread tells it. That thread runs on its own, so the test waits for
+// the call (bounded), where the other tests find it delivered when they move the clock.
+TEST_F(AudioThread, AHostMakingNoCallsStillHearsOfTheUnitsChanges) {
+    sim::SimulatedUnit& pelko = addUnit();
+    vsthost::PluginHost& host = load();
+    ASSERT_TRUE(ready(host));
+    settle();
+    const std::thread::id loop = loopThread();
+    host.clearAutomations();
+    pelko.frontPanelSetParameter(kUnitEng1Mix, 40);
+    vst::LoopThread::post([] {
+        platform::midi::bus::settle();
+        platform::runloop::advance(200ms);
+    });
+    ASSERT_TRUE(host.waitForAutomations(1, 10s));
+    for (const vsthost::Automation& a : host.automations()) {
+        EXPECT_NE(a.thread, loop);
+        EXPECT_NE(a.thread, std::this_thread::get_id());
+    }
+    EXPECT_FLOAT_EQ(host.getParameter(3), 40.0f / 99.0f);
 }
 
 // A host that holds one lock around every call into the plug-in, its audio calls included, and

@@ -186,8 +186,16 @@ void PluginHost::close() {
 }
 
 void PluginHost::recordAutomation(int index, float value) {
-    std::lock_guard lock(mMutex);
-    mAutomations.push_back({index, value, std::this_thread::get_id()});
+    {
+        std::lock_guard lock(mMutex);
+        mAutomations.push_back({index, value, std::this_thread::get_id()});
+    }
+    mAutomated.notify_all();
+}
+
+bool PluginHost::waitForAutomations(std::size_t count, std::chrono::milliseconds limit) const {
+    std::unique_lock lock(mMutex);
+    return mAutomated.wait_for(lock, limit, [&] { return mAutomations.size() >= count; });
 }
 
 std::vector<Automation> PluginHost::automations() const {

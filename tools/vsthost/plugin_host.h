@@ -5,6 +5,8 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -68,6 +70,9 @@ public:
 
     std::vector<Automation> automations() const;
     void clearAutomations();
+    // Waits until at least `count` automation calls were recorded, or `limit` passed; whether
+    // they were.
+    bool waitForAutomations(std::size_t count, std::chrono::milliseconds limit) const;
 
 private:
     PluginHost() = default;
@@ -84,6 +89,7 @@ private:
     float mSampleRate = 44100;
     int mBlockSize = 512;
     mutable std::mutex mMutex;
+    mutable std::condition_variable mAutomated;
     std::vector<Automation> mAutomations;
     std::atomic<bool> mSerialise{false};
     mutable std::recursive_mutex mHostLock;
