@@ -21,7 +21,8 @@
 #include "tests/vst/vst_fixture.h"
 
 #if defined(QV_ADDRESS_SANITIZER)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's runtime answers how much of the heap is in use (its header is not always there).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif

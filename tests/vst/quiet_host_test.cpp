@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,13 +50,20 @@ int runHost(const std::vector<std::string>& args, std::string* output) {
 
 // The output without the lines qv-vsthost prints itself.
 std::string pluginLines(const std::string& output) {
-    static const std::regex own(
-        "^(simulated unit \\d+: \\w+|loaded APelko in [0-9.]+ ms|editor \\d+ x \\d+ written to "
-        ".*)$");
+    auto own = [](const std::string& line) {
+        auto startsWith = [&](const char* text) { return line.rfind(text, 0) == 0; };
+        auto endsWith = [&](const std::string& end) {
+            return line.size() >= end.size() &&
+                   line.compare(line.size() - end.size(), end.size(), end) == 0;
+        };
+        return (startsWith("simulated unit ") && endsWith(": pelko")) ||
+               (startsWith("loaded APelko in ") && endsWith(" ms")) ||
+               startsWith("editor 580 x 256 written to ");
+    };
     std::istringstream lines(output);
     std::string line, rest;
     while (std::getline(lines, line))
-        if (!std::regex_match(line, own)) rest += line + "\n";
+        if (!own(line)) rest += line + "\n";
     return rest;
 }
 
