@@ -55,6 +55,7 @@ WrapperEffect::WrapperEffect(vst::audioMasterCallback audioMaster, const Wrapper
     // what the unit holds. Its values are the plug-in's until the unit's own arrive.
     curProgram = 0;
     mPrograms[0]->getAllParams(mValues.data());
+    for (VstInt32 i = 0; i < numParams; ++i) publishParameter(i, mValues[std::size_t(i)]);
     setPollRunning(true);
 }
 
@@ -241,6 +242,12 @@ float WrapperEffect::fromAU(int index, float auValue) const {
     return value;
 }
 
+bool WrapperEffect::sendsAs(int index, float auValue) const {
+    // The unit's values are whole steps: far less than a step apart is the same value.
+    constexpr float kRounding = 1.0e-3f;
+    return std::abs(auValue - toAU(index, mValues[std::size_t(index)])) < kRounding;
+}
+
 void WrapperEffect::setParameter(VstInt32 index, float value) {
     if (index == kPresetMenuTag && !mUpdatingFromDevice) {
         if (GetAU() && std::isfinite(value)) {
@@ -253,12 +260,16 @@ void WrapperEffect::setParameter(VstInt32 index, float value) {
     }
     if (index < 0 || index >= numParams || !std::isfinite(value)) return;
     value = std::clamp(value, 0.0f, 1.0f);
-    mValues[std::size_t(index)] = value;
-    if (WrapperProgram* program = getCurrentProgram()) program->setParameter(index, value);
+    storeValue(index, value);
+    const WrapperParam& p = mSettings.params[std::size_t(index)];
+    // A tempo read back from the unit is what the unit measured, not what the program holds: a
+    // program keeps its stored tempo (0: no tap).
+    const bool readBackTempo = mUpdatingFromDevice && p.kind == WrapperParamKind::tap;
+    if (WrapperProgram* program = getCurrentProgram(); program && !readBackTempo)
+        program->setParameter(index, value);
     if (mEditor) mEditor->setParameter(index, value);
     if (!GetAU() || mUpdatingFromDevice) return;
 
-    const WrapperParam& p = mSettings.params[std::size_t(index)];
     if (p.kind == WrapperParamKind::tap) {
         if (value != 1.0f) return;
         const au::PropertyId tap = index == mSettings.tempoIndex[0] ? kQovProperty_TempoEngine0
@@ -268,6 +279,11 @@ void WrapperEffect::setParameter(VstInt32 index, float value) {
         return;
     }
     au::setParameter(GetAU(), p.auId, au::kScopeGlobal, 0, toAU(index, value), 0);
+}
+
+void WrapperEffect::storeValue(int index, float value) {
+    mValues[std::size_t(index)] = value;
+    publishParameter(index, value);
 }
 
 float WrapperEffect::getParameter(VstInt32 index) {

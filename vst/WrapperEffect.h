@@ -130,6 +130,10 @@ private:
     // The Audio Unit's value of a host value, and back.
     float toAU(int index, float value) const;
     float fromAU(int index, float auValue) const;
+    // Whether the Audio Unit's value is what the plug-in's value of the parameter sends.
+    bool sendsAs(int index, float auValue) const;
+    // The plug-in's value of a parameter, published for the host's getParameter.
+    void storeValue(int index, float value);
     void getParamText(char* text, long index, std::uint32_t base);
     // Chooses the unit: the n-th live instance of this plug-in drives the n-th unit present.
     void chooseUnit();

@@ -82,8 +82,11 @@ void WrapperEffect::UpdateAllFromDevLib() {
     for (const int index : mSettings.readBackOrder) {
         const WrapperParam& p = mSettings.params[std::size_t(index)];
         float auValue = 0;
-        if (au::getParameter(GetAU(), p.auId, au::kScopeGlobal, 0, &auValue) == au::noErr)
-            mValues[std::size_t(index)] = fromAU(index, auValue);
+        // The Audio Unit holding what this value sends, but for float rounding on the way to the
+        // unit and back, changes nothing: the value stays as the host or the program gave it.
+        if (au::getParameter(GetAU(), p.auId, au::kScopeGlobal, 0, &auValue) == au::noErr &&
+            (p.kind == WrapperParamKind::tap || !sendsAs(index, auValue)))
+            storeValue(index, fromAU(index, auValue));
         const float value = mValues[std::size_t(index)];
         if (p.announced)
             setParameterAutomated(index, value);

@@ -1,6 +1,7 @@
 // APelko and ATarno loaded as a Linux host loads them (tools/vsthost), on the real clock: their
 // loop thread runs by itself, as inside any host.
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -110,8 +111,24 @@ void BM_ParameterChangeToWire(benchmark::State& state, const Plugin& plugin) {
 BENCHMARK_CAPTURE(BM_ParameterChangeToWire, APelko, kAPelko)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK_CAPTURE(BM_ParameterChangeToWire, ATarno, kATarno)->MeasureProcessCPUTime()->UseRealTime();
 
+// The yardstick: dlopen of a shared library with nothing in it, a symbol looked up, dlclose.
+void BM_LoadTrivialLibrary(benchmark::State& state) {
+    for (auto _ : state) {
+        void* library = ::dlopen(QV_TRIVIAL_LIBRARY_FOR_BENCH, RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            state.SkipWithError("the trivial library did not load");
+            return;
+        }
+        benchmark::DoNotOptimize(::dlsym(library, "qvTrivialAnswer"));
+        ::dlclose(library);
+    }
+}
+BENCHMARK(BM_LoadTrivialLibrary)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 // dlopen, VSTPluginMain (the loop thread started, the editor Audio Unit found and opened, the
-// editor's bitmaps loaded) and the first dispatcher answer; then the plug-in is closed again.
+// editor made; its bitmaps are read when it first opens) and the first dispatcher answer; then the
+// plug-in is closed again. Goal: under 5 ms. The CPU time is the whole process's (the loop thread
+// does most of the work).
 void BM_LoadToFirstAnswer(benchmark::State& state, const Plugin& plugin) {
     platform::ScopedTraceCapture quiet;
     for (auto _ : state) {
@@ -122,7 +139,40 @@ void BM_LoadToFirstAnswer(benchmark::State& state, const Plugin& plugin) {
         state.ResumeTiming();
     }
 }
-BENCHMARK_CAPTURE(BM_LoadToFirstAnswer, APelko, kAPelko)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadToFirstAnswer, ATarno, kATarno)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadToFirstAnswer, APelko, kAPelko)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadToFirstAnswer, ATarno, kATarno)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Eight instances loaded one after another, as a host opens a session, each against a unit of its
+// own: every instance after the first chooses its unit, whose connection settles in the
+// background. Goal: under 100 ms for the eight.
+void BM_LoadEightWithUnits(benchmark::State& state, const Plugin& plugin) {
+    platform::ScopedTraceCapture quiet;
+    std::vector<std::unique_ptr<sim::SimulatedUnit>> units;
+    for (int i = 0; i < 8; ++i) units.push_back(std::make_unique<sim::SimulatedUnit>(plugin.unit()));
+    platform::midi::bus::waitUntilIdle();
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<vsthost::PluginHost>> hosts;
+        for (int i = 0; i < 8; ++i) hosts.push_back(load(plugin));
+        benchmark::DoNotOptimize(hosts.back()->dispatch(vst::effGetVendorVersion));
+        state.PauseTiming();
+        hosts.clear();
+        platform::midi::bus::waitUntilIdle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK_CAPTURE(BM_LoadEightWithUnits, APelko, kAPelko)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadEightWithUnits, ATarno, kATarno)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -58,6 +58,7 @@ XDeviceLibVanta::~XDeviceLibVanta() {
     platform::trace(" XDeviceLibVanta::~XDeviceLibVanta   \n");
     mShutdown = true;
     mTimer.reset();
+    mNewConnectionPause.reset();
     StopGuiMode();
     mEnableProcessMIDIFlag = false;
     if (mMIDIPort) {
@@ -249,13 +250,20 @@ bool XDeviceLibVanta::ConnectMIDIDeviceIndex(int position) {
     mGUIModeAnswerSeen = false;
 
     mWhoAmIState = kWhoAmISate_Unknown;
-    if (mSettings.pausesForNewConnection) device::pause::forNewConnection();
+    // The connection manager rests while the new unit's endpoints settle.
+    if (mSettings.pausesForNewConnection)
+        mNewConnectionPause = device::pause::forNewConnection([this] { NewConnectionSettled(); });
+    else
+        NewConnectionSettled();
+    return connected;
+}
+
+void XDeviceLibVanta::NewConnectionSettled() {
     if (mWhoAmIState == kWhoAmISate_Unknown && mMIDIPort->IsDeviceConnected()) {
         mDevMsg->SetMIDIEnableFlag(true);
         mMIDIPort->SetMIDIEnableFlag(true);
     }
     mConnectionManagerEnabled = true;
-    return connected;
 }
 
 int XDeviceLibVanta::GetDeviceCount() {
@@ -284,6 +292,7 @@ std::string XDeviceLibVanta::GetParamQELName(int id) {
 
 void XDeviceLibVanta::Cleanup() {
     mTimer.reset();
+    mNewConnectionPause.reset();
     StopGuiMode();
     mEnableProcessMIDIFlag = false;
     if (mMIDIPort) mMIDIPort->SetMIDIEnableFlag(false);

@@ -49,7 +49,8 @@ struct DeviceBuildSettings {
     bool restoreLoadsFirstUserPreset = true;
     // Sectors 5 and 6 of a firmware image are never sent.
     bool firmwareSkipsSectors5And6 = true;
-    // Choosing another unit waits for its endpoints to settle (device::pause::forNewConnection).
+    // Choosing another unit waits for its endpoints to settle (device::pause::forNewConnection):
+    // the connection manager rests for that pause, while the main loop goes on.
     bool pausesForNewConnection = true;
     // A unit chosen but not reached, a connect request out of attempts, or a unit that went away
     // leaves the library failed (else idle or still requested, to be asked again). Failed lasts
@@ -113,9 +114,13 @@ public:
     // comes back (or appears, for a library that had none) is connected, identified and synced
     // again, its edit buffer fetched anew.
     void FollowUnit();
+    // The end of a connection: MIDI on again, and the connection manager identifies the unit.
+    void NewConnectionSettled();
     // The exchange that starts talking to an identified unit (once per connection).
     virtual void StartUpExchange();
     void SyncToDevice() override;
+    // Connects the unit at `position` at once; it is identified once its endpoints settled
+    // (NewConnectionSettled).
     bool ConnectMIDIDeviceIndex(int position) override;
     int GetDeviceCount() override;
     void PopulateADeviceMenu(device::MenuTarget* popup) override;
@@ -374,4 +379,6 @@ protected:
     platform::runloop::Timer mOSUpdateWatchdog;
 
     platform::runloop::Timer mTimer;
+    // Runs the rest of a connection once the newly chosen unit's endpoints settled.
+    platform::runloop::Timer mNewConnectionPause;
 };

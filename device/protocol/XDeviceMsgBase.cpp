@@ -181,7 +181,7 @@ void XDeviceMsgBase::SendFrame(unsigned char proc, Address address, const FrameF
 
 void XDeviceMsgBase::Send_Sysex(qel::CZizez7TxSysexMsg* msg) {
     if (!mPort || !msg) return;
-    mPort->Send_Sysex(msg->GetData(), static_cast<int>(msg->GetLength()));
+    mPort->Send_Sysex(msg->GetData(), static_cast<int>(msg->GetLength()), mParameterKey);
 }
 
 void XDeviceMsgBase::AddName(qel::CZizez7TxSysexMsg& msg, const std::string& utf8,

@@ -195,6 +195,22 @@ protected:
     // built is reported and not sent. `extended`: the three-byte manufacturer form.
     void SendFrame(unsigned char proc, Address address, const FrameFiller& fill = {},
                    bool extended = false);
+    // While one lives, the frame sent sets one parameter of the unit (id and position): waiting
+    // behind others, a newer frame of that parameter takes its place (send_window.h).
+    class ParameterFrame {
+    public:
+        ParameterFrame(XDeviceMsgBase* msg, int id, int position) : mMsg(msg) {
+            mMsg->mParameterKey = (std::uint64_t{1} << 32) |
+                                  (std::uint64_t(std::uint16_t(id)) << 8) |
+                                  std::uint64_t(std::uint8_t(position));
+        }
+        ~ParameterFrame() { mMsg->mParameterKey = 0; }
+        ParameterFrame(const ParameterFrame&) = delete;
+        ParameterFrame& operator=(const ParameterFrame&) = delete;
+
+    private:
+        XDeviceMsgBase* mMsg;
+    };
     // Appends a name as Mac Roman, cut to `maxBytes` and to what converts.
     static void AddName(qel::CZizez7TxSysexMsg& msg, const std::string& utf8, std::size_t maxBytes);
 
@@ -230,6 +246,7 @@ protected:
     unsigned char mMessageBuffer[kMIDIBufferSize + 1] = {};
     int mMessageLen = 0;
     bool mMIDIEnableFlag = false;
+    std::uint64_t mParameterKey = 0;  // see ParameterFrame
     std::int32_t mSectorAddr[kMaxSectors] = {};
     std::int32_t mSectorSize[kMaxSectors] = {};
 

@@ -56,6 +56,7 @@ void XDeviceMsgBase::Send_ParameterAsValue(int id, int position, int value) {
     const std::string name = mLibrary ? mLibrary->GetParamQELName(id) : std::string();
     platform::trace("Send_ParameterAsValue QEL_Name = %s,  val=%d     id =%x, pos=%d,   \n",
                     name.c_str(), value, id, position);
+    const ParameterFrame frame(this, id, position);
     SendFrame(kProcParamValue, Address::own, [&](qel::CZizez7TxSysexMsg& m) {
         m.AddInt16(Int16(id));
         m.AddByte(Byte(position));
@@ -67,6 +68,7 @@ void XDeviceMsgBase::Send_ParameterAsType(int id, int position, int value) {
     if (!mMIDIEnableFlag) return;
     platform::trace("XDeviceMsgBase::Send_ParameterAsType id =%x, pos=%d,  val=%x \n", id, position,
                     value);
+    const ParameterFrame frame(this, id, position);
     SendFrame(kProcParamValue, Address::own, [&](qel::CZizez7TxSysexMsg& m) {
         m.AddInt16(Int16(id));
         m.AddByte(Byte(position));

@@ -106,6 +106,7 @@ XMidiPortVanta::EndpointChange XMidiPortVanta::FollowEndpoints() {
         platform::trace("XMidiPortVanta::FollowEndpoints   the unit went away \n");
         mConnected = false;
         mLost = true;
+        mSendWindow.dropWaiting();  // they were for the unit that went
         return EndpointChange::lost;
     }
     if (mLost) {
@@ -188,7 +189,8 @@ bool XMidiPortVanta::InitMIDI() {
     return mConnected;
 }
 
-void XMidiPortVanta::Send_Sysex(const unsigned char* bytes, int length) {
+void XMidiPortVanta::Send_Sysex(const unsigned char* bytes, int length,
+                                std::uint64_t parameterKey) {
     // Nothing goes into the void while the unit is away.
     if (!mMIDIEnableFlag || mMIDIDest == 0 || mLost) return;
     if (length < 0 || (length > 0 && !bytes)) {
@@ -196,9 +198,9 @@ void XMidiPortVanta::Send_Sysex(const unsigned char* bytes, int length) {
                         length);
         return;
     }
-    midi::sendSysexCopy(mMIDIDest,
-                        std::span<const std::uint8_t>(bytes, static_cast<std::size_t>(length)),
-                        &XMidiPortVanta::MyMIDICompletionProc);
+    mSendWindow.send(mMIDIDest,
+                     std::span<const std::uint8_t>(bytes, static_cast<std::size_t>(length)),
+                     parameterKey);
 }
 
 midi::Status XMidiPortVanta::Send_SysexAndReport(std::span<const std::uint8_t> bytes,
@@ -242,6 +244,7 @@ void XMidiPortVanta::ProcessMIDIPacket(const midi::Packet& packet) {
 void XMidiPortVanta::Disconnect() {
     platform::trace(" XMidiPortVanta::Disconnect   \n");
     mConnected = false;
+    mSendWindow.dropWaiting();  // they were for the unit that goes
     const midi::Status status = ReleaseMIDIObjects();
     platform::trace(" XMidiPortVanta::Disconnect s=%d  \n", static_cast<int>(status));
 }

@@ -13,12 +13,14 @@
 // still queued when the port disconnects or goes away are dropped.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
 #include <string>
 
 #include "device/protocol/XDeviceMsgIDs.h"
+#include "device/protocol/send_window.h"
 #include "platform/midi/midi.h"
 #include "platform/runloop/runloop.h"
 
@@ -45,7 +47,10 @@ public:
     void SetMIDIEnableFlag(bool enable) { mMIDIEnableFlag = enable; }
     bool GetMIDIEnableFlag() const { return mMIDIEnableFlag; }
     // Sends one complete frame without waiting; the bytes are copied, the caller keeps its own.
-    void Send_Sysex(const unsigned char* bytes, int length);
+    // Frames go out in order, a bounded number at a time (send_window.h); `parameterKey`
+    // non-zero: the frame sets that parameter and replaces one of the same key still waiting.
+    void Send_Sysex(const unsigned char* bytes, int length, std::uint64_t parameterKey = 0);
+    const SendWindow& GetSendWindow() const { return mSendWindow; }
     // Sends bytes (one frame or many) without waiting, and tells `done` on the main loop how the
     // send ended: ok once the last frame has gone out, or why not. Nothing goes out, `done` is
     // never told and the answer is notConnected while no unit is connected or MIDI is off.
@@ -118,4 +123,5 @@ private:
     std::shared_ptr<platform::runloop::Mailbox> mPortMailbox;
     // A client of its own that hears of endpoints coming and going, also before any connection.
     platform::midi::ClientRef mWatchClient = 0;
+    SendWindow mSendWindow{&XMidiPortVanta::MyMIDICompletionProc};
 };

@@ -1,10 +1,11 @@
 // The pauses the family's protocol prescribes between messages, one helper per pause with the
 // reason for it. They go through the runloop stand-in, so on the tests' manual clock they cost
-// nothing; on a real clock they block the calling thread (the main loop), which is why each is
-// a few milliseconds and the one long pause belongs to choosing another unit.
+// nothing; on a real clock the short ones block the calling thread (the main loop), which is why
+// each is a few milliseconds. The one long pause, after choosing another unit, is a timer.
 #pragma once
 
 #include <chrono>
+#include <utility>
 
 #include "platform/runloop/runloop.h"
 
@@ -57,9 +58,11 @@ inline void afterWholeRoutingChange() {
     platform::runloop::sleepFor(1500ms);
 }
 
-// A newly chosen unit's endpoints settle before it is identified.
-inline void forNewConnection() {
-    platform::runloop::sleepFor(1s);
+// A newly chosen unit's endpoints settle before it is identified. A whole second: it is waited for
+// with a main-loop timer that runs `next` afterwards, so the loop (and a host waiting for it)
+// goes on meanwhile. The timer goes with the returned object.
+inline platform::runloop::Timer forNewConnection(platform::runloop::Task next) {
+    return platform::runloop::Timer(1s, platform::runloop::Duration::zero(), std::move(next));
 }
 
 }  // namespace device::pause

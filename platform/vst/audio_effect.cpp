@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -33,10 +34,24 @@ void enter(AudioEffect* effect) {
     setCurrentResourceFolder(effect->resourceFolder());
 }
 
+// The opcodes that set something and answer 0 whatever happens.
+bool isSetting(VstInt32 opcode, const void* ptr) {
+    switch (opcode) {
+        case effOpen:
+        case effSetSampleRate:
+        case effSetBlockSize:
+        case effMainsChanged:
+            return ptr == nullptr;
+        default:
+            return false;
+    }
+}
+
 VstIntPtr dispatcherEntry(AEffect* e, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
                           float opt) {
     AudioEffect* effect = AudioEffect::fromAeffect(e);
     if (!effect) return 0;
+    const std::shared_ptr<EffectLink> link = effect->sharedLink();
     if (opcode == effClose) {
         LoopThread::call([&] {
             guarded("effClose", [&] {
@@ -49,6 +64,20 @@ VstIntPtr dispatcherEntry(AEffect* e, VstInt32 opcode, VstInt32 index, VstIntPtr
         LoopThread::release();  // the instance's hold on the loop thread
         return 1;
     }
+    // A setting that answers nothing and points at nothing of the host's is handed over without
+    // waiting, in order with every later call: a host starting an instance waits only for the
+    // calls that answer it.
+    if (isSetting(opcode, ptr) && !LoopThread::onLoopThread()) {
+        LoopThread::post([link, opcode, index, value, opt] {
+            AudioEffect* target = link->effect;
+            if (!target) return;
+            guarded("dispatcher", [&] {
+                enter(target);
+                return target->dispatcher(opcode, index, value, nullptr, opt);
+            });
+        });
+        return 0;
+    }
     VstIntPtr result = 0;
     LoopThread::call([&] {
         result = guarded("dispatcher", [&] {
@@ -56,7 +85,22 @@ VstIntPtr dispatcherEntry(AEffect* e, VstInt32 opcode, VstInt32 index, VstIntPtr
             return effect->dispatcher(opcode, index, value, ptr, opt);
         });
     });
+    // What the plug-in had for the host meanwhile is told on the host's own thread.
+    if (!LoopThread::onLoopThread()) link->deliverHostCalls(false);
     return result;
+}
+
+// Applies the host's queued parameter changes on the loop thread, unless the effect went.
+void applyQueuedSets(EffectLink& link) {
+    AudioEffect* effect = link.effect;
+    if (!effect) return;
+    for (const auto& [index, value] : link.takeSets()) {
+        guarded("setParameter", [&, index = index, value = value] {
+            enter(effect);
+            effect->setParameter(index, value);
+            return 0;
+        });
+    }
 }
 
 void setParameterEntry(AEffect* e, VstInt32 index, float value) {
@@ -66,30 +110,24 @@ void setParameterEntry(AEffect* e, VstInt32 index, float value) {
         trace("ERROR VST setParameter   refused: index %d, value %g\n", index, double(value));
         return;
     }
-    auto work = [effect, index, value] {
-        guarded("setParameter", [&] {
-            enter(effect);
-            effect->setParameter(index, value);
-            return 0;
-        });
-    };
-    // A host's thread (often its audio thread) never waits for the loop: the change is handed
-    // over in order with every later call.
-    if (LoopThread::onLoopThread())
-        work();
-    else
-        LoopThread::post(work);
+    value = std::clamp(value, 0.0f, 1.0f);  // the interface's range
+    const std::shared_ptr<EffectLink> link = effect->sharedLink();
+    // A host's thread (often its audio thread) never waits for the loop: the host reads its value
+    // back at once, and the change goes over in order with every later call; a parameter changed
+    // again before the loop thread took it keeps only its latest value.
+    link->publish(index, value);
+    if (link->queueSet(index, value)) {
+        if (LoopThread::onLoopThread())
+            applyQueuedSets(*link);
+        else
+            LoopThread::post([link] { applyQueuedSets(*link); });
+    }
 }
 
 float getParameterEntry(AEffect* e, VstInt32 index) {
     AudioEffect* effect = AudioEffect::fromAeffect(e);
-    if (!effect || index < 0 || index >= effect->numberOfParameters()) return 0;
-    return LoopThread::callFor([&] {
-        return guarded("getParameter", [&] {
-            enter(effect);
-            return effect->getParameter(index);
-        });
-    });
+    if (!effect) return 0;
+    return effect->link().published(index);
 }
 
 // The audio path runs on the host's thread and touches only the buffers.
@@ -151,7 +189,12 @@ std::string readHostText(const char* source, std::size_t limit) {
 
 AudioEffect::AudioEffect(audioMasterCallback audioMaster, VstInt32 numPrograms,
                          VstInt32 numParams)
-    : audioMaster(audioMaster), numPrograms(numPrograms), numParams(numParams) {
+    : mLink(std::make_shared<EffectLink>(audioMaster, numParams)),
+      audioMaster(audioMaster),
+      numPrograms(numPrograms),
+      numParams(numParams),
+      cEffect(mLink->record) {
+    mLink->effect = this;
     cEffect.magic = kEffectMagic;
     cEffect.dispatcher = dispatcherEntry;
     cEffect.process = processEntry;
@@ -169,8 +212,14 @@ AudioEffect::AudioEffect(audioMasterCallback audioMaster, VstInt32 numPrograms,
 
 AudioEffect::~AudioEffect() {
     delete editor;
+    mLink->close();
+    mLink->effect = nullptr;
     cEffect.object = nullptr;
     cEffect.magic = 0;
+}
+
+void AudioEffect::publishParameter(VstInt32 index, float value) {
+    if (!mLink->setQueued(index)) mLink->publish(index, value);
 }
 
 AudioEffect* AudioEffect::fromAeffect(AEffect* effect) {
@@ -195,7 +244,16 @@ void AudioEffect::canProcessReplacing(bool state) {
 
 VstIntPtr AudioEffect::callHost(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
                                 float opt) {
-    return audioMaster ? audioMaster(&cEffect, opcode, index, value, ptr, opt) : 0;
+    if (!audioMaster) return 0;
+    // A host may hold its own lock while it waits for the loop thread, and take the same lock in
+    // its callback: the loop thread tells it later, on a thread of the host's.
+    const bool notice = opcode == audioMasterAutomate || opcode == audioMasterBeginEdit ||
+                        opcode == audioMasterEndEdit || opcode == audioMasterUpdateDisplay;
+    if (notice && LoopThread::onLoopThread()) {
+        mLink->queueHostCall(opcode, index, opt);
+        return 0;
+    }
+    return audioMaster(&cEffect, opcode, index, value, ptr, opt);
 }
 
 VstInt32 AudioEffect::getMasterVersion() {

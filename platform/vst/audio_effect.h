@@ -6,13 +6,19 @@
 // tail, no speaker arrangements, can-do "don't know").
 //
 // Threads: the record's entries hand every call to the plug-ins' loop thread (loop_thread.h), so
-// the plug-in's code (these classes, its editor, its timers) runs on one thread: the dispatcher
-// and getParameter are waited for, setParameter from another thread is handed over without
-// waiting (a host's audio thread never waits for the loop), and processReplacing runs on the
-// host's thread, touching nothing but the buffers. No exception leaves an entry.
+// the plug-in's code (these classes, its editor, its timers) runs on one thread. The dispatcher is
+// waited for, but for the settings that answer nothing (open, sample rate, block size, resume and
+// suspend), which go over in order without waiting. A host's audio thread never waits for the
+// loop (effect_link.h): getParameter reads the value the plug-in published (`publishParameter`),
+// setParameter publishes the host's value and queues the change for the loop thread (the latest
+// of each parameter, in order), and processReplacing runs on the host's thread, touching nothing
+// but the buffers. The plug-in's calls to its host from the loop thread (automation, edit
+// brackets, display updates) are queued and made on a host's thread (`callHost`). No exception
+// leaves an entry.
 //
 // Outside input: an index, program or value from the host is checked before the plug-in sees it
-// (out of range or not a number: refused with an ERROR line); texts from the host are read up to
+// (out of range or not a number: refused with an ERROR line; a value outside 0..1 is clamped to
+// it); texts from the host are read up to
 // the interface's limit and always terminated; texts to the host are cut to the interface's limit
 // for that call (program names 24 bytes, effect names 32, everything else 64, terminator
 // included) at a character boundary, and always terminated.
@@ -20,10 +26,12 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/vst/aeffect.h"
+#include "platform/vst/effect_link.h"
 
 namespace platform::vst {
 
@@ -65,6 +73,9 @@ public:
     AudioEffect& operator=(const AudioEffect&) = delete;
 
     AEffect* getAeffect() { return &cEffect; }
+    // What the entries share across threads; it outlives the effect while a host call holds it.
+    EffectLink& link() { return *mLink; }
+    std::shared_ptr<EffectLink> sharedLink() const { return mLink; }
     // The plug-in's own object behind a record; null for a record that is not one of ours.
     static AudioEffect* fromAeffect(AEffect* effect);
 
@@ -85,7 +96,11 @@ public:
     virtual void processReplacing(float** /*inputs*/, float** /*outputs*/, VstInt32 /*frames*/) {}
 
     virtual void setParameter(VstInt32 /*index*/, float /*value*/) {}
+    // The plug-in's own value (its code and editor); a host reads the published copy.
     virtual float getParameter(VstInt32 /*index*/) { return 0; }
+    // Publishes the value a host's getParameter answers; the plug-in calls it whenever a value
+    // changes. A host's own newer change still on its way to the loop thread keeps its value.
+    void publishParameter(VstInt32 index, float value);
     // setParameter, then the host is told (automation).
     virtual void setParameterAutomated(VstInt32 index, float value);
 
@@ -112,6 +127,8 @@ public:
 
     // Host calls.
     VstInt32 getMasterVersion();
+    // Calls the host. From the loop thread, automation, edit brackets and display updates are
+    // queued instead and made on a host's thread (effect_link.h); they answer 0.
     VstIntPtr callHost(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0,
                        void* ptr = nullptr, float opt = 0);
     audioMasterCallback getHostCallback() const { return audioMaster; }
@@ -119,6 +136,9 @@ public:
     // The plug-in bundle's resources folder (its pictures).
     const std::filesystem::path& resourceFolder() const { return mResourceFolder; }
     void setResourceFolder(std::filesystem::path folder) { mResourceFolder = std::move(folder); }
+
+private:
+    std::shared_ptr<EffectLink> mLink;  // before the record that lives in it
 
 protected:
     audioMasterCallback audioMaster;
@@ -128,7 +148,7 @@ protected:
     VstInt32 numPrograms;
     VstInt32 numParams;
     VstInt32 curProgram = 0;
-    AEffect cEffect{};
+    AEffect& cEffect;
 
 private:
     std::filesystem::path mResourceFolder;

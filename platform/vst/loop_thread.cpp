@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/trace/trace.h"
+#include "platform/vst/effect_link.h"
 
 namespace platform::vst {
 namespace {
@@ -44,6 +45,7 @@ void joinStopped(State& s) {
 }
 
 void stopAtExit() {
+    stopHostCallDelivery();
     State& s = state();
     std::lock_guard lock(s.mutex);
     if (!s.thread.joinable() || s.thread.get_id() == std::this_thread::get_id()) return;
@@ -103,6 +105,7 @@ void LoopThread::call(const std::function<void()>& work) {
         return;
     }
     LoopThreadUser user;
+    const HostCallWaiting waiting;
     state().calls.fetch_add(1);
     std::promise<void> done;
     std::future<void> finished = done.get_future();

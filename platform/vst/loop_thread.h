@@ -8,7 +8,9 @@
 // handed to that thread: the one-thread rule holds as it does in our own programs.
 //
 // - `call` runs work on the loop thread and waits for it (at once when already there, so a host
-//   that calls back into the plug-in from inside a host callback never waits on itself).
+//   that calls back into the plug-in from inside a host callback never waits on itself). While a
+//   call waits, the plug-ins' calls to their hosts are left to the hosts' own threads
+//   (effect_link.h): the loop thread never calls a host.
 // - `post` hands work over without waiting, in order with every other call.
 // - Each plug-in instance holds the thread (`acquire`/`release`); when the last one goes, the loop
 //   is stopped and the thread joined, and the next instance starts it again. A process that still

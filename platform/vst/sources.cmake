@@ -2,6 +2,7 @@
 # runs the main loop inside a foreign host, and the editor kit drawn with the user-interface layer.
 list(APPEND QV_PLATFORM_SOURCES
     vst/loop_thread.cpp
+    vst/effect_link.cpp
     vst/audio_effect.cpp
     vst/gui/kit_types.cpp
     vst/gui/bitmap.cpp

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <vector>
 #include <thread>
 
 #include "platform/ui/input.h"
@@ -74,10 +75,11 @@ TEST_F(ApelkoWithUnit, FrontPanelChangesReachTheHostThroughAutomation) {
     // All announced parameters come in one full update: 22 calls, never the routing or types.
     const auto first = host.automations();
     EXPECT_EQ(first.size() % 22, 0u);
+    const std::thread::id loop = loopThread();
     for (const vsthost::Automation& a : first) {
         EXPECT_GE(a.index, 3);
         EXPECT_LE(a.index, 32);
-        EXPECT_NE(a.thread, std::this_thread::get_id());
+        EXPECT_NE(a.thread, loop);
     }
     host.clearAutomations();
     pelko.frontPanelSetParameter(kUnitEng1Mix, 40);
@@ -106,6 +108,35 @@ TEST_F(ApelkoWithUnit, AProgramGoesToTheUnitWhole) {
     EXPECT_EQ(pelko.parameter(kUnitEng1Mix), 99);
     // Sent between the program-load brackets as one program, not value by value.
     EXPECT_EQ(count(pelko, sim::proc::kParamValue), 0u);
+}
+
+// Stepping through the programs with a unit: after each the unit's values come back in a full
+// read-back. A program keeps what it stored: the tempo the unit measured is the plug-in's value,
+// but it is not written into the program, and a value the unit holds as it was sent comes back
+// as it was stored, so a host saving its bank saves the programs' own values.
+TEST_F(ApelkoWithUnit, ProgramsKeepTheirStoredValuesAfterAReadBack) {
+    addUnit();
+    vsthost::PluginHost& host = load();
+    ASSERT_TRUE(ready(host));
+    settle();
+    // What each program holds: selected without time passing, so nothing is read back yet.
+    std::vector<std::vector<float>> stored(11);
+    for (int p = 0; p < 11; ++p) {
+        host.dispatch(vst::effSetProgram, 0, p);
+        for (int i = 0; i < 33; ++i) stored[std::size_t(p)].push_back(host.getParameter(i));
+    }
+    for (int p = 0; p < 11; ++p) {
+        host.clearAutomations();
+        host.dispatch(vst::effSetProgram, 0, p);
+        ASSERT_TRUE(runUntil([&] { return !host.automations().empty(); }, 3s)) << p;
+        settle();
+    }
+    for (int p = 0; p < 11; ++p) {
+        host.dispatch(vst::effSetProgram, 0, p);
+        for (int i = 0; i < 33; ++i)
+            EXPECT_EQ(host.getParameter(i), stored[std::size_t(p)][std::size_t(i)])
+                << "program " << p << ", parameter " << i;
+    }
 }
 
 TEST_F(ApelkoWithUnit, TwoInstancesDriveTwoUnits) {

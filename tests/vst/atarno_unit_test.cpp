@@ -119,9 +119,10 @@ TEST_F(AtarnoWithUnit, FrontPanelChangesReachTheHostInTheReadBackOrder) {
     settle();
     const auto seen = host.automations();
     ASSERT_EQ(seen.size() % order.size(), 0u);
+    const std::thread::id loop = loopThread();
     for (std::size_t i = 0; i < seen.size(); ++i) {
         EXPECT_EQ(seen[i].index, order[i % order.size()]) << "call " << i;
-        EXPECT_NE(seen[i].thread, std::this_thread::get_id());
+        EXPECT_NE(seen[i].thread, loop);
     }
     EXPECT_FLOAT_EQ(host.getParameter(1), 40.0f / 99.0f);
     // The mode and a type come back too, without automation calls.

@@ -3,9 +3,14 @@
 // knobs follow the mouse, bitmaps take their transparent colour, and texts handed to a host are
 // cut at a character boundary.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "platform/trace/trace.h"
 #include "platform/ui/input.h"
@@ -148,14 +153,46 @@ TEST(Bitmap, LoadsByNumberAndKeysOutItsTransparentColour) {
     // Drawn without alpha, white left out: the corner is not drawn, the middle is opaque.
     knob.setTransparentColor(vst::kWhiteCColor);
     knob.setNoAlpha(true);
+    // Only the size was read so far: the picture is decoded when first drawn.
+    EXPECT_FALSE(knob.isDecoded());
     auto target = ui::Image::create(45, 45);
     {
         ui::GraphicsContext g(*target);
         vst::CDrawContext context(g);
         knob.draw(context, {0, 0, 45, 45});
     }
+    EXPECT_TRUE(knob.isDecoded());
     EXPECT_EQ(target->pixel(0, 0).alpha, 0.0);
     EXPECT_EQ(target->pixel(22, 22).alpha, 1.0);
+}
+
+// A picture file that is no PNG picture, or whose size is unusable, gives an empty bitmap.
+TEST(Bitmap, AFileThatIsNoPictureGivesAnEmptyBitmap) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("qv-bitmaps-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const unsigned char header[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13,
+                                    'I',  'H', 'D', 'R', 0,    0,    0,    0,    0, 0, 0, 7};
+    struct Row {
+        int id;
+        std::string bytes;
+    } rows[] = {
+        {1, "not a picture at all, but long enough"},
+        {2, std::string(reinterpret_cast<const char*>(header), sizeof header)},  // 0 wide
+        {3, std::string(reinterpret_cast<const char*>(header), 12)},             // cut short
+    };
+    platform::ScopedTraceCapture traces;
+    vst::setCurrentResourceFolder(folder);
+    for (const Row& r : rows) {
+        char name[32];
+        std::snprintf(name, sizeof name, "bmp%05d.png", r.id);
+        std::ofstream(folder / name, std::ios::binary) << r.bytes;
+        vst::CBitmap bitmap(r.id);
+        EXPECT_FALSE(bitmap.isLoaded()) << r.id;
+        EXPECT_EQ(bitmap.getWidth(), 0) << r.id;
+        EXPECT_EQ(bitmap.getHeight(), 0) << r.id;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(HostText, CutAtACharacterBoundaryAndAlwaysTerminated) {

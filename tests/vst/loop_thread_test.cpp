@@ -48,18 +48,17 @@ TEST(LoopThread, StopsWithTheLastUserAndStartsAgain) {
 using HostThreads = VstTest;
 
 // A host calling from four threads at once (its interface, its audio thread, workers) while the
-// unit turns knobs: every call is served, every automation call comes from the loop thread.
+// unit turns knobs: every call is served, and no automation call comes from the loop thread (the
+// host hears of changes on a thread of its own, or on the delivery thread).
 TEST_F(HostThreads, CallsFromTheHostsThreadsRunOnTheLoopThread) {
     sim::SimulatedUnit& pelko = addUnit();
     vsthost::PluginHost& host = load();
     ASSERT_TRUE(ready(host));
     ASSERT_TRUE(host.openEditor());
-    std::thread::id loop;
-    vst::LoopThread::call([&] { loop = std::this_thread::get_id(); });
+    const std::thread::id loop = loopThread();
 
     std::atomic<bool> stop{false};
     std::vector<std::thread> threads;
-    std::set<std::thread::id> hostThreads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&, t] {
             for (int i = 0; i < 150; ++i) {
@@ -73,7 +72,6 @@ TEST_F(HostThreads, CallsFromTheHostsThreadsRunOnTheLoopThread) {
                 if (t == 1) host.processBlock(64);
             }
         });
-        hostThreads.insert(threads.back().get_id());
     }
     std::thread unitPanel([&] {
         for (int v = 0; !stop && v < 2000; ++v) pelko.frontPanelSetParameter(kUnitEng1Mix, v % 99);
@@ -85,12 +83,9 @@ TEST_F(HostThreads, CallsFromTheHostsThreadsRunOnTheLoopThread) {
 
     const auto automations = host.automations();
     ASSERT_FALSE(automations.empty());
-    for (const vsthost::Automation& a : automations) {
-        EXPECT_EQ(a.thread, loop);
-        EXPECT_EQ(hostThreads.count(a.thread), 0u);
-    }
-    // Every change was served, in order: the last values the threads set are the plug-in's.
-    EXPECT_GE(vst::LoopThread::callCount(), 4u * 150u * 4u);
+    for (const vsthost::Automation& a : automations) EXPECT_NE(a.thread, loop);
+    // Every dispatcher call was served on the loop thread (parameter reads never go there).
+    EXPECT_GE(vst::LoopThread::callCount(), 4u * 150u * 3u);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/au/registry.h"
@@ -122,6 +123,13 @@ protected:
     // The unit's values reached the plug-in (the full update announces them to the host).
     static bool ready(const vsthost::PluginHost& host) {
         return runUntil([&] { return !host.automations().empty(); });
+    }
+
+    // The plug-ins' loop thread; a host never hears from it directly (it may hold a lock there).
+    static std::thread::id loopThread() {
+        std::thread::id id;
+        vst::LoopThread::call([&] { id = std::this_thread::get_id(); });
+        return id;
     }
 
     static std::size_t count(const sim::SimulatedUnit& unit, std::uint8_t proc) {

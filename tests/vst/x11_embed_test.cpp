@@ -108,9 +108,12 @@ TEST(ApelkoOnADisplay, TheEditorLivesInTheHostsWindow) {
     const float before = host->getParameter(18);
     robot.click(100 + 317, 80 + 82);
     EXPECT_TRUE(waitFor([&] { return host->getParameter(18) != before; }));
-    const auto automations = host->automations();
-    EXPECT_TRUE(std::any_of(automations.begin(), automations.end(),
-                            [](const vsthost::Automation& a) { return a.index == 18; }));
+    // The host hears of it on a thread of its own, never while it waits for the plug-in.
+    EXPECT_TRUE(waitFor([&] {
+        const auto automations = host->automations();
+        return std::any_of(automations.begin(), automations.end(),
+                           [](const vsthost::Automation& a) { return a.index == 18; });
+    }));
 
     // The routing menu pops up at its control on the display and is answered with the keyboard:
     // four down, then Return chooses " Stereo ". The screen with the open menu is kept for a

@@ -6,6 +6,7 @@
 #include "platform/runloop/runloop.h"
 #include "platform/ui/render.h"
 #include "platform/ui/window.h"
+#include "platform/vst/effect_link.h"
 #include "platform/vst/loop_thread.h"
 
 namespace vsthost {
@@ -15,6 +16,8 @@ void advance(std::chrono::milliseconds step) {
         platform::runloop::advance(step);
         platform::midi::bus::settle();
     });
+    // What the plug-ins told their host meanwhile reaches it before the caller looks.
+    platform::vst::deliverAllHostCalls();
 }
 
 bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
@@ -29,6 +32,7 @@ bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit
 void waitReal(std::chrono::milliseconds d) {
     std::this_thread::sleep_for(d);
     platform::vst::LoopThread::call([] { platform::midi::bus::settle(); });
+    platform::vst::deliverAllHostCalls();
 }
 
 bool writeEditorPng(const std::filesystem::path& file, std::string* error) {

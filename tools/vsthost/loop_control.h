@@ -11,8 +11,9 @@
 
 namespace vsthost {
 
-// Moves the manual clock on by `step` on the loop thread, firing the timers that fall due, and
-// lets every MIDI frame in flight and its answers settle.
+// Moves the manual clock on by `step` on the loop thread, firing the timers that fall due, lets
+// every MIDI frame in flight and its answers settle, and delivers what the plug-ins queued for
+// their host (automation) on the caller's thread.
 void advance(std::chrono::milliseconds step);
 // Advances in 10 ms steps until `done` (checked on the caller's thread) or `limit` of the
 // manual clock passed.

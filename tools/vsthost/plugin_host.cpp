@@ -33,7 +33,10 @@ vst::VstIntPtr PluginHost::callback(vst::AEffect* effect, vst::VstInt32 opcode, 
         case vst::audioMasterVersion:
             return vst::kVstVersion;
         case vst::audioMasterAutomate:
-            if (PluginHost* host = hostOf(effect)) host->recordAutomation(index, opt);
+            if (PluginHost* host = hostOf(effect)) {
+                const auto lock = host->callLock();
+                host->recordAutomation(index, opt);
+            }
             return 0;
         case vst::audioMasterGetSampleRate:
             if (PluginHost* host = hostOf(effect)) return vst::VstIntPtr(host->mSampleRate);
@@ -86,8 +89,13 @@ PluginHost::~PluginHost() {
     if (mLibrary) ::dlclose(mLibrary);
 }
 
+std::unique_lock<std::recursive_mutex> PluginHost::callLock() const {
+    return mSerialise ? std::unique_lock(mHostLock) : std::unique_lock<std::recursive_mutex>();
+}
+
 vst::VstIntPtr PluginHost::dispatch(vst::VstInt32 opcode, vst::VstInt32 index,
                                     vst::VstIntPtr value, void* ptr, float opt) const {
+    const auto lock = callLock();
     return mEffect ? mEffect->dispatcher(mEffect, opcode, index, value, ptr, opt) : 0;
 }
 
@@ -100,10 +108,12 @@ std::string PluginHost::text(vst::VstInt32 opcode, vst::VstInt32 index,
 }
 
 float PluginHost::getParameter(int index) const {
+    const auto lock = callLock();
     return mEffect ? mEffect->getParameter(mEffect, index) : 0.0f;
 }
 
 void PluginHost::setParameter(int index, float value) const {
+    const auto lock = callLock();
     if (mEffect) mEffect->setParameter(mEffect, index, value);
 }
 
@@ -126,6 +136,7 @@ bool PluginHost::processBlock(int frames) {
     }
     float* inputs[] = {inL.data(), inR.data()};
     float* outputs[] = {outL.data(), outR.data()};
+    const auto lock = callLock();
     mEffect->processReplacing(mEffect, inputs, outputs, frames);
     return inL == outL && inR == outR;
 }
@@ -164,7 +175,10 @@ void PluginHost::close() {
     if (!mEffect) return;
     vst::AEffect* effect = mEffect;
     dispatch(vst::effMainsChanged, 0, 0);
-    effect->dispatcher(effect, vst::effClose, 0, 0, nullptr, 0);
+    {
+        const auto lock = callLock();
+        effect->dispatcher(effect, vst::effClose, 0, 0, nullptr, 0);
+    }
     mEffect = nullptr;
     mEditorOpen = false;
     std::lock_guard lock(registryMutex());
@@ -172,8 +186,16 @@ void PluginHost::close() {
 }
 
 void PluginHost::recordAutomation(int index, float value) {
-    std::lock_guard lock(mMutex);
-    mAutomations.push_back({index, value, std::this_thread::get_id()});
+    {
+        std::lock_guard lock(mMutex);
+        mAutomations.push_back({index, value, std::this_thread::get_id()});
+    }
+    mAutomated.notify_all();
+}
+
+bool PluginHost::waitForAutomations(std::size_t count, std::chrono::milliseconds limit) const {
+    std::unique_lock lock(mMutex);
+    return mAutomated.wait_for(lock, limit, [&] { return mAutomations.size() >= count; });
 }
 
 std::vector<Automation> PluginHost::automations() const {

@@ -4,6 +4,9 @@
 // records every automation call the plug-in makes (with the thread it came from).
 #pragma once
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -61,8 +64,15 @@ public:
     // effClose; the record is gone afterwards.
     void close();
 
+    // Holds one lock around every call into the plug-in and takes the same lock in its callback,
+    // as many hosts do. The lock is recursive: a callback made during a call holds it already.
+    void serialiseCalls(bool on) { mSerialise = on; }
+
     std::vector<Automation> automations() const;
     void clearAutomations();
+    // Waits until at least `count` automation calls were recorded, or `limit` passed; whether
+    // they were.
+    bool waitForAutomations(std::size_t count, std::chrono::milliseconds limit) const;
 
 private:
     PluginHost() = default;
@@ -70,6 +80,8 @@ private:
                                    vst::VstInt32 index, vst::VstIntPtr value, void* ptr,
                                    float opt);
     void recordAutomation(int index, float value);
+    // The host's lock while it serialises its calls; none otherwise.
+    std::unique_lock<std::recursive_mutex> callLock() const;
 
     void* mLibrary = nullptr;
     vst::AEffect* mEffect = nullptr;
@@ -77,7 +89,10 @@ private:
     float mSampleRate = 44100;
     int mBlockSize = 512;
     mutable std::mutex mMutex;
+    mutable std::condition_variable mAutomated;
     std::vector<Automation> mAutomations;
+    std::atomic<bool> mSerialise{false};
+    mutable std::recursive_mutex mHostLock;
 };
 
 }  // namespace vsthost

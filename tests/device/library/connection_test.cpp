@@ -128,7 +128,7 @@ TEST_F(LibraryTest, WithTwoUnitsTheUsersChoiceConnectsAndRunsTheExchange) {
 
     EXPECT_TRUE(lib->ConnectMIDIDeviceIndex(2));
     Settle();
-    Tick(4);
+    Tick(kNewConnectionTicks + 4);
     EXPECT_EQ(lib->GetConnectMIDIDeviceIndex(), 2);
     EXPECT_EQ(lib->GetMIDIConnState(), kMIDIConnState_Connected);
     EXPECT_EQ(Count(second, proc::kConfigRequest), 1);
@@ -143,6 +143,36 @@ TEST_F(LibraryTest, WithTwoUnitsTheUsersChoiceConnectsAndRunsTheExchange) {
     EXPECT_TRUE(second.received().empty());
 }
 
+// The pause a newly chosen unit's endpoints need is a timer: the choice returns at once, the main
+// loop goes on meanwhile, and the unit is identified once the second is over, not before.
+TEST_F(LibraryTest, ChoosingAUnitPausesOnATimerNotOnTheLoop) {
+    sim::SimulatedUnit first;
+    sim::SimulatedUnit second(sim::pelkoPersonality(),
+                              sim::EndpointNames::named("Norvane Pelko 2"));
+    auto lib = NewLibrary();
+    Tick(2);
+    const runloop::Duration before = runloop::now();
+    EXPECT_TRUE(lib->ConnectMIDIDeviceIndex(2));
+    EXPECT_EQ(runloop::now(), before);
+    Tick(kNewConnectionTicks - 1);
+    EXPECT_EQ(Count(second, proc::kWhoAmIRequest), 0);
+    EXPECT_EQ(lib->GetWhoAmIState(), kWhoAmISate_Unknown);
+    Tick(2);
+    EXPECT_EQ(Count(second, proc::kWhoAmIRequest), 1);
+    Tick(4);
+    EXPECT_EQ(lib->GetMIDIConnState(), kMIDIConnState_Connected);
+    EXPECT_EQ(Count(second, proc::kConfigRequest), 1);
+    // Chosen again while a pause runs, the pause starts over for the unit chosen last.
+    EXPECT_TRUE(lib->ConnectMIDIDeviceIndex(1));
+    Tick(10);
+    EXPECT_TRUE(lib->ConnectMIDIDeviceIndex(2));
+    second.clearReceived();
+    Tick(kNewConnectionTicks - 1);
+    EXPECT_EQ(Count(second, proc::kWhoAmIRequest), 0);
+    Tick(2);
+    EXPECT_EQ(Count(second, proc::kWhoAmIRequest), 1);
+}
+
 TEST_F(LibraryTest, ReconnectingRunsTheExchangeForTheNewUnitAndForgetsTheOldGuiAnswer) {
     sim::SimulatedUnit first;
     first.setGuiMode(true);
@@ -150,11 +180,11 @@ TEST_F(LibraryTest, ReconnectingRunsTheExchangeForTheNewUnitAndForgetsTheOldGuiA
                               sim::EndpointNames::named("Norvane Pelko 2"));
     auto lib = NewLibrary();
     lib->ConnectMIDIDeviceIndex(1);
-    Tick(4);
+    Tick(kNewConnectionTicks + 4);
     EXPECT_EQ(lib->GetMIDIConnState(), kMIDIConnState_GUIMode);
 
     lib->ConnectMIDIDeviceIndex(2);
-    Tick(4);
+    Tick(kNewConnectionTicks + 4);
     EXPECT_EQ(lib->GetMIDIConnState(), kMIDIConnState_Connected);
     EXPECT_EQ(Count(second, proc::kConfigRequest), 1);
     EXPECT_FALSE(first.guiMode());  // the first unit was taken out of GUI mode
@@ -168,7 +198,7 @@ TEST_F(LibraryTest, AfterAHostProgramLoadAnotherUnitsEditBufferIsStillFetched) {
     second.frontPanelLoadPreset(kBankUser, 7);  // the second unit holds another program
     auto lib = NewLibrary();
     lib->ConnectMIDIDeviceIndex(1);
-    Tick(4);
+    Tick(kNewConnectionTicks + 4);
     // A host restores its document: the program goes to the first unit.
     lib->PIPrgramLoadStart(nullptr);
     lib->SetParamFromPlugin(kSlotMix1, 12.0f, 99.0f);
@@ -180,7 +210,7 @@ TEST_F(LibraryTest, AfterAHostProgramLoadAnotherUnitsEditBufferIsStillFetched) {
     // loaded is pushed onto it.
     second.clearReceived();
     lib->ConnectMIDIDeviceIndex(2);
-    Tick(4);
+    Tick(kNewConnectionTicks + 4);
     EXPECT_EQ(Count(second, proc::kPresetRequest), 1);
     EXPECT_EQ(Count(second, proc::kParamList), 0);
     const sim::ParamKey mix{kParamID_EffectMix, kPosition_Proc1};
@@ -199,7 +229,7 @@ TEST_F(LibraryTest, DestroyingOneLibraryLeavesAnotherWorking) {
     auto b = NewLibrary();
     a->ConnectMIDIDeviceIndex(1);
     b->ConnectMIDIDeviceIndex(2);
-    Tick(4);
+    Tick(kNewConnectionTicks + 4);
     ASSERT_EQ(Count(first, proc::kConfigRequest), 1);
     ASSERT_EQ(Count(second, proc::kConfigRequest), 1);
 

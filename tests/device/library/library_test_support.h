@@ -67,6 +67,8 @@ protected:
         Settle();  // the timer's first tick is due at once
         return lib;
     }
+    // Ticks of the pause a newly chosen unit's endpoints take to settle (1 s).
+    static constexpr int kNewConnectionTicks = 20;
     // One tick of the library's 50 ms timer, and everything it caused.
     static void Tick(int ticks = 1) {
         for (int i = 0; i < ticks; ++i) {

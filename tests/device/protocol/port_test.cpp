@@ -1,7 +1,13 @@
 // The MIDI port on the virtual bus: which endpoints it takes for a unit, connecting and
 // reconnecting, the enable flag, packets reaching the protocol layer on the main loop in order,
 // and two ports that each talk only to their own unit.
+#include <algorithm>
+#include <condition_variable>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <span>
+#include <vector>
 
 #include "device/protocol/XMidiPortVanta.h"
 #include "platform/midi/virtual_bus.h"
@@ -286,6 +292,81 @@ TEST_F(Port, TwoPortsEachTalkOnlyToTheirOwnUnit) {
     Settle();
     EXPECT_EQ(b.received().size(), 2u);
     EXPECT_EQ(recorderB.packets.size(), 2u);
+}
+
+// A unit behind a slow way: its receiving end stays busy until the test lets it go on, while a
+// host sets two parameters 10,000 times each and the editor asks for the configuration now and
+// then. A bounded number of sends is with the MIDI system; what waits is one frame per parameter,
+// the latest, in its place among the requests. The unit then gets every request, in order, and
+// the last value of each parameter.
+TEST_F(Port, FramesWaitingForASlowUnitKeepTheLatestValueOfEachParameter) {
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+        std::vector<Bytes> frames;
+    };
+    auto gate = std::make_shared<Gate>();
+    const platform::midi::EndpointInfo info{std::string("Norvane Pelko slow"),
+                                            std::string("Norvane"), std::string("Pelko")};
+    const auto source = bus::addSource(info);
+    const auto destination = bus::addDestination(info, [gate](std::span<const std::uint8_t> b) {
+        std::unique_lock lock(gate->mutex);
+        gate->opened.wait(lock, [&] { return gate->open; });
+        gate->frames.emplace_back(b.begin(), b.end());
+    });
+    XMidiPortVanta port;
+    ASSERT_TRUE(Open(port, nullptr));
+    XDeviceMsgVanta msg(nullptr, &port);
+    msg.SetIDs(0x00, kQelFamilyID, 0x05);
+    msg.SetMIDIEnableFlag(true);
+    constexpr int kMix = 0x0C, kBalance = 0x0D;
+    // The frames, as the protocol layer builds them: each parameter frame by its value.
+    CapturingMsg expected(nullptr);
+    std::map<Bytes, std::pair<int, int>> parameterFrames;
+    for (const int id : {kMix, kBalance})
+        for (int value = 0; value < 100; ++value) {
+            expected.Send_ParameterAsValue(id, 1, value);
+            parameterFrames[expected.sent.back()] = {id, value};
+        }
+    expected.Send_RequestConfig();
+    const Bytes config = expected.sent.back();
+    for (int i = 0; i < 10'000; ++i) {
+        msg.Send_ParameterAsValue(kMix, 1, i % 100);
+        msg.Send_ParameterAsValue(kBalance, 1, (i * 7) % 100);
+        if (i % 2500 == 0) msg.Send_RequestConfig();
+    }
+    msg.Send_ParameterAsValue(kMix, 1, 42);
+    msg.Send_ParameterAsValue(kBalance, 1, 17);
+    EXPECT_LE(port.GetSendWindow().inFlight(), SendWindow::kMaxSendsInFlight);
+    EXPECT_LE(port.GetSendWindow().waiting(), 2u + 4u);
+    {
+        std::lock_guard lock(gate->mutex);
+        gate->open = true;
+    }
+    gate->opened.notify_all();
+    Settle();
+
+    std::vector<Bytes> frames;
+    {
+        std::lock_guard lock(gate->mutex);
+        frames = gate->frames;
+    }
+    EXPECT_LT(frames.size(), 100u) << "frames were not replaced while they waited";
+    EXPECT_EQ(std::count(frames.begin(), frames.end(), config), 4);
+    std::map<int, int> last;
+    for (const Bytes& frame : frames) {
+        const auto it = parameterFrames.find(frame);
+        if (it != parameterFrames.end())
+            last[it->second.first] = it->second.second;
+        else
+            EXPECT_EQ(frame, config);
+    }
+    EXPECT_EQ(last, (std::map<int, int>{{kMix, 42}, {kBalance, 17}}));
+    EXPECT_EQ(port.GetSendWindow().inFlight(), 0);
+    EXPECT_EQ(port.GetSendWindow().waiting(), 0u);
+    bus::removeEndpoint(source);
+    bus::removeEndpoint(destination);
 }
 
 }  // namespace
