@@ -23,14 +23,14 @@ namespace fs = std::filesystem;
 
 void BM_ShowStoreSheetFirstTime(benchmark::State& state) {
     Editor editor;
-    if (!editor.openView() || !editor.ready()) {
+    if (!editor.showView() || !editor.ready()) {
         state.SkipWithError("the view did not come up");
         return;
     }
-    const auto source = editor_sheets::NibSource::ForView(*editor.view);
-    XDeviceLibVanta* lib = editor.view->GetDevLib();
+    const auto source = editor_sheets::NibSource::ForView(*editor.mView);
+    XDeviceLibVanta* lib = editor.mView->GetDevLib();
     for (auto _ : state) {
-        editor_sheets::XStoreSheet sheet(source, editor.window.get(), lib);
+        editor_sheets::XStoreSheet sheet(source, editor.mWindow.get(), lib);
         if (sheet.DoStoreSheet(lib) != platform::ui::noErr) {
             state.SkipWithError("the sheet did not show");
             break;
@@ -47,14 +47,14 @@ BENCHMARK(BM_ShowStoreSheetFirstTime)->Unit(benchmark::kMillisecond);
 
 void BM_BackupWholeMemory(benchmark::State& state) {
     Editor editor;
-    if (!editor.openView() || !editor.ready()) {
+    if (!editor.showView() || !editor.ready()) {
         state.SkipWithError("the view did not come up");
         return;
     }
-    XDeviceLibVanta* lib = editor.view->GetDevLib();
+    XDeviceLibVanta* lib = editor.mView->GetDevLib();
     // What the unit sends for a dump of its memory; the unit itself answers nothing here.
-    const std::vector<sim::Bytes> frames = editor.unit.bulkDumpFrames();
-    editor.unit.setSilent(true);
+    const std::vector<sim::Bytes> frames = editor.unit().bulkDumpFrames();
+    editor.unit().setSilent(true);
     std::size_t bytes = 0;
     for (const sim::Bytes& f : frames) bytes += f.size();
     const fs::path folder =
@@ -80,11 +80,11 @@ BENCHMARK(BM_BackupWholeMemory)->Unit(benchmark::kMillisecond);
 // One tick of the bulk-dump sheet while a dump runs: the progress and its text follow the count.
 void BM_BulkDumpSheetTick(benchmark::State& state) {
     Editor editor;
-    if (!editor.openView() || !editor.ready()) {
+    if (!editor.showView() || !editor.ready()) {
         state.SkipWithError("the view did not come up");
         return;
     }
-    editor_sheets::XBDSheet& sheet = *editor.view->GetBDSheet();
+    editor_sheets::XBDSheet& sheet = *editor.mView->GetBDSheet();
     int counter = 1;
     for (auto _ : state) {
         sheet.DoBDSheet(counter);

@@ -105,11 +105,11 @@ void BM_ParameterValueText(benchmark::State& state) {
     Use(state);
     const au::PropertyId parameter = static_cast<au::PropertyId>(state.range(1));
     Editor editor;
-    au::setParameter(editor.instance.get(), kPublishedParamIDBase + 4, au::kScopeGlobal, 0, 50.0f);
+    au::setParameter(editor.mUnit.get(), kPublishedParamIDBase + 4, au::kScopeGlobal, 0, 50.0f);
     std::string text;
     const au::PropertyId id = kQovProperty_ParamValueTextBase + parameter;
     for (auto _ : state) {
-        au::getTextProperty(editor.instance.get(), id, text);
+        au::getTextProperty(editor.mUnit.get(), id, text);
         benchmark::DoNotOptimize(text.data());
     }
     Name(state);

@@ -1,7 +1,6 @@
-// An editor's Audio Unit and view compiled into the test (registered in the process, not loaded
-// from the bundle), so a test can reach the view's inside; the view still finds its bundle by its
-// identifier and builds its window from the bundle's nib and images. Simulated units on the
-// virtual bus, the manual clock. `Editor` names the build:
+// An editor's Audio Unit and view compiled into the test (tests/support/in_process_editor.h, which
+// the benchmarks share), as a GoogleTest fixture: a bus that never settles fails the test, and
+// the opening of the Audio Unit and its view is checked. `Editor` names the build:
 //   using Unit, View;                 the Audio Unit's and the view's classes
 //   unitSubType, viewSubType          their component subtypes (maker 'Nrvn')
 //   windowBounds                      where the test window goes (unless `Open` is told)
@@ -29,6 +28,7 @@
 #include "platform/trace/trace.h"
 #include "platform/ui/ui.h"
 #include "sim/simulated_unit.h"
+#include "tests/support/in_process_editor.h"
 
 namespace view_fixture {
 
@@ -37,33 +37,19 @@ namespace ui = platform::ui;
 using namespace std::chrono_literals;
 
 template <class Editor>
-class InProcessView {
+class InProcessView : public view_support::InProcessEditor<Editor> {
 protected:
+    using Base = view_support::InProcessEditor<Editor>;
     using View = typename Editor::View;
+    using Base::mUnit;
+    using Base::mUnits;
+    using Base::mView;
+    using Base::mWindow;
 
-    static au::OSStatus UnitEntry(au::EntryCall* call) {
-        return au::dispatchComponentEntry<typename Editor::Unit>(call);
-    }
-    static au::OSStatus ViewEntry(au::EntryCall* call) {
-        return au::dispatchComponentEntry<View>(call);
-    }
-    static au::Component UnitComponent() {
-        static const au::Component c = au::registerComponent(
-            {au::kTypeEffect, Editor::unitSubType, platform::fourCharCode("Nrvn"), 0, 0},
-            "in-process editor", "", UnitEntry);
-        return c;
-    }
-    static au::Component ViewComponent() {
-        static const au::Component c = au::registerComponent(
-            {au::kTypeView, Editor::viewSubType, platform::fourCharCode("Nrvn"), 0, 0},
-            "in-process editor view", "", ViewEntry);
-        return c;
-    }
+    static au::Component UnitComponent() { return Base::unitComponent(); }
+    static au::Component ViewComponent() { return Base::viewComponent(); }
 
-    void SetUpFixture() {
-        ::setenv(au::kPluginPathVariable, QV_PLUGIN_DIR_FOR_TESTS, 1);
-        au::rescanComponents();
-    }
+    void SetUpFixture() { view_support::useBuiltBundles(); }
     void TearDownFixture() {
         Close();
         platform::runloop::runPending();
@@ -71,57 +57,32 @@ protected:
     }
 
     sim::SimulatedUnit& AddUnit(sim::Personality personality = Editor::unit()) {
-        mUnits.push_back(std::make_unique<sim::SimulatedUnit>(std::move(personality)));
-        return *mUnits.back();
+        return this->addUnit(std::move(personality));
     }
 
     // Opens the Audio Unit and its view in a new window (compositing or not), at the editor's
     // place or at `bounds`.
     View& Open(bool compositing = false, ui::Rect bounds = Editor::windowBounds) {
-        au::ComponentInstance raw = nullptr;
-        EXPECT_EQ(au::openComponent(UnitComponent(), &raw), au::noErr);
-        mUnit.reset(raw);
+        EXPECT_EQ(this->openUnit(), au::noErr);
         const ui::WindowAttributes attributes =
             compositing ? ui::kWindowCompositingAttribute : ui::kWindowNoAttributes;
-        mWindow = std::make_unique<ui::Window>(ui::WindowClass::document, attributes, bounds);
-        EXPECT_EQ(au::openComponent(ViewComponent(), &raw), au::noErr);
-        mViewInstance.reset(raw);
-        au::OSStatus status = au::errUnknown;
-        mPane = au::createCarbonView(raw, mUnit.get(), *mWindow, nullptr, ui::Rect{}, &status);
-        EXPECT_EQ(status, au::noErr);
+        EXPECT_EQ(this->openView(bounds, attributes), au::noErr);
         mWindow->select();
-        mView = static_cast<View*>(au::viewComponentObject(raw));
         return *mView;
     }
 
-    void Close() {
-        mViewInstance.reset();
-        mView = nullptr;
-        mWindow.reset();
-        mUnit.reset();
-    }
+    void Close() { this->close(); }
 
     // Runs everything in flight: MIDI deliveries, the units' answers, posted work.
-    static void Drain() {
-        if (!platform::midi::bus::settle()) ADD_FAILURE() << "the bus and the loop never settled";
-    }
+    void Drain() { this->drain(); }
     // One idle period of the view (50 ms) on the manual clock, in 10 ms steps.
-    void Tick(int periods = 1) {
-        for (int i = 0; i < periods * 5; ++i) {
-            platform::runloop::advance(10ms);
-            Drain();
-        }
-    }
+    void Tick(int periods = 1) { this->tick(periods); }
     template <class F>
     bool RunUntil(F&& done, int periods = 600) {
-        for (int i = 0; i < periods; ++i) {
-            if (done()) return true;
-            Tick();
-        }
-        return done();
+        return this->runUntil(std::forward<F>(done), periods);
     }
 
-    ui::View* Control(ControlID id) const { return mView ? mView->FindControl(id) : nullptr; }
+    ui::View* Control(ControlID id) const { return this->control(id); }
     // Sets an Audio Unit parameter as a host does, under its published id (the view's bound
     // controls hear of it) or its plain index (they do not).
     void SetAUParameter(int index, float value, bool published = true) {
@@ -135,14 +96,7 @@ protected:
         return v;
     }
 
-    platform::runloop::ScopedManualClock mClock;
-    platform::ScopedTraceCapture mTrace;
-    std::vector<std::unique_ptr<sim::SimulatedUnit>> mUnits;
-    au::ScopedInstance mUnit;
-    std::unique_ptr<ui::Window> mWindow;
-    au::ScopedInstance mViewInstance;
-    View* mView = nullptr;
-    ui::View* mPane = nullptr;
+    void unsettled() override { ADD_FAILURE() << "the bus and the loop never settled"; }
 };
 
 template <class Editor>

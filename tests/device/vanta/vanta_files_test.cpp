@@ -2,8 +2,10 @@
 // unit, round trips that bring every control back, files of earlier editors that hold only the
 // first three controls, and what an incomplete entry or an empty name gives.
 #include <algorithm>
+#include <charconv>
 #include <map>
-#include <regex>
+#include <optional>
+#include <string_view>
 
 #include "device/files/XMLPresetHelper.h"
 #include "platform/cf/file_ref.h"
@@ -23,13 +25,29 @@ int ParamElements(const std::string& xml) {
     return n;
 }
 
-// The (ID, position) pairs a file's text lists, in order.
+// The number at `at` up to `end`, which must follow it at once; `at` moves past `end`.
+std::optional<int> NumberBefore(std::string_view text, std::size_t& at, std::string_view end) {
+    int value = 0;
+    const char* first = text.data() + at;
+    const auto [last, error] = std::from_chars(first, text.data() + text.size(), value);
+    if (error != std::errc() || last == first || !text.substr(last - text.data()).starts_with(end))
+        return std::nullopt;
+    at = static_cast<std::size_t>(last - text.data()) + end.size();
+    return value;
+}
+
+// The (ID, position) pairs a file's text lists, in order: each "<ID>n</ID>" followed at once by
+// " \n<Position>m</Position>".
 std::vector<std::pair<int, int>> Entries(const std::string& xml) {
     std::vector<std::pair<int, int>> entries;
-    const std::regex param("<ID>(-?[0-9]+)</ID> \\n<Position>([0-9]+)</Position>");
-    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), param);
-         it != std::sregex_iterator(); ++it)
-        entries.emplace_back(std::stoi((*it)[1]), std::stoi((*it)[2]));
+    constexpr std::string_view kId = "<ID>";
+    for (std::size_t at = xml.find(kId); at != std::string::npos; at = xml.find(kId, at)) {
+        at += kId.size();
+        const std::optional<int> id = NumberBefore(xml, at, "</ID> \n<Position>");
+        if (!id) continue;
+        const std::optional<int> position = NumberBefore(xml, at, "</Position>");
+        if (position && *position >= 0) entries.emplace_back(*id, *position);
+    }
     return entries;
 }
 
