@@ -170,18 +170,26 @@ TEST_F(ValueRoads, PelkoEditorsControlsAndTextsFollowTheUnitOnTheNextIdleTick) {
     EXPECT_EQ(word(mAU, kQovProperty_ParamsChangedFlag), 0);  // the view took it
 
     // An effect type: the type list, and the first control's label and value text under the new
-    // type, from the Audio Unit's texts.
-    const int type = std::lround(Param(kSlotType1)) == 0 ? 5 : 0;
+    // type, from the Audio Unit's texts. The unit steps through its types until one whose first
+    // control has another name.
     const std::string labelBefore = Text(kSlotControl1_1, kAUidLabel);
-    unit.frontPanelSetParameter({kParamID_EffectType, kPosition_Proc1},
-                                static_cast<int>(s_EngMapType_HalfDNA[type]));
-    drain();
-    const std::string label = AUText(kQovProperty_ParamLabelTextBase, kSlotControl1_1);
-    ASSERT_NE(label, labelBefore) << "a type whose first control has another name";
-    EXPECT_NE(Knob(kSlotType1), type);
+    const int current = static_cast<int>(std::lround(Param(kSlotType1)));
+    int type = -1;
+    std::string label;
+    for (int candidate = 0; candidate < 30 && type < 0; ++candidate) {
+        if (candidate == current) continue;
+        unit.frontPanelSetParameter({kParamID_EffectType, kPosition_Proc1},
+                                    static_cast<int>(s_EngMapType_HalfDNA[candidate]));
+        drain();
+        label = AUText(kQovProperty_ParamLabelTextBase, kSlotControl1_1);
+        if (label != labelBefore) type = candidate;
+    }
+    ASSERT_GE(type, 0) << "a type whose first control has another name";
+    // The type popup counts its items from 1.
+    EXPECT_NE(Knob(kSlotType1), type + 1);
     EXPECT_EQ(Text(kSlotControl1_1, kAUidLabel), labelBefore);
     IdleTick();
-    EXPECT_EQ(Knob(kSlotType1), type);
+    EXPECT_EQ(Knob(kSlotType1), type + 1);
     EXPECT_EQ(Text(kSlotControl1_1, kAUidLabel), label);
     EXPECT_EQ(Text(kSlotControl1_1, kAUidValue),
               AUText(kQovProperty_ParamValueTextBase, kSlotControl1_1));
