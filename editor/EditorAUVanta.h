@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "device/library/DeviceTargets.h"
+#include "device/base/DeviceTargets.h"
 #include "device/params/au_parameter_table.h"
 #include "editor/EditorStateBlock.h"
 #include "platform/au/au_base.h"

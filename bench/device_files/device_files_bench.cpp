@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "device/files/XMLPresetHelper.h"
-#include "device/library/DeviceTargets.h"
+#include "device/base/DeviceTargets.h"
 #include "device/library/XDeviceLibVanta.h"
 #include "device/protocol/XDeviceMsgVanta.h"
 #include "device/protocol/XMidiPortVanta.h"

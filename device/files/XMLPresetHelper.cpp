@@ -10,9 +10,9 @@
 #include <span>
 #include <system_error>
 
-#include "device/library/XDeviceLibVanta.h"
 #include "device/params/XParamInfoBase.h"
 #include "device/params/XParamVanta.h"
+#include "device/protocol/XDeviceMsgIDs.h"
 #include "platform/cf/file_ref.h"
 #include "platform/cf/mac_roman.h"
 #include "platform/cf/utf8.h"
@@ -83,7 +83,7 @@ std::string EscapeName(std::string_view name) {
 
 }  // namespace
 
-XMLPresetHelper::XMLPresetHelper(XDeviceLibVanta* library, FileFormat format)
+XMLPresetHelper::XMLPresetHelper(device::PresetLibrary* library, FileFormat format)
     : mLibrary(library), mFormat(std::move(format)) {}
 
 // --- writing ---

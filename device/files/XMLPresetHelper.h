@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "device/files/preset_file_layout.h"
-#include "device/library/DeviceStatus.h"
-
-class XDeviceLibVanta;
+#include "device/base/DeviceStatus.h"
+#include "device/files/preset_library.h"
+#include "device/protocol/preset_program.h"
 
 namespace platform::cf {
 class FileRef;
@@ -48,17 +48,12 @@ struct PresetFileFormat {
     bool emptyNameIsName = false;
 };
 
-class XMLPresetHelper {
+class XMLPresetHelper : public device::PresetProgram {
 public:
     using FileFormat = PresetFileFormat;
 
     // One parameter entry of a file.
-    struct ParamTriple {
-        int id = 0;
-        int position = 0;
-        int value = 0;
-        bool operator==(const ParamTriple&) const = default;
-    };
+    using ParamTriple = device::PresetParam;
 
     static constexpr int kMaxParams = 500;
     // A name read from a file keeps at most this many bytes of UTF-8 (whole characters): names
@@ -69,8 +64,8 @@ public:
 
     // `library` may be null for reading only: the tone name is then not set, and values are not
     // checked against the parameter table.
-    explicit XMLPresetHelper(XDeviceLibVanta* library, FileFormat format = {});
-    virtual ~XMLPresetHelper() = default;
+    explicit XMLPresetHelper(device::PresetLibrary* library, FileFormat format = {});
+    ~XMLPresetHelper() override = default;
     XMLPresetHelper(const XMLPresetHelper&) = delete;
     XMLPresetHelper& operator=(const XMLPresetHelper&) = delete;
 
@@ -105,18 +100,18 @@ public:
     static void ShowEntireTree(const pugi::xml_node& node, int depth = 0);
 
     // What the last read gave.
-    const std::string& GetPresetName() const { return mPresetName; }
+    const std::string& GetPresetName() const override { return mPresetName; }
     // Whether the last file read named its preset (with a Name element the reader took).
     bool HasPresetName() const { return mNameRead; }
     int GetParamCount() const { return static_cast<int>(mParams.size()); }
-    const std::vector<ParamTriple>& GetParams() const { return mParams; }
+    const std::vector<ParamTriple>& GetParams() const override { return mParams; }
     // Hands every entry of the last file read to the library (SetParamFromPreset), in file order
     // (the routing and the effect types before the controls that depend on them).
     void ApplyToLibrary();
     const FileFormat& GetFileFormat() const { return mFormat; }
 
 protected:
-    XDeviceLibVanta* Library() const { return mLibrary; }
+    device::PresetLibrary* Library() const { return mLibrary; }
 
 private:
     // Appends the Param elements of the edit buffer, in the build's order.
@@ -124,7 +119,7 @@ private:
     void Reset();
     device::Result Refuse(device::Status status, std::string text);
 
-    XDeviceLibVanta* mLibrary;
+    device::PresetLibrary* mLibrary;
     FileFormat mFormat;
     std::string mPresetName;
     bool mNameRead = false;

@@ -14,9 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "device/library/DeviceStatus.h"
-#include "device/library/DeviceTargets.h"
+#include "device/base/DeviceStatus.h"
+#include "device/base/DeviceTargets.h"
+#include "device/params/param_library.h"
 #include "device/protocol/XDeviceMsgIDs.h"
+#include "device/protocol/protocol_listener.h"
 
 class XDeviceMsgBase;
 class XMidiPortVanta;
@@ -54,7 +56,7 @@ struct BulkDumpResult {
     Operation operation = Operation::backup;
 };
 
-class XDeviceLibBase {
+class XDeviceLibBase : public device::ProtocolListener, public device::ParamLibrary {
 public:
     XDeviceLibBase();
     virtual ~XDeviceLibBase();
@@ -72,9 +74,9 @@ public:
     virtual bool ConnectMIDIDeviceIndex(int /*position*/) { return false; }
     virtual int GetDeviceCount() { return 0; }
     virtual void PopulateADeviceMenu(device::MenuTarget* /*popup*/) {}
-    virtual XParamInfoBase* GetXParamInfo() { return mXParamInfo; }
+    XParamInfoBase* GetXParamInfo() override { return mXParamInfo; }
     virtual void Idle();
-    virtual XDeviceMsgBase* GetDevMsg() { return mDevMsg; }
+    XDeviceMsgBase* GetDevMsg() override { return mDevMsg; }
     virtual bool GetConfigFlag() { return mConfigFlag; }
     int GetConnectMIDIDeviceIndex() const { return mSelectedDeviceIndex; }
 
@@ -90,10 +92,10 @@ public:
     // --- presets, banks and names ---
     virtual void PIPrgramLoadStart(void* /*unused*/) {}
     virtual void PIPrgramLoadEnd(void* /*unused*/) {}
-    virtual void SetPresetNamesBusyFlag(bool busy) { mPresetNamesBusyFlag = busy; }
+    void SetPresetNamesBusyFlag(bool busy) override { mPresetNamesBusyFlag = busy; }
     virtual bool GetPresetNamesBusyFlag() { return mPresetNamesBusyFlag; }
     virtual bool GetNewNamesFlag() { return mNewNamesFlag; }
-    virtual void SetNewNamesFlag(bool flag);
+    void SetNewNamesFlag(bool flag) override;
     virtual bool GetNamesLoadedFlag() { return false; }
     virtual int GetCurrentBank() { return mCurrentBank; }
     virtual int GetCurrentPreset() { return mCurrentPreset; }
@@ -109,9 +111,9 @@ public:
     virtual void UpdatePresetNames() {}
     // Received preset names (the protocol layer's names handler): the count of a bank, then each
     // name. Banks other than 0 and 1 are never stored.
-    virtual void SetPresetNameCount(int /*bank*/, int /*count*/) {}
-    virtual void SetPresetName(int /*bank*/, int /*index*/, std::string /*name*/) {}
-    virtual void CreateCombinedPresetNames() {}
+    void SetPresetNameCount(int /*bank*/, int /*count*/) override {}
+    void SetPresetName(int /*bank*/, int /*index*/, std::string /*name*/) override {}
+    void CreateCombinedPresetNames() override {}
     virtual void DoRenamePreset(int /*userIndex*/, const std::string& /*name*/) {}
     virtual void DoStore(int /*userIndex*/, const std::string& /*name*/) {}
     virtual void DoLoadPreset(int /*bank*/, int /*index*/) {}
@@ -128,38 +130,38 @@ public:
     void SetNewNamesFlag_Host(bool flag) { mNewNamesFlag_Host = flag; }
 
     // --- parameters ---
-    virtual void SetRequestUpdateFlag(bool flag) { mRequestUpdateFlag = flag; }
+    void SetRequestUpdateFlag(bool flag) override { mRequestUpdateFlag = flag; }
     virtual bool GetRequestUpdateFlag() { return false; }
     virtual bool GetNewParamStringFlag() { return false; }
     virtual void GetParamValueString(int /*index*/, std::string& /*text*/) {}
     virtual void GetParamLabelString(int /*index*/, std::string& /*text*/) {}
     virtual void SetParamFromPlugin(int /*index*/, float /*value*/) {}
     virtual void SetParamFromPlugin(int /*index*/, float /*value*/, float /*maximum*/) {}
-    virtual void SetParamFromDevice(int /*id*/, int /*position*/, int /*value*/, int /*extra*/) {}
+    void SetParamFromDevice(int /*id*/, int /*position*/, int /*value*/, int /*extra*/) override {}
     virtual void SetParamFromPreset(int /*id*/, int /*position*/, int /*value*/) {}
     virtual void PresetComplete() {}
     virtual void SetParamMinMax(int /*id*/, int /*min*/, int /*max*/) {}
     virtual bool IsValidParamIndex(int /*index*/) { return false; }
     virtual void ForAllParams_NotiyAllDependentsOfTypeChange() {}
-    virtual float GetParamValue(unsigned long /*index*/) { return 0.0f; }
+    float GetParamValue(unsigned long /*index*/) override { return 0.0f; }
     virtual bool GetParamValue(int /*index*/, float* /*value*/) { return false; }
     virtual bool GetScaledParamValue(int /*index*/, float* /*value*/, float /*maximum*/) {
         return false;
     }
-    virtual bool GetScaledParamValueFromIDPosition(int /*id*/, int /*position*/, float* /*value*/,
-                                                   float /*maximum*/) {
+    bool GetScaledParamValueFromIDPosition(int /*id*/, int /*position*/, float* /*value*/,
+                                           float /*maximum*/) override {
         return false;
     }
-    virtual XParamVanta* GetParamObj(int /*index*/) { return nullptr; }
-    virtual bool IsRoutingWholeDNA() { return false; }
-    virtual bool IsTimeDisplayBPM() { return false; }
+    XParamVanta* GetParamObj(int /*index*/) override { return nullptr; }
+    bool IsRoutingWholeDNA() override { return false; }
+    bool IsTimeDisplayBPM() override { return false; }
     // The internal name of a device parameter (for trace lines); empty when the ID is unknown.
-    virtual std::string GetParamQELName(int /*id*/) { return {}; }
+    std::string GetParamQELName(int /*id*/) override { return {}; }
 
     // --- tap tempo ---
     virtual void TempoClicked(int /*processor*/) {}
     virtual int GetTempo(int /*processor*/) { return 0; }
-    virtual int GetTempoMax(int /*processor*/) { return 0; }
+    int GetTempoMax(int /*processor*/) override { return 0; }
     virtual bool GetTempoFlag(int /*processor*/) { return false; }
 
     // --- files ---
@@ -176,23 +178,23 @@ public:
     virtual int GetOSUpdateState() { return 0; }
 
     // --- handlers of messages from the unit (called by the protocol layer) ---
-    virtual void HandleMsg_WHOAMI(unsigned char /*device*/, unsigned char /*family*/,
-                                  unsigned char /*product*/, unsigned char /*download*/) {}
-    virtual void HandleMsg_RecieveConfig(int /*os*/, int /*processor*/, int /*protocol*/,
-                                         int /*bank*/, int /*preset*/, int /*last*/) {}
-    virtual void HandleMsg_RecieveBulkStart() {}
+    void HandleMsg_WHOAMI(unsigned char /*device*/, unsigned char /*family*/,
+                          unsigned char /*product*/, unsigned char /*download*/) override {}
+    void HandleMsg_RecieveConfig(int /*os*/, int /*processor*/, int /*protocol*/, int /*bank*/,
+                                 int /*preset*/, int /*last*/) override {}
+    void HandleMsg_RecieveBulkStart() override {}
     // A bulk dump to a file ended: completed (ok) or failed, and why (protocol layer).
-    virtual void HandleBulkDumpEnded(const device::Result& /*outcome*/) {}
-    virtual void HandleMsg_RecieveBulkEnd() {}
-    virtual void HandleMsg_RecievePresetStart() {}
-    virtual void HandleMsg_RecievePresetEnd() {}
-    virtual void HandleMsg_DeviceNotification_PresetLoaded(int bank, int preset);
-    virtual void HandleMsg_RecieveSectorOrder(int /*version*/, int /*maxDataSize*/,
-                                              int /*numSectors*/, const std::int32_t* /*addresses*/,
-                                              const std::int32_t* /*sizes*/) {}
-    virtual void HandleMsg_ACK(unsigned char /*first*/, unsigned char /*second*/) {}
-    virtual void HandleMsg_NACK(unsigned char /*procID*/, unsigned char /*error*/) {}
-    virtual void HandleMsg_FLASHSTATUS() {}
+    void HandleBulkDumpEnded(const device::Result& /*outcome*/) override {}
+    void HandleMsg_RecieveBulkEnd() override {}
+    void HandleMsg_RecievePresetStart() override {}
+    void HandleMsg_RecievePresetEnd() override {}
+    void HandleMsg_DeviceNotification_PresetLoaded(int bank, int preset) override;
+    void HandleMsg_RecieveSectorOrder(int /*version*/, int /*maxDataSize*/, int /*numSectors*/,
+                                      const std::int32_t* /*addresses*/,
+                                      const std::int32_t* /*sizes*/) override {}
+    void HandleMsg_ACK(unsigned char /*first*/, unsigned char /*second*/) override {}
+    void HandleMsg_NACK(unsigned char /*procID*/, unsigned char /*error*/) override {}
+    void HandleMsg_FLASHSTATUS() override {}
 
 protected:
     // Whether running out of connect attempts leaves the library failed (else the request stands).

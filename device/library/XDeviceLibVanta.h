@@ -14,8 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "device/base/DeviceStatus.h"
 #include "device/files/XMLPresetHelper.h"
-#include "device/library/DeviceStatus.h"
+#include "device/files/preset_library.h"
 #include "device/library/XDeviceLibBase.h"
 #include "device/params/param_bindings.h"
 #include "device/params/param_table_set.h"
@@ -61,7 +62,7 @@ struct DeviceBuildSettings {
     bool tapTellsOwner = true;
 };
 
-class XDeviceLibVanta : public XDeviceLibBase {
+class XDeviceLibVanta : public XDeviceLibBase, public device::PresetLibrary {
 public:
     static constexpr int kNumBanks = 5;
 
@@ -156,8 +157,8 @@ public:
     void PopulateAPresetMenu_UserNames(device::MenuTarget* popup) override;
     void HandleMsg_RecieveConfig(int os, int processor, int protocol, int bank, int preset,
                                  int last) override;
-    virtual void FillInToneNameForFile(std::string& out);
-    void SetToneName(const std::string& name);
+    void FillInToneNameForFile(std::string& out) override;
+    void SetToneName(const std::string& name) override;
     void SetToneNameFromCombo(const std::string& name);
     const std::string* GetToneName() const { return &mToneNameStringRef; }
     // Stores received names (the protocol layer's preset-names handler).
@@ -188,6 +189,7 @@ public:
     bool GetScaledParamValueFromIDPosition(int id, int position, float* value,
                                            float maximum) override;
     XParamVanta* GetParamObj(int index) override;
+    XParamInfoBase* GetXParamInfo() override { return XDeviceLibBase::GetXParamInfo(); }
     bool FindXParamFromIDPos(unsigned short id, int position, int* index);
     bool FindXParamFromIDPos_FromStartPT(unsigned short id, int position, int* index, int start);
     virtual void UpdateHalfAndWholeDNACrap();

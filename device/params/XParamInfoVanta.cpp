@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "device/library/XDeviceLibBase.h"
 #include "device/tables/type_maps.h"
 #include "device/tables/value_strings.h"
 #include "platform/trace/trace.h"
@@ -16,7 +15,7 @@ std::vector<std::string> toStrings(std::span<const char* const> texts) {
 
 }  // namespace
 
-XParamInfoVanta::XParamInfoVanta(XDeviceLibBase* library, const ParamTableSet* tables)
+XParamInfoVanta::XParamInfoVanta(device::ParamLibrary* library, const ParamTableSet* tables)
     : mLibrary(library), mTables(tables ? *tables : PelkoParamTables()) {
     XParamInfoVanta::Initialize();
 }

@@ -12,16 +12,16 @@
 #include <vector>
 
 #include "device/params/XParamInfoBase.h"
+#include "device/params/param_library.h"
 #include "device/params/param_table_set.h"
 #include "device/tables/qel_param_table.h"
 
-class XDeviceLibBase;
 
 class XParamInfoVanta : public XParamInfoBase {
 public:
     // The library answers which routing is in force (for the effect-type lists); it may be null,
     // which reads as half-processor routing. `tables`: the build's tables (null: the Pelko unit's).
-    explicit XParamInfoVanta(XDeviceLibBase* library, const ParamTableSet* tables = nullptr);
+    explicit XParamInfoVanta(device::ParamLibrary* library, const ParamTableSet* tables = nullptr);
     ~XParamInfoVanta() override;
 
     void Initialize() override;
@@ -55,7 +55,7 @@ private:
     // Row index of an ID without the trace line; none when the ID is not in the table.
     std::optional<int> FindIndex(int id) const;
 
-    XDeviceLibBase* mLibrary;
+    device::ParamLibrary* mLibrary;
     const ParamTableSet& mTables;
     // The row at an index: the build's own row where it has one, else the family's.
     const QELParamInfo& Row(int index) const;

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "device/library/XDeviceLibBase.h"
 #include "device/params/XParamInfoVanta.h"
 #include "device/params/param_bindings.h"
 #include "device/protocol/XDeviceMsgBase.h"
@@ -44,7 +43,7 @@ float feedbackGain(float size, float seconds) {
 
 // The effect-type position of the processor at `position`, as a row of a reverb table with `rows`
 // rows; none when the library has no type selector there or the position has no row.
-std::optional<std::size_t> reverbRow(XDeviceLibBase* library, int position, std::size_t rows) {
+std::optional<std::size_t> reverbRow(device::ParamLibrary* library, int position, std::size_t rows) {
     float type = 0;
     if (!library ||
         !library->GetScaledParamValueFromIDPosition(kParamID_EffectType, position, &type, 0) ||
@@ -58,7 +57,7 @@ std::optional<std::size_t> reverbRow(XDeviceLibBase* library, int position, std:
 
 }  // namespace
 
-XParamVanta::XParamVanta(XDeviceLibBase* library, int auIndex, int deviceID, int position,
+XParamVanta::XParamVanta(device::ParamLibrary* library, int auIndex, int deviceID, int position,
                          std::uint32_t kind, std::uint32_t /*reserved*/, ParamMap map)
     : mKind(kind),
       mLibrary(library),

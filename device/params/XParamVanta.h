@@ -16,10 +16,10 @@
 #include <string>
 
 #include "device/params/ValueToStringConvHelper.h"
+#include "device/params/param_library.h"
 #include "device/tables/param_map.h"
 #include "device/tables/qel_param_table.h"
 
-class XDeviceLibBase;
 class XDeviceMsgBase;
 class XParamInfoVanta;
 
@@ -33,7 +33,7 @@ class XParamVanta {
 public:
     // `map`: for a mapped parameter its control map (a device ID per type position), for a type
     // selector the Audio Unit indices it re-points on a type change; empty otherwise.
-    XParamVanta(XDeviceLibBase* library, int auIndex, int deviceID, int position,
+    XParamVanta(device::ParamLibrary* library, int auIndex, int deviceID, int position,
                 std::uint32_t kind, std::uint32_t reserved, ParamMap map);
     virtual ~XParamVanta();
     XParamVanta(const XParamVanta&) = delete;
@@ -102,7 +102,7 @@ public:
     std::optional<float> Calc_RT60_VantaWholeDNA();
 
 protected:
-    XDeviceLibBase* Library() const { return mLibrary; }
+    device::ParamLibrary* Library() const { return mLibrary; }
 
 private:
     // The room size (m) the surround reverb's size control selects; none outside its range.
@@ -117,7 +117,7 @@ private:
 
     float mValue = 0.0f;
     std::uint32_t mKind;
-    XDeviceLibBase* mLibrary;
+    device::ParamLibrary* mLibrary;
     XParamInfoVanta* mParamInfo = nullptr;
     XDeviceMsgBase* mDevMsg = nullptr;
     ParamMap mCurrentTypeMap;

@@ -4,7 +4,6 @@
 
 #include <exception>
 
-#include "device/library/XDeviceLibBase.h"
 #include "device/protocol/XMidiPortVanta.h"
 #include "platform/cf/mac_roman.h"
 #include "platform/runloop/clock.h"
@@ -22,7 +21,7 @@ constexpr int kMinFrameLength = 8;
 
 }  // namespace
 
-XDeviceMsgBase::XDeviceMsgBase(XDeviceLibBase* library, XMidiPortVanta* port)
+XDeviceMsgBase::XDeviceMsgBase(device::ProtocolListener* library, XMidiPortVanta* port)
     : mLibrary(library), mPort(port) {}
 
 XDeviceMsgBase::~XDeviceMsgBase() = default;

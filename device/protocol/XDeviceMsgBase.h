@@ -22,14 +22,14 @@
 #include <functional>
 #include <string>
 
-#include "device/library/DeviceStatus.h"
+#include "device/base/DeviceStatus.h"
 #include "device/protocol/damage_log.h"
+#include "device/protocol/preset_program.h"
+#include "device/protocol/protocol_listener.h"
 #include "device/protocol/XDeviceMsgIDs.h"
 #include "platform/midi/midi.h"
 
-class XDeviceLibBase;
 class XMidiPortVanta;
-class XMLPresetHelper;
 
 namespace qel {
 class CZizez7TxSysexMsg;
@@ -80,7 +80,7 @@ struct ProtocolDialect {
 
 class XDeviceMsgBase {
 public:
-    XDeviceMsgBase(XDeviceLibBase* library, XMidiPortVanta* port);
+    XDeviceMsgBase(device::ProtocolListener* library, XMidiPortVanta* port);
     virtual ~XDeviceMsgBase();
     XDeviceMsgBase(const XDeviceMsgBase&) = delete;
     XDeviceMsgBase& operator=(const XDeviceMsgBase&) = delete;
@@ -137,11 +137,11 @@ public:
     virtual void Send_MoveObject(unsigned char a, unsigned char b, int c, unsigned char d, int e,
                                  const char* name);
     virtual void Send_DeleteObject(unsigned char a, unsigned char b, int c);
-    virtual void Send_ReceivePresetParamsFromXML(XMLPresetHelper* helper);
+    virtual void Send_ReceivePresetParamsFromXML(device::PresetProgram* helper);
     virtual void Send_ReceiveUserPresetTable(const unsigned char* table, unsigned char n);
     virtual void ProcessRecievePresetMessage_ToXMLPreset(qel::CZizez7RxSysexMsg* /*msg*/) {}
-    virtual void Send_PresetFromXML(XMLPresetHelper* helper);
-    virtual void SendParamsFromXML_Ind(XMLPresetHelper* /*helper*/) {}
+    virtual void Send_PresetFromXML(device::PresetProgram* helper);
+    virtual void SendParamsFromXML_Ind(device::PresetProgram* /*helper*/) {}
 
     // --- receivers (dispatched by ProcessNewMessage) ---
     virtual void ProcessFLASHSTATUS();
@@ -237,7 +237,7 @@ protected:
 
     int mBulkDumpCounter = 0;
     ProtocolDialect mDialect;
-    XDeviceLibBase* mLibrary = nullptr;
+    device::ProtocolListener* mLibrary = nullptr;
     XMidiPortVanta* mPort = nullptr;
     unsigned char mManufID = 0;
     unsigned char mDeviceID = 0;

@@ -1,6 +1,5 @@
 // The generic handlers of messages from the unit: each decodes its payload and calls the device
 // library. A payload that ends before its fields do is refused with an ERROR line.
-#include "device/library/XDeviceLibBase.h"
 #include "device/protocol/XDeviceMsgBase.h"
 #include "platform/trace/trace.h"
 #include "sysex/QelSysex.h"
@@ -139,5 +138,5 @@ void XDeviceMsgBase::ProcessRecieveSectorOrder(qel::CZizez7RxSysexMsg* msg) {
 device::Result XDeviceMsgBase::StartBulkDumpToFile(const platform::cf::FileRef& /*file*/) {
     return device::Result::Refuse(device::Status::cannotWrite, "no bulk dump in this layer");
 }
-void XDeviceMsgBase::Send_ReceivePresetParamsFromXML(XMLPresetHelper* /*helper*/) {}
-void XDeviceMsgBase::Send_PresetFromXML(XMLPresetHelper* /*helper*/) {}
+void XDeviceMsgBase::Send_ReceivePresetParamsFromXML(device::PresetProgram* /*helper*/) {}
+void XDeviceMsgBase::Send_PresetFromXML(device::PresetProgram* /*helper*/) {}

@@ -1,7 +1,6 @@
 // The requests the editor sends: one frame each, laid out as the unit expects them.
 #include <string>
 
-#include "device/library/XDeviceLibBase.h"
 #include "device/protocol/XDeviceMsgBase.h"
 #include "platform/trace/trace.h"
 #include "sysex/QelSysex.h"

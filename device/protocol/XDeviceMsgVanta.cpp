@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "device/library/XDeviceLibBase.h"
 #include "device/protocol/protocol_pauses.h"
 #include "platform/cf/mac_roman.h"
 #include "platform/trace/trace.h"
@@ -43,7 +42,7 @@ constexpr Route kRoutes[] = {
 
 }  // namespace
 
-XDeviceMsgVanta::XDeviceMsgVanta(XDeviceLibBase* library, XMidiPortVanta* port)
+XDeviceMsgVanta::XDeviceMsgVanta(device::ProtocolListener* library, XMidiPortVanta* port)
     : XDeviceMsgBase(library, port) {
     mManufID = kQelManufacturerID;
 }

@@ -10,12 +10,12 @@
 
 class XDeviceMsgVanta : public XDeviceMsgBase {
 public:
-    XDeviceMsgVanta(XDeviceLibBase* library, XMidiPortVanta* port);
+    XDeviceMsgVanta(device::ProtocolListener* library, XMidiPortVanta* port);
     ~XDeviceMsgVanta() override;
 
     device::Result StartBulkDumpToFile(const platform::cf::FileRef& file) override;
-    void Send_ReceivePresetParamsFromXML(XMLPresetHelper* helper) override;
-    void Send_PresetFromXML(XMLPresetHelper* helper) override;
+    void Send_ReceivePresetParamsFromXML(device::PresetProgram* helper) override;
+    void Send_PresetFromXML(device::PresetProgram* helper) override;
 
     void ProcessNewMessage(qel::CZizez7RxSysexMsg* msg) override;
     void ProcessRecievePreset(qel::CZizez7RxSysexMsg* msg) override;

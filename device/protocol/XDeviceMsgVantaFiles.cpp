@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "device/files/XMLPresetHelper.h"
-#include "device/library/XDeviceLibBase.h"
 #include "device/protocol/XDeviceMsgVanta.h"
 #include "platform/cf/file_ref.h"
 #include "platform/runloop/runloop.h"
@@ -175,12 +173,12 @@ void XDeviceMsgVanta::WriteBulkDumpToFile(unsigned char procID, qel::CZizez7RxSy
 
 // --- the XML preset as one program ---
 
-void XDeviceMsgVanta::Send_ReceivePresetParamsFromXML(XMLPresetHelper* helper) {
+void XDeviceMsgVanta::Send_ReceivePresetParamsFromXML(device::PresetProgram* helper) {
     if (!helper) return;
     // A file's value goes out only when the list encoding carries it as it is: a negative value
     // would become a byte the unit reads as a form byte, and everything after it would shift.
-    std::vector<XMLPresetHelper::ParamTriple> params;
-    for (const XMLPresetHelper::ParamTriple& p : helper->GetParams()) {
+    std::vector<device::PresetParam> params;
+    for (const device::PresetParam& p : helper->GetParams()) {
         if (p.value >= 0 && p.value <= kMaxListValue) {
             params.push_back(p);
         } else {
@@ -194,7 +192,7 @@ void XDeviceMsgVanta::Send_ReceivePresetParamsFromXML(XMLPresetHelper* helper) {
     platform::trace("---------- Start Send_ReceivePresetParamsFromXML count=%d     \n", count);
     SendFrame(kProcParamList, Address::own, [&](qel::CZizez7TxSysexMsg& m) {
         m.AddInt16(static_cast<short>(count));
-        for (const XMLPresetHelper::ParamTriple& p : params) {
+        for (const device::PresetParam& p : params) {
             const std::string name = mLibrary ? mLibrary->GetParamQELName(p.id) : std::string();
             platform::trace("Add Param QEL_Name = %s,  val=%d  valhex=%x  id =%x,  pos=%d,   \n",
                             name.c_str(), p.value, static_cast<unsigned>(p.value),
@@ -205,7 +203,7 @@ void XDeviceMsgVanta::Send_ReceivePresetParamsFromXML(XMLPresetHelper* helper) {
     platform::trace("---------- Finished Send_ReceivePresetParamsFromXML \n");
 }
 
-void XDeviceMsgVanta::Send_PresetFromXML(XMLPresetHelper* helper) {
+void XDeviceMsgVanta::Send_PresetFromXML(device::PresetProgram* helper) {
     if (!helper) return;
     const std::string& name = helper->GetPresetName();
     Send_PresetStart(kBankEditBuffer, 0, name.empty() ? nullptr : name.c_str(), false,

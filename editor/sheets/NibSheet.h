@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "device/library/DeviceTargets.h"
+#include "device/base/DeviceTargets.h"
 #include "platform/ui/class_registry.h"
 #include "platform/ui/events.h"
 #include "platform/ui/menu.h"

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "device/library/XDeviceLibVanta.h"
 #include "tarno/params/tarno_param_bindings.h"
 
 namespace tarno {
@@ -38,7 +37,7 @@ XMLPresetHelper::FileFormat XMLPresetHelper::TarnoFormat(std::string rootName,
     return format;
 }
 
-XMLPresetHelper::XMLPresetHelper(XDeviceLibVanta* library, FileFormat format)
+XMLPresetHelper::XMLPresetHelper(device::PresetLibrary* library, FileFormat format)
     : ::XMLPresetHelper(library, std::move(format)) {}
 
 }  // namespace tarno

@@ -16,7 +16,7 @@ class XMLPresetHelper : public ::XMLPresetHelper {
 public:
     static FileFormat TarnoFormat(std::string rootName, std::string schemaVersion);
 
-    XMLPresetHelper(XDeviceLibVanta* library, FileFormat format);
+    XMLPresetHelper(device::PresetLibrary* library, FileFormat format);
 };
 
 }  // namespace tarno

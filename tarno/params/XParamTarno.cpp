@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "device/library/XDeviceLibBase.h"
 #include "device/protocol/XDeviceMsgIDs.h"
 #include "tarno/params/tarno_param_bindings.h"
 #include "tarno/tables/tarno_reverb_tables.h"
@@ -24,7 +23,7 @@ double FeedbackCoefficient(double roomsize, double seconds) {
 }  // namespace
 
 std::optional<float> XParamTarno::Calc_RT60(float decay) {
-    XDeviceLibBase* library = Library();
+    device::ParamLibrary* library = Library();
     float type = 0;
     if (!library ||
         !library->GetScaledParamValueFromIDPosition(kParamID_EffectType, GetPosition(), &type, 0)) {
@@ -56,7 +55,7 @@ void XParamTarno::GetParamValueString(std::string& text) {
             break;
         case kFormatDelayTimeCoef: {
             const int processor = GetPosition() == kPosition_Proc1 ? 0 : 1;
-            XDeviceLibBase* library = Library();
+            device::ParamLibrary* library = Library();
             const float tempo = library
                                     ? library->GetParamValue(static_cast<unsigned long>(
                                           tarno::kTempoSlot[static_cast<std::size_t>(processor)]))

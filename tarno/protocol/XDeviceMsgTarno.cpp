@@ -23,7 +23,7 @@ ProtocolDialect XDeviceMsgTarno::Dialect() {
     return d;
 }
 
-XDeviceMsgTarno::XDeviceMsgTarno(XDeviceLibBase* library, XMidiPortVanta* port)
+XDeviceMsgTarno::XDeviceMsgTarno(device::ProtocolListener* library, XMidiPortVanta* port)
     : XDeviceMsgVanta(library, port) {
     SetIDs(kDeviceID, qel::kQelFamilyID, kProductID);
     SetDialect(Dialect());

@@ -15,7 +15,7 @@ public:
     // How the Tarno unit wants its programs and firmware messages addressed and encoded.
     static ProtocolDialect Dialect();
 
-    XDeviceMsgTarno(XDeviceLibBase* library, XMidiPortVanta* port);
+    XDeviceMsgTarno(device::ProtocolListener* library, XMidiPortVanta* port);
 
     // The core's program frames, by their Tarno names. `name` null: "UserPreset".
     void SendPresetStart(int bank, int index, const char* name, bool flag, int number) {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "device/library/DeviceTargets.h"
+#include "device/base/DeviceTargets.h"
 #include "sim/frame_codec.h"
 #include "tarno/protocol/XDeviceMsgTarno.h"
 #include "tarno/tables/tarno_type_maps.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "device/library/DeviceTargets.h"
+#include "device/base/DeviceTargets.h"
 #include "platform/midi/virtual_bus.h"
 #include "platform/runloop/runloop.h"
 #include "platform/trace/trace.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "device/library/DeviceTargets.h"
+#include "device/base/DeviceTargets.h"
 #include "device/library/XDeviceLibVanta.h"
 #include "platform/cf/file_ref.h"
 #include "platform/midi/virtual_bus.h"

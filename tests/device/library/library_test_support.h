@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "device/library/DeviceTargets.h"
+#include "device/base/DeviceTargets.h"
 #include "device/library/XDeviceLibVanta.h"
 #include "device/params/XParamVanta.h"
 #include "platform/midi/virtual_bus.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "device/library/DeviceTargets.h"
+#include "device/base/DeviceTargets.h"
 #include "device/library/XDeviceLibVantaMode.h"
 #include "device/params/XParamVanta.h"
 #include "platform/midi/virtual_bus.h"

@@ -1,4 +1,4 @@
-#include "device/library/DeviceStatus.h"
+#include "device/base/DeviceStatus.h"
 
 namespace device {
 
