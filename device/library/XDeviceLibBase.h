@@ -1,5 +1,7 @@
-// The device library's interface: the one way the Audio Unit, the view, the sheets, the controls
-// and the protocol layer reach the model of a connected unit.
+// The device library's interface: the one way the Audio Unit, the view, the sheets and the
+// controls reach the model of a connected unit. The protocol layer and the parameter objects,
+// which stand below the library, see only the parts of it they need (device::ProtocolListener,
+// device::ParamLibrary).
 //
 // Most operations have empty defaults here; the product library (XDeviceLibVanta) fills them in.
 // The base keeps the connection-state fields, the flags the pollers read and clear, and the
