@@ -5,7 +5,7 @@
 
 #include "device/library/XDeviceLibVanta.h"
 #include "device/params/XParamInfoVanta.h"
-#include "editor/EditorAUProperties.h"
+#include "boundary/EditorAUProperties.h"
 #include "editor/EditorAUVanta.h"
 #include "editor/builds/EditorBuildSettings.h"
 #include "platform/cf/file_ref.h"

@@ -5,7 +5,7 @@
 #include <limits>
 #include <memory>
 
-#include "editor/EditorAUProperties.h"
+#include "boundary/EditorAUProperties.h"
 #include "editor/EditorAUViewVanta.h"
 #include "editor/TImagePopup.h"
 #include "platform/au/audio_unit.h"

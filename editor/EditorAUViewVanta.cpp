@@ -1,7 +1,7 @@
 // The view's start-up, its idle poll and its commands.
 #include "editor/EditorAUViewVanta.h"
 
-#include "editor/EditorAUProperties.h"
+#include "boundary/EditorAUProperties.h"
 #include "editor/TImagePopup.h"
 #include "editor/TLedPushButton.h"
 #include "editor/TStaticTextControl.h"

@@ -8,7 +8,7 @@
 #include "bench/device_library/library_bench_support.h"
 #include "bench/editor_view/view_bench_support.h"
 #include "device/library/XDeviceLibVantaMode.h"
-#include "editor/EditorAUProperties.h"
+#include "boundary/EditorAUProperties.h"
 #include "editor/EditorAUVanta.h"
 #include "editor/EditorAUViewVanta.h"
 #include "editor/builds/EditorBuildSettings.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "device/library/XDeviceLibVantaMode.h"
-#include "editor/EditorAUProperties.h"
+#include "boundary/EditorAUProperties.h"
 #include "editor/EditorAUVanta.h"
 #include "editor/EditorAUViewVanta.h"
 #include "editor/builds/EditorBuildSettings.h"

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "editor/EditorAUProperties.h"
+#include "boundary/EditorAUProperties.h"
 #include "editor/EditorAUVanta.h"
 #include "editor/EditorAUViewVanta.h"
 #include "editor/sheets/SheetControlIDs.h"
