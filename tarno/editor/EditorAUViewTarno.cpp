@@ -2,7 +2,7 @@
 #include "tarno/editor/EditorAUViewTarno.h"
 
 #include "boundary/EditorAUProperties.h"
-#include "editor/TLedPushButton.h"
+#include "editor/controls/TLedPushButton.h"
 #include "platform/au/audio_unit.h"
 #include "platform/trace/trace.h"
 #include "tarno/editor/EditorAUViewTarnoControlIDs.h"

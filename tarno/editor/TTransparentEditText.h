@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "editor/ParameterTextControl.h"
-#include "editor/ParameterTextSource.h"
+#include "editor/view/ParameterTextControl.h"
+#include "editor/view/ParameterTextSource.h"
 #include "platform/ui/kit/kit_controls.h"
 
 class XDeviceLibVanta;

@@ -10,8 +10,8 @@
 #include <iterator>
 
 #include "boundary/EditorAUProperties.h"
-#include "editor/EditorAUVanta.h"
-#include "editor/EditorAUViewVanta.h"
+#include "editor/au/EditorAUVanta.h"
+#include "editor/view/EditorAUViewVanta.h"
 #include "editor/sheets/SheetControlIDs.h"
 #include "editor/sheets/XSetupDrawer.h"
 #include "platform/au/audio_unit.h"

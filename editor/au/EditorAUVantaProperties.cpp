@@ -6,7 +6,7 @@
 #include "device/library/XDeviceLibVanta.h"
 #include "device/params/XParamInfoVanta.h"
 #include "boundary/EditorAUProperties.h"
-#include "editor/EditorAUVanta.h"
+#include "editor/au/EditorAUVanta.h"
 #include "editor/builds/EditorBuildSettings.h"
 #include "platform/cf/file_ref.h"
 #include "platform/trace/trace.h"
