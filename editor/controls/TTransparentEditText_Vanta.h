@@ -15,8 +15,8 @@
 #include <memory>
 #include <string>
 
-#include "editor/view/ParameterTextControl.h"
-#include "editor/view/ParameterTextSource.h"
+#include "editor/controls/ParameterTextControl.h"
+#include "editor/controls/ParameterTextSource.h"
 #include "platform/au/component.h"
 #include "platform/ui/kit/kit_view.h"
 

@@ -1,7 +1,7 @@
 // The parameter texts: every label and value text of the nib learns the Audio Unit and whether it
 // shows its parameter's label or its value text; from then on it draws that text by itself.
 #include "editor/view/EditorAUViewVanta.h"
-#include "editor/view/ParameterTextControl.h"
+#include "editor/controls/ParameterTextControl.h"
 #include "editor/controls/TTransparentEditText_Vanta.h"
 
 namespace ui = platform::ui;

@@ -1,4 +1,4 @@
-#include "editor/view/ParameterTextSource.h"
+#include "editor/controls/ParameterTextSource.h"
 
 #include "device/params/au_parameter_table.h"
 #include "boundary/EditorAUProperties.h"
