@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "editor/EditorAUProperties.h"
+#include "boundary/EditorAUProperties.h"
 #include "host/AppController.h"
 #include "platform/au/audio_unit.h"
 #include "platform/trace/trace.h"

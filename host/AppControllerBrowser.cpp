@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
-#include "editor/EditorAUProperties.h"
+#include "boundary/EditorAUProperties.h"
 #include "host/AppController.h"
 #include "host/ImageAndTextCell.h"
 #include "platform/au/audio_unit.h"

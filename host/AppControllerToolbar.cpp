@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "editor/EditorAUProperties.h"
+#include "boundary/EditorAUProperties.h"
 #include "host/AppController.h"
 #include "platform/app/screen.h"
 #include "platform/au/audio_unit.h"

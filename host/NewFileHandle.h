@@ -1,5 +1,7 @@
 // Creating a new file without replacing one: "<base>.<ext>", else "<base>-1.<ext>",
 // "<base>-2.<ext>", ... in a folder, each created exclusively, so two writers never share a file.
+//
+// Nothing in QV-Edit or the plug-ins calls these; they are kept as declared, and tested.
 #pragma once
 
 #include <filesystem>

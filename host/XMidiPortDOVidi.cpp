@@ -3,8 +3,7 @@
 #include <exception>
 #include <span>
 
-#include "device/protocol/XDeviceMsgIDs.h"
-#include "device/protocol/XMidiPortVanta.h"
+#include "boundary/unit_identity.h"
 #include "platform/trace/trace.h"
 #include "sysex/QelSysex.h"
 

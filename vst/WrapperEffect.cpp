@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "device/params/au_parameter_table.h"
-#include "editor/EditorAUProperties.h"
+#include "boundary/EditorAUProperties.h"
+#include "boundary/published_parameters.h"
 #include "platform/trace/trace.h"
 #include "vst/StringConvert.h"
 #include "vst/WrapperEditor.h"

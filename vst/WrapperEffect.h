@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "device/library/XDeviceLibBase.h"
+#include "boundary/connection_states.h"
 #include "platform/au/audio_unit.h"
 #include "platform/au/registry.h"
 #include "platform/runloop/runloop.h"

@@ -2,8 +2,8 @@
 // number, and the tempo lights (WrapperEditor).
 #include <cmath>
 
-#include "device/library/XDeviceLibBase.h"
-#include "editor/EditorAUProperties.h"
+#include "boundary/EditorAUProperties.h"
+#include "boundary/connection_states.h"
 #include "platform/trace/trace.h"
 #include "vst/WrapperEditor.h"
 #include "vst/WrapperEffect.h"

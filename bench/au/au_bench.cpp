@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "editor/EditorAUProperties.h"
+#include "boundary/EditorAUProperties.h"
 #include "platform/au/audio_unit.h"
 #include "platform/au/registry.h"
 #include "platform/runloop/clock.h"

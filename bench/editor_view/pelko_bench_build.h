@@ -3,9 +3,9 @@
 #pragma once
 
 #include "device/library/XDeviceLibVanta.h"
-#include "editor/EditorAUVanta.h"
-#include "editor/EditorAUViewControlIDs.h"
-#include "editor/EditorAUViewVanta.h"
+#include "editor/au/EditorAUVanta.h"
+#include "editor/view/EditorAUViewControlIDs.h"
+#include "editor/view/EditorAUViewVanta.h"
 #include "platform/four_char_code.h"
 #include "platform/ui/types.h"
 #include "sim/personality.h"

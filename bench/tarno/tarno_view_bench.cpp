@@ -2,7 +2,7 @@
 // frame, an idle tick with nothing changed, and a value from the unit to its repainted knob,
 // against a simulated Tarno unit.
 #include "bench/editor_view/view_bench_support.h"
-#include "editor/EditorAUViewControlIDs.h"
+#include "editor/view/EditorAUViewControlIDs.h"
 #include "sim/tarno_personality.h"
 #include "tarno/editor/EditorAUTarno.h"
 #include "tarno/editor/EditorAUViewTarno.h"

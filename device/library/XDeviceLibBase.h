@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "boundary/connection_states.h"
 #include "device/base/DeviceStatus.h"
 #include "device/base/DeviceTargets.h"
 #include "device/params/param_library.h"
@@ -30,23 +31,6 @@ class XParamVanta;
 namespace platform::cf {
 class FileRef;
 }
-
-// MIDI connection state (GetMIDIConnState).
-enum {
-    kMIDIConnState_Idle = 1,
-    kMIDIConnState_ConnectRequested = 2,
-    kMIDIConnState_Connected = 3,
-    kMIDIConnState_Failed = 4,
-    kMIDIConnState_GUIMode = 5,  // the unit was already in GUI mode when asked
-};
-
-// Who-am-I state of the identification.
-enum {
-    kWhoAmISate_Unknown = 0,
-    kWhoAmISate_ReqSent = 1,
-    kWhoAmISate_Answered = 2,
-    kWhoAmISate_OSUpdateMode = 3,
-};
 
 // How the last backup or restore went, for the view to show: still running, succeeded, failed
 // (the exchange broke down) or refused (it never started), with the status and text of why.

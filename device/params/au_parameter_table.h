@@ -5,13 +5,10 @@
 #include <array>
 #include <cstdint>
 
+#include "boundary/published_parameters.h"
 #include "platform/au/types.h"
 
-// Hosts see Audio Unit parameter `index` under the ID kPublishedParamIDBase + index.
-constexpr std::uint32_t kPublishedParamIDBase = 65000;
-
-// The editor's Audio Unit parameters: the preset number and the 33 bound to device parameters.
-constexpr int s_NumParameters = 34;
+// The published IDs and the count (s_NumParameters) are the plug-in boundary's.
 using AUParamTable = std::array<platform::au::ParameterInfo, s_NumParameters>;
 extern const AUParamTable s_AUParamInfoArray;
 // The Vanta unit's Surround mode: two routings, one effect type, and no second processor.

@@ -1,16 +1,16 @@
 // The fixed values of the family's protocol, as the editor and the units both know them: message
 // identifiers (proc IDs), banks, parameter positions, the device parameters with a role of their
-// own, the routing whose processors run one effect, the notification codes and the names of the
-// units' MIDI endpoints.
+// own, the routing whose processors run one effect, and the notification codes. The units'
+// endpoint names, the who-am-I pair and the any-unit ID come from boundary/unit_identity.h.
 //
 // Header only and free of everything else in the device core: the simulated units name these
 // values from here too (their tables of parameters and effect types are their own).
 #pragma once
 
-// Message identifiers.
+#include "boundary/unit_identity.h"
+
+// Message identifiers (the who-am-I pair is in boundary/unit_identity.h).
 enum : unsigned char {
-    kProcWhoAmIRequest = 0x01,
-    kProcWhoAmI = 0x02,
     kProcRequestConfig = 0x08,
     kProcConfig = 0x09,
     kProcRequestGlobals = 0x10,
@@ -46,9 +46,6 @@ enum : unsigned char {
     kProcAck = 0x7E,
     kProcNack = 0x7F,
 };
-
-// A header ID byte that stands for any unit.
-inline constexpr unsigned char kAnyID = 0x7F;
 
 // Banks of the preset messages.
 enum : int {
@@ -103,10 +100,6 @@ inline constexpr int kProgramNumber = 2;
 constexpr int kMaxPresetsPerBank = 200;
 constexpr int kPresetNameChars = 16;
 
-// What the name (or, failing that, the model) of a unit's MIDI endpoints starts with.
-inline constexpr const char* PelkoNamePrefix = "Norvane Pelko";
-inline constexpr const char* VantaNamePrefix = "Norvane Vanta";
-inline constexpr const char* TarnoNamePrefix = "Norvane Tarno";
 // The model word of the Pelko unit: its tone name and its answer to who-am-I.
 inline constexpr const char* PelkoModelWord = "Pelko";
 // The model word of the Vanta unit.

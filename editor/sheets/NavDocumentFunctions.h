@@ -1,9 +1,10 @@
 // A separate group of document dialogs the plug-in carries beside the view's own file dialogs
-// (EditorAUViewFiles.cpp): saving a window's document as a PDF file and opening a picture. Nothing
-// in the product calls them.
+// (EditorAUViewFiles.cpp): saving a window's document as a PDF file and opening a picture.
 //
 // Saving never deletes a file it replaces: the new file is written beside it and takes its place
 // (platform::cf::FileReplacement), and only as the person agreed in the dialog.
+//
+// Nothing in QV-Edit or the plug-ins calls these; they are kept as declared, and tested.
 #pragma once
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "editor/sheets/XBDSheet.h"
 
 #include "device/library/XDeviceLibBase.h"
-#include "editor/EditorAUViewControlIDs.h"
+#include "editor/view/EditorAUViewControlIDs.h"
 #include "editor/sheets/SheetControlIDs.h"
 #include "platform/trace/trace.h"
 

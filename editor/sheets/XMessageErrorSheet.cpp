@@ -1,6 +1,6 @@
 #include "editor/sheets/XMessageErrorSheet.h"
 
-#include "editor/EditorAUViewControlIDs.h"
+#include "editor/view/EditorAUViewControlIDs.h"
 
 namespace ui = platform::ui;
 

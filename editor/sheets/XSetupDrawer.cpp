@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "editor/EditorAUProperties.h"
+#include "boundary/EditorAUProperties.h"
 #include "editor/sheets/SheetPauses.h"
 #include "platform/au/audio_unit.h"
 #include "platform/trace/trace.h"

@@ -1,5 +1,7 @@
 // The application object of the framework: its nib, command events on the application, the
 // menu bar from the nib, the event loop. Going away ends the process.
+//
+// Nothing in QV-Edit or the plug-ins calls these; they are kept as declared, and tested.
 #pragma once
 
 #include <optional>

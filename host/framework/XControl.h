@@ -1,5 +1,7 @@
 // A control of the framework: found by its ID in a window, with its text, its menu, and a
 // listener told when its value changes.
+//
+// Nothing in QV-Edit or the plug-ins calls these; they are kept as declared, and tested.
 #pragma once
 
 #include <cstdint>

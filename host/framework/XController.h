@@ -1,10 +1,11 @@
 // QV-Edit's small framework of application objects (controllers that pass commands up a chain,
 // event handlers, an application, a window and a control wrapper), a MIDI client, preferences and
-// two file utilities. The running QV-Edit does not use it; a build of the host carries it all the
-// same.
+// two file utilities.
 //
 // Convention: a platform call that fails makes the operation throw its status, as a long, by
 // value.
+//
+// Nothing in QV-Edit or the plug-ins calls these; they are kept as declared, and tested.
 #pragma once
 
 // Throws `status` (as a long) when it is not 0.

@@ -1,5 +1,7 @@
 // An object that receives events of the types it asks for, on one event target, and turns
 // command events into DoCommand.
+//
+// Nothing in QV-Edit or the plug-ins calls these; they are kept as declared, and tested.
 #pragma once
 
 #include <vector>

@@ -1,3 +1,4 @@
+// Nothing in QV-Edit or the plug-ins calls these; they are kept as declared, and tested.
 #include "host/framework/XFileUtilities.h"
 
 #include <cstring>

@@ -1,4 +1,6 @@
 // The framework's file utilities: the open dialog for one file, and a file's full path.
+//
+// Nothing in QV-Edit or the plug-ins calls these; they are kept as declared, and tested.
 #pragma once
 
 #include <cstddef>

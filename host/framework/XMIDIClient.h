@@ -1,5 +1,7 @@
 // A MIDI client of the framework, told on the main loop when the MIDI setup changes, and a
 // destination that is either an endpoint or a callback.
+//
+// Nothing in QV-Edit or the plug-ins calls these; they are kept as declared, and tested.
 #pragma once
 
 #include <cstdint>

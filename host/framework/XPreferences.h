@@ -1,5 +1,7 @@
 // The application's preferences as the framework reaches them: keys given as Mac Roman C
 // strings. Values live for the process (nothing is written to disk).
+//
+// Nothing in QV-Edit or the plug-ins calls these; they are kept as declared, and tested.
 #pragma once
 
 #include <cstdint>

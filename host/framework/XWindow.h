@@ -1,5 +1,7 @@
 // A window of the framework: made from a nib by name, owned by a controller that hears its
 // commands and is asked to close when the window closes.
+//
+// Nothing in QV-Edit or the plug-ins calls these; they are kept as declared, and tested.
 #pragma once
 
 #include <memory>

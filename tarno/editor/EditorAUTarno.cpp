@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "editor/EditorAUProperties.h"
+#include "boundary/EditorAUProperties.h"
 #include "editor/builds/EditorBuildSettings.h"
 #include "platform/trace/trace.h"
 #include "tarno/library/XDeviceLibTarno.h"

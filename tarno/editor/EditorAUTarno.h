@@ -8,7 +8,7 @@
 // other value, or one that is not a number, is refused before it is stored or sent.
 #pragma once
 
-#include "editor/EditorAUVanta.h"
+#include "editor/au/EditorAUVanta.h"
 #include "tarno/editor/TarnoStateBlock.h"
 
 class XDeviceLibTarno;

@@ -1,8 +1,8 @@
 // TarnoEditor's view: start-up, the idle poll, the commands and the one device check.
 #include "tarno/editor/EditorAUViewTarno.h"
 
-#include "editor/EditorAUProperties.h"
-#include "editor/TLedPushButton.h"
+#include "boundary/EditorAUProperties.h"
+#include "editor/controls/TLedPushButton.h"
 #include "platform/au/audio_unit.h"
 #include "platform/trace/trace.h"
 #include "tarno/editor/EditorAUViewTarnoControlIDs.h"

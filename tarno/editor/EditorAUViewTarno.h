@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/EditorAUViewVanta.h"
+#include "editor/view/EditorAUViewVanta.h"
 
 class XDeviceLibTarno;
 class XParamInfoTarno;

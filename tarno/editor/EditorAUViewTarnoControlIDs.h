@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "editor/EditorAUViewControlIDs.h"
+#include "editor/view/EditorAUViewControlIDs.h"
 #include "tarno/params/tarno_param_bindings.h"
 
 namespace tarno {

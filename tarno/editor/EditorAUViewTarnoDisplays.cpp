@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "editor/TImagePopup.h"
-#include "editor/TLedPushButton.h"
+#include "editor/controls/TImagePopup.h"
+#include "editor/controls/TLedPushButton.h"
 #include "tarno/editor/EditorAUViewTarno.h"
 #include "tarno/editor/EditorAUViewTarnoControlIDs.h"
 #include "tarno/library/XDeviceLibTarno.h"

@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "editor/TImagePopup.h"
+#include "editor/controls/TImagePopup.h"
 
 namespace tarno {
 

@@ -1,7 +1,7 @@
 // TarnoEditor's static text: the shared one drawn in the small system font.
 #pragma once
 
-#include "editor/TStaticTextControl.h"
+#include "editor/controls/TStaticTextControl.h"
 
 namespace tarno {
 

@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "editor/ParameterTextControl.h"
-#include "editor/ParameterTextSource.h"
+#include "editor/controls/ParameterTextControl.h"
+#include "editor/controls/ParameterTextSource.h"
 #include "platform/ui/kit/kit_controls.h"
 
 class XDeviceLibVanta;

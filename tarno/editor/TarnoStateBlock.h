@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "editor/EditorStateBlock.h"
+#include "editor/au/EditorStateBlock.h"
 #include "tarno/params/tarno_au_parameter_table.h"
 
 namespace tarno {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "device/library/XDeviceLibBase.h"
-#include "editor/EditorAUProperties.h"
+#include "boundary/EditorAUProperties.h"
 #include "platform/au/audio_unit.h"
 #include "platform/au/registry.h"
 #include "platform/midi/virtual_bus.h"

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "editor/EditorAUProperties.h"
+#include "boundary/EditorAUProperties.h"
 #include "platform/au/audio_unit.h"
 #include "platform/au/carbon_view_base.h"
 #include "platform/au/registry.h"

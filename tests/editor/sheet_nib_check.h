@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "editor/EditorAUViewControlIDs.h"
+#include "editor/view/EditorAUViewControlIDs.h"
 #include "editor/sheets/NibSheet.h"
 #include "editor/sheets/SheetControlIDs.h"
 #include "editor/sheets/XBDSheet.h"

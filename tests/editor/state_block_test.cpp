@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "editor/EditorStateBlock.h"
+#include "editor/au/EditorStateBlock.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "device/params/param_bindings.h"
 #include "device/protocol/XDeviceMsgIDs.h"
 #include "device/tables/type_maps.h"
-#include "editor/EditorAUViewControlIDs.h"
+#include "editor/view/EditorAUViewControlIDs.h"
 #include "platform/au/carbon_view_base.h"
 #include "platform/ui/ui.h"
 #include "sim/frame_codec.h"

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "device/library/XDeviceLibVantaMode.h"
-#include "editor/EditorAUProperties.h"
-#include "editor/EditorAUVanta.h"
-#include "editor/EditorAUViewVanta.h"
+#include "boundary/EditorAUProperties.h"
+#include "editor/au/EditorAUVanta.h"
+#include "editor/view/EditorAUViewVanta.h"
 #include "editor/builds/EditorBuildSettings.h"
 #include "platform/four_char_code.h"
 #include "sim/vanta_personality.h"

@@ -3,7 +3,7 @@
 // the code expects.
 #include <algorithm>
 
-#include "editor/TImagePopup.h"
+#include "editor/controls/TImagePopup.h"
 #include "editor/sheets/XMessageErrorSheet.h"
 #include "tests/editor/sheet_nib_check.h"
 #include "tests/editor/vanta_view_fixture.h"

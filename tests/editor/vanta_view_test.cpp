@@ -1,9 +1,9 @@
 // The Vanta views' own behaviour: the one check for a unit and its error sheet, host commands
 // without a unit, the preset popup with no preset known, the tempo lights, and the layouts of the
 // Dual Stereo, Stereo and Surround views.
-#include "editor/TImagePopup.h"
-#include "editor/TLedPushButton.h"
-#include "editor/builds/vanta_layouts.h"
+#include "editor/controls/TImagePopup.h"
+#include "editor/controls/TLedPushButton.h"
+#include "editor/view/vanta_layouts.h"
 #include "platform/ui/render.h"
 #include "tests/editor/vanta_view_fixture.h"
 #include "tests/platform/ui/reference_image.h"

@@ -3,7 +3,7 @@
 // need the device library do nothing without it, and the control menu's values run their items.
 #include <string>
 
-#include "editor/TImagePopup.h"
+#include "editor/controls/TImagePopup.h"
 #include "tests/editor/sheet_fixture.h"
 
 namespace view_test {

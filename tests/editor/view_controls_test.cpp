@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <string>
 
-#include "editor/TImagePopup.h"
-#include "editor/TLedPushButton.h"
-#include "editor/TStaticTextControl.h"
-#include "editor/TTransparentEditText_Vanta.h"
+#include "editor/controls/TImagePopup.h"
+#include "editor/controls/TLedPushButton.h"
+#include "editor/controls/TStaticTextControl.h"
+#include "editor/controls/TTransparentEditText_Vanta.h"
 #include "tests/editor/view_fixture.h"
 
 namespace view_test {

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "device/library/XDeviceLibVanta.h"
-#include "editor/EditorAUVanta.h"
-#include "editor/EditorAUViewVanta.h"
+#include "editor/au/EditorAUVanta.h"
+#include "editor/view/EditorAUViewVanta.h"
 #include "sim/personality.h"
 #include "tests/editor/in_process_view_fixture.h"
 

@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "editor/TImagePopup.h"
+#include "editor/controls/TImagePopup.h"
 #include "platform/ui/kit/image_cache.h"
 #include "tests/editor/view_fixture.h"
 

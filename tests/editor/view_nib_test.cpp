@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "editor/TImagePopup.h"
-#include "editor/TLedPushButton.h"
-#include "editor/TStaticTextControl.h"
-#include "editor/TTransparentEditText_Vanta.h"
+#include "editor/controls/TImagePopup.h"
+#include "editor/controls/TLedPushButton.h"
+#include "editor/controls/TStaticTextControl.h"
+#include "editor/controls/TTransparentEditText_Vanta.h"
 #include "editor/sheets/SheetControlIDs.h"
 #include "editor/sheets/XBDSheet.h"
 #include "editor/sheets/XErrorSheet.h"

@@ -1,8 +1,8 @@
 // Tempo lights, note displays and the preset popup.
 #include <string>
 
-#include "editor/TImagePopup.h"
-#include "editor/TLedPushButton.h"
+#include "editor/controls/TImagePopup.h"
+#include "editor/controls/TLedPushButton.h"
 #include "tests/editor/view_fixture.h"
 
 namespace view_test {

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "editor/TImagePopup.h"
-#include "editor/TLedPushButton.h"
+#include "editor/controls/TImagePopup.h"
+#include "editor/controls/TLedPushButton.h"
 #include "platform/ui/kit/kit_controls.h"
 #include "platform/ui/ui.h"
 

@@ -1,6 +1,6 @@
 // The menu bar's actions (forwarded to the plug-in as command words), quitting, and the banks
 // outline's editing actions.
-#include "editor/EditorAUProperties.h"
+#include "boundary/EditorAUProperties.h"
 #include "platform/app/menu_bar.h"
 #include "platform/ui/input.h"
 #include "tests/host/host_fixture.h"

@@ -1,6 +1,6 @@
 // The preset browser: which row and bank a current preset index selects, what a picked row
 // sends, the banks outline, and the table's rows following the plug-in's name counts.
-#include "editor/EditorAUProperties.h"
+#include "boundary/EditorAUProperties.h"
 #include "platform/ui/input.h"
 #include "tests/host/host_fixture.h"
 #include "tests/host/recording_plugins.h"

@@ -15,7 +15,7 @@
 #include <atomic>
 #include <thread>
 
-#include "editor/EditorAUProperties.h"
+#include "boundary/EditorAUProperties.h"
 #include "host/program/display_session.h"
 #include "platform/app/menu_bar.h"
 #include "platform/app/screen.h"

@@ -1,7 +1,7 @@
 // QV-Edit against a simulated Pelko unit through the real PelkoEditor bundle (and the stand-in
 // for its view): the browser fills with the unit's names, a preset picked in the browser is
 // loaded on the unit, a preset loaded on the unit's panel is followed by the browser.
-#include "editor/EditorAUProperties.h"
+#include "boundary/EditorAUProperties.h"
 #include "platform/au/audio_unit.h"
 #include "platform/ui/input.h"
 #include "tests/host/host_fixture.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "editor/EditorAUProperties.h"
+#include "boundary/EditorAUProperties.h"
 #include "platform/au/au_base.h"
 #include "platform/au/registry.h"
 #include "platform/au/view_component.h"

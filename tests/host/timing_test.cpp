@@ -1,7 +1,7 @@
 // The host's timer, tick by tick, against simulated units and the recording plug-ins: when the
 // toolbar is built, the editor opened, the names read, the control-menu request written and the
 // browser's selection set; nothing while the main window is hidden; quitting.
-#include "editor/EditorAUProperties.h"
+#include "boundary/EditorAUProperties.h"
 #include "tests/host/host_fixture.h"
 #include "tests/host/recording_plugins.h"
 

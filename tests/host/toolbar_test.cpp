@@ -1,6 +1,6 @@
 // The device toolbar: identifiers and tags per unit and mode, finding the editor plug-ins by
 // name, what a click opens and closes, and the editor window.
-#include "editor/EditorAUProperties.h"
+#include "boundary/EditorAUProperties.h"
 #include "host/AUEditController.h"
 #include "tests/host/host_fixture.h"
 #include "tests/host/recording_plugins.h"

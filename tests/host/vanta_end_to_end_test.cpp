@@ -1,7 +1,7 @@
 // QV-Edit against simulated Vanta units through the real Vanta editor bundles and their views: a
 // Stereo unit and a Dual Stereo unit identified by their modes, the toolbar's items and tags, each
 // item opening its editor on its unit (and engine), the browser following that editor.
-#include "editor/EditorAUProperties.h"
+#include "boundary/EditorAUProperties.h"
 #include "platform/au/audio_unit.h"
 #include "platform/four_char_code.h"
 #include "platform/ui/input.h"

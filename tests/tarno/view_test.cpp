@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "editor/TLedPushButton.h"
+#include "editor/controls/TLedPushButton.h"
 #include "platform/ui/render.h"
 #include "tarno/editor/TImagePopup.h"
 #include "tarno/editor/TStaticTextControl.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "device/library/XDeviceLibBase.h"
-#include "device/params/au_parameter_table.h"
-#include "editor/EditorAUProperties.h"
+#include "boundary/EditorAUProperties.h"
+#include "boundary/connection_states.h"
+#include "boundary/published_parameters.h"
 #include "platform/au/audio_unit.h"
 #include "platform/au/registry.h"
 #include "platform/cf/property_list.h"

@@ -9,9 +9,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "editor/EditorAUProperties.h"
-#include "editor/EditorAUVanta.h"
-#include "editor/EditorAUViewVanta.h"
+#include "boundary/EditorAUProperties.h"
+#include "editor/au/EditorAUVanta.h"
+#include "editor/view/EditorAUViewVanta.h"
 #include "editor/sheets/SheetControlIDs.h"
 #include "editor/sheets/XSetupDrawer.h"
 #include "platform/au/audio_unit.h"

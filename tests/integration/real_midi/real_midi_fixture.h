@@ -16,7 +16,7 @@
 
 #include "device/library/XDeviceLibVanta.h"
 #include "device/protocol/XDeviceMsgIDs.h"
-#include "editor/EditorAUProperties.h"
+#include "boundary/EditorAUProperties.h"
 #include "platform/au/audio_unit.h"
 #include "platform/au/registry.h"
 #include "platform/cf/file_ref.h"

@@ -1,4 +1,4 @@
-#include "editor/TTransparentEditText_Vanta.h"
+#include "editor/controls/TTransparentEditText_Vanta.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // out from tables of its own and draws engine 2 the same way 332 points to its right.
 #pragma once
 
-#include "editor/EditorAUViewLayouts.h"
+#include "editor/view/EditorAUViewLayouts.h"
 
 namespace vanta_layout {
 

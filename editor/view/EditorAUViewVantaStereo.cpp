@@ -1,8 +1,8 @@
 // The VantaStereo view's layouts: engine 1 always from the whole-unit tables, engine 2 the same
 // way 332 points to its right and gone while the routing popup stands on its fifth item (one
 // effect over the whole unit); the effect lists keep the nib's items.
-#include "editor/EditorAUViewVanta.h"
-#include "editor/builds/vanta_layouts.h"
+#include "editor/view/EditorAUViewVanta.h"
+#include "editor/view/vanta_layouts.h"
 #include "platform/trace/trace.h"
 
 using namespace editor_layout;

@@ -21,8 +21,8 @@
 #include <utility>
 #include <vector>
 
-#include "editor/EditorAUViewControlIDs.h"
-#include "editor/EditorAUViewLayouts.h"
+#include "editor/view/EditorAUViewControlIDs.h"
+#include "editor/view/EditorAUViewLayouts.h"
 #include "editor/builds/EditorBuildSettings.h"
 #include "platform/cf/file_ref.h"
 #include "platform/ui/dialogs.h"

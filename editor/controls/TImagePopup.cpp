@@ -1,4 +1,4 @@
-#include "editor/TImagePopup.h"
+#include "editor/controls/TImagePopup.h"
 
 #include <algorithm>
 #include <charconv>

@@ -13,7 +13,7 @@
 
 #include "device/base/DeviceTargets.h"
 #include "device/params/au_parameter_table.h"
-#include "editor/EditorStateBlock.h"
+#include "editor/au/EditorStateBlock.h"
 #include "platform/au/au_base.h"
 
 class XDeviceLibVanta;

@@ -1,5 +1,5 @@
 // The component entry of the editor Audio Unit, compiled into each editor bundle.
-#include "editor/EditorAUVanta.h"
+#include "editor/au/EditorAUVanta.h"
 
 extern "C" __attribute__((visibility("default"))) platform::au::OSStatus EditorAUVantaEntry(
     platform::au::EntryCall* call) {

@@ -1,4 +1,4 @@
-#include "editor/TLedPushButton.h"
+#include "editor/controls/TLedPushButton.h"
 
 namespace ui = platform::ui;
 

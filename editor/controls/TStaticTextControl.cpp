@@ -1,4 +1,4 @@
-#include "editor/TStaticTextControl.h"
+#include "editor/controls/TStaticTextControl.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,9 +5,9 @@
 #include <limits>
 #include <memory>
 
-#include "editor/EditorAUProperties.h"
-#include "editor/EditorAUViewVanta.h"
-#include "editor/TImagePopup.h"
+#include "boundary/EditorAUProperties.h"
+#include "editor/view/EditorAUViewVanta.h"
+#include "editor/controls/TImagePopup.h"
 #include "platform/au/audio_unit.h"
 #include "platform/trace/trace.h"
 #include "platform/ui/kit/image_cache.h"

@@ -15,8 +15,8 @@
 #include <memory>
 #include <string>
 
-#include "editor/ParameterTextControl.h"
-#include "editor/ParameterTextSource.h"
+#include "editor/controls/ParameterTextControl.h"
+#include "editor/controls/ParameterTextSource.h"
 #include "platform/au/component.h"
 #include "platform/ui/kit/kit_view.h"
 

@@ -1,6 +1,6 @@
 // The VantaSurround view: the nib's fixed layout of the surround reverb; only the rear mix follows
 // the routing.
-#include "editor/EditorAUViewVanta.h"
+#include "editor/view/EditorAUViewVanta.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "editor/EditorAUVanta.h"
+#include "editor/au/EditorAUVanta.h"
 
 #include <cmath>
 #include <cstring>

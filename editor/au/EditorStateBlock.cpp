@@ -1,3 +1,3 @@
-#include "editor/EditorStateBlock.h"
+#include "editor/au/EditorStateBlock.h"
 
 const std::array<EZPresetRecord, 10> asEZ_preset = MakeFactoryPresets<s_NumParameters>();

@@ -2,7 +2,7 @@
 // the view and silently skips a control the nib lacks.
 #include <algorithm>
 
-#include "editor/EditorAUViewVanta.h"
+#include "editor/view/EditorAUViewVanta.h"
 #include "platform/ui/kit/kit_view.h"
 
 namespace ui = platform::ui;

@@ -1,7 +1,7 @@
-#include "editor/ParameterTextSource.h"
+#include "editor/controls/ParameterTextSource.h"
 
 #include "device/params/au_parameter_table.h"
-#include "editor/EditorAUProperties.h"
+#include "boundary/EditorAUProperties.h"
 #include "platform/au/audio_unit.h"
 #include "platform/ui/kit/kit_view.h"
 

@@ -5,8 +5,8 @@
 
 #include "device/library/XDeviceLibVanta.h"
 #include "device/params/XParamInfoVanta.h"
-#include "editor/EditorAUProperties.h"
-#include "editor/EditorAUVanta.h"
+#include "boundary/EditorAUProperties.h"
+#include "editor/au/EditorAUVanta.h"
 #include "editor/builds/EditorBuildSettings.h"
 #include "platform/cf/file_ref.h"
 #include "platform/trace/trace.h"

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "device/library/XDeviceLibVanta.h"
-#include "editor/EditorAUViewVanta.h"
+#include "editor/view/EditorAUViewVanta.h"
 #include "editor/sheets/XBDSheet.h"
 #include "editor/sheets/XErrorSheet.h"
 #include "editor/sheets/XMessageErrorSheet.h"

@@ -11,7 +11,7 @@
 #include <cctype>
 
 #include "device/library/XDeviceLibVanta.h"
-#include "editor/EditorAUViewVanta.h"
+#include "editor/view/EditorAUViewVanta.h"
 #include "editor/builds/EditorBuildSettings.h"
 #include "editor/sheets/XBDSheet.h"
 #include "editor/sheets/XUpdateSheet.h"
