@@ -6,7 +6,7 @@ packages=(
     g++ cmake ninja-build pkg-config
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     libpugixml-dev libcairo2-dev
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
     libxcb1-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev libxcb-xtest0-dev libx11-dev
     xvfb
     librtmidi-dev libjack-jackd2-dev libasound2-dev jackd2
