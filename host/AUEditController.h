@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/four_char_code.h"
 #include "platform/au/component.h"
 #include "platform/au/types.h"
+#include "platform/four_char_code.h"
 #include "platform/ui/events.h"
 #include "platform/ui/types.h"
 #include "platform/ui/window.h"
@@ -34,8 +34,8 @@ class AUEditController {
 public:
     // The generic view every Audio Unit can be shown with.
     static constexpr platform::au::ComponentDescription kGenericViewDescription{
-        platform::fourCharCode("auvw"), platform::fourCharCode("gnrc"), platform::fourCharCode("appl"), 0,
-        0};
+        platform::fourCharCode("auvw"), platform::fourCharCode("gnrc"),
+        platform::fourCharCode("appl"), 0, 0};
     static constexpr const char* kEditorNibName = "CarbonEditorWindow";
     static constexpr const char* kEditorWindowName = "Window";
     // Where the editor window goes, global left and top.

@@ -7,8 +7,8 @@
 #include "boundary/EditorAUProperties.h"
 #include "host/AppController.h"
 #include "platform/au/audio_unit.h"
-#include "platform/trace/trace.h"
 #include "platform/four_char_code.h"
+#include "platform/trace/trace.h"
 
 using platform::operator""_4cc;
 
@@ -59,9 +59,9 @@ const app::ActionTable<AppController>& Actions() {
 constexpr std::string_view kEditorCommandActions[] = {
     "open:", "save:", "saveAs:", "backup:", "restore:", "storePreset:", "renamePreset:"};
 // The actions that only log their name.
-constexpr std::string_view kInertActions[] = {"revert:",         "setMode_DualStereo:",
-                                              "setMode_Stereo:", "setMode_Surround:",
-                                              "connect:",        "handleDoubleClick:"};
+constexpr std::string_view kInertActions[] = {
+    "revert:",  "setMode_DualStereo:", "setMode_Stereo:", "setMode_Surround:",
+    "connect:", "handleDoubleClick:"};
 
 bool IsChecked(const platform::ui::View* box) {
     return box && box->value() == 1;

@@ -7,9 +7,9 @@
 #include "platform/app/screen.h"
 #include "platform/au/audio_unit.h"
 #include "platform/au/registry.h"
+#include "platform/four_char_code.h"
 #include "platform/trace/trace.h"
 #include "platform/ui/dialogs.h"
-#include "platform/four_char_code.h"
 
 using platform::operator""_4cc;
 
@@ -315,8 +315,7 @@ std::vector<au::ComponentDescription> AppController::_getListOfAudioUnits() cons
 
 int AppController::_findTarno(const std::vector<au::ComponentDescription>& list) const {
     for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i].componentSubType == "TnoA"_4cc &&
-            list[i].componentManufacturer == "Nrvn"_4cc)
+        if (list[i].componentSubType == "TnoA"_4cc && list[i].componentManufacturer == "Nrvn"_4cc)
             return static_cast<int>(i);
     return -1;
 }

@@ -65,23 +65,23 @@ constexpr Place stereoPlaceOf(int tag) {
 
 // The engine-type lists: stereo routing (engine 1 only), the other routings; the routings.
 constexpr std::initializer_list<const char*> kStereoTypes = {
-    " Small Hall",   " Large Hall",  " Drum Hall",    " Vocal Hall",   " Small Plate",
-    " Large Plate",  " Drum Plate",  " Vocal Plate",  " Chamber",      " Room",
-    " Ambience",     " Gated Reverb", " Reverse Rvb", " Spring",       " Studio Delay",
-    " Mono Delay",   " Pong Delay",  " 2-Tap Delay",  " Mod Delay",    " Tape Delay",
-    " Reverse Delay", " Chorus",     " Flanger",      " Phaser",       " Tremolo-Pan",
-    " Rotary",       " Vibrato",     " Pitch Shift",  " Detune",       " De Esser",
+    " Small Hall",    " Large Hall",   " Drum Hall",   " Vocal Hall", " Small Plate",
+    " Large Plate",   " Drum Plate",   " Vocal Plate", " Chamber",    " Room",
+    " Ambience",      " Gated Reverb", " Reverse Rvb", " Spring",     " Studio Delay",
+    " Mono Delay",    " Pong Delay",   " 2-Tap Delay", " Mod Delay",  " Tape Delay",
+    " Reverse Delay", " Chorus",       " Flanger",     " Phaser",     " Tremolo-Pan",
+    " Rotary",        " Vibrato",      " Pitch Shift", " Detune",     " De Esser",
     " Compressor"};
 constexpr std::initializer_list<const char*> kTypes = {
-    " Small Hall",   " Large Hall",   " Small Plate", " Large Plate", " Chamber",
-    " Room",         " Studio",       " Ambience",    " Vocal Hall",  " Vocal Plate",
-    " Drum Hall",    " Drum Plate",   " Arena",       " Gated Reverb", " Reverse Rvb",
-    " Spring",       " Studio Delay", " Mono Delay",  " Tape Delay",  " Pong Delay",
-    " Mod Delay",    " Reverse Delay", " Chorus",     " Flanger",     " Phaser",
-    " Tremolo/Pan",  " Rotary",       " Vibrato",     " Pitch Shift", " Detune",
-    " De Esser",     " Compressor"};
+    " Small Hall",  " Large Hall",    " Small Plate", " Large Plate",  " Chamber",
+    " Room",        " Studio",        " Ambience",    " Vocal Hall",   " Vocal Plate",
+    " Drum Hall",   " Drum Plate",    " Arena",       " Gated Reverb", " Reverse Rvb",
+    " Spring",      " Studio Delay",  " Mono Delay",  " Tape Delay",   " Pong Delay",
+    " Mod Delay",   " Reverse Delay", " Chorus",      " Flanger",      " Phaser",
+    " Tremolo/Pan", " Rotary",        " Vibrato",     " Pitch Shift",  " Detune",
+    " De Esser",    " Compressor"};
 constexpr std::initializer_list<const char*> kRoutings = {" Dual Mono", " Cascade ", " Parallel ",
-                                                        " Mono Split ", " Stereo "};
+                                                          " Mono Split ", " Stereo "};
 
 bool hasKnob(int tag) {
     return (tag >= 3 && tag <= 16) || (tag >= 19 && tag <= 22);
@@ -122,7 +122,8 @@ void APelkoEditor::buildControls() {
     // As wide as its face (a narrower box would cut the face off on the right).
     mKnobs[4] = createDefaultKnob(at(71, 188, kKnob, kKnob), 4);
 
-    mEng1MenuST = createDefaultOptionMenu_E1_ST(at(156, 74, kMenuWidth, kMenuHeight), kAPelkoEng1Type);
+    mEng1MenuST =
+        createDefaultOptionMenu_E1_ST(at(156, 74, kMenuWidth, kMenuHeight), kAPelkoEng1Type);
     mEng1Menu = createDefaultOptionMenu(at(134, 74, kMenuWidth, kMenuHeight), kAPelkoEng1Type);
     for (int tag = 5; tag <= 8; ++tag) {
         const Place p = placeOf(tag);
@@ -148,8 +149,8 @@ void APelkoEditor::buildControls() {
     CBitmap* routing = loadBitmap(bmp::kRoutingPicture);
     routing->setTransparentColor(vst::kWhiteCColor);
     routing->setNoAlpha(true);
-    mRoutingPicture = new CAnimKnob(at(38, 122, 55, 25), this, kRoutingPictureTag, bmp::kRoutings,
-                                    25, routing);
+    mRoutingPicture =
+        new CAnimKnob(at(38, 122, 55, 25), this, kRoutingPictureTag, bmp::kRoutings, 25, routing);
     // It shows the routing; the routing menu changes it.
     mRoutingPicture->setMouseEnabled(false);
     frame->addView(mRoutingPicture);
@@ -161,15 +162,15 @@ void APelkoEditor::buildControls() {
     mTap[0] = new CKickButton(at(252, 72, kButtonWidth, kButtonHeight), this, kAPelkoEng1Tempo,
                               kButtonHeight, tap);
     frame->addView(mTap[0]);
-    mBypass[0] = new COnOffButton(at(300, 72, kButtonWidth, kButtonHeight), this,
-                                  kAPelkoEng1Bypass, loadBitmap(bmp::kBypass1));
+    mBypass[0] = new COnOffButton(at(300, 72, kButtonWidth, kButtonHeight), this, kAPelkoEng1Bypass,
+                                  loadBitmap(bmp::kBypass1));
     mBypass[0]->setValue(valueOf(kAPelkoEng1Bypass));
     frame->addView(mBypass[0]);
     mTap[1] = new CKickButton(at(472, 72, kButtonWidth, kButtonHeight), this, kAPelkoEng2Tempo,
                               kButtonHeight, tap);
     frame->addView(mTap[1]);
-    mBypass[1] = new COnOffButton(at(519, 72, kButtonWidth, kButtonHeight), this,
-                                  kAPelkoEng2Bypass, loadBitmap(bmp::kBypass2));
+    mBypass[1] = new COnOffButton(at(519, 72, kButtonWidth, kButtonHeight), this, kAPelkoEng2Bypass,
+                                  loadBitmap(bmp::kBypass2));
     mBypass[1]->setValue(valueOf(kAPelkoEng2Bypass));
     frame->addView(mBypass[1]);
 
@@ -330,7 +331,7 @@ void APelkoEditor::showControl(int tag, bool shown, bool stereo) {
 void APelkoEditor::setBackground(BackgroundState state) {
     if (state == mBackgroundState || !frame) return;
     mBackgroundState = state;
-    const int id = state == kBackgroundStereo        ? bmp::kStereoBackground
+    const int id = state == kBackgroundStereo         ? bmp::kStereoBackground
                    : state == kBackgroundStereoOneRow ? bmp::kStereoOneRow
                                                       : bmp::kBackground;
     frame->setBackground(loadBitmap(id));
@@ -346,15 +347,19 @@ void APelkoEditor::setStereoRouting(float type) {
     setViewSize(mBypass[0], 326, 72, kButtonWidth, kButtonHeight);
     setViewSize(mLights[0], 271, 72, kLightSize, kLightSize);
     addAView(mEng1MenuST);
-    for (vst::CView* v : std::initializer_list<vst::CView*>{mEng1Menu, mEng2Menu, mBypass[1],
-                                                           mTap[1], mLights[1]})
+    for (vst::CView* v :
+         std::initializer_list<vst::CView*>{mEng1Menu, mEng2Menu, mBypass[1], mTap[1], mLights[1]})
         removeAView(v);
     showControl(4, false);
-    for (int tag = 19; tag <= 22; ++tag) showControl(tag, false);
-    for (int tag = 5; tag <= 16; ++tag) showControl(tag, false);
-    for (int tag = 5; tag <= 8; ++tag) showControl(tag, false, true);
+    for (int tag = 19; tag <= 22; ++tag)
+        showControl(tag, false);
+    for (int tag = 5; tag <= 16; ++tag)
+        showControl(tag, false);
+    for (int tag = 5; tag <= 8; ++tag)
+        showControl(tag, false, true);
     const int n = Eng1MaxIndex_ST[std::size_t(t)];
-    for (int tag = 5; tag <= 4 + n; ++tag) showControl(tag, true, tag <= 8);
+    for (int tag = 5; tag <= 4 + n; ++tag)
+        showControl(tag, true, tag <= 8);
     frame->redraw();
 }
 
@@ -365,18 +370,22 @@ void APelkoEditor::setOtherRouting() {
     setViewSize(mBypass[0], 300, 72, kButtonWidth, kButtonHeight);
     setViewSize(mLights[0], 245, 72, kLightSize, kLightSize);
     removeAView(mEng1MenuST);
-    for (vst::CView* v : std::initializer_list<vst::CView*>{mEng1Menu, mEng2Menu, mBypass[1],
-                                                           mTap[1], mLights[1]})
+    for (vst::CView* v :
+         std::initializer_list<vst::CView*>{mEng1Menu, mEng2Menu, mBypass[1], mTap[1], mLights[1]})
         addAView(v);
     showControl(4, true);
-    for (int tag = 19; tag <= 22; ++tag) showControl(tag, true);
-    for (int tag = 9; tag <= 16; ++tag) showControl(tag, false);
-    for (int tag = 5; tag <= 8; ++tag) showControl(tag, false, true);
-    for (int tag = 5; tag <= 7; ++tag) showControl(tag, true);
+    for (int tag = 19; tag <= 22; ++tag)
+        showControl(tag, true);
+    for (int tag = 9; tag <= 16; ++tag)
+        showControl(tag, false);
+    for (int tag = 5; tag <= 8; ++tag)
+        showControl(tag, false, true);
+    for (int tag = 5; tag <= 7; ++tag)
+        showControl(tag, true);
     auto fourth = [](COptionMenu* menu) {
-        return menu && std::find(Eng1TypeValue_Exclude_Other.begin(),
-                                 Eng1TypeValue_Exclude_Other.end(),
-                                 menu->getCurrent()) != Eng1TypeValue_Exclude_Other.end();
+        return menu &&
+               std::find(Eng1TypeValue_Exclude_Other.begin(), Eng1TypeValue_Exclude_Other.end(),
+                         menu->getCurrent()) != Eng1TypeValue_Exclude_Other.end();
     };
     showControl(8, fourth(mEng1Menu));
     showControl(22, fourth(mEng2Menu));

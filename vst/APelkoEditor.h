@@ -13,10 +13,9 @@
 inline constexpr std::array<int, 13> Eng1TypeValue_Exclude_ST = {11, 12, 13, 18, 19, 20, 21,
                                                                  22, 23, 24, 26, 29, 30};
 // Engine-1 controls shown in stereo routing, by stereo type.
-inline constexpr std::array<int, 32> Eng1MaxIndex_ST = {12, 12, 12, 12, 12, 12, 12, 12,
-                                                        12, 9,  9,  3,  3,  3,  7,  8,
-                                                        9,  10, 6,  5,  5,  6,  6,  5,
-                                                        4,  8,  4,  7,  7,  3,  6,  0};
+inline constexpr std::array<int, 32> Eng1MaxIndex_ST = {12, 12, 12, 12, 12, 12, 12, 12, 12, 9, 9,
+                                                        3,  3,  3,  7,  8,  9,  10, 6,  5,  5, 6,
+                                                        6,  5,  4,  8,  4,  7,  7,  3,  6,  0};
 // Types that show a fourth control in the other routings (the delays).
 inline constexpr std::array<int, 6> Eng1TypeValue_Exclude_Other = {16, 17, 18, 19, 20, 21};
 
@@ -27,8 +26,12 @@ public:
     using COnOffButton = platform::vst::COnOffButton;
 
     // Which background is shown.
-    enum BackgroundState { kBackgroundOther = 0, kBackgroundStereo = 1, kBackgroundStereoOneRow = 2,
-                           kBackgroundNone = 3 };
+    enum BackgroundState {
+        kBackgroundOther = 0,
+        kBackgroundStereo = 1,
+        kBackgroundStereoOneRow = 2,
+        kBackgroundNone = 3
+    };
 
     explicit APelkoEditor(APelko* effect);
 
@@ -48,8 +51,9 @@ public:
     void removeAView(platform::vst::CView* view, bool forget = false);
 
     int backgroundState() const { return mBackgroundState; }
-    bool stereoLayout() const { return mBackgroundState == kBackgroundStereo ||
-                                       mBackgroundState == kBackgroundStereoOneRow; }
+    bool stereoLayout() const {
+        return mBackgroundState == kBackgroundStereo || mBackgroundState == kBackgroundStereoOneRow;
+    }
 
     // The controls the layout is made of: a knob on the knob face, the engine-type menus (the
     // 32 types; the 31 stereo types of engine 1).

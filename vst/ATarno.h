@@ -33,7 +33,8 @@ inline constexpr int kATarnoFirstDelayType = 16;  // " Studio Delay"
 inline constexpr int kATarnoLastDelayType = 21;   // " Reverse Delay"
 
 // The Audio Unit parameter each VST parameter stands for.
-inline constexpr int VSTToAUMap[kATarnoNumParams] = {15, 3, 4, 1, 5, 6, 7, 8, 9, 2, 10, 11, 12, 13, 14};
+inline constexpr int VSTToAUMap[kATarnoNumParams] = {15, 3, 4,  1,  5,  6,  7, 8,
+                                                     9,  2, 10, 11, 12, 13, 14};
 
 const WrapperSettings& ATarnoSettings();
 

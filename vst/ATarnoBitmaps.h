@@ -6,9 +6,9 @@
 
 namespace atarno_bitmaps {
 
-inline constexpr int kBackground = 128;        // the panel, with the knobs' faces painted on it
-inline constexpr int kMenuFace = 20008;        // 100 x 21
-inline constexpr int kBypass1 = 20009;         // 35 x 21, off and on
+inline constexpr int kBackground = 128;  // the panel, with the knobs' faces painted on it
+inline constexpr int kMenuFace = 20008;  // 100 x 21
+inline constexpr int kBypass1 = 20009;   // 35 x 21, off and on
 inline constexpr int kBypass2 = 20010;
 inline constexpr int kRoutingPicture = 20012;  // 46 x 19, four routings one above the other
 inline constexpr int kTapButton = 20013;       // 35 x 21, up and pressed
@@ -36,13 +36,13 @@ struct Point {
 };
 
 // The knobs' top left corners by VST parameter index (0, 0: no knob).
-inline constexpr Point kKnobAt[15] = {
-    {0, 0},   {39, 120},  {103, 120}, {0, 0},   {204, 120}, {265, 120}, {326, 120}, {0, 0},
-    {0, 0},   {0, 0},     {421, 120}, {482, 120}, {543, 120}, {0, 0},   {0, 0}};
+inline constexpr Point kKnobAt[15] = {{0, 0},     {39, 120},  {103, 120}, {0, 0}, {204, 120},
+                                      {265, 120}, {326, 120}, {0, 0},     {0, 0}, {0, 0},
+                                      {421, 120}, {482, 120}, {543, 120}, {0, 0}, {0, 0}};
 // The value displays' top left corners; the label displays sit at kLabelY below them.
-inline constexpr Point kValueAt[15] = {
-    {0, 0},  {33, 95},  {96, 95},  {0, 0},  {192, 95}, {252, 95}, {312, 95}, {0, 0},
-    {0, 0},  {0, 0},    {410, 95}, {470, 95}, {530, 95}, {0, 0},  {0, 0}};
+inline constexpr Point kValueAt[15] = {{0, 0},    {33, 95},  {96, 95},  {0, 0}, {192, 95},
+                                       {252, 95}, {312, 95}, {0, 0},    {0, 0}, {0, 0},
+                                       {410, 95}, {470, 95}, {530, 95}, {0, 0}, {0, 0}};
 inline constexpr int kLabelY = 157;
 
 inline constexpr Point kRoutingMenuAt{16, 74};

@@ -28,7 +28,7 @@ vst::CRect at(bmp::Point p, int w, int h) {
 
 // The Tarno's processor modes (its effect types are the unit's own list, tarno::ppVal_EType).
 constexpr std::initializer_list<const char*> kRoutings = {" Mono ", " Cascade ", " Dual Stereo ",
-                                                        " Mono Split "};
+                                                          " Mono Split "};
 
 bool hasKnob(int tag) {
     return bmp::kKnobAt[std::size_t(tag)].x != 0;
@@ -68,14 +68,13 @@ void ATarnoEditor::buildControls() {
             at(bmp::kTypeMenuAt[engine], bmp::kMenuWidth, bmp::kMenuHeight), kTypeTags[engine]);
     mPresetMenu = createPresetMenu(at(bmp::kPresetMenuAt, bmp::kPresetWidth, bmp::kPresetHeight),
                                    loadBitmap(bmp::kPresetFace));
-    mRoutingMenu = createMenu(at(bmp::kRoutingMenuAt, bmp::kMenuWidth, bmp::kMenuHeight),
-                              kATarnoRouting, bitmap(bmp::kMenuFace), vst::kNormalFont,
-                              vst::kLeftText, kRoutings);
+    mRoutingMenu =
+        createMenu(at(bmp::kRoutingMenuAt, bmp::kMenuWidth, bmp::kMenuHeight), kATarnoRouting,
+                   bitmap(bmp::kMenuFace), vst::kNormalFont, vst::kLeftText, kRoutings);
 
-    mRoutingPicture = new CAnimKnob(at(bmp::kRoutingPictureAt, bmp::kRoutingWidth,
-                                       bmp::kRoutingHeight),
-                                    this, kRoutingPictureTag, bmp::kRoutings, bmp::kRoutingHeight,
-                                    loadBitmap(bmp::kRoutingPicture));
+    mRoutingPicture = new CAnimKnob(
+        at(bmp::kRoutingPictureAt, bmp::kRoutingWidth, bmp::kRoutingHeight), this,
+        kRoutingPictureTag, bmp::kRoutings, bmp::kRoutingHeight, loadBitmap(bmp::kRoutingPicture));
     // It shows the routing; the routing menu changes it.
     mRoutingPicture->setMouseEnabled(false);
     frame->addView(mRoutingPicture);
@@ -101,9 +100,9 @@ void ATarnoEditor::buildControls() {
         const bmp::Point value = bmp::kValueAt[std::size_t(tag)];
         mValueDisplays[std::size_t(tag)] = createTarnoValDisplay(
             at(value, bmp::kDisplayWidth, bmp::kDisplayHeight), tag, tarno::TarnoValueConvert(tag));
-        mLabelDisplays[std::size_t(tag)] =
-            createTarnoLabDisplay(at({value.x, bmp::kLabelY}, bmp::kDisplayWidth, bmp::kDisplayHeight),
-                                  tag, tarno::TarnoLabelConvert(tag));
+        mLabelDisplays[std::size_t(tag)] = createTarnoLabDisplay(
+            at({value.x, bmp::kLabelY}, bmp::kDisplayWidth, bmp::kDisplayHeight), tag,
+            tarno::TarnoLabelConvert(tag));
     }
 }
 

@@ -40,8 +40,10 @@ platform::vst::StringConvertProc labelConvert(int index) {
 }
 
 std::string unitLabel(std::string_view display, std::string_view unit) {
-    while (!display.empty() && display.front() == ' ') display.remove_prefix(1);
-    while (!display.empty() && display.back() == ' ') display.remove_suffix(1);
+    while (!display.empty() && display.front() == ' ')
+        display.remove_prefix(1);
+    while (!display.empty() && display.back() == ' ')
+        display.remove_suffix(1);
     if (!display.empty() && (display.front() == '-' || display.front() == '+'))
         display.remove_prefix(1);
     bool digit = false, point = false;

@@ -89,7 +89,8 @@ vst::COptionMenu* WrapperEditor::createMenu(const CRect& r, VstInt32 tag, CBitma
                                             vst::CHoriTxtAlign align,
                                             std::span<const char* const> entries) {
     auto* menu = new COptionMenu(r, this, tag, face, nullptr, kMenuStyle);
-    for (const char* e : entries) menu->addEntry(e);
+    for (const char* e : entries)
+        menu->addEntry(e);
     menu->setFont(font);
     menu->setFontColor(vst::kWhiteCColor);
     menu->setBackColor(vst::kBlackCColor);
@@ -167,7 +168,8 @@ void WrapperEditor::updatePresetMenuFromDevLib() {
     if (!wrapper()->GetPresetNamesArrayFromDevLib(names) || !mPresetMenu) return;
     if (!names.empty()) {
         mPresetMenu->removeAllEntry();
-        for (const std::string& name : names) mPresetMenu->addEntry(name.substr(0, 255));
+        for (const std::string& name : names)
+            mPresetMenu->addEntry(name.substr(0, 255));
     }
     showMenuValue(mPresetMenu, wrapper()->GetDevPresetNum());
 }

@@ -18,8 +18,7 @@
 
 class WrapperEffect;
 
-class WrapperEditor : public platform::vst::AEffGUIEditor,
-                      public platform::vst::CControlListener {
+class WrapperEditor : public platform::vst::AEffGUIEditor, public platform::vst::CControlListener {
 public:
     using CRect = platform::vst::CRect;
     using CColor = platform::vst::CColor;

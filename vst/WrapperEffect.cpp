@@ -35,8 +35,7 @@ const float kLastTempoValue = std::nextafter(1.0f, 0.0f);
 }  // namespace
 
 WrapperEffect::WrapperEffect(vst::audioMasterCallback audioMaster, const WrapperSettings& settings)
-    : AudioEffectX(audioMaster, kNumWrapperPrograms,
-                   static_cast<VstInt32>(settings.params.size())),
+    : AudioEffectX(audioMaster, kNumWrapperPrograms, static_cast<VstInt32>(settings.params.size())),
       mSettings(settings),
       mValues(settings.params.size(), 0.0f) {
     setUniqueID(settings.uniqueID);
@@ -55,7 +54,8 @@ WrapperEffect::WrapperEffect(vst::audioMasterCallback audioMaster, const Wrapper
     // what the unit holds. Its values are the plug-in's until the unit's own arrive.
     curProgram = 0;
     mPrograms[0]->getAllParams(mValues.data());
-    for (VstInt32 i = 0; i < numParams; ++i) publishParameter(i, mValues[std::size_t(i)]);
+    for (VstInt32 i = 0; i < numParams; ++i)
+        publishParameter(i, mValues[std::size_t(i)]);
     setPollRunning(true);
 }
 
@@ -100,7 +100,7 @@ void WrapperEffect::process(float** inputs, float** outputs, VstInt32 sampleFram
 }
 
 vst::VstIntPtr WrapperEffect::vendorSpecific(VstInt32 lArg, VstIntPtr lArg2, void* ptrArg,
-                                        float floatArg) {
+                                             float floatArg) {
     if (mEditor && lArg == kVendorWheelA && lArg2 == kVendorWheelB)
         return mEditor->onWheel(floatArg) ? 1 : 0;
     return AudioEffectX::vendorSpecific(lArg, lArg2, ptrArg, floatArg);
@@ -299,9 +299,8 @@ void WrapperEffect::setParameterAutomated(VstInt32 index, float value) {
 }
 
 void WrapperEffect::getParameterName(VstInt32 index, char* text) {
-    const char* name = index >= 0 && index < numParams
-                           ? mSettings.params[std::size_t(index)].name
-                           : "default Param Name";
+    const char* name = index >= 0 && index < numParams ? mSettings.params[std::size_t(index)].name
+                                                       : "default Param Name";
     vst::copyHostText(text, name, vst::kVstMaxHostTextLen + 1);
 }
 
@@ -340,8 +339,10 @@ void WrapperEffect::getParameterDisplay(VstInt32 index, char* text) {
         const int position = indexOf(index);
         if (names && position >= 0 && position < static_cast<int>(names->size())) {
             std::string_view name = (*names)[std::size_t(position)];
-            while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
-            while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+            while (!name.empty() && name.front() == ' ')
+                name.remove_prefix(1);
+            while (!name.empty() && name.back() == ' ')
+                name.remove_suffix(1);
             vst::copyHostText(text, name, vst::kVstMaxHostTextLen + 1);
             return;
         }
@@ -349,7 +350,8 @@ void WrapperEffect::getParameterDisplay(VstInt32 index, char* text) {
     char value[kDisplayTextSize] = {};
     GetParamValueStrFromDevLib(value, index);
     const char* shown = value;
-    while (*shown == ' ') ++shown;
+    while (*shown == ' ')
+        ++shown;
     if (*shown) {
         vst::copyHostText(text, shown, vst::kVstMaxHostTextLen + 1);
         return;
@@ -389,8 +391,8 @@ void WrapperEffect::fillProgramsFromFactory() {
     const auto& factory = mSettings.factoryPrograms;
     for (std::size_t i = 0; i < mPrograms.size() && i < factory.size(); ++i) {
         std::vector<float> values(std::size_t(numParams), 0.0f);
-        std::copy_n(factory[i].values.begin(),
-                    std::min(factory[i].values.size(), values.size()), values.begin());
+        std::copy_n(factory[i].values.begin(), std::min(factory[i].values.size(), values.size()),
+                    values.begin());
         mPrograms[i]->setAllParams(values.data());
         mPrograms[i]->setName(factory[i].name);
     }
@@ -424,7 +426,8 @@ void WrapperEffect::setProgram(VstInt32 program) {
     curProgram = program;
     std::vector<float> values(static_cast<std::size_t>(numParams), 0.0f);
     mPrograms[std::size_t(program)]->getAllParams(values.data());
-    for (VstInt32 i = 0; i < numParams; ++i) setParameter(i, values[std::size_t(i)]);
+    for (VstInt32 i = 0; i < numParams; ++i)
+        setParameter(i, values[std::size_t(i)]);
     mLoadingProgram = false;
     PIPrgramLoadEnd();
 }

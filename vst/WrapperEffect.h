@@ -45,8 +45,7 @@ public:
     void processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) override;
     void process(float** inputs, float** outputs, VstInt32 sampleFrames) override;
     void resume() override { AudioEffectX::resume(); }
-    VstIntPtr vendorSpecific(VstInt32 lArg, VstIntPtr lArg2, void* ptrArg,
-                             float floatArg) override;
+    VstIntPtr vendorSpecific(VstInt32 lArg, VstIntPtr lArg2, void* ptrArg, float floatArg) override;
     bool getEffectName(char* name) override;
     bool getVendorString(char* text) override;
     bool getProductString(char* text) override;
@@ -152,7 +151,7 @@ private:
     int mDevPresetNum = 0;
     int mDevLibConnState = kMIDIConnState_Idle;
     bool mNamesHaveBeenInit = false;
-    int mUnitPosition = 0;    // the unit this instance drives (1-based), 0 without an AU
-    bool mUnitChosen = false;  // its Audio Unit was told so
+    int mUnitPosition = 0;             // the unit this instance drives (1-based), 0 without an AU
+    bool mUnitChosen = false;          // its Audio Unit was told so
     WrapperEditor* mEditor = nullptr;  // owned by the base (deleted with the effect)
 };

@@ -125,8 +125,8 @@ bool WrapperEffect::GetTemposFromDevLib(int& tempo1, int& tempo2) {
         tempo1 = *t;
         any = true;
     } else {
-        platform::trace("ERROR %s::GetTemposFromDevLib t1   mTarno_AU=%p  \n",
-                        mSettings.className, static_cast<void*>(GetAU()));
+        platform::trace("ERROR %s::GetTemposFromDevLib t1   mTarno_AU=%p  \n", mSettings.className,
+                        static_cast<void*>(GetAU()));
     }
     if (const auto t = au::getPropertyValue<std::int32_t>(GetAU(), kQovProperty_TempoEngine1)) {
         tempo2 = *t;

@@ -23,9 +23,9 @@ struct WrapperParam {
     const char* name;
     std::uint32_t auId;  // the Audio Unit parameter it stands for (plain index, global scope)
     WrapperParamKind kind;
-    float auMax;         // the Audio Unit's value for the host's 1.0
-    bool readBack;       // copied back from the Audio Unit in the full update
-    bool announced;      // the host is told when the unit changes it
+    float auMax;     // the Audio Unit's value for the host's 1.0
+    bool readBack;   // copied back from the Audio Unit in the full update
+    bool announced;  // the host is told when the unit changes it
 };
 
 struct WrapperFactoryProgram {

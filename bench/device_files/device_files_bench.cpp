@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "device/files/XMLPresetHelper.h"
 #include "device/base/DeviceTargets.h"
+#include "device/files/XMLPresetHelper.h"
 #include "device/library/XDeviceLibVanta.h"
 #include "device/protocol/XDeviceMsgVanta.h"
 #include "device/protocol/XMidiPortVanta.h"

@@ -59,10 +59,9 @@ void StartUpToNamesAndEditBufferWith(benchmark::State& state, sim::Personality p
 template <class Library>
 void StartUpToNamesAndEditBuffer(benchmark::State& state, sim::Personality personality,
                                  double prescribedPausesMs) {
-    StartUpToNamesAndEditBufferWith(state, std::move(personality), prescribedPausesMs,
-                                    [](device::LibraryOwner* owner) {
-                                        return std::make_unique<Library>(owner);
-                                    });
+    StartUpToNamesAndEditBufferWith(
+        state, std::move(personality), prescribedPausesMs,
+        [](device::LibraryOwner* owner) { return std::make_unique<Library>(owner); });
 }
 
 // One timer tick of a connected library with nothing to do.

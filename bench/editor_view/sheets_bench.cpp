@@ -1,8 +1,9 @@
 // Targets: a sheet shown for the first time (its window made from the nib, its popup filled with
-// the unit's names, shown over the editor's window, its first frame drawn) in under 10 ms; a full backup of the simulated
-// unit's memory costing under 5 ms of the editor's own CPU beyond the wire: the unit's dump frames
-// handed to the protocol layer as they arrive, written to a temporary file that then replaces the
-// chosen one. The view's tick that follows a running dump in its sheet is measured on its own.
+// the unit's names, shown over the editor's window, its first frame drawn) in under 10 ms; a full
+// backup of the simulated unit's memory costing under 5 ms of the editor's own CPU beyond the wire:
+// the unit's dump frames handed to the protocol layer as they arrive, written to a temporary file
+// that then replaces the chosen one. The view's tick that follows a running dump in its sheet is
+// measured on its own.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -56,7 +57,8 @@ void BM_BackupWholeMemory(benchmark::State& state) {
     const std::vector<sim::Bytes> frames = editor.unit().bulkDumpFrames();
     editor.unit().setSilent(true);
     std::size_t bytes = 0;
-    for (const sim::Bytes& f : frames) bytes += f.size();
+    for (const sim::Bytes& f : frames)
+        bytes += f.size();
     const fs::path folder =
         fs::temp_directory_path() / ("qv-sheets-bench-" + std::to_string(::getpid()));
     fs::create_directories(folder);

@@ -31,12 +31,13 @@ std::unique_ptr<ui::Window> editorWindow() {
         "image=\"images/checker.png\"/>\n";
     for (int p = 0; p < 40; ++p) {
         const int x = 10 + (p % 12) * 57, y = 40 + (p / 12) * 110;
-        xml += "<control kind=\"static-text\" id=\"AUid/" + std::to_string(66000 + p) +
-               "\" x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
+        xml += "<control kind=\"static-text\" id=\"AUid/" + std::to_string(66000 + p) + "\" x=\"" +
+               std::to_string(x) + "\" y=\"" + std::to_string(y) +
                "\" width=\"54\" height=\"12\" text=\"Param " + std::to_string(p) +
                "\" font=\"mini\" color=\"#ffffff\" justification=\"center\"/>\n"
-               "<control kind=\"knob\" id=\"AUid/" + std::to_string(65000 + p) + "\" x=\"" +
-               std::to_string(x + 3) + "\" y=\"" + std::to_string(y + 14) +
+               "<control kind=\"knob\" id=\"AUid/" +
+               std::to_string(65000 + p) + "\" x=\"" + std::to_string(x + 3) + "\" y=\"" +
+               std::to_string(y + 14) +
                "\" width=\"48\" height=\"48\" min=\"0\" max=\"127\" value=\"" +
                std::to_string(p * 3) + "\"/>\n";
     }

@@ -7,11 +7,11 @@
 
 #include "bench/device_library/library_bench_support.h"
 #include "bench/editor_view/view_bench_support.h"
-#include "device/library/XDeviceLibVantaMode.h"
 #include "boundary/EditorAUProperties.h"
+#include "device/library/XDeviceLibVantaMode.h"
 #include "editor/au/EditorAUVanta.h"
-#include "editor/view/EditorAUViewVanta.h"
 #include "editor/builds/EditorBuildSettings.h"
+#include "editor/view/EditorAUViewVanta.h"
 #include "platform/au/audio_unit.h"
 #include "platform/four_char_code.h"
 #include "platform/ui/ui.h"
@@ -78,7 +78,8 @@ void BuildArgs(benchmark::internal::Benchmark* b) {
 void BM_StartUpToNamesAndEditBuffer(benchmark::State& state) {
     const Build& build = Use(state);
     library_bench::StartUpToNamesAndEditBufferWith(
-        state, UnitFor(build), 0, [&](device::LibraryOwner* owner) { return LibraryFor(build, owner); });
+        state, UnitFor(build), 0,
+        [&](device::LibraryOwner* owner) { return LibraryFor(build, owner); });
     Name(state);
 }
 BENCHMARK(BM_StartUpToNamesAndEditBuffer)

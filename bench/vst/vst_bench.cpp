@@ -54,9 +54,9 @@ void BM_ProcessReplacing512(benchmark::State& state, const Plugin& plugin) {
     }
     state.SetItemsProcessed(state.iterations() * kFrames);
     state.SetBytesProcessed(state.iterations() * kFrames * 4 * sizeof(float));
-    state.counters["ns_per_frame"] = benchmark::Counter(
-        double(state.iterations()) * kFrames, benchmark::Counter::kIsRate |
-                                                  benchmark::Counter::kInvert);
+    state.counters["ns_per_frame"] =
+        benchmark::Counter(double(state.iterations()) * kFrames,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK_CAPTURE(BM_ProcessReplacing512, APelko, kAPelko);
 BENCHMARK_CAPTURE(BM_ProcessReplacing512, ATarno, kATarno);
@@ -80,9 +80,9 @@ void BM_ProcessReplacing512FromMemory(benchmark::State& state, const Plugin& plu
         block = (block + 1) % kBlocks;
     }
     state.SetBytesProcessed(state.iterations() * kFrames * 4 * sizeof(float));
-    state.counters["ns_per_frame"] = benchmark::Counter(
-        double(state.iterations()) * kFrames, benchmark::Counter::kIsRate |
-                                                  benchmark::Counter::kInvert);
+    state.counters["ns_per_frame"] =
+        benchmark::Counter(double(state.iterations()) * kFrames,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK_CAPTURE(BM_ProcessReplacing512FromMemory, APelko, kAPelko);
 BENCHMARK_CAPTURE(BM_ProcessReplacing512FromMemory, ATarno, kATarno);
@@ -108,8 +108,12 @@ void BM_ParameterChangeToWire(benchmark::State& state, const Plugin& plugin) {
     }
     state.counters["ready"] = host->automations().empty() ? 0 : 1;
 }
-BENCHMARK_CAPTURE(BM_ParameterChangeToWire, APelko, kAPelko)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK_CAPTURE(BM_ParameterChangeToWire, ATarno, kATarno)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK_CAPTURE(BM_ParameterChangeToWire, APelko, kAPelko)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_ParameterChangeToWire, ATarno, kATarno)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // The yardstick: dlopen of a shared library with nothing in it, a symbol looked up, dlclose.
 void BM_LoadTrivialLibrary(benchmark::State& state) {
@@ -154,11 +158,13 @@ BENCHMARK_CAPTURE(BM_LoadToFirstAnswer, ATarno, kATarno)
 void BM_LoadEightWithUnits(benchmark::State& state, const Plugin& plugin) {
     platform::ScopedTraceCapture quiet;
     std::vector<std::unique_ptr<sim::SimulatedUnit>> units;
-    for (int i = 0; i < 8; ++i) units.push_back(std::make_unique<sim::SimulatedUnit>(plugin.unit()));
+    for (int i = 0; i < 8; ++i)
+        units.push_back(std::make_unique<sim::SimulatedUnit>(plugin.unit()));
     platform::midi::bus::waitUntilIdle();
     for (auto _ : state) {
         std::vector<std::unique_ptr<vsthost::PluginHost>> hosts;
-        for (int i = 0; i < 8; ++i) hosts.push_back(load(plugin));
+        for (int i = 0; i < 8; ++i)
+            hosts.push_back(load(plugin));
         benchmark::DoNotOptimize(hosts.back()->dispatch(vst::effGetVendorVersion));
         state.PauseTiming();
         hosts.clear();

@@ -19,8 +19,8 @@
 #include <string_view>
 #include <vector>
 
-#include "device/files/preset_file_layout.h"
 #include "device/base/DeviceStatus.h"
+#include "device/files/preset_file_layout.h"
 #include "device/files/preset_library.h"
 #include "device/protocol/preset_program.h"
 

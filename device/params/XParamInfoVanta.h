@@ -16,7 +16,6 @@
 #include "device/params/param_table_set.h"
 #include "device/tables/qel_param_table.h"
 
-
 class XParamInfoVanta : public XParamInfoBase {
 public:
     // The library answers which routing is in force (for the effect-type lists); it may be null,

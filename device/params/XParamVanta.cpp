@@ -43,7 +43,8 @@ float feedbackGain(float size, float seconds) {
 
 // The effect-type position of the processor at `position`, as a row of a reverb table with `rows`
 // rows; none when the library has no type selector there or the position has no row.
-std::optional<std::size_t> reverbRow(device::ParamLibrary* library, int position, std::size_t rows) {
+std::optional<std::size_t> reverbRow(device::ParamLibrary* library, int position,
+                                     std::size_t rows) {
     float type = 0;
     if (!library ||
         !library->GetScaledParamValueFromIDPosition(kParamID_EffectType, position, &type, 0) ||

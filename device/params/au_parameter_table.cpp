@@ -78,7 +78,7 @@ platform::au::ParameterInfo MakeAUParameterInfo(const char* name, const char* sh
     info.minValue = min;
     info.maxValue = max;
     info.defaultValue = defaultValue;
-    info.flags =
-        au::parameterFlag::isReadable | au::parameterFlag::isWritable | au::parameterFlag::hasNameString;
+    info.flags = au::parameterFlag::isReadable | au::parameterFlag::isWritable |
+                 au::parameterFlag::hasNameString;
     return info;
 }

@@ -22,6 +22,6 @@ const ParamTableSet& VantaStereoParamTables() {
 
 const ParamTableSet& VantaSurroundParamTables() {
     static const ParamTableSet set{s_VantaSurroundRowChanges, s_AUParamInfoArray_SS, ppVal_EModeSS,
-                                   EffectLists::surround,     DisplayTexts::vanta,    true};
+                                   EffectLists::surround,     DisplayTexts::vanta,   true};
     return set;
 }

@@ -23,10 +23,10 @@
 #include <string>
 
 #include "device/base/DeviceStatus.h"
+#include "device/protocol/XDeviceMsgIDs.h"
 #include "device/protocol/damage_log.h"
 #include "device/protocol/preset_program.h"
 #include "device/protocol/protocol_listener.h"
-#include "device/protocol/XDeviceMsgIDs.h"
 #include "platform/midi/midi.h"
 
 class XMidiPortVanta;

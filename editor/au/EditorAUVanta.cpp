@@ -17,9 +17,8 @@ namespace cf = platform::cf;
 using platform::operator""_4cc;
 
 EditorAUVanta::EditorAUVanta(au::ComponentInstance inComponentInstance)
-    : EditorAUVanta(inComponentInstance, [](EditorAUVanta* owner) {
-          return CurrentEditorBuild().MakeLibrary(owner);
-      }) {}
+    : EditorAUVanta(inComponentInstance,
+                    [](EditorAUVanta* owner) { return CurrentEditorBuild().MakeLibrary(owner); }) {}
 
 EditorAUVanta::EditorAUVanta(au::ComponentInstance inComponentInstance, LibraryMaker makeLibrary)
     : AUEffectBase(inComponentInstance, true) {

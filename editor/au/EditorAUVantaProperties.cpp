@@ -3,9 +3,9 @@
 #include <cstring>
 #include <memory>
 
+#include "boundary/EditorAUProperties.h"
 #include "device/library/XDeviceLibVanta.h"
 #include "device/params/XParamInfoVanta.h"
-#include "boundary/EditorAUProperties.h"
 #include "editor/au/EditorAUVanta.h"
 #include "editor/builds/EditorBuildSettings.h"
 #include "platform/cf/file_ref.h"

@@ -1,7 +1,7 @@
 #include "editor/controls/ParameterTextSource.h"
 
-#include "device/params/au_parameter_table.h"
 #include "boundary/EditorAUProperties.h"
+#include "device/params/au_parameter_table.h"
 #include "platform/au/audio_unit.h"
 #include "platform/ui/kit/kit_view.h"
 
@@ -24,7 +24,7 @@ bool ParameterTextSource::Fetch(std::string& text) const {
     else if (mSelector == kShowValue)
         id = kQovProperty_ParamValueTextBase + static_cast<au::PropertyId>(mParamIndex);
     else
-        return true;                     // another selector keeps the text it has
+        return true;  // another selector keeps the text it has
     // Read into a string of its own: a converter that has no text for the value writes nothing,
     // and the control must then show nothing, not the text another parameter (the control's old
     // type) left in its buffer. A failed read leaves the text as it was.

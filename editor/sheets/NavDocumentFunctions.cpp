@@ -86,8 +86,7 @@ void NavEventProc(ui::NavEventCallbackMessage message, ui::FileDialog& dialog,
 }
 
 NavStatus DoFSRefSave(const ui::NavReply& reply) {
-    if (!reply.validRecord || reply.saveFolder.empty() ||
-        !ui::isPlainFileName(reply.saveFileName))
+    if (!reply.validRecord || reply.saveFolder.empty() || !ui::isPlainFileName(reply.saveFileName))
         return bdNamErr;
     const cf::FileRef file(reply.saveFolder / reply.saveFileName);
     std::error_code ec;

@@ -35,11 +35,10 @@ NibSource NibSource::ForView(const ui::CAUCarbonViewNib& view) {
     const platform::cf::Bundle* bundle = view.GetBundle();
     std::optional<ui::Nib> nib;
     if (view.GetNib()) nib = *view.GetNib();
-    return NibSource(view.GetBundleIdentifier().empty() ? view.GetBundleID()
-                                                        : view.GetBundleIdentifier(),
-                     view.GetWindowNibName(),
-                     bundle ? bundle->resourcesFolder() : std::filesystem::path(), std::move(nib),
-                     &view.GetClassScope(), view.GetImages());
+    return NibSource(
+        view.GetBundleIdentifier().empty() ? view.GetBundleID() : view.GetBundleIdentifier(),
+        view.GetWindowNibName(), bundle ? bundle->resourcesFolder() : std::filesystem::path(),
+        std::move(nib), &view.GetClassScope(), view.GetImages());
 }
 
 std::unique_ptr<ui::Window> NibSource::CreateWindow(std::string_view name,
@@ -59,9 +58,9 @@ std::unique_ptr<ui::Window> NibSource::CreateWindow(std::string_view name,
     if (mScope) active.emplace(*mScope);
     auto window = mNib->createWindow(name);
     if (!window) {
-        platform::trace("ERROR %s::CreateNibSheetWindow   no window \"%s\" in the nib \"%s\": %s \n",
-                        whoText.c_str(), nameText.c_str(), mNibName.c_str(),
-                        window.error().c_str());
+        platform::trace(
+            "ERROR %s::CreateNibSheetWindow   no window \"%s\" in the nib \"%s\": %s \n",
+            whoText.c_str(), nameText.c_str(), mNibName.c_str(), window.error().c_str());
         return nullptr;
     }
     return window.take();
@@ -144,8 +143,7 @@ void PopupMenuTarget::InsertItem(const std::string& text, int afterItem) {
 
 // --- NibSheet
 
-NibSheet::NibSheet(NibSource source, ui::Window* parent, XDeviceLibBase* lib,
-                   std::string className)
+NibSheet::NibSheet(NibSource source, ui::Window* parent, XDeviceLibBase* lib, std::string className)
     : mSource(std::move(source)),
       mParentWindow(parent),
       mDevLib(lib),

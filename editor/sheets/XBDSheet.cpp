@@ -1,8 +1,8 @@
 #include "editor/sheets/XBDSheet.h"
 
 #include "device/library/XDeviceLibBase.h"
-#include "editor/view/EditorAUViewControlIDs.h"
 #include "editor/sheets/SheetControlIDs.h"
+#include "editor/view/EditorAUViewControlIDs.h"
 #include "platform/trace/trace.h"
 
 namespace ui = platform::ui;

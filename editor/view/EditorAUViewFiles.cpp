@@ -11,10 +11,10 @@
 #include <cctype>
 
 #include "device/library/XDeviceLibVanta.h"
-#include "editor/view/EditorAUViewVanta.h"
 #include "editor/builds/EditorBuildSettings.h"
 #include "editor/sheets/XBDSheet.h"
 #include "editor/sheets/XUpdateSheet.h"
+#include "editor/view/EditorAUViewVanta.h"
 #include "platform/cf/utf8.h"
 #include "platform/trace/trace.h"
 
@@ -84,8 +84,8 @@ EditorAUViewVanta::OSStatus EditorAUViewVanta::RunFileDialog(ui::FileDialogOptio
     options.parent = GetCarbonWindow();
     std::weak_ptr<int> alive = mAliveToken;
     auto dialog = ui::FileDialog::create(
-        std::move(options), [this, alive, callback](ui::NavEventCallbackMessage message,
-                                                    ui::FileDialog& d) {
+        std::move(options),
+        [this, alive, callback](ui::NavEventCallbackMessage message, ui::FileDialog& d) {
             if (alive.expired()) return;  // the view went while its dialog was open
             (this->*callback)(message, d);
         });
@@ -235,8 +235,7 @@ EditorAUViewVanta::OSStatus EditorAUViewVanta::SaveBulkDumpFile(const ui::NavRep
     // Idle follows it in the bulk-dump sheet and shows how it ended.
     lib->SaveBulkDumpFile(*file);
     mBackupWatched = true;
-    return lib->GetBulkDumpResult().outcome == BulkDumpResult::Outcome::refused ? ioErr
-                                                                               : ui::noErr;
+    return lib->GetBulkDumpResult().outcome == BulkDumpResult::Outcome::refused ? ioErr : ui::noErr;
 }
 
 EditorAUViewVanta::OSStatus EditorAUViewVanta::OpenBulkDumpFile(const ui::NavReply& reply) {
@@ -254,9 +253,8 @@ EditorAUViewVanta::OSStatus EditorAUViewVanta::OpenBulkDumpFile(const ui::NavRep
     const BulkDumpResult& result = lib->GetBulkDumpResult();
     if (result.outcome == BulkDumpResult::Outcome::refused) {
         ui::runStandardAlert(ui::AlertType::stop, kRestoreErrorTitle,
-                             "The unit's memory was not restored from \xE2\x80\x9C" +
-                                 file->name() + "\xE2\x80\x9D: " +
-                                 device::StatusText(result.why.status) + ".");
+                             "The unit's memory was not restored from \xE2\x80\x9C" + file->name() +
+                                 "\xE2\x80\x9D: " + device::StatusText(result.why.status) + ".");
         return ioErr;
     }
     // The restore goes out for a while; Idle shows how it ended.

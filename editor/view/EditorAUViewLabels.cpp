@@ -1,8 +1,8 @@
 // The parameter texts: every label and value text of the nib learns the Audio Unit and whether it
 // shows its parameter's label or its value text; from then on it draws that text by itself.
-#include "editor/view/EditorAUViewVanta.h"
 #include "editor/controls/ParameterTextControl.h"
 #include "editor/controls/TTransparentEditText_Vanta.h"
+#include "editor/view/EditorAUViewVanta.h"
 
 namespace ui = platform::ui;
 

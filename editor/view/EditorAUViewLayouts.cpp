@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "boundary/EditorAUProperties.h"
-#include "editor/view/EditorAUViewVanta.h"
 #include "editor/controls/TImagePopup.h"
+#include "editor/view/EditorAUViewVanta.h"
 #include "platform/au/audio_unit.h"
 #include "platform/trace/trace.h"
 #include "platform/ui/kit/image_cache.h"

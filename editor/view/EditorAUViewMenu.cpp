@@ -3,13 +3,13 @@
 #include <array>
 
 #include "device/library/XDeviceLibVanta.h"
-#include "editor/view/EditorAUViewVanta.h"
 #include "editor/sheets/XBDSheet.h"
 #include "editor/sheets/XErrorSheet.h"
 #include "editor/sheets/XMessageErrorSheet.h"
 #include "editor/sheets/XNameSheets.h"
 #include "editor/sheets/XSetupDrawer.h"
 #include "editor/sheets/XUpdateSheet.h"
+#include "editor/view/EditorAUViewVanta.h"
 #include "platform/trace/trace.h"
 
 namespace ui = platform::ui;

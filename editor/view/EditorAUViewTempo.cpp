@@ -8,9 +8,9 @@
 #include <span>
 
 #include "device/params/XParamVanta.h"
-#include "editor/view/EditorAUViewVanta.h"
 #include "editor/controls/TImagePopup.h"
 #include "editor/controls/TLedPushButton.h"
+#include "editor/view/EditorAUViewVanta.h"
 #include "platform/trace/trace.h"
 
 namespace ui = platform::ui;

@@ -21,9 +21,9 @@
 #include <utility>
 #include <vector>
 
+#include "editor/builds/EditorBuildSettings.h"
 #include "editor/view/EditorAUViewControlIDs.h"
 #include "editor/view/EditorAUViewLayouts.h"
-#include "editor/builds/EditorBuildSettings.h"
 #include "platform/cf/file_ref.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/kit/au_carbon_view_nib.h"

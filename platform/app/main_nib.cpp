@@ -321,8 +321,8 @@ ParsedNib parseNib(std::string_view xml, const std::string& sourceName, ui::Imag
                         std::string("unknown element <") + child.name() + ">");
         }
     }
-    auto windows = ui::Nib::loadString(xml, sourceName, std::move(images),
-                                       {kMenuBarElement, kObjectElement});
+    auto windows =
+        ui::Nib::loadString(xml, sourceName, std::move(images), {kMenuBarElement, kObjectElement});
     if (!windows) throw Failure{NibFault::window, windows.error()};
     nib.windows = windows.take();
     if (!nib.menuWindow.empty() && !nib.windows->hasWindow(nib.menuWindow))

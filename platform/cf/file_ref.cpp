@@ -65,8 +65,8 @@ int createNewFile(const std::filesystem::path& stem, std::filesystem::path* made
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         std::filesystem::path candidate = stem;
         candidate += "-" + unguessableTag();
-        const int fd = ::open(candidate.c_str(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int fd =
+            ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0) {
             *made = candidate;
             return fd;

@@ -622,7 +622,7 @@ private:
     std::mutex mRefreshMutex;
     std::mutex mListMutex;  // the directory
     EndpointDirectory mDirectory;
-    std::vector<EndpointRef> mLastTold;  // the backend's thread only, once running
+    std::vector<EndpointRef> mLastTold;     // the backend's thread only, once running
     std::atomic<bool> mReconnected{false};  // a source's connection was made again
 
     std::thread mThread;

@@ -228,8 +228,8 @@ public:
                     continue;
                 if ((snd_seq_port_info_get_capability(port) & wanted) != wanted) continue;
                 const char* portName = snd_seq_port_info_get_name(port);
-                names.push_back({alsaListedName(snd_seq_client_info_get_name(client), portName,
-                                                c, snd_seq_port_info_get_port(port)),
+                names.push_back({alsaListedName(snd_seq_client_info_get_name(client), portName, c,
+                                                snd_seq_port_info_get_port(port)),
                                  portName});
             }
         }

@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -95,7 +95,8 @@ public:
 
     WatchId addFdWatch(int fd, FdWatchCallbacks callbacks) {
         const WatchId id = mNextWatchId++;
-        mWatches.emplace(id, WatchEntry{fd, std::make_shared<FdWatchCallbacks>(std::move(callbacks))});
+        mWatches.emplace(id,
+                         WatchEntry{fd, std::make_shared<FdWatchCallbacks>(std::move(callbacks))});
         return id;
     }
 
@@ -258,8 +259,8 @@ public:
                     until = std::chrono::steady_clock::now() + left;
             }
         }
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-            until - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
         const int timeout = static_cast<int>(std::clamp<long long>(left.count(), 0, 60'000));
         std::vector<pollfd> fds{{mWakeFd, POLLIN, 0}};
         for (const auto& [id, w] : mWatches)
@@ -288,7 +289,8 @@ private:
     std::deque<Task> mPosted;
     bool mWakeRequested = false;
 
-    // Signalled by every post and wake request; never closed (the loop lives as long as the process).
+    // Signalled by every post and wake request; never closed (the loop lives as long as the
+    // process).
     int mWakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     std::map<WatchId, WatchEntry> mWatches;
     WatchId mNextWatchId = 1;

@@ -1,9 +1,10 @@
 // The process's main loop: timers, work posted from other threads, run/quit.
 //
 // Everything the system does runs on this loop. An exception escaping a timer callback or posted
-// work is reported as an ERROR trace line and the loop goes on. Other threads (the MIDI thread) hand work over
-// with post(); it runs on the loop in posting order. Timers fire on the loop according to the
-// installed clock (clock.h): with the manual clock they fire only when advance() moves time on.
+// work is reported as an ERROR trace line and the loop goes on. Other threads (the MIDI thread)
+// hand work over with post(); it runs on the loop in posting order. Timers fire on the loop
+// according to the installed clock (clock.h): with the manual clock they fire only when advance()
+// moves time on.
 #pragma once
 
 #include <chrono>

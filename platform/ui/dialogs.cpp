@@ -113,8 +113,8 @@ Status FileDialog::run() {
             return errWindowHasSheet;
         }
         const Size size = person ? FilePanel::kSize : Size{440, 260};
-        mSheet = std::make_unique<Window>(WindowClass::sheet, kWindowNoAttributes,
-                                          Rect{{0, 0}, size});
+        mSheet =
+            std::make_unique<Window>(WindowClass::sheet, kWindowNoAttributes, Rect{{0, 0}, size});
         mSheet->setName(mOptions.kind == FileDialogKind::getFile ? "open-dialog" : "save-dialog");
         mSheet->setTitle(mOptions.message);
     }
@@ -122,8 +122,8 @@ Status FileDialog::run() {
     mSelf = shared_from_this();
     std::weak_ptr<FileDialog> weak = mSelf;
     if (mSheet)
-        mParentGone = mSheet->installEventHandler(
-            {kEventClassWindow, kEventWindowClosed}, [this](Event&) {
+        mParentGone =
+            mSheet->installEventHandler({kEventClassWindow, kEventWindowClosed}, [this](Event&) {
                 finish(FileDialogAnswer::cancel());
                 return noErr;
             });
@@ -133,7 +133,7 @@ Status FileDialog::run() {
             mPanelWindow = std::make_unique<Window>(WindowClass::floating, kWindowNoAttributes,
                                                     Rect{{200, 120}, FilePanel::kSize});
             mPanelWindow->setName(mOptions.kind == FileDialogKind::getFile ? "open-dialog"
-                                                                            : "save-dialog");
+                                                                           : "save-dialog");
             w = mPanelWindow.get();
         }
         // The answer is taken on the loop, after the panel's own event handling has ended.

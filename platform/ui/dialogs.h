@@ -182,7 +182,7 @@ private:
     EventHandlerRegistration mParentGone;  // the sheet is closed with its parent
     std::shared_ptr<FilePanel> mPanel;     // the person's panel on an interactive display
     std::unique_ptr<Window> mPanelWindow;  // its window when the dialog is not a sheet
-    std::shared_ptr<FileDialog> mSelf;  // keeps a running dialog alive
+    std::shared_ptr<FileDialog> mSelf;     // keeps a running dialog alive
 };
 
 // True when `name` is a plain file name (no folder parts, no "." or "..", no NUL).

@@ -60,11 +60,11 @@ inline constexpr EventParamName kEventParamDirectObject = "----"_4cc;
 inline constexpr EventParamName kEventParamMouseLocation = "mloc"_4cc;
 inline constexpr EventParamName kEventParamKeyModifiers = "kmod"_4cc;
 inline constexpr EventParamName kEventParamControlPart = "cprt"_4cc;
-inline constexpr EventParamName kEventParamKeyText = "ktxt"_4cc;  // UTF-8 text of a key
+inline constexpr EventParamName kEventParamKeyText = "ktxt"_4cc;    // UTF-8 text of a key
 inline constexpr EventParamName kEventParamKeySymbol = "ksym"_4cc;  // KeyInput::symbol
 inline constexpr EventParamName kEventParamKeyCode = "kcod"_4cc;
 inline constexpr EventParamName kEventParamWindowRef = "wind"_4cc;
-inline constexpr EventParamName kEventParamClickCount = "ccnt"_4cc;      // int
+inline constexpr EventParamName kEventParamClickCount = "ccnt"_4cc;       // int
 inline constexpr EventParamName kEventParamMouseWheelDelta = "mwdl"_4cc;  // int
 
 // The commands of a dialog's OK and Cancel buttons: Return presses the first, Escape the second.

@@ -12,8 +12,8 @@
 #include "platform/cf/file_ref.h"
 #include "platform/cf/utf8.h"
 #include "platform/sanitizers.h"
-#include "platform/ui/font_caches.h"
 #include "platform/ui/control_data.h"
+#include "platform/ui/font_caches.h"
 
 namespace platform::ui {
 

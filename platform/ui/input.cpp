@@ -238,8 +238,8 @@ bool keyDown(Window& window, const KeyInput& key) {
     }
     // A key nobody took: Return presses the window's OK button, Escape its Cancel button.
     if (key.code == kKeyReturn || key.code == kKeyEscape)
-        if (View* button = window.findButton(key.code == kKeyReturn ? kHICommandOK
-                                                                    : kHICommandCancel)) {
+        if (View* button =
+                window.findButton(key.code == kKeyReturn ? kHICommandOK : kHICommandCancel)) {
             deliverHit(*button, kControlButtonPart, key.modifiers);
             return true;
         }

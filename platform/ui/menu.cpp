@@ -19,8 +19,9 @@ MenuItemIndex Menu::appendItem(std::string text, MenuItemAttributes attributes, 
 MenuItemIndex Menu::insertItem(std::string text, MenuItemIndex afterItem,
                                MenuItemAttributes attributes, CommandID command) {
     const int at = std::clamp(afterItem, 0, countItems());
-    mItems.insert(mItems.begin() + at, Item{std::move(text), attributes, command,
-                                            (attributes & kMenuItemAttrDisabled) == 0, {}});
+    mItems.insert(
+        mItems.begin() + at,
+        Item{std::move(text), attributes, command, (attributes & kMenuItemAttrDisabled) == 0, {}});
     return at + 1;
 }
 

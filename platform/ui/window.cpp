@@ -333,8 +333,7 @@ void Window::advanceKeyboardFocus(bool backwards) {
 View* Window::findButton(CommandID command) {
     View* found = nullptr;
     mRoot->forEach([&](View& v) {
-        if (v.commandID() == command && v.isVisibleInWindow() && v.isActiveAndEnabled())
-            found = &v;
+        if (v.commandID() == command && v.isVisibleInWindow() && v.isActiveAndEnabled()) found = &v;
         return found == nullptr;
     });
     return found;

@@ -187,8 +187,7 @@ std::string readHostText(const char* source, std::size_t limit) {
     return std::string(source, ::strnlen(source, limit));
 }
 
-AudioEffect::AudioEffect(audioMasterCallback audioMaster, VstInt32 numPrograms,
-                         VstInt32 numParams)
+AudioEffect::AudioEffect(audioMasterCallback audioMaster, VstInt32 numPrograms, VstInt32 numParams)
     : mLink(std::make_shared<EffectLink>(audioMaster, numParams)),
       audioMaster(audioMaster),
       numPrograms(numPrograms),
@@ -393,8 +392,8 @@ VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr va
         case effGetProductString: {
             if (!text) return 0;
             bool ok = false;
-            const std::size_t capacity = opcode == effGetEffectName ? kVstMaxEffectNameLen
-                                                                    : kVstMaxVendorStrLen;
+            const std::size_t capacity =
+                opcode == effGetEffectName ? kVstMaxEffectNameLen : kVstMaxVendorStrLen;
             text[0] = 0;
             textCall(text, capacity, [&](char* b) {
                 ok = opcode == effGetEffectName     ? getEffectName(b)

@@ -172,8 +172,7 @@ public:
     // 1 yes, -1 no, 0 don't know.
     virtual VstInt32 canDo(const char* /*text*/) { return 0; }
     virtual VstPlugCategory getPlugCategory() { return kPlugCategUnknown; }
-    virtual bool getProgramNameIndexed(VstInt32 /*category*/, VstInt32 /*index*/,
-                                       char* /*text*/) {
+    virtual bool getProgramNameIndexed(VstInt32 /*category*/, VstInt32 /*index*/, char* /*text*/) {
         return false;
     }
     virtual bool canParameterBeAutomated(VstInt32 /*index*/) { return true; }

@@ -8,8 +8,8 @@
 // Made by the plug-in: its effect object, built with the host's callback.
 platform::vst::AudioEffect* createEffectInstance(platform::vst::audioMasterCallback audioMaster);
 
-#define QV_VST_PLUGIN_MAIN()                                                                     \
-    extern "C" __attribute__((visibility("default"))) platform::vst::AEffect* VSTPluginMain(    \
-        platform::vst::audioMasterCallback audioMaster) {                                        \
-        return platform::vst::pluginMain(audioMaster, &createEffectInstance);                    \
+#define QV_VST_PLUGIN_MAIN()                                                                 \
+    extern "C" __attribute__((visibility("default"))) platform::vst::AEffect* VSTPluginMain( \
+        platform::vst::audioMasterCallback audioMaster) {                                    \
+        return platform::vst::pluginMain(audioMaster, &createEffectInstance);                \
     }

@@ -83,9 +83,7 @@ protected:
     void OpenView(au::ComponentInstance unit) { ASSERT_EQ(OpenViewOfWidth(unit, 840), au::noErr); }
     // Connected with the names in, and the view has run a while on them.
     bool ViewReady(au::ComponentInstance unit) {
-        return runUntil([&] {
-                   return connected(unit) && !UserNames(unit).empty();
-               }) &&
+        return runUntil([&] { return connected(unit) && !UserNames(unit).empty(); }) &&
                (settle(40), true);
     }
 };
@@ -199,9 +197,9 @@ TEST_P(BuildSheets, TheDrawersFaderReachesTheAudioUnit) {
     EXPECT_EQ(drawer.drawerTrailingOffset(), GetParam().drawerOffset);
     float* block = nullptr;
     std::uint32_t size = sizeof block;
-    ASSERT_EQ(au::getProperty(unit, kQovProperty_HardwareInsertBlock, au::kScopeGlobal, 1, &block,
-                              &size),
-              au::noErr);
+    ASSERT_EQ(
+        au::getProperty(unit, kQovProperty_HardwareInsertBlock, au::kScopeGlobal, 1, &block, &size),
+        au::noErr);
     ASSERT_NE(block, nullptr);
     ui::View* fader = drawer.findByID(kSendGain);
     ASSERT_NE(fader, nullptr);

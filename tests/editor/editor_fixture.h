@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "device/library/XDeviceLibBase.h"
 #include "boundary/EditorAUProperties.h"
+#include "device/library/XDeviceLibBase.h"
 #include "platform/au/audio_unit.h"
 #include "platform/au/registry.h"
 #include "platform/midi/virtual_bus.h"

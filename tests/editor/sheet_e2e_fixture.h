@@ -32,8 +32,8 @@ protected:
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string("qv-e2e-sheets-") + info->name();
         std::replace(name.begin(), name.end(), '/', '_');
-        mFolder = std::filesystem::path(::testing::TempDir()) /
-                  (name + "-" + std::to_string(::getpid()));
+        mFolder =
+            std::filesystem::path(::testing::TempDir()) / (name + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(mFolder);
         std::filesystem::create_directories(mFolder);
     }
@@ -81,9 +81,8 @@ protected:
     void FillAndOK(int item, const std::string& name) {
         ui::Window* sheet = Sheet();
         ASSERT_NE(sheet, nullptr);
-        ui::ScopedPopupMenuResponder choose([item](const ui::Menu&, ui::MenuItemIndex) {
-            return item;
-        });
+        ui::ScopedPopupMenuResponder choose(
+            [item](const ui::Menu&, ui::MenuItemIndex) { return item; });
         ASSERT_TRUE(ui::input::choosePopupItem(*sheet->findByID(kPopup), item));
         ui::View* field = sheet->findByID(kName);
         if (field->isVisible()) {

@@ -86,7 +86,8 @@ protected:
     // Hides whatever sheet the window shows and answers a dialog still waiting.
     void DismissSheets() {
         Drain();
-        while (ui::Window* sheet = Sheet()) sheet->hideSheet();
+        while (ui::Window* sheet = Sheet())
+            sheet->hideSheet();
     }
 
     fs::path mFolder;

@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "editor/view/EditorAUViewControlIDs.h"
 #include "editor/sheets/NibSheet.h"
 #include "editor/sheets/SheetControlIDs.h"
 #include "editor/sheets/XBDSheet.h"
@@ -19,6 +18,7 @@
 #include "editor/sheets/XNameSheets.h"
 #include "editor/sheets/XSetupDrawer.h"
 #include "editor/sheets/XUpdateSheet.h"
+#include "editor/view/EditorAUViewControlIDs.h"
 #include "platform/ui/kit/image_cache.h"
 #include "platform/ui/ui.h"
 
@@ -56,12 +56,16 @@ inline void CheckSheetWindows(const editor_sheets::NibSource& source,
         {es::XDevSelectSheet::kWindowName, ui::WindowClass::sheet, nameControls, {ok, cancel}},
         {es::XBDSheet::kWindowName,
          ui::WindowClass::sheet,
-         {{controlID_bdprog, 0}, {es::kBulkDumpText, 0}, {es::kBulkDumpOK, ok},
+         {{controlID_bdprog, 0},
+          {es::kBulkDumpText, 0},
+          {es::kBulkDumpOK, ok},
           {es::kBulkDumpCancel, cancel}},
          {cancel}},
         {es::XUpdateSheet::kWindowName,
          ui::WindowClass::sheet,
-         {{es::kProgressBarControlID, 0}, {es::kTextIDSuc, 0}, {es::kTextIDFailed, 0},
+         {{es::kProgressBarControlID, 0},
+          {es::kTextIDSuc, 0},
+          {es::kTextIDFailed, 0},
           {es::kUpdateSheetOK, ok}},
          {ok}},
         {es::XErrorSheet::kWindowName, ui::WindowClass::sheet, errorControls, {ok}},
@@ -104,9 +108,7 @@ inline void CheckSheetWindows(const editor_sheets::NibSource& source,
         // Every picture it draws is in the bundle.
         window->rootView().forEach([&](ui::View& v) {
             if (const auto* picture = dynamic_cast<ui::Picture*>(&v)) {
-                EXPECT_NE(ui::TImageCache::GetImage(images.get(),
-                                                    picture->imageName()),
-                          nullptr)
+                EXPECT_NE(ui::TImageCache::GetImage(images.get(), picture->imageName()), nullptr)
                     << picture->imageName();
             }
             return true;

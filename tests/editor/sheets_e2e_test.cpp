@@ -56,14 +56,16 @@ TEST_F(EditorSheets, StoreAndRenameChangeTheUnitsPresetsAndTheEditorsNames) {
     FillAndOK(5, "Bright Room");
     EXPECT_EQ(sim.preset(sim::kBankUser, 4)->name, "Bright Room");
     EXPECT_EQ(sim.preset(sim::kBankUser, 4)->params, program);
-    EXPECT_TRUE(runUntil([&] { return UserNames(unit).size() > 4 && UserNames(unit)[4] == "Bright Room"; }));
+    EXPECT_TRUE(runUntil(
+        [&] { return UserNames(unit).size() > 4 && UserNames(unit)[4] == "Bright Room"; }));
     // Rename slot 2.
     const sim::ParamMap second = sim.preset(sim::kBankUser, 1)->params;
     Command(unit, "xrps");
     FillAndOK(2, "Renamed");
     EXPECT_EQ(sim.preset(sim::kBankUser, 1)->name, "Renamed");
     EXPECT_EQ(sim.preset(sim::kBankUser, 1)->params, second);
-    EXPECT_TRUE(runUntil([&] { return UserNames(unit).size() > 1 && UserNames(unit)[1] == "Renamed"; }));
+    EXPECT_TRUE(
+        runUntil([&] { return UserNames(unit).size() > 1 && UserNames(unit)[1] == "Renamed"; }));
 }
 
 TEST_F(EditorSheets, APresetSavedToAFileOpensAgainAndGoesIntoAnotherSlot) {
@@ -124,7 +126,8 @@ TEST_F(EditorSheets, TheUnitsMemoryBackedUpAndRestoredIsWhatItWas) {
         file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     sim::Bytes expected;
-    for (const sim::Bytes& f : memory) expected.insert(expected.end(), f.begin(), f.end());
+    for (const sim::Bytes& f : memory)
+        expected.insert(expected.end(), f.begin(), f.end());
     EXPECT_EQ(file, expected);
     // The memory changes: presets stored and renamed, a unit-wide setting.
     Command(unit, "xsps");

@@ -22,8 +22,8 @@ protected:
     std::shared_ptr<ui::Image> Picture(const std::string& name) {
         Tick();
         std::string error;
-        EXPECT_TRUE(ui::renderWindowWithAttachmentsToPng(*mWindow, PictureFolder() / (name + ".png"),
-                                                         &error))
+        EXPECT_TRUE(ui::renderWindowWithAttachmentsToPng(*mWindow,
+                                                         PictureFolder() / (name + ".png"), &error))
             << error;
         return ui::renderWindowWithAttachments(*mWindow);
     }

@@ -43,7 +43,8 @@ const std::string kPopup =
     "    <control kind=\"popup-button\" id=\"POPB/1\" x=\"10\" y=\"10\" width=\"200\" "
     "height=\"22\" min=\"1\" max=\"1\" value=\"1\"/>\n";
 const std::string kEdit =
-    "    <control kind=\"edit-text\" id=\"edtx/1\" x=\"10\" y=\"40\" width=\"200\" height=\"22\"/>\n";
+    "    <control kind=\"edit-text\" id=\"edtx/1\" x=\"10\" y=\"40\" width=\"200\" "
+    "height=\"22\"/>\n";
 const std::string kButtons =
     "    <control kind=\"push-button\" command=\"not!\" x=\"120\" y=\"80\" width=\"80\" "
     "height=\"24\" title=\"Cancel\"/>\n"
@@ -57,13 +58,14 @@ const std::string kUpdateControls =
     "    <control kind=\"static-text\" id=\"succ/1\" x=\"10\" y=\"50\" width=\"200\" height=\"16\" "
     "text=\"failed\"/>\n";
 const std::string kRoot =
-    "    <control kind=\"user-pane\" id=\"AUid/9999\" x=\"0\" y=\"0\" width=\"300\" height=\"120\"/>\n";
+    "    <control kind=\"user-pane\" id=\"AUid/9999\" x=\"0\" y=\"0\" width=\"300\" "
+    "height=\"120\"/>\n";
 
 class SheetNibs : public ::testing::Test {
 protected:
     NibSource Source(const std::string& windows) {
-        auto nib = ui::Nib::loadString("<nib format=\"1\">\n" + windows + "</nib>\n", "test.nib",
-                                       mImages);
+        auto nib =
+            ui::Nib::loadString("<nib format=\"1\">\n" + windows + "</nib>\n", "test.nib", mImages);
         EXPECT_TRUE(nib) << nib.error();
         return NibSource(kBundle, "test", {}, nib.take(), &mScope, mImages);
     }
@@ -124,8 +126,7 @@ TEST_F(SheetNibs, AMissingWindowOrRequiredControlRaisesItsStatusWithAnErrorLine)
         {"update: no window", store, makeUpdate, kWindowMissingErr},
         {"store: complete", store, showStore, ui::noErr},
         {"store: no window", rename, showStore, kWindowMissingErr},
-        {"store: no popup", Window("sheetStore", kEdit + kButtons), showStore,
-         kControlMissingErr},
+        {"store: no popup", Window("sheetStore", kEdit + kButtons), showStore, kControlMissingErr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,8 +174,8 @@ TEST_F(SheetNibs, TheErrorSheetsPictureIsChosenByTheFirstCode) {
         std::string picture;
     };
     const Case cases[] = {
-        {{5}, "error1.png"}, {{1}, "error2.png"}, {{0}, "error2.png"}, {{5, 1}, "error1.png"},
-        {{1, 5}, "error2.png"},
+        {{5}, "error1.png"},    {{1}, "error2.png"},    {{0}, "error2.png"},
+        {{5, 1}, "error1.png"}, {{1, 5}, "error2.png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picture);
@@ -222,8 +223,8 @@ TEST_F(SheetNibs, TheMessageErrorSheetShowsTheLastTextAndItsButtonsHideIt) {
         EXPECT_EQ(mParent.attachedSheet(), nullptr);
     }
     // A nib without the message shows the sheet without it.
-    editor_sheets::XMessageErrorSheet bare(Source(Window("sheetError", kRoot + kButtons)),
-                                           &mParent, nullptr);
+    editor_sheets::XMessageErrorSheet bare(Source(Window("sheetError", kRoot + kButtons)), &mParent,
+                                           nullptr);
     EXPECT_EQ(bare.DoErrorSheet(nullptr, "lost"), ui::noErr);
     EXPECT_NE(mParent.attachedSheet(), nullptr);
     EXPECT_EQ(bare.GetMessage(), "");
@@ -371,8 +372,8 @@ TEST_F(DocumentDialogs, SavingAsPDFMakesTheFileAndReplacesOneOnlyAsAgreed) {
         if (c.exists) {
             std::ofstream(file) << "old";
             if (!c.writable)
-                std::filesystem::permissions(file, std::filesystem::perms::owner_read |
-                                                       std::filesystem::perms::group_read);
+                std::filesystem::permissions(
+                    file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
         }
         mPerson.alerts.clear();
         mPerson.Answer(ui::FileDialogAnswer::save(mFolder, "Pelko.pdf", c.replacing));

@@ -8,11 +8,11 @@
 
 #include <string>
 
-#include "device/library/XDeviceLibVantaMode.h"
 #include "boundary/EditorAUProperties.h"
+#include "device/library/XDeviceLibVantaMode.h"
 #include "editor/au/EditorAUVanta.h"
-#include "editor/view/EditorAUViewVanta.h"
 #include "editor/builds/EditorBuildSettings.h"
+#include "editor/view/EditorAUViewVanta.h"
 #include "platform/four_char_code.h"
 #include "sim/vanta_personality.h"
 #include "tests/editor/in_process_view_fixture.h"

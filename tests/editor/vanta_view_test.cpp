@@ -186,8 +186,8 @@ TEST_F(DualStereoLayouts, TheBackgroundFollowsTheRoutingWhereverItWasChosen) {
         const char* what;
         From from;
     };
-    for (const Case& c : {Case{"view", From::view}, Case{"host", From::host},
-                          Case{"unit", From::unit}}) {
+    for (const Case& c :
+         {Case{"view", From::view}, Case{"host", From::host}, Case{"unit", From::unit}}) {
         SCOPED_TRACE(c.what);
         mUnits.clear();
         sim::SimulatedUnit& unit = AddUnit(sim::VantaMode::dualStereo);
@@ -198,7 +198,8 @@ TEST_F(DualStereoLayouts, TheBackgroundFollowsTheRoutingWhereverItWasChosen) {
         auto background = [&] {
             const ui::Image* shown = root->GetImage();
             for (const char* name : {"AUBackground.png", "AUBackground1.png"})
-                if (shown && shown == root->imageCache()->image(name).get()) return std::string(name);
+                if (shown && shown == root->imageCache()->image(name).get())
+                    return std::string(name);
             return std::string("?");
         };
         auto choose = [&](int routing) {
@@ -206,8 +207,8 @@ TEST_F(DualStereoLayouts, TheBackgroundFollowsTheRoutingWhereverItWasChosen) {
                 case From::view: {
                     ui::ScopedPopupMenuResponder pick(
                         [routing](const ui::Menu&, ui::MenuItemIndex) { return routing + 1; });
-                    ASSERT_TRUE(ui::input::choosePopupItem(*Control(controlID_EngRouting),
-                                                           routing + 1));
+                    ASSERT_TRUE(
+                        ui::input::choosePopupItem(*Control(controlID_EngRouting), routing + 1));
                     break;
                 }
                 case From::host:
@@ -231,10 +232,10 @@ TEST_F(DualStereoLayouts, TheBackgroundFollowsTheRoutingWhereverItWasChosen) {
     }
 }
 
-// The panel as a person sees it, in both windows, with a tempo type of four controls on each engine:
-// the two engines' knobs meet, the compositing window puts engine 1's light and engine 2's popup,
-// light and bypass in the header band under the preset display. The references are regenerated
-// on purpose only: QV_UPDATE_UI_REFERENCE=1.
+// The panel as a person sees it, in both windows, with a tempo type of four controls on each
+// engine: the two engines' knobs meet, the compositing window puts engine 1's light and engine 2's
+// popup, light and bypass in the header band under the preset display. The references are
+// regenerated on purpose only: QV_UPDATE_UI_REFERENCE=1.
 TEST_F(DualStereoLayouts, BothWindowsLookLikeTheirReferences) {
     for (const bool compositing : {false, true}) {
         SCOPED_TRACE(compositing ? "windowCompositing" : "window");

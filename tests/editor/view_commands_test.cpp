@@ -21,7 +21,8 @@ struct Seen {
     friend std::ostream& operator<<(std::ostream& out, const Seen& s) {
         out << "sheet \"" << s.sheet << "\", drawer " << (s.drawerOpen ? "open" : "closed")
             << ", dialogs";
-        for (const std::string& d : s.dialogs) out << " [" << d << "]";
+        for (const std::string& d : s.dialogs)
+            out << " [" << d << "]";
         return out;
     }
 };
@@ -35,7 +36,8 @@ protected:
         if (XSetupDrawer* drawer = mView->GetSetupDrawer()) s.drawerOpen = drawer->IsOpen();
         for (const ui::FileDialogOptions& o : mDialogs) {
             std::string d = o.kind == ui::FileDialogKind::getFile ? "get" : "put";
-            for (const std::string& e : o.extensions) d += " ." + e;
+            for (const std::string& e : o.extensions)
+                d += " ." + e;
             if (!o.proposedName.empty()) d += " " + o.proposedName;
             if (o.parent != mWindow.get()) d += " (not on the view's window)";
             s.dialogs.push_back(d);

@@ -30,9 +30,9 @@ protected:
     }
     std::vector<int> ModeButtons() {
         std::vector<int> values;
-        for (const ControlID id : {editor_sheets::kConID_DSPModeOff,
-                                   editor_sheets::kConID_DSPSWMode,
-                                   editor_sheets::kConID_DSPHWMode})
+        for (const ControlID id :
+             {editor_sheets::kConID_DSPModeOff, editor_sheets::kConID_DSPSWMode,
+              editor_sheets::kConID_DSPHWMode})
             values.push_back(DrawerControl(id) ? DrawerControl(id)->value() : -1);
         return values;
     }
@@ -95,9 +95,9 @@ TEST_F(Drawer, TheModeButtonsAlwaysShowTheAudioUnitsModeWord) {
     const Case cases[] = {{1, {0, 1, 0}}, {0, {1, 0, 0}}, {2, {1, 0, 0}}, {1, {0, 1, 0}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.written);
-        ASSERT_EQ(au::setPropertyValue<std::uint32_t>(mUnit.get(), kQovProperty_ModeWord,
-                                                      c.written),
-                  au::noErr);
+        ASSERT_EQ(
+            au::setPropertyValue<std::uint32_t>(mUnit.get(), kQovProperty_ModeWord, c.written),
+            au::noErr);
         SetupDrawer().UpdateControls();
         EXPECT_EQ(ModeButtons(), c.buttons);
     }
@@ -127,7 +127,7 @@ TEST_F(Drawer, EachCommandWritesItsEntryOfTheBlock) {
         {"hwSG", 12, XSetupDrawer::kBlockSendGain, 12.0f, 0.0},
         {"hwRG", -7, XSetupDrawer::kBlockReturnGain, -7.0f, 0.0},
         {"hwLT", 5, XSetupDrawer::kBlockLatency, 5.0f, 5.0},
-        {"hwSG", 70000, XSetupDrawer::kBlockSendGain, 4464.0f, 5.0},     // read as 16 bits
+        {"hwSG", 70000, XSetupDrawer::kBlockSendGain, 4464.0f, 5.0},      // read as 16 bits
         {"hwRG", 40000, XSetupDrawer::kBlockReturnGain, -25536.0f, 5.0},  // negative in 16 bits
         {"hwEN", 1, -1, 0.0f, 5.0},
         {"ok  ", 1, -1, 0.0f, 5.0},

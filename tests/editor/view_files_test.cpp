@@ -32,7 +32,9 @@ TEST(PresetFileName, IsAPlainFileNameWhateverThePresetIsCalled) {
         {".hidden", "_hidden.pelkp"},
         {"", "untitled.pelkp"},
         {"    ", "untitled.pelkp"},
-        {nul, "a\xEF\xBF\xBD" "b.pelkp"},
+        {nul,
+         "a\xEF\xBF\xBD"
+         "b.pelkp"},
         {"Caf\xC3\xA9", "Caf\xC3\xA9.pelkp"},
     };
     for (const Case& c : cases) {
@@ -79,11 +81,8 @@ TEST_F(FileDialogs, AnOpenedPresetFileMustCarryThePresetExtensionInAnyCase) {
         bool opened;
     };
     const Case cases[] = {
-        {"Whole.PELKP", true},
-        {"whole.pelkp", true},
-        {"backup.syx", false},
-        {"whole", false},
-        {"whole.pelkp.txt", false},
+        {"Whole.PELKP", true}, {"whole.pelkp", true},      {"backup.syx", false},
+        {"whole", false},      {"whole.pelkp.txt", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -218,13 +217,18 @@ TEST_F(Restore, OnlyABulkDumpOfTheFamilyInASyxFileReachesTheUnit) {
         {"unit.txt", dump, "OPEN FILE ERROR", "Not a matching bulk dump file"},
         {"unit", dump, "OPEN FILE ERROR", "Not a matching bulk dump file"},
         {"foreign.syx", foreign, "RESTORE ERROR",
-         "The unit's memory was not restored from \xE2\x80\x9C" "foreign.syx\xE2\x80\x9D: a frame "
+         "The unit's memory was not restored from \xE2\x80\x9C"
+         "foreign.syx\xE2\x80\x9D: a frame "
          "of another maker."},
         {"noise.syx", noise, "RESTORE ERROR",
-         "The unit's memory was not restored from \xE2\x80\x9C" "noise.syx\xE2\x80\x9D: a byte "
+         "The unit's memory was not restored from \xE2\x80\x9C"
+         "noise.syx\xE2\x80\x9D: a byte "
          "outside any System Exclusive frame."},
-        {"empty.syx", {}, "RESTORE ERROR",
-         "The unit's memory was not restored from \xE2\x80\x9C" "empty.syx\xE2\x80\x9D: the file "
+        {"empty.syx",
+         {},
+         "RESTORE ERROR",
+         "The unit's memory was not restored from \xE2\x80\x9C"
+         "empty.syx\xE2\x80\x9D: the file "
          "is empty."},
     };
     for (const Case& c : cases) {

@@ -89,12 +89,11 @@ TEST_F(Nib, BothWindowsFindTheirPicturesAndShowTheLongestPresetName) {
 
 TEST_F(Nib, EverySheetAndTheDrawerHoldWhatTheirCodeLooksUp) {
     Open();
-    sheet_nib_check::CheckSheetWindows(editor_sheets::NibSource::ForView(*mView),
-                                       mView->GetImages(),
-                                       {.genStoreSheets = true,
-                                        .errorMessage = false,
-                                        .rootImages = {"error1.png", "error2.png",
-                                                       "rack-background.png"}});
+    sheet_nib_check::CheckSheetWindows(
+        editor_sheets::NibSource::ForView(*mView), mView->GetImages(),
+        {.genStoreSheets = true,
+         .errorMessage = false,
+         .rootImages = {"error1.png", "error2.png", "rack-background.png"}});
 }
 
 }  // namespace

@@ -26,9 +26,8 @@ protected:
         ui::View* popup = sheet->findByID(editor_sheets::kPopupButtonPopup);
         ui::View* edit = sheet->findByID(editor_sheets::kEditTextName);
         if (item > 0) {
-            ui::ScopedPopupMenuResponder choose([item](const ui::Menu&, ui::MenuItemIndex) {
-                return item;
-            });
+            ui::ScopedPopupMenuResponder choose(
+                [item](const ui::Menu&, ui::MenuItemIndex) { return item; });
             EXPECT_TRUE(ui::input::choosePopupItem(*popup, item));
         } else {
             popup->setMinimum(0);
@@ -90,7 +89,8 @@ TEST_F(NameSheets, OKAsksTheUnitForExactlyTheChosenPreset) {
     }));
     HostCommand("xsps");
     ASSERT_NE(Sheet(), nullptr);
-    const auto menu = Sheet()->findByID(editor_sheets::kPopupButtonPopup)
+    const auto menu = Sheet()
+                          ->findByID(editor_sheets::kPopupButtonPopup)
                           ->data<ui::MenuRef>(ui::kControlPopupButtonMenuRefTag);
     ASSERT_TRUE(menu && *menu);
     EXPECT_NE((*menu)->itemText(6).find("Cathedral"), std::string::npos);
@@ -109,8 +109,8 @@ TEST_F(NameSheets, CancelAndThePopupAskNothingAndEveryClickWaitsASecond) {
         // The popup: chosen, the pause, nothing else.
         const auto t0 = platform::runloop::now();
         ui::ScopedPopupMenuResponder choose([](const ui::Menu&, ui::MenuItemIndex) { return 1; });
-        ASSERT_TRUE(ui::input::choosePopupItem(*sheet.findByID(editor_sheets::kPopupButtonPopup),
-                                               1));
+        ASSERT_TRUE(
+            ui::input::choosePopupItem(*sheet.findByID(editor_sheets::kPopupButtonPopup), 1));
         EXPECT_EQ(platform::runloop::now() - t0, std::chrono::seconds(1));
         EXPECT_EQ(Sheet(), &sheet);
         // Cancel: the pause, the sheet hides, the unit hears nothing.
@@ -204,7 +204,9 @@ TEST_F(BackupSheet, FollowsABackupToItsEndAndTheChosenFileChangesOnlyWhenItIsCom
          {.silentAfter = 10},
          End::timeOut,
          "The backup failed: the unit stopped answering. The chosen file was not changed."},
-        {"cancelled", {.silentAfter = 10}, End::cancel,
+        {"cancelled",
+         {.silentAfter = 10},
+         End::cancel,
          "The backup was cancelled. The chosen file was not changed."},
     };
     for (const Case& c : cases) {
@@ -280,7 +282,8 @@ protected:
             const std::int32_t address = r * 90000, size = 100;
             for (const std::int32_t v : {address, size})
                 for (int shift = 0; shift < 32; shift += 8)
-                    file.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> shift));
+                    file.push_back(
+                        static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> shift));
             file.insert(file.end(), static_cast<std::size_t>(size), static_cast<std::uint8_t>(r));
         }
         return file;

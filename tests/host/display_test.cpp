@@ -168,8 +168,8 @@ protected:
     }
     // The items that send the open editor a command word.
     static constexpr std::pair<const char*, const char*> kEditorCommandItems[] = {
-        {"File", "Open Preset…"},    {"File", "Save Preset"},      {"File", "Save Preset As…"},
-        {"File", "Back Up Unit…"},   {"File", "Restore Unit…"},    {"Preset", "Store Preset…"},
+        {"File", "Open Preset…"},    {"File", "Save Preset"},   {"File", "Save Preset As…"},
+        {"File", "Back Up Unit…"},   {"File", "Restore Unit…"}, {"Preset", "Store Preset…"},
         {"Preset", "Rename Preset…"}};
 
     std::unique_ptr<x11::Display> mDisplay;
@@ -275,8 +275,8 @@ protected:
 
 TEST_F(TwoUnitsOnDisplay, TheBackupDialogGoesWithItsEditorWhenAnotherUnitIsChosen) {
     ui::Window* editor = mController->currentEditor()->window();
-    ASSERT_TRUE(app::Application::shared().mainMenu()->performItem("File",
-                                                                   "Back Up Unit\xE2\x80\xA6"));
+    ASSERT_TRUE(
+        app::Application::shared().mainMenu()->performItem("File", "Back Up Unit\xE2\x80\xA6"));
     // The editor's next idle tick opens the save dialog as a sheet of its window.
     ASSERT_GE(tickUntil([&] { return editor->attachedSheet() != nullptr; }), 0);
     mDisplay->sync();
@@ -321,8 +321,8 @@ TEST_F(OnDisplay, WithNoEditorOpenItsCommandsAreDisabledAndTheBrowserSelectsNoth
     // The person clicks a preset, then a bank: once the bank is chosen the first click has been
     // handled too, and it selected nothing.
     TreeNode* bank = mController->currentBank() == AppController::kUserBank
-                               ? mController->factoryBankNode()
-                               : mController->userBankNode();
+                         ? mController->factoryBankNode()
+                         : mController->userBankNode();
     app::OutlineView* outline = mController->outline();
     click(onScreen(*table, table->rectOfRow(5).center()));
     click(onScreen(*outline, outline->rectOfRow(outline->rowForItem(bank)).center()));
@@ -331,9 +331,8 @@ TEST_F(OnDisplay, WithNoEditorOpenItsCommandsAreDisabledAndTheBrowserSelectsNoth
     EXPECT_EQ(mController->currentRow(), -1);
 
     // The person chooses Store Preset, which is disabled, and gives up.
-    ASSERT_TRUE(withMenu(kPresetMenu, [&](const Robot::Appeared& menu) {
-        chooseThenEscape(menu, 0);
-    }));
+    ASSERT_TRUE(
+        withMenu(kPresetMenu, [&](const Robot::Appeared& menu) { chooseThenEscape(menu, 0); }));
     for (const auto& [menu, item] : kEditorCommandItems) {
         ASSERT_NE(menuItem(menu, item), nullptr) << item;
         EXPECT_FALSE(menuItem(menu, item)->enabled) << item;
@@ -344,20 +343,17 @@ TEST_F(OnDisplay, WithNoEditorOpenItsCommandsAreDisabledAndTheBrowserSelectsNoth
 TEST_F(OnDisplay, WhileASheetIsOpenTheCommandsThatOpenAnotherAreDisabled) {
     ui::Window* editor = mController->currentEditor()->window();
     // The person chooses Store Preset: the store sheet hangs from the editor's window.
-    ASSERT_TRUE(withMenu(kPresetMenu, [&](const Robot::Appeared& menu) {
-        chooseThenEscape(menu, 0);
-    }));
+    ASSERT_TRUE(
+        withMenu(kPresetMenu, [&](const Robot::Appeared& menu) { chooseThenEscape(menu, 0); }));
     ASSERT_GE(tickUntil([&] { return editor->attachedSheet() != nullptr; }, 20), 0);
     ui::Window* sheet = editor->attachedSheet();
     mTrace.clear();
 
     // ... then Rename Preset, and Save Preset in the File menu: neither can act now.
-    ASSERT_TRUE(withMenu(kPresetMenu, [&](const Robot::Appeared& menu) {
-        chooseThenEscape(menu, 1);
-    }));
-    ASSERT_TRUE(withMenu(kFileMenu, [&](const Robot::Appeared& menu) {
-        chooseThenEscape(menu, 1);
-    }));
+    ASSERT_TRUE(
+        withMenu(kPresetMenu, [&](const Robot::Appeared& menu) { chooseThenEscape(menu, 1); }));
+    ASSERT_TRUE(
+        withMenu(kFileMenu, [&](const Robot::Appeared& menu) { chooseThenEscape(menu, 1); }));
     tick(5);
     EXPECT_EQ(editor->attachedSheet(), sheet);
     EXPECT_FALSE(mTrace.contains("ERROR")) << mTrace.text();

@@ -3,9 +3,9 @@
 // loaded on the unit, a preset loaded on the unit's panel is followed by the browser.
 #include "boundary/EditorAUProperties.h"
 #include "platform/au/audio_unit.h"
+#include "platform/four_char_code.h"
 #include "platform/ui/input.h"
 #include "tests/host/host_fixture.h"
-#include "platform/four_char_code.h"
 
 using platform::operator""_4cc;
 
@@ -38,8 +38,7 @@ TEST_F(EndToEnd, TheBrowserShowsTheUnitsNamesAndItsCurrentPreset) {
     const auto record = platform::au::instanceRecord(mController->currentAudioUnitInstance());
     ASSERT_TRUE(record);
     EXPECT_EQ(record->bundleIdentifier, "com.norvane.PelkoEditor");
-    EXPECT_EQ(mController->currentEditor()->viewDescription().componentSubType,
-              "PkDV"_4cc);
+    EXPECT_EQ(mController->currentEditor()->viewDescription().componentSubType, "PkDV"_4cc);
     EXPECT_EQ(mController->userNames().size(), 99u);
     EXPECT_EQ(mController->factoryNames().size(), 99u);
     EXPECT_EQ(mController->factoryNames()[0], mPelko->preset(sim::kBankFactory, 0)->name);

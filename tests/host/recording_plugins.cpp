@@ -7,8 +7,8 @@
 #include "platform/au/au_base.h"
 #include "platform/au/registry.h"
 #include "platform/au/view_component.h"
-#include "platform/ui/standard_controls.h"
 #include "platform/four_char_code.h"
+#include "platform/ui/standard_controls.h"
 
 using platform::operator""_4cc;
 
@@ -191,8 +191,8 @@ Recorder& recorder() {
 }
 
 void registerGenericView() {
-    au::registerComponent({"auvw"_4cc, "gnrc"_4cc, "appl"_4cc, 0, 0},
-                          "QV Test: Generic View", "", &RecordingViewEntry);
+    au::registerComponent({"auvw"_4cc, "gnrc"_4cc, "appl"_4cc, 0, 0}, "QV Test: Generic View", "",
+                          &RecordingViewEntry);
 }
 
 std::string laterPelkoInfo() {
@@ -214,8 +214,8 @@ void registerRecordingPlugins() {
     au::registerComponent(effect("RcVR"), "NORVANE: VantaSurround", "", &RecordingEntry);
     au::registerComponent(effect("RcPc"), "NORVANE: PELKO", "wrong case", &RecordingEntry);
     au::registerComponent(effect("RcP1"), "NORVANE: Pelko", kLaterPelkoInfo, &RecordingEntry);
-    au::registerComponent({au::kTypeMusicEffect, "RcTm"_4cc, "QvTs"_4cc, 0, 0},
-                          "NORVANE: Tarno", "a music effect", &RecordingEntry);
+    au::registerComponent({au::kTypeMusicEffect, "RcTm"_4cc, "QvTs"_4cc, 0, 0}, "NORVANE: Tarno",
+                          "a music effect", &RecordingEntry);
     au::registerComponent(kRecordingView, "QV Test: Recording View", "", &RecordingViewEntry);
 }
 

@@ -2,9 +2,9 @@
 // name, what a click opens and closes, and the editor window.
 #include "boundary/EditorAUProperties.h"
 #include "host/AUEditController.h"
+#include "platform/four_char_code.h"
 #include "tests/host/host_fixture.h"
 #include "tests/host/recording_plugins.h"
-#include "platform/four_char_code.h"
 
 using platform::operator""_4cc;
 
@@ -263,8 +263,8 @@ protected:
     void auEditwindowClosed(AUEditController& c) override { mClosed = &c; }
     platform::au::ScopedInstance openPelko() {
         platform::au::ComponentInstance unit = nullptr;
-        const auto found = platform::au::findComponents(
-            {platform::au::kTypeEffect, "RcP1"_4cc, 0, 0, 0});
+        const auto found =
+            platform::au::findComponents({platform::au::kTypeEffect, "RcP1"_4cc, 0, 0, 0});
         EXPECT_EQ(found.size(), 1u);
         EXPECT_EQ(platform::au::openComponent(found.front(), &unit), platform::au::noErr);
         return platform::au::ScopedInstance(unit);

@@ -111,9 +111,15 @@ TEST_F(VantaEndToEnd, AnItemsEditorTalksToItsUnitWhenAUnitWithoutAnEditorStandsB
     sim::Personality fifthMode = sim::vantaPersonality(sim::VantaMode::stereo);
     fifthMode.identities = {sim::Identity{0x00, 5}};
     const Case cases[] = {
-        {"a silent unit, then a Stereo one", sim::vantaPersonality(sim::VantaMode::stereo), true,
-         sim::VantaMode::stereo, {{"Vanta-1", 0}}},
-        {"a unit in mode 5, then a Dual Stereo one", fifthMode, false, sim::VantaMode::dualStereo,
+        {"a silent unit, then a Stereo one",
+         sim::vantaPersonality(sim::VantaMode::stereo),
+         true,
+         sim::VantaMode::stereo,
+         {{"Vanta-1", 0}}},
+        {"a unit in mode 5, then a Dual Stereo one",
+         fifthMode,
+         false,
+         sim::VantaMode::dualStereo,
          {{"Vanta(A)-1", 0}, {"Vanta(B)-1", 1}}},
     };
     for (const Case& c : cases) {
@@ -126,8 +132,7 @@ TEST_F(VantaEndToEnd, AnItemsEditorTalksToItsUnitWhenAUnitWithoutAnEditorStandsB
             SCOPED_TRACE(item);
             open(item);
             EXPECT_TRUE(second.guiMode(device));
-            EXPECT_EQ(mController->factoryNames()[0],
-                      second.preset(sim::kBankFactory, 0)->name);
+            EXPECT_EQ(mController->factoryNames()[0], second.preset(sim::kBankFactory, 0)->name);
             // A preset chosen in the browser is loaded on that unit, and on no other.
             clickBank(mController->userBankNode());
             clickTableRow(3);

@@ -126,8 +126,7 @@ TEST(ProgramsOnADisplay, QvEditKeepsItsTraceInAFileAndEndsOnASignalAsOnQuit) {
         EXPECT_FALSE(wm.exists(editor->id));
         const std::string out = qvEdit.output();
         const fs::path log = state / "qv-edit" / "qv-edit-trace.log";
-        EXPECT_EQ(occurrences(out, "QV-Edit: the trace goes to " + log.string() + "\n"), 1u)
-            << out;
+        EXPECT_EQ(occurrences(out, "QV-Edit: the trace goes to " + log.string() + "\n"), 1u) << out;
         EXPECT_NE(out.find(number == SIGTERM ? "QV-Edit: SIGTERM: quitting\n"
                                              : "QV-Edit: SIGINT: quitting\n"),
                   std::string::npos)
@@ -192,20 +191,37 @@ TEST(ProgramsWithoutTheirDisplay, RefuseToStartOrRunWithoutOneAsTheyWereTold) {
     };
     const std::string screenshots = scratch("auto-session").string();
     const Row rows[] = {
-        {QV_EDIT_PROGRAM, {"--display", "x11"}, displayEnv(std::nullopt), 1,
+        {QV_EDIT_PROGRAM,
+         {"--display", "x11"},
+         displayEnv(std::nullopt),
+         1,
          "QV-Edit: no X display is named (DISPLAY is not set)"},
-        {QV_EDIT_PROGRAM, {"--display", "x11"}, displayEnv(kNowhere), 1,
+        {QV_EDIT_PROGRAM,
+         {"--display", "x11"},
+         displayEnv(kNowhere),
+         1,
          "QV-Edit: cannot open the X display \"no-x-server-here\""},
-        {QV_EDIT_PROGRAM, {}, displayEnv(std::nullopt, "x11"), 1,
+        {QV_EDIT_PROGRAM,
+         {},
+         displayEnv(std::nullopt, "x11"),
+         1,
          "QV-Edit: no X display is named (DISPLAY is not set)"},
-        {QV_EDIT_PROGRAM, {}, displayEnv(kNowhere, "wayland"), 1,
+        {QV_EDIT_PROGRAM,
+         {},
+         displayEnv(kNowhere, "wayland"),
+         1,
          "QV-Edit: unknown display \"wayland\" (use x11, headless or auto)"},
-        {QV_AUHOST_PROGRAM, {"--simulate", "pelko", "--view", "--display", "x11"},
-         displayEnv(std::nullopt), 1, "qv-auhost: no X display is named (DISPLAY is not set)"},
+        {QV_AUHOST_PROGRAM,
+         {"--simulate", "pelko", "--view", "--display", "x11"},
+         displayEnv(std::nullopt),
+         1,
+         "qv-auhost: no X display is named (DISPLAY is not set)"},
         // auto without an X server: the scripted session, as without DISPLAY.
         {QV_EDIT_PROGRAM,
          {"--display", "auto", "--simulate", "pelko", "--screenshots", screenshots},
-         displayEnv(kNowhere), 0, "QV-Edit: no display; running the scripted session"},
+         displayEnv(kNowhere),
+         0,
+         "QV-Edit: no display; running the scripted session"},
     };
     int n = 0;
     for (const Row& row : rows) {

@@ -33,7 +33,8 @@ TEST(Trace, OnlyErrorLinesCountAsErrors) {
         {"ERRO\n", false},
         {"", false},
     };
-    for (const Row& row : rows) EXPECT_EQ(platform::isErrorLine(row.line), row.error) << row.line;
+    for (const Row& row : rows)
+        EXPECT_EQ(platform::isErrorLine(row.line), row.error) << row.line;
 }
 
 TEST(Trace, ARepeatedLinePassesAtMostOnceASecond) {
@@ -63,7 +64,8 @@ TEST(Trace, StandardOutputGetsErrorsOnceWhileASinkGetsEveryLine) {
 
     testing::internal::CaptureStdout();
     platform::trace("XDeviceLibBase::GetTempo\n");
-    for (int i = 0; i < 100; ++i) platform::trace("ERROR stray byte %d\n", 7);
+    for (int i = 0; i < 100; ++i)
+        platform::trace("ERROR stray byte %d\n", 7);
     platform::trace("ERROR another line\n");
     const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_EQ(printed, "ERROR stray byte 7\nERROR another line\n");

@@ -66,8 +66,8 @@ TEST(UnitFacts, EveryRangeIsTheEditorsRow) {
 }
 
 TEST(UnitFacts, TheUnitKnowsEveryParameterTheEditorCanSend) {
-    std::set<std::uint32_t> sent = {kParamID_EffectType, kParamID_EffectEnable,
-                                    kParamID_EffectMix, kParamID_Routing};
+    std::set<std::uint32_t> sent = {kParamID_EffectType, kParamID_EffectEnable, kParamID_EffectMix,
+                                    kParamID_Routing};
     for (const auto* maps : {&s_EngParamMaps_HalfDNA, &s_EngParamMaps_WholeDNA})
         for (const ParamMap map : *maps)
             sent.insert(map.begin(), map.end());

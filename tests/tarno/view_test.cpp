@@ -7,14 +7,14 @@
 #include <filesystem>
 
 #include "editor/controls/TLedPushButton.h"
+#include "editor/sheets/XMessageErrorSheet.h"
 #include "platform/ui/render.h"
 #include "tarno/editor/TImagePopup.h"
 #include "tarno/editor/TStaticTextControl.h"
 #include "tarno/editor/TTransparentEditText.h"
+#include "tarno/editor/XSetupDrawer.h"
 #include "tarno/params/tarno_param_bindings.h"
 #include "tarno/tables/tarno_type_maps.h"
-#include "editor/sheets/XMessageErrorSheet.h"
-#include "tarno/editor/XSetupDrawer.h"
 #include "tarno_view_fixture.h"
 #include "tests/editor/sheet_nib_check.h"
 #include "tests/editor/window_art_check.h"
@@ -182,8 +182,8 @@ TEST_F(TarnoView, ANewTypeShowsInItsProcessorsKnobsAndTextsAtOnce) {
             case From::view: {
                 ui::ScopedPopupMenuResponder pick(
                     [&c](const ui::Menu&, ui::MenuItemIndex) { return c.type + 1; });
-                ASSERT_TRUE(ui::input::choosePopupItem(*Control(AUid(65000 + typeSlot)),
-                                                       c.type + 1));
+                ASSERT_TRUE(
+                    ui::input::choosePopupItem(*Control(AUid(65000 + typeSlot)), c.type + 1));
                 break;
             }
             case From::host:
@@ -263,7 +263,7 @@ TEST_F(TarnoView, EachProcessorsLightBlinksWithItsDelayAndStaysOffWithout) {
     SetAUParameter(slot::kType2, 3.0f);  // a plate: no tempo
     SetAUParameter(slot::kType1, 17.0f);
     SetAUParameter(slot::kTempo1, 9.9f);  // 500 ms: a step every 250 ms
-    Tick(21);                       // the lights' timers first fire a second after opening
+    Tick(21);                             // the lights' timers first fire a second after opening
     auto led = [&](ControlID id) {
         return Control(id)->data<std::uint32_t>(TLedPushButton::kLedStateTag).value_or(99);
     };

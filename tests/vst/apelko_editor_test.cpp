@@ -52,8 +52,10 @@ TEST_P(ApelkoLayout, FollowsTheRoutingAndTheTypes) {
     host.setParameter(2, c.type2 / 31.0f);
     host.setParameter(0, c.routing / 4.0f);
     host.idleEditor();
-    for (const int tag : c.shownTags) EXPECT_FALSE(shown(tag).empty()) << c.what << ": tag " << tag;
-    for (const int tag : c.hiddenTags) EXPECT_TRUE(shown(tag).empty()) << c.what << ": tag " << tag;
+    for (const int tag : c.shownTags)
+        EXPECT_FALSE(shown(tag).empty()) << c.what << ": tag " << tag;
+    for (const int tag : c.hiddenTags)
+        EXPECT_TRUE(shown(tag).empty()) << c.what << ": tag " << tag;
     const auto knob = shown(5);
     if (c.knob5X == 0) {
         EXPECT_TRUE(knob.empty()) << c.what;
@@ -61,9 +63,9 @@ TEST_P(ApelkoLayout, FollowsTheRoutingAndTheTypes) {
         ASSERT_FALSE(knob.empty()) << c.what;
         // The knob and its two displays.
         EXPECT_EQ(knob.size(), 3u) << c.what;
-        EXPECT_TRUE(std::any_of(knob.begin(), knob.end(),
-                                [&](const ui::Rect& r) { return r.left() == c.knob5X; }))
-            << c.what;
+        EXPECT_TRUE(std::any_of(knob.begin(), knob.end(), [&](const ui::Rect& r) {
+            return r.left() == c.knob5X;
+        })) << c.what;
     }
     const char* routings[] = {" Dual Mono", " Cascade ", " Parallel ", " Mono Split ", " Stereo "};
     EXPECT_EQ(titleOf(0), routings[c.routing]) << c.what;
@@ -72,17 +74,42 @@ TEST_P(ApelkoLayout, FollowsTheRoutingAndTheTypes) {
 INSTANTIATE_TEST_SUITE_P(
     Routings, ApelkoLayout,
     ::testing::Values(
-        LayoutCase{"stereo, Gated Reverb: one row of three", 4, 11, 0, {5, 6, 7, 3},
-                   {4, 8, 9, 19, 20, 21, 22, 2, 32, 31, -6}, 192},
-        LayoutCase{"stereo, 2-Tap Delay: ten controls", 4, 17, 0,
-                   {5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, {15, 16, 19, 4}, 192},
+        LayoutCase{"stereo, Gated Reverb: one row of three",
+                   4,
+                   11,
+                   0,
+                   {5, 6, 7, 3},
+                   {4, 8, 9, 19, 20, 21, 22, 2, 32, 31, -6},
+                   192},
+        LayoutCase{"stereo, 2-Tap Delay: ten controls",
+                   4,
+                   17,
+                   0,
+                   {5, 6, 7, 8, 9, 10, 11, 12, 13, 14},
+                   {15, 16, 19, 4},
+                   192},
         LayoutCase{"stereo, De Esser: one row of three", 4, 29, 0, {5, 6, 7}, {8, 9, 19}, 192},
-        LayoutCase{"stereo, a type past the stereo list: the menu keeps Small Hall", 4, 31, 0,
-                   {5, 6, 7, 8, 9, 16}, {19, 4}, 192},
-        LayoutCase{"cascade, Tape Delay and Large Plate", 1, 18, 3, {5, 6, 7, 8, 19, 20, 21, 4},
-                   {9, 22}, 134},
-        LayoutCase{"dual mono, Large Hall and Pong Delay", 0, 1, 19, {5, 6, 7, 19, 20, 21, 22},
-                   {8, 9, 16}, 134}),
+        LayoutCase{"stereo, a type past the stereo list: the menu keeps Small Hall",
+                   4,
+                   31,
+                   0,
+                   {5, 6, 7, 8, 9, 16},
+                   {19, 4},
+                   192},
+        LayoutCase{"cascade, Tape Delay and Large Plate",
+                   1,
+                   18,
+                   3,
+                   {5, 6, 7, 8, 19, 20, 21, 4},
+                   {9, 22},
+                   134},
+        LayoutCase{"dual mono, Large Hall and Pong Delay",
+                   0,
+                   1,
+                   19,
+                   {5, 6, 7, 19, 20, 21, 22},
+                   {8, 9, 16},
+                   134}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(ApelkoEditor, ARoutingChangeRelaysOutAtOnce) {
@@ -120,7 +147,8 @@ TEST_F(ApelkoEditor, ClosedWhileAMenuIsOpen) {
     });
     vst::LoopThread::call([] {
         for (ui::Window* w : ui::windowList())
-            if (ui::View* menu = w->findByID({vst::kControlSignature, 0})) ui::input::clickView(*menu);
+            if (ui::View* menu = w->findByID({vst::kControlSignature, 0}))
+                ui::input::clickView(*menu);
     });
     EXPECT_TRUE(asked);
     settle(50ms);
@@ -141,8 +169,8 @@ TEST_F(ApelkoEditor, ABypassButtonIsLitExactlyWhileItsEngineIsBypassed) {
         int x;
     };
     for (const Button b : std::initializer_list<Button>{
-        {18, 300},
-        {32, 519},
+             {18, 300},
+             {32, 519},
          }) {
         for (const float value : {0.0f, 1.0f}) {
             SCOPED_TRACE("tag " + std::to_string(b.tag) + " = " + std::to_string(value));

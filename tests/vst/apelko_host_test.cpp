@@ -32,13 +32,14 @@ TEST_F(ApelkoHost, IdentityAsAHostReadsIt) {
 TEST_F(ApelkoHost, ParameterAndProgramTables) {
     vsthost::PluginHost& host = load();  // no unit: the plug-in's own texts
     const char* names[33] = {
-        "Routing", "Engine 1 Type", "Engine 2 Type", "Mix", "Balance", "Engine1 Param1",
-        "Engine1 Param2", "Engine1 Param3", "Engine1 Param4", "Engine1 Param5", "Engine1 Param6",
-        "Engine1 Param7", "Engine1 Param8", "Engine1 Param9", "Engine1 Param10",
-        "Engine1 Param11", "Engine1 Param12", "Engine1 Tempo", "Engine1 Bypass",
-        "Engine2 Param1", "Engine2 Param2", "Engine2 Param3", "Engine2 Param4"};
+        "Routing",         "Engine 1 Type",  "Engine 2 Type",   "Mix",
+        "Balance",         "Engine1 Param1", "Engine1 Param2",  "Engine1 Param3",
+        "Engine1 Param4",  "Engine1 Param5", "Engine1 Param6",  "Engine1 Param7",
+        "Engine1 Param8",  "Engine1 Param9", "Engine1 Param10", "Engine1 Param11",
+        "Engine1 Param12", "Engine1 Tempo",  "Engine1 Bypass",  "Engine2 Param1",
+        "Engine2 Param2",  "Engine2 Param3", "Engine2 Param4"};
     for (int i = 0; i < 33; ++i) {
-        const std::string expected = i < 23 ? names[i]
+        const std::string expected = i < 23    ? names[i]
                                      : i == 31 ? "Engine2 Tempo"
                                      : i == 32 ? "Engine2 Bypass"
                                                : "default Param Name";
@@ -54,7 +55,8 @@ TEST_F(ApelkoHost, ParameterAndProgramTables) {
 
     // Program 0 is current but was not sent anywhere; its values are the host's.
     EXPECT_EQ(host.text(vst::effGetProgramName), "Default");
-    for (int i = 0; i < 33; ++i) EXPECT_EQ(host.getParameter(i), 0.0f) << i;
+    for (int i = 0; i < 33; ++i)
+        EXPECT_EQ(host.getParameter(i), 0.0f) << i;
 
     // Selecting a program gives its values, normalised: routing 0.25 is "Cascade" (1 of 4),
     // types are fractions of the last type.

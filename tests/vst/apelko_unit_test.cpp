@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
-#include <vector>
 #include <thread>
+#include <vector>
 
 #include "platform/ui/input.h"
-#include "sim/unit_facts.h"
 #include "platform/vst/loop_thread.h"
+#include "sim/unit_facts.h"
 #include "tests/vst/vst_fixture.h"
 
 namespace vst_test {
@@ -36,8 +36,12 @@ TEST_F(ApelkoWithUnit, HostChangesReachTheUnitInItsOwnRanges) {
     ASSERT_TRUE(ready(host));
     settle();
     // What the unit holds for a routing or type position: its own IDs, from its own facts.
-    auto routingID = [](int routing) { return sim::buildProgram(sim::pelkoFacts(), routing, 0, 0, 0).at(kUnitRouting); };
-    auto type2ID = [](int type) { return sim::buildProgram(sim::pelkoFacts(), 0, 0, type, 0).at(kUnitEng2Type); };
+    auto routingID = [](int routing) {
+        return sim::buildProgram(sim::pelkoFacts(), routing, 0, 0, 0).at(kUnitRouting);
+    };
+    auto type2ID = [](int type) {
+        return sim::buildProgram(sim::pelkoFacts(), 0, 0, type, 0).at(kUnitEng2Type);
+    };
     struct Row {
         int index;
         float value;
@@ -83,12 +87,14 @@ TEST_F(ApelkoWithUnit, FrontPanelChangesReachTheHostThroughAutomation) {
     }
     host.clearAutomations();
     pelko.frontPanelSetParameter(kUnitEng1Mix, 40);
-    ASSERT_TRUE(runUntil([&] {
-        const auto seen = host.automations();
-        return std::any_of(seen.begin(), seen.end(), [](const vsthost::Automation& a) {
-            return a.index == 3 && a.value == 40.0f / 99.0f;
-        });
-    }, 2s));
+    ASSERT_TRUE(runUntil(
+        [&] {
+            const auto seen = host.automations();
+            return std::any_of(seen.begin(), seen.end(), [](const vsthost::Automation& a) {
+                return a.index == 3 && a.value == 40.0f / 99.0f;
+            });
+        },
+        2s));
     EXPECT_FLOAT_EQ(host.getParameter(3), 40.0f / 99.0f);
 }
 
@@ -99,9 +105,10 @@ TEST_F(ApelkoWithUnit, AProgramGoesToTheUnitWhole) {
     settle();
     pelko.clearReceived();
     host.dispatch(vst::effSetProgram, 0, 9);  // "Smooth Drm Plate"
-    const sim::ParamMap expected = sim::buildProgram(sim::pelkoFacts(), 1, 31, 11, 0);  // 0.25: "Cascade"
-    ASSERT_TRUE(runUntil([&] { return pelko.parameter(kUnitEng1Type) == expected.at(kUnitEng1Type); },
-                         3s))
+    const sim::ParamMap expected =
+        sim::buildProgram(sim::pelkoFacts(), 1, 31, 11, 0);  // 0.25: "Cascade"
+    ASSERT_TRUE(
+        runUntil([&] { return pelko.parameter(kUnitEng1Type) == expected.at(kUnitEng1Type); }, 3s))
         << pelko.parameter(kUnitEng1Type).value_or(-1);
     EXPECT_EQ(pelko.parameter(kUnitEng2Type), expected.at(kUnitEng2Type));
     EXPECT_EQ(pelko.parameter(kUnitRouting), expected.at(kUnitRouting));
@@ -123,7 +130,8 @@ TEST_F(ApelkoWithUnit, ProgramsKeepTheirStoredValuesAfterAReadBack) {
     std::vector<std::vector<float>> stored(11);
     for (int p = 0; p < 11; ++p) {
         host.dispatch(vst::effSetProgram, 0, p);
-        for (int i = 0; i < 33; ++i) stored[std::size_t(p)].push_back(host.getParameter(i));
+        for (int i = 0; i < 33; ++i)
+            stored[std::size_t(p)].push_back(host.getParameter(i));
     }
     for (int p = 0; p < 11; ++p) {
         host.clearAutomations();
@@ -155,8 +163,8 @@ TEST_F(ApelkoWithUnit, TwoInstancesDriveTwoUnits) {
     expectEachDrivesItsOwnUnit(a, b, first, second, 3);
 }
 
-// Engine 1 on a delay blinks at its tapped tempo; engine 2 on a reverb stays dark. A reopened editor
-// blinks again at once, without waiting for the tempo to change.
+// Engine 1 on a delay blinks at its tapped tempo; engine 2 on a reverb stays dark. A reopened
+// editor blinks again at once, without waiting for the tempo to change.
 TEST_F(ApelkoWithUnit, TheTempoLightsBlinkForDelays) {
     sim::SimulatedUnit& pelko = addUnit();
     vsthost::PluginHost& host = load();

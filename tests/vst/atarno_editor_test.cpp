@@ -37,11 +37,12 @@ TEST_F(AtarnoEditor, DrawnOffscreenAsTheReferencePicture) {
     // The tempo lights blink: their squares are left out.
     const int w = image->width(), h = image->height();
     if (expected->width() != w || expected->height() != h) FAIL() << "the size changed";
-    const int difference = std::max({maxDifference(*image, 0, 0, *expected, 0, 0, w, 70),
-                                     maxDifference(*image, 0, 78, *expected, 0, 78, w, h - 78),
-                                     maxDifference(*image, 0, 70, *expected, 0, 70, 290, 8),
-                                     maxDifference(*image, 299, 70, *expected, 299, 70, 206, 8),
-                                     maxDifference(*image, 514, 70, *expected, 514, 70, w - 514, 8)});
+    const int difference =
+        std::max({maxDifference(*image, 0, 0, *expected, 0, 0, w, 70),
+                  maxDifference(*image, 0, 78, *expected, 0, 78, w, h - 78),
+                  maxDifference(*image, 0, 70, *expected, 0, 70, 290, 8),
+                  maxDifference(*image, 299, 70, *expected, 299, 70, 206, 8),
+                  maxDifference(*image, 514, 70, *expected, 514, 70, w - 514, 8)});
     if (difference > 40)
         image->writePng(std::filesystem::path(::testing::TempDir()) / "atarno_editor_actual.png");
     EXPECT_LE(difference, 40) << "the editor no longer looks as it did";
@@ -155,7 +156,8 @@ TEST_F(AtarnoEditor, ANewTypeRepaintsItsProcessorsKnobsAndTexts) {
         settle(100ms);
         std::map<int, unsigned> before;
         for (const auto* tags : {&c.own, &c.other})
-            for (const int tag : *tags) before[tag] = paintRequests(tag);
+            for (const int tag : *tags)
+                before[tag] = paintRequests(tag);
         type = type == 20 ? 23 : 20;  // " Mod Delay" / " Compressor"
         if (c.fromMenu) {
             vst::LoopThread::call([&] {
@@ -168,7 +170,8 @@ TEST_F(AtarnoEditor, ANewTypeRepaintsItsProcessorsKnobsAndTexts) {
         }
         for (const int tag : c.own)
             EXPECT_GE(paintRequests(tag), before[tag] + 3) << "tag " << tag;
-        for (const int tag : c.other) EXPECT_EQ(paintRequests(tag), before[tag]) << "tag " << tag;
+        for (const int tag : c.other)
+            EXPECT_EQ(paintRequests(tag), before[tag]) << "tag " << tag;
     }
 }
 
@@ -212,8 +215,8 @@ TEST_F(AtarnoEditor, ABypassButtonIsLitExactlyWhileItsEngineIsBypassed) {
         int x;
     };
     for (const Button b : std::initializer_list<Button>{
-        {8, 348},
-        {14, 563},
+             {8, 348},
+             {14, 563},
          }) {
         for (const float value : {0.0f, 1.0f}) {
             SCOPED_TRACE("tag " + std::to_string(b.tag) + " = " + std::to_string(value));

@@ -147,16 +147,11 @@ TEST_F(AtarnoWithUnit, EveryFactoryProgramGoesToTheUnitWhole) {
         const char* name;
         int mode, type1, type2, mix1, mix2, enable1, enable2;
     } rows[] = {
-        {"Big Vocal Verb", 1, 3, 8, 62, 99, 0, 0},
-        {"Pop Vocals", 2, 18, 13, 50, 99, 0, 0},
-        {"Chorus + Plate", 3, 24, 9, 99, 99, 0, 0},
-        {"Extra Roomy", 1, 4, 0, 99, 99, 0, 0},
-        {"Acoustic Chamber", 1, 18, 5, 99, 99, 1, 0},
-        {"Echoverb", 1, 17, 0, 25, 95, 0, 0},
-        {"Quickie", 1, 0, 17, 99, 99, 1, 0},
-        {"Giant Snare", 1, 16, 10, 62, 90, 0, 0},
-        {"Smooth Drm Plate", 1, 23, 11, 99, 50, 0, 0},
-        {"Rich Drum Hall", 1, 23, 10, 99, 59, 0, 0},
+        {"Big Vocal Verb", 1, 3, 8, 62, 99, 0, 0},     {"Pop Vocals", 2, 18, 13, 50, 99, 0, 0},
+        {"Chorus + Plate", 3, 24, 9, 99, 99, 0, 0},    {"Extra Roomy", 1, 4, 0, 99, 99, 0, 0},
+        {"Acoustic Chamber", 1, 18, 5, 99, 99, 1, 0},  {"Echoverb", 1, 17, 0, 25, 95, 0, 0},
+        {"Quickie", 1, 0, 17, 99, 99, 1, 0},           {"Giant Snare", 1, 16, 10, 62, 90, 0, 0},
+        {"Smooth Drm Plate", 1, 23, 11, 99, 50, 0, 0}, {"Rich Drum Hall", 1, 23, 10, 99, 59, 0, 0},
     };
     // Start from values none of the programs has, so each program's arrival shows.
     tarno.frontPanelSetParameter(kTarnoMix[1], 1);
@@ -166,7 +161,8 @@ TEST_F(AtarnoWithUnit, EveryFactoryProgramGoesToTheUnitWhole) {
         const Row& r = rows[p - 1];
         tarno.clearReceived();
         host.dispatch(vst::effSetProgram, 0, p);
-        ASSERT_TRUE(runUntil([&] { return count(tarno, sim::proc::kParamList) == 1; }, 3s)) << r.name;
+        ASSERT_TRUE(runUntil([&] { return count(tarno, sim::proc::kParamList) == 1; }, 3s))
+            << r.name;
         settle();
         EXPECT_EQ(tarno.parameter(kTarnoMode), r.mode) << r.name;
         EXPECT_EQ(tarno.parameter(kTarnoType[0]), typeID(r.type1)) << r.name;
@@ -185,7 +181,7 @@ TEST_F(AtarnoWithUnit, EveryFactoryProgramGoesToTheUnitWhole) {
 TEST_F(AtarnoWithUnit, TapsSetTheTemposAndTheLightsBlink) {
     sim::SimulatedUnit& tarno = addTarno();
     vsthost::PluginHost& host = loadReady();
-    host.setParameter(0, 1.0f);  // " Mono Split "
+    host.setParameter(0, 1.0f);          // " Mono Split "
     frontPanelType(tarno, host, 0, 17);  // " Digital Delay"
     frontPanelType(tarno, host, 1, 19);  // " Pong Delay"
     settle();
@@ -202,17 +198,23 @@ TEST_F(AtarnoWithUnit, TapsSetTheTemposAndTheLightsBlink) {
         host.clearAutomations();
         host.setParameter(t.index, 1.0f);
         // The interval the loop measured: the taps' hand-over runs on its ticks.
-        ASSERT_TRUE(runUntil([&] {
-            return std::abs(tarno.parameter(t.key).value_or(0) - int(t.apart.count())) <= 20;
-        }, 2s))
+        ASSERT_TRUE(runUntil(
+            [&] {
+                return std::abs(tarno.parameter(t.key).value_or(0) - int(t.apart.count())) <= 20;
+            },
+            2s))
             << "tap on " << t.index << ": the unit holds " << tarno.parameter(t.key).value_or(-1);
         // The full update follows 5 ticks later and tells the host the tempo: a value, never
         // the tap itself.
-        ASSERT_TRUE(runUntil([&] {
-            const auto seen = host.automations();
-            return std::any_of(seen.begin(), seen.end(),
-                               [&](const vsthost::Automation& a) { return a.index == t.index; });
-        }, 1s)) << t.index;
+        ASSERT_TRUE(runUntil(
+            [&] {
+                const auto seen = host.automations();
+                return std::any_of(seen.begin(), seen.end(), [&](const vsthost::Automation& a) {
+                    return a.index == t.index;
+                });
+            },
+            1s))
+            << t.index;
         for (const vsthost::Automation& a : host.automations()) {
             if (a.index != t.index) continue;
             EXPECT_LT(a.value, 1.0f);

@@ -86,7 +86,8 @@ TEST(Frame, DirtyControlsArePaintedAtIdle) {
 
 TEST(OptionMenu, RefusesValuesOutsideItsEntries) {
     vst::COptionMenu menu({0, 0, 100, 21}, nullptr, 1);
-    for (const char* e : {" A", " B", " C"}) menu.addEntry(e);
+    for (const char* e : {" A", " B", " C"})
+        menu.addEntry(e);
     menu.setValue(2);
     EXPECT_EQ(menu.getCurrent(), 2);
     for (const float bad : {3.0f, 31.0f, -1.0f, std::nanf("")}) {
@@ -135,9 +136,11 @@ TEST(ParamDisplay, ShowsWhatItsCallbackWrites) {
     vst::CParamDisplay display({0, 0, 54, 16});
     display.setValue(0.25f);
     EXPECT_EQ(display.text(), "0.25");
-    display.setStringConvert([](float, char* text, void* data) {
-        if (data) std::strcpy(text, static_cast<const char*>(data));
-    }, const_cast<char*>("49 ms"));
+    display.setStringConvert(
+        [](float, char* text, void* data) {
+            if (data) std::strcpy(text, static_cast<const char*>(data));
+        },
+        const_cast<char*>("49 ms"));
     EXPECT_EQ(display.text(), "49 ms");
 }
 
@@ -204,7 +207,11 @@ TEST(HostText, CutAtACharacterBoundaryAndAlwaysTerminated) {
     EXPECT_EQ(vst::copyHostText(text, "abcdef\xC3\xA9", 8), 6u);
     EXPECT_STREQ(text, "abcdef");
     // A byte that starts no character ends the text there.
-    EXPECT_EQ(vst::copyHostText(text, "ab\xFF" "cd", 8), 2u);
+    EXPECT_EQ(vst::copyHostText(text,
+                                "ab\xFF"
+                                "cd",
+                                8),
+              2u);
     EXPECT_EQ(vst::copyHostText(nullptr, "ab", 8), 0u);
     EXPECT_EQ(vst::readHostText("abcdef", 3), "abc");
     EXPECT_EQ(vst::readHostText(nullptr, 3), "");

@@ -74,16 +74,19 @@ TEST_F(HostThreads, CallsFromTheHostsThreadsRunOnTheLoopThread) {
         });
     }
     std::thread unitPanel([&] {
-        for (int v = 0; !stop && v < 2000; ++v) pelko.frontPanelSetParameter(kUnitEng1Mix, v % 99);
+        for (int v = 0; !stop && v < 2000; ++v)
+            pelko.frontPanelSetParameter(kUnitEng1Mix, v % 99);
     });
-    for (auto& t : threads) t.join();
+    for (auto& t : threads)
+        t.join();
     stop = true;
     unitPanel.join();
     settle();  // the poll runs, automation calls arrive
 
     const auto automations = host.automations();
     ASSERT_FALSE(automations.empty());
-    for (const vsthost::Automation& a : automations) EXPECT_NE(a.thread, loop);
+    for (const vsthost::Automation& a : automations)
+        EXPECT_NE(a.thread, loop);
     // Every dispatcher call was served on the loop thread (parameter reads never go there).
     EXPECT_GE(vst::LoopThread::callCount(), 4u * 150u * 3u);
 }

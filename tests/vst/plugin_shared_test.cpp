@@ -86,17 +86,25 @@ TEST_P(EveryPlugin, HostileCallsAreAnsweredSafely) {
         vst::VstInt32 index;
         vst::VstIntPtr value;
     } nullBuffers[] = {
-        {"name", vst::effGetParamName, 0, 0},         {"display", vst::effGetParamDisplay, 0, 0},
-        {"label", vst::effGetParamLabel, 0, 0},       {"program name", vst::effGetProgramName, 0, 0},
-        {"set name", vst::effSetProgramName, 0, 0},   {"indexed", vst::effGetProgramNameIndexed, 0, 0},
-        {"effect name", vst::effGetEffectName, 0, 0}, {"vendor", vst::effGetVendorString, 0, 0},
-        {"product", vst::effGetProductString, 0, 0},  {"can-do", vst::effCanDo, 0, 0},
-        {"rect", vst::effEditGetRect, 0, 0},          {"string", vst::effString2Parameter, 0, 0},
+        {"name", vst::effGetParamName, 0, 0},
+        {"display", vst::effGetParamDisplay, 0, 0},
+        {"label", vst::effGetParamLabel, 0, 0},
+        {"program name", vst::effGetProgramName, 0, 0},
+        {"set name", vst::effSetProgramName, 0, 0},
+        {"indexed", vst::effGetProgramNameIndexed, 0, 0},
+        {"effect name", vst::effGetEffectName, 0, 0},
+        {"vendor", vst::effGetVendorString, 0, 0},
+        {"product", vst::effGetProductString, 0, 0},
+        {"can-do", vst::effCanDo, 0, 0},
+        {"rect", vst::effEditGetRect, 0, 0},
+        {"string", vst::effString2Parameter, 0, 0},
     };
-    for (const Row& r : nullBuffers) EXPECT_EQ(host.dispatch(r.opcode, r.index, r.value), 0) << r.what;
+    for (const Row& r : nullBuffers)
+        EXPECT_EQ(host.dispatch(r.opcode, r.index, r.value), 0) << r.what;
 
     // Programs outside 0..10 change nothing.
-    for (const vst::VstIntPtr p : {vst::VstIntPtr(-1), vst::VstIntPtr(11), vst::VstIntPtr(1) << 40}) {
+    for (const vst::VstIntPtr p :
+         {vst::VstIntPtr(-1), vst::VstIntPtr(11), vst::VstIntPtr(1) << 40}) {
         host.dispatch(vst::effSetProgram, 0, p);
         EXPECT_EQ(host.dispatch(vst::effGetProgram), 3) << p;
     }
@@ -126,10 +134,10 @@ TEST_P(EveryPlugin, HostileCallsAreAnsweredSafely) {
         vst::VstInt32 opcode;
         vst::VstInt32 index;
         std::size_t limit;
-    } limits[] = {{vst::effGetProgramName, 0, 24},    {vst::effGetProgramNameIndexed, 5, 24},
-                  {vst::effGetEffectName, 0, 32},      {vst::effGetVendorString, 0, 64},
-                  {vst::effGetParamName, 20, 64},      {vst::effGetParamDisplay, 20, 64},
-                  {vst::effGetParamName, k, 64},       {vst::effGetParamDisplay, k, 64}};
+    } limits[] = {{vst::effGetProgramName, 0, 24}, {vst::effGetProgramNameIndexed, 5, 24},
+                  {vst::effGetEffectName, 0, 32},  {vst::effGetVendorString, 0, 64},
+                  {vst::effGetParamName, 20, 64},  {vst::effGetParamDisplay, 20, 64},
+                  {vst::effGetParamName, k, 64},   {vst::effGetParamDisplay, k, 64}};
     for (const Limit& l : limits) {
         char text[200];
         std::memset(text, 0x7F, sizeof text);
@@ -194,7 +202,8 @@ TEST_P(EveryPlugin, ThePresetMenuSelectsOnTheUnitWithoutTellingTheHost) {
     });
     ASSERT_TRUE(runUntil([&] { return unit.currentPreset() == 3 || unit.currentBank() != 0; }));
     settle();
-    for (const vsthost::Automation& a : host.automations()) EXPECT_GE(a.index, 0);
+    for (const vsthost::Automation& a : host.automations())
+        EXPECT_GE(a.index, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Plugins, EveryPlugin,

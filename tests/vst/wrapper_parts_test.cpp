@@ -76,8 +76,8 @@ TEST(DisplayCallbacks, WithoutAnEffectTheTextStays) {
 // ATarno's callbacks: the mix, the balance and three controls per engine; none elsewhere.
 TEST(DisplayCallbacks, TarnoHasOnePerDisplayedParameter) {
     for (int index = -1; index <= 15; ++index) {
-        const bool displayed = index == 1 || index == 2 || (index >= 4 && index <= 6) ||
-                               (index >= 10 && index <= 12);
+        const bool displayed =
+            index == 1 || index == 2 || (index >= 4 && index <= 6) || (index >= 10 && index <= 12);
         EXPECT_EQ(tarno::TarnoValueConvert(index) != nullptr, displayed) << index;
         EXPECT_EQ(tarno::TarnoLabelConvert(index) != nullptr, displayed) << index;
     }

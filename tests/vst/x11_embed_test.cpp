@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <optional>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 #include "platform/trace/trace.h"
@@ -78,16 +78,16 @@ TEST(ApelkoOnADisplay, TheEditorLivesInTheHostsWindow) {
     ::setenv("DISPLAY", server.display().c_str(), 1);
     ::setenv("QV_PLUGIN_PATH", QV_PLUGIN_DIR_FOR_TESTS, 1);
 
-    auto host = vsthost::PluginHost::load(
-        std::string(QV_VST_DIR_FOR_TESTS) + "/APelko/APelko.so", &error);
+    auto host =
+        vsthost::PluginHost::load(std::string(QV_VST_DIR_FOR_TESTS) + "/APelko/APelko.so", &error);
     ASSERT_TRUE(host) << error;
     host->start();
 
     // The host's window, of its own connection.
     ::Display* x = XOpenDisplay(server.display().c_str());
     ASSERT_NE(x, nullptr);
-    const ::Window parent = XCreateSimpleWindow(x, DefaultRootWindow(x), 100, 80, 580, 256, 0, 0,
-                                                0x000000);
+    const ::Window parent =
+        XCreateSimpleWindow(x, DefaultRootWindow(x), 100, 80, 580, 256, 0, 0, 0x000000);
     XMapWindow(x, parent);
     XSync(x, False);
     ASSERT_TRUE(host->openEditor(reinterpret_cast<void*>(parent)));
@@ -130,8 +130,9 @@ TEST(ApelkoOnADisplay, TheEditorLivesInTheHostsWindow) {
         writeScreen(shot, ::testing::TempDir() + "apelko_routing_menu_open.png");
         XDestroyImage(shot);
     }
-    for (int i = 0; i < 4; ++i) robot.key(0xff54);  // Down
-    robot.key(0xff0d);                               // Return
+    for (int i = 0; i < 4; ++i)
+        robot.key(0xff54);  // Down
+    robot.key(0xff0d);      // Return
     EXPECT_TRUE(waitFor([&] { return host->getParameter(0) == 1.0f; }));
 
     // The host closes the editor, then the plug-in; its window goes last.

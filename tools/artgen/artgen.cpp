@@ -41,7 +41,8 @@ std::string Output::pathFor(const std::string& name) const {
     // Names are ours, but keep every file inside the output folder all the same.
     const std::filesystem::path relative(name);
     if (name.empty() || relative.is_absolute() ||
-        std::any_of(relative.begin(), relative.end(), [](const auto& part) { return part == ".."; })) {
+        std::any_of(relative.begin(), relative.end(),
+                    [](const auto& part) { return part == ".."; })) {
         throw std::runtime_error("image name leaves the output folder: " + name);
     }
     const std::filesystem::path path = std::filesystem::path(mFolder) / relative;
@@ -79,10 +80,13 @@ void Output::filmstrip(const std::string& name, int width, int height, int frame
 
 std::vector<SetEntry> sets() {
     std::vector<SetEntry> out;
-    for (const auto& [name, fn] : registry()) out.push_back({name.c_str(), fn});
+    for (const auto& [name, fn] : registry())
+        out.push_back({name.c_str(), fn});
     return out;
 }
 
-SetRegistrar::SetRegistrar(const char* name, SetFn draw) { registry()[name] = draw; }
+SetRegistrar::SetRegistrar(const char* name, SetFn draw) {
+    registry()[name] = draw;
+}
 
 }  // namespace artgen

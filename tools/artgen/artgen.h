@@ -16,7 +16,8 @@ namespace artgen {
 // Draws one image of the given size; the context starts transparent, origin top left.
 using DrawFn = std::function<void(cairo_t* cr, double width, double height)>;
 // Draws frame `frame` of `frames` into a frame-sized area (origin at the frame's top left).
-using FrameFn = std::function<void(cairo_t* cr, double width, double height, int frame, int frames)>;
+using FrameFn =
+    std::function<void(cairo_t* cr, double width, double height, int frame, int frames)>;
 
 // Where a set writes its images: PNG files under one folder.
 class Output {

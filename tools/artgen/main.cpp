@@ -29,7 +29,8 @@ void freeFontCaches() {
 int main(int argc, char** argv) {
     std::atexit(freeFontCaches);
     if (argc == 2 && std::strcmp(argv[1], "--list") == 0) {
-        for (const auto& set : artgen::sets()) std::printf("%s\n", set.name);
+        for (const auto& set : artgen::sets())
+            std::printf("%s\n", set.name);
         return 0;
     }
     if (argc != 3) {
@@ -41,7 +42,8 @@ int main(int argc, char** argv) {
         try {
             artgen::Output out(argv[2]);
             set.draw(out);
-            std::printf("qv-artgen: %s: %zu images in %s\n", set.name, out.written().size(), argv[2]);
+            std::printf("qv-artgen: %s: %zu images in %s\n", set.name, out.written().size(),
+                        argv[2]);
             return 0;
         } catch (const std::exception& e) {
             std::fprintf(stderr, "ERROR qv-artgen %s: %s\n", set.name, e.what());

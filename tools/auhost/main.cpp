@@ -160,8 +160,7 @@ public:
         const bool wantsUnit = mOptions.componentCodes || mOptions.show || mOptions.waitSeconds ||
                                !mOptions.sets.empty() || mOptions.preset || mOptions.saveFile ||
                                mOptions.restoreFile || mOptions.runMilliseconds > 0 ||
-                               mOptions.deviceIndex || mOptions.view ||
-                               !mOptions.commands.empty();
+                               mOptions.deviceIndex || mOptions.view || !mOptions.commands.empty();
         if (!wantsUnit) return 0;
         if (!openUnit()) return 1;
         int status = 0;
@@ -206,7 +205,8 @@ public:
             if (s != au::noErr) status = 1;
         }
         if (mOptions.preset) selectPreset(*mOptions.preset);
-        for (const std::uint32_t word : mOptions.commands) sendCommand(word);
+        for (const std::uint32_t word : mOptions.commands)
+            sendCommand(word);
         if (mOptions.runMilliseconds > 0)
             runUntil([] { return false; }, mOptions.runMilliseconds / 1000.0);
         else
@@ -318,9 +318,8 @@ private:
 
     // The view takes one command word per idle tick: each gets a few ticks of its own.
     void sendCommand(std::uint32_t word) {
-        const au::OSStatus s =
-            au::setPropertyValue<std::int32_t>(mUnit.get(), kQovProperty_ViewCommand,
-                                               static_cast<std::int32_t>(word));
+        const au::OSStatus s = au::setPropertyValue<std::int32_t>(
+            mUnit.get(), kQovProperty_ViewCommand, static_cast<std::int32_t>(word));
         std::printf("command '%s': %s\n", platform::fourCharCodeText(word).c_str(),
                     s == au::noErr ? "sent" : "refused");
         runUntil([] { return false; }, kCommandSettleSeconds);

@@ -22,7 +22,7 @@ struct Options {
     std::vector<std::uint32_t> commands;           // view command words (property 70001)
     std::optional<std::string> restoreFile;
     std::optional<std::string> saveFile;
-    std::optional<std::string> midi;               // virtual, alsa, jack or auto
+    std::optional<std::string> midi;  // virtual, alsa, jack or auto
     bool show = false;
     bool view = false;                   // open the unit's editor view in a window
     bool compositing = false;            // ... a compositing window

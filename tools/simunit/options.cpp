@@ -94,8 +94,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.midi = v;
         } else if (a == "--model") {
             if (!reader.value(&v) || !sim::personalityOfModel(v))
-                return fail("--model needs pelko, tarno, vanta-dual, vanta-stereo or "
-                            "vanta-surround");
+                return fail(
+                    "--model needs pelko, tarno, vanta-dual, vanta-stereo or "
+                    "vanta-surround");
             o.model = v;
         } else if (a == "--name") {
             if (!reader.value(&v) || v.empty()) return fail("--name needs a name");

@@ -99,8 +99,8 @@ template <class Run>
 bool showInWindow(vsthost::PluginHost& host, double seconds, Run& run) {
     std::string error;
     const std::string title = host.text(vst::effGetEffectName) + " - qv-vsthost";
-    auto window = vsthost::HostWindow::open("", host.editorWidth(), host.editorHeight(), title,
-                                            &error);
+    auto window =
+        vsthost::HostWindow::open("", host.editorWidth(), host.editorHeight(), title, &error);
     if (!window) {
         std::fprintf(stderr, "qv-vsthost: %s\n", error.c_str());
         return false;

@@ -65,8 +65,8 @@ std::unique_ptr<PluginHost> PluginHost::load(const std::filesystem::path& librar
         if (error) *error = std::string("cannot load ") + library.string() + ": " + ::dlerror();
         return nullptr;
     }
-    auto entry = reinterpret_cast<vst::PluginEntryProc>(::dlsym(host->mLibrary,
-                                                                vst::kEntryPointName));
+    auto entry =
+        reinterpret_cast<vst::PluginEntryProc>(::dlsym(host->mLibrary, vst::kEntryPointName));
     if (!entry) {
         if (error) *error = library.string() + " exports no VSTPluginMain";
         return nullptr;
@@ -93,8 +93,8 @@ std::unique_lock<std::recursive_mutex> PluginHost::callLock() const {
     return mSerialise ? std::unique_lock(mHostLock) : std::unique_lock<std::recursive_mutex>();
 }
 
-vst::VstIntPtr PluginHost::dispatch(vst::VstInt32 opcode, vst::VstInt32 index,
-                                    vst::VstIntPtr value, void* ptr, float opt) const {
+vst::VstIntPtr PluginHost::dispatch(vst::VstInt32 opcode, vst::VstInt32 index, vst::VstIntPtr value,
+                                    void* ptr, float opt) const {
     const auto lock = callLock();
     return mEffect ? mEffect->dispatcher(mEffect, opcode, index, value, ptr, opt) : 0;
 }

@@ -39,11 +39,10 @@ public:
     vst::AEffect* effect() const { return mEffect; }
     bool isOpen() const { return mEffect != nullptr; }
 
-    vst::VstIntPtr dispatch(vst::VstInt32 opcode, vst::VstInt32 index = 0,
-                            vst::VstIntPtr value = 0, void* ptr = nullptr, float opt = 0) const;
+    vst::VstIntPtr dispatch(vst::VstInt32 opcode, vst::VstInt32 index = 0, vst::VstIntPtr value = 0,
+                            void* ptr = nullptr, float opt = 0) const;
     // A text call into a buffer of 256 bytes; answers the text (what the plug-in terminated).
-    std::string text(vst::VstInt32 opcode, vst::VstInt32 index = 0,
-                     vst::VstIntPtr value = 0) const;
+    std::string text(vst::VstInt32 opcode, vst::VstInt32 index = 0, vst::VstIntPtr value = 0) const;
     float getParameter(int index) const;
     void setParameter(int index, float value) const;
 
@@ -76,9 +75,8 @@ public:
 
 private:
     PluginHost() = default;
-    static vst::VstIntPtr callback(vst::AEffect* effect, vst::VstInt32 opcode,
-                                   vst::VstInt32 index, vst::VstIntPtr value, void* ptr,
-                                   float opt);
+    static vst::VstIntPtr callback(vst::AEffect* effect, vst::VstInt32 opcode, vst::VstInt32 index,
+                                   vst::VstIntPtr value, void* ptr, float opt);
     void recordAutomation(int index, float value);
     // The host's lock while it serialises its calls; none otherwise.
     std::unique_lock<std::recursive_mutex> callLock() const;

@@ -43,7 +43,8 @@ public:
             }
             case AlertType::caution:
                 g.setFillColor({0.95, 0.75, 0.10, 1});
-                g.fillPolygon({{c.x, b.top() + 2}, {b.right() - 1, b.bottom() - 3},
+                g.fillPolygon({{c.x, b.top() + 2},
+                               {b.right() - 1, b.bottom() - 3},
                                {b.left() + 1, b.bottom() - 3}});
                 g.setFillColor({0.1, 0.1, 0.1, 1});
                 g.drawText("!", mark, b.offset(0, 5), o);
@@ -108,7 +109,8 @@ AlertPanel::AlertPanel(AlertRequest request) : mRequest(std::move(request)) {
     double right = kWidth - kMargin;
     for (std::size_t i = 0; i < mRequest.buttons.size(); ++i) {
         const std::string& label = mRequest.buttons[i];
-        const double w = std::max(84.0, std::ceil(measureText(label, Font::theme(kThemeSystemFont)).width) + 28);
+        const double w =
+            std::max(84.0, std::ceil(measureText(label, Font::theme(kThemeSystemFont)).width) + 28);
         auto& b = root.emplaceSubview<PushButton>();
         b.setFrame(Rect::make(right - w, buttonsTop, w, kButtonHeight));
         b.setTitle(label);
@@ -117,8 +119,8 @@ AlertPanel::AlertPanel(AlertRequest request) : mRequest(std::move(request)) {
         mButtons.push_back(&b);
         right -= w + 12;
     }
-    mCommands = mWindow->installEventHandler(
-        {kEventClassCommand, kEventCommandProcess}, [this](Event& e) {
+    mCommands =
+        mWindow->installEventHandler({kEventClassCommand, kEventCommandProcess}, [this](Event& e) {
             const auto c = e.command();
             if (!c || c->commandID <= kButtonCommandBase ||
                 c->commandID > kButtonCommandBase + mButtons.size())

@@ -67,8 +67,9 @@ FilePanel::FilePanel(const FileDialogOptions& options, Window& window, Done done
     const bool saving = options.kind == FileDialogKind::putFile;
     View& root = window.rootView();
     double y = 14;
-    const std::string heading =
-        !options.message.empty() ? options.message : saving ? "Save As" : "Open";
+    const std::string heading = !options.message.empty() ? options.message
+                                : saving                 ? "Save As"
+                                                         : "Open";
     auto& title = label(root, heading, Rect::make(16, y, kSize.width - 32, 18));
     ControlFontStyleRec bold;
     bold.flags = kControlUseFaceMask;
@@ -116,24 +117,22 @@ FilePanel::FilePanel(const FileDialogOptions& options, Window& window, Done done
     okButton.setTitle(saving ? "Save" : "Open");
     okButton.setFrame(Rect::make(kSize.width - 112, buttonsTop, 96, 24));
 
-    mCommands = window.installEventHandler({kEventClassCommand, kEventCommandProcess},
-                                           [this](Event& e) {
-                                               const auto c = e.command();
-                                               if (!c) return eventNotHandledErr;
-                                               if (c->commandID == kConfirm) {
-                                                   confirm();
-                                               } else if (c->commandID == kCancel) {
-                                                   cancel();
-                                               } else if (c->commandID == kWhere) {
-                                                   const auto i = static_cast<std::size_t>(
-                                                       mWhere->value() - 1);
-                                                   if (i < mFolderChain.size())
-                                                       openFolder(mFolderChain[i]);
-                                               } else {
-                                                   return eventNotHandledErr;
-                                               }
-                                               return noErr;
-                                           });
+    mCommands =
+        window.installEventHandler({kEventClassCommand, kEventCommandProcess}, [this](Event& e) {
+            const auto c = e.command();
+            if (!c) return eventNotHandledErr;
+            if (c->commandID == kConfirm) {
+                confirm();
+            } else if (c->commandID == kCancel) {
+                cancel();
+            } else if (c->commandID == kWhere) {
+                const auto i = static_cast<std::size_t>(mWhere->value() - 1);
+                if (i < mFolderChain.size()) openFolder(mFolderChain[i]);
+            } else {
+                return eventNotHandledErr;
+            }
+            return noErr;
+        });
     mKeys = window.installEventHandler({kEventClassKeyboard, kEventRawKeyDown}, [this](Event& e) {
         const auto* code = e.parameter<std::uint32_t>(kEventParamKeyCode);
         if (!code) return eventNotHandledErr;
@@ -249,7 +248,8 @@ void FilePanel::confirm() {
     }
     const std::string name = trimmed(mName ? mName->text() : std::string());
     if (!isPlainFileName(name)) {
-        runStandardAlert(AlertType::caution, std::string("The name ").append(quoted(name)).append(" cannot be used."),
+        runStandardAlert(AlertType::caution,
+                         std::string("The name ").append(quoted(name)).append(" cannot be used."),
                          "A file name may not be empty, contain \"/\" or be \".\" or \"..\".");
         return;
     }
@@ -258,9 +258,10 @@ void FilePanel::confirm() {
     bool replacing = false;
     if (fs::exists(target, ec)) {
         if (fs::is_directory(target, ec)) {
-            runStandardAlert(AlertType::caution,
-                             std::string("A folder named ").append(quoted(name)).append(" already exists."),
-                             "Choose another name.");
+            runStandardAlert(
+                AlertType::caution,
+                std::string("A folder named ").append(quoted(name)).append(" already exists."),
+                "Choose another name.");
             return;
         }
         const int answer = runStandardAlert(

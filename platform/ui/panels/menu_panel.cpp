@@ -55,8 +55,8 @@ MenuPanel::MenuPanel(const Menu& menu, MenuItemIndex current, Size screen, doubl
 }
 
 Font MenuPanel::font() const {
-    Font f = mMenu.font() != 0 ? Font::forControlFont(mMenu.font())
-                               : Font::theme(kThemeSmallSystemFont);
+    Font f =
+        mMenu.font() != 0 ? Font::forControlFont(mMenu.font()) : Font::theme(kThemeSmallSystemFont);
     if (mMenu.fontSize() > 0) f.size = mMenu.fontSize();
     return f;
 }
@@ -257,8 +257,7 @@ void MenuPanel::draw(GraphicsContext& g) {
             g.strokeLine({10, y + h / 2 + 4}, {16, y + h / 2 - 4});
             g.setLineWidth(1);
         }
-        g.drawText(mMenu.itemText(i), f, Rect::make(kTextLeft, y, b.width() - kTextLeft - 8, h),
-                   o);
+        g.drawText(mMenu.itemText(i), f, Rect::make(kTextLeft, y, b.width() - kTextLeft - 8, h), o);
         if (const std::string key = mMenu.itemKeyEquivalent(i); !key.empty()) {
             TextOptions right = o;
             right.justification = TextJustification::right;

@@ -88,8 +88,7 @@ bool Display::connect(const std::string& requested, DisplayError* cause, std::st
     // Pictures go to the server as they are: 32-bit pixels with red in bits 16-23, in the byte
     // order of this machine.
     bool pixels32 = false;
-    for (auto f = xcb_setup_pixmap_formats_iterator(xcb_get_setup(c)); f.rem;
-         xcb_format_next(&f))
+    for (auto f = xcb_setup_pixmap_formats_iterator(xcb_get_setup(c)); f.rem; xcb_format_next(&f))
         if (mScreen && f.data->depth == mScreen->root_depth && f.data->bits_per_pixel == 32)
             pixels32 = true;
     const bool littleEndian = xcb_get_setup(c)->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
@@ -111,17 +110,19 @@ bool Display::connect(const std::string& requested, DisplayError* cause, std::st
         mConnection = nullptr;
         return false;
     }
-    mWatch = runloop::FdWatch(xcb_get_file_descriptor(c),
-                              {[this] { drainEvents(true); },
-                               [this] {
-                                   // Painting can read events into the library's queue while it
-                                   // waits for a reply; those are handled here, since the socket
-                                   // will not wake the loop for them.
-                                   if (!connected()) return false;
-                                   paintAll();
-                                   if (mConnection) xcb_flush(mConnection);
-                                   return drainEvents(false);
-                               }});
+    mWatch = runloop::FdWatch(xcb_get_file_descriptor(c), {[this] { drainEvents(true); },
+                                                           [this] {
+                                                               // Painting can read events into the
+                                                               // library's queue while it waits for
+                                                               // a reply; those are handled here,
+                                                               // since the socket will not wake the
+                                                               // loop for them.
+                                                               if (!connected()) return false;
+                                                               paintAll();
+                                                               if (mConnection)
+                                                                   xcb_flush(mConnection);
+                                                               return drainEvents(false);
+                                                           }});
     return true;
 }
 
@@ -257,8 +258,8 @@ void Display::sync() {
     // Painting may answer events and events may need painting: a few rounds settle both.
     for (int round = 0; round < 4 && connected(); ++round) {
         paintAll();
-        XcbReply<xcb_get_input_focus_reply_t> reply(xcb_get_input_focus_reply(
-            mConnection, xcb_get_input_focus(mConnection), nullptr));
+        XcbReply<xcb_get_input_focus_reply_t> reply(
+            xcb_get_input_focus_reply(mConnection, xcb_get_input_focus(mConnection), nullptr));
         if (!drainEvents(true)) {
             paintAll();
             if (mConnection) xcb_flush(mConnection);
@@ -276,8 +277,7 @@ std::shared_ptr<Image> Display::screenshot(const Window& w) {
     XcbReply<xcb_get_image_reply_t> reply(xcb_get_image_reply(
         mConnection,
         xcb_get_image(mConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, nw->id(), 0, 0,
-                      static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height),
-                      ~0u),
+                      static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), ~0u),
         nullptr));
     if (!reply) return nullptr;
     const std::uint8_t* data = xcb_get_image_data(reply.get());
@@ -373,8 +373,7 @@ void Display::dispatch(xcb_generic_event_t* event) {
     if (type == 0) {
         // Errors of requests on windows that went away meanwhile (a host closing its window).
         const auto* err = reinterpret_cast<xcb_generic_error_t*>(event);
-        platform::trace("ui display: X error %u on request %u\n", err->error_code,
-                        err->major_code);
+        platform::trace("ui display: X error %u on request %u\n", err->error_code, err->major_code);
         return;
     }
     if (mKeyboard.handleEvent(event)) return;
@@ -461,7 +460,8 @@ void Display::dispatch(xcb_generic_event_t* event) {
             nw->applyingServerGeometry = false;
             // A sheet and the drawers go where their parent went.
             if (moved != Point{0, 0}) {
-                if (Window* sheet = w.attachedSheet()) sheet->moveTo(sheet->bounds().origin + moved);
+                if (Window* sheet = w.attachedSheet())
+                    sheet->moveTo(sheet->bounds().origin + moved);
                 for (Window* other : windowList())
                     if (other->drawerParent() == &w && other->isVisible())
                         other->moveTo(other->bounds().origin + moved);
@@ -537,19 +537,18 @@ MenuItemIndex Display::popUpMenu(const Menu& menu, Point globalTopLeft, MenuItem
     w.moveTo(origin);
     w.show();
     NativeWindow& nw = ensureNative(w);
-    const std::uint16_t pointerEvents = XCB_EVENT_MASK_BUTTON_PRESS |
-                                        XCB_EVENT_MASK_BUTTON_RELEASE |
-                                        XCB_EVENT_MASK_POINTER_MOTION;
+    const std::uint16_t pointerEvents =
+        XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION;
     XcbReply<xcb_grab_pointer_reply_t> pointer(xcb_grab_pointer_reply(
         mConnection,
         xcb_grab_pointer(mConnection, 0, nw.id(), pointerEvents, XCB_GRAB_MODE_ASYNC,
                          XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
         nullptr));
-    XcbReply<xcb_grab_keyboard_reply_t> keyboard(xcb_grab_keyboard_reply(
-        mConnection,
-        xcb_grab_keyboard(mConnection, 0, nw.id(), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
-                          XCB_GRAB_MODE_ASYNC),
-        nullptr));
+    XcbReply<xcb_grab_keyboard_reply_t> keyboard(
+        xcb_grab_keyboard_reply(mConnection,
+                                xcb_grab_keyboard(mConnection, 0, nw.id(), XCB_CURRENT_TIME,
+                                                  XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+                                nullptr));
     if (!pointer || pointer->status != XCB_GRAB_STATUS_SUCCESS)
         platform::trace("ui display: the menu could not take the pointer\n");
     mPopup = &panel;

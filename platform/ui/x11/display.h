@@ -39,12 +39,12 @@ namespace platform::ui::x11 {
 
 enum class DisplayError {
     none,
-    noDisplayName,   // DISPLAY is not set and no name was given
-    cannotConnect,   // no X server answers at that name
+    noDisplayName,      // DISPLAY is not set and no name was given
+    cannotConnect,      // no X server answers at that name
     unsupportedScreen,  // the screen is not 24-bit true colour with 32-bit pixels
-    noKeyboard,      // the server's keyboard cannot be read
-    alreadyOpen,     // a display backend is installed already
-    unknownMode,     // the option or QV_DISPLAY names no display kind
+    noKeyboard,         // the server's keyboard cannot be read
+    alreadyOpen,        // a display backend is installed already
+    unknownMode,        // the option or QV_DISPLAY names no display kind
 };
 
 class NativeWindow;
@@ -149,7 +149,7 @@ private:
 struct Display::Opened {
     std::unique_ptr<Display> display;  // nullptr on failure
     DisplayError cause = DisplayError::none;
-    std::string error;                 // the reason, for the user
+    std::string error;  // the reason, for the user
 };
 
 // Which display a program shows its windows on.

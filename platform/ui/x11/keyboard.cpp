@@ -42,10 +42,9 @@ Keyboard::~Keyboard() {
 bool Keyboard::start(xcb_connection_t* connection, std::string* error) {
     mConnection = connection;
     std::uint8_t base = 0;
-    if (!xkb_x11_setup_xkb_extension(connection, XKB_X11_MIN_MAJOR_XKB_VERSION,
-                                     XKB_X11_MIN_MINOR_XKB_VERSION,
-                                     XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, &base,
-                                     nullptr)) {
+    if (!xkb_x11_setup_xkb_extension(
+            connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+            XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, &base, nullptr)) {
         if (error) *error = "the X server offers no keyboard extension (XKB)";
         return false;
     }
@@ -57,8 +56,8 @@ bool Keyboard::start(xcb_connection_t* connection, std::string* error) {
         return false;
     }
     // Told when the key map changes, so typed text follows the server's map.
-    const std::uint16_t events = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY |
-                                 XCB_XKB_EVENT_TYPE_MAP_NOTIFY;
+    const std::uint16_t events =
+        XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY;
     xcb_xkb_select_events(connection, static_cast<xcb_xkb_device_spec_t>(mDeviceId), events, 0,
                           events, 0xff, 0xff, nullptr);
     reload();
@@ -82,8 +81,8 @@ bool Keyboard::handleEvent(const xcb_generic_event_t* event) {
 }
 
 void Keyboard::reload() {
-    xkb_keymap* keymap =
-        xkb_x11_keymap_new_from_device(mContext, mConnection, mDeviceId, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    xkb_keymap* keymap = xkb_x11_keymap_new_from_device(mContext, mConnection, mDeviceId,
+                                                        XKB_KEYMAP_COMPILE_NO_FLAGS);
     if (!keymap) return;  // keep the map we had
     xkb_state* state = xkb_x11_state_new_from_device(keymap, mConnection, mDeviceId);
     if (!state) {

@@ -51,8 +51,8 @@ std::int16_t coordinate(double v) {
 }  // namespace
 
 std::vector<Rect> invalidAreas(Window& window) {
-    const Rect whole = Rect::make(0, 0, std::ceil(window.bounds().width()),
-                                  std::ceil(window.bounds().height()));
+    const Rect whole =
+        Rect::make(0, 0, std::ceil(window.bounds().width()), std::ceil(window.bounds().height()));
     if (!window.needsDisplay()) return {};
     std::vector<Rect> areas;
     View& root = window.rootView();
@@ -81,12 +81,12 @@ NativeWindow::NativeWindow(Display& display, Window& window, std::uint32_t forei
     const std::uint32_t values[] = {XCB_BACK_PIXMAP_NONE, XCB_GRAVITY_NORTH_WEST,
                                     overlay && !foreignParent ? 1u : 0u, kEventMask};
     const Point at = foreignParent ? Point{0, 0} : b.origin;
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, mId, foreignParent ? foreignParent : screen->root,
-                      coordinate(at.x), coordinate(at.y), pixels(b.width()), pixels(b.height()), 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
-                      XCB_CW_BACK_PIXMAP | XCB_CW_BIT_GRAVITY | XCB_CW_OVERRIDE_REDIRECT |
-                          XCB_CW_EVENT_MASK,
-                      values);
+    xcb_create_window(
+        c, XCB_COPY_FROM_PARENT, mId, foreignParent ? foreignParent : screen->root,
+        coordinate(at.x), coordinate(at.y), pixels(b.width()), pixels(b.height()), 0,
+        XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+        XCB_CW_BACK_PIXMAP | XCB_CW_BIT_GRAVITY | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK,
+        values);
     mGc = xcb_generate_id(c);
     xcb_create_gc(c, mGc, mId, 0, nullptr);
     setProperties();
@@ -107,8 +107,8 @@ void NativeWindow::setProperties() {
     if (mWindow.windowClass() == WindowClass::overlay || mForeignParent) return;
     // The close box asks us instead of the window manager killing the connection.
     const std::uint32_t deleteWindow = mDisplay.atom("WM_DELETE_WINDOW");
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, mId, mDisplay.atom("WM_PROTOCOLS"),
-                        XCB_ATOM_ATOM, 32, 1, &deleteWindow);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, mId, mDisplay.atom("WM_PROTOCOLS"), XCB_ATOM_ATOM,
+                        32, 1, &deleteWindow);
     const char* type = "_NET_WM_WINDOW_TYPE_NORMAL";
     switch (mWindow.windowClass()) {
         case WindowClass::sheet:
@@ -164,8 +164,8 @@ void NativeWindow::updateSizeHints() {
         hints[5] = hints[7] = pixels(size.width);
         hints[6] = hints[8] = pixels(size.height);
     }
-    xcb_change_property(mDisplay.connection(), XCB_PROP_MODE_REPLACE, mId,
-                        XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
+    xcb_change_property(mDisplay.connection(), XCB_PROP_MODE_REPLACE, mId, XCB_ATOM_WM_NORMAL_HINTS,
+                        XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
 }
 
 void NativeWindow::applyGeometry() {
@@ -173,8 +173,8 @@ void NativeWindow::applyGeometry() {
     const Rect b = mWindow.bounds();
     const Point at = mForeignParent ? Point{0, 0} : b.origin;
     const std::uint32_t values[] = {static_cast<std::uint32_t>(coordinate(at.x)),
-                                    static_cast<std::uint32_t>(coordinate(at.y)),
-                                    pixels(b.width()), pixels(b.height())};
+                                    static_cast<std::uint32_t>(coordinate(at.y)), pixels(b.width()),
+                                    pixels(b.height())};
     updateSizeHints();
     xcb_configure_window(mDisplay.connection(), mId,
                          XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
@@ -223,7 +223,8 @@ void NativeWindow::hide() {
 
 void NativeWindow::mappedOnServer(bool mapped) {
     mMapped = mapped;
-    if (mapped) mExposed.push_back(Rect::make(0, 0, mWindow.bounds().width(), mWindow.bounds().height()));
+    if (mapped)
+        mExposed.push_back(Rect::make(0, 0, mWindow.bounds().width(), mWindow.bounds().height()));
 }
 
 bool NativeWindow::paint() {

@@ -15,7 +15,7 @@
 namespace platform::ui {
 class Window;
 class View;
-}
+}  // namespace platform::ui
 
 namespace platform::ui::x11 {
 
@@ -48,7 +48,10 @@ public:
 
     // The server told us about the window.
     void mappedOnServer(bool mapped);
-    void destroyedOnServer() { mGone = true; mMapped = false; }
+    void destroyedOnServer() {
+        mGone = true;
+        mMapped = false;
+    }
     void exposed(const Rect& area) { mExposed.push_back(area); }
     // Whether a configure from the server is being applied (no echo back to the server).
     bool applyingServerGeometry = false;

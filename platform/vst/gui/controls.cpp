@@ -38,15 +38,15 @@ void CKnob::draw(CDrawContext& context) {
     const CPoint end = handlePoint(getValue());
     if (mHandle) {
         const int w = mHandle->getWidth(), h = mHandle->getHeight();
-        mHandle->draw(context, {end.h - w / 2, end.v - h / 2, end.h - w / 2 + w, end.v - h / 2 + h});
+        mHandle->draw(context,
+                      {end.h - w / 2, end.v - h / 2, end.h - w / 2 + w, end.v - h / 2 + h});
         return;
     }
     // The handle: a shadow line under the lit one, from a third of the way out to the edge.
     auto inner = [&](CPoint p) {
         return CPoint{centre.h + (p.h - centre.h) / 3, centre.v + (p.v - centre.v) / 3};
     };
-    context.drawLine({inner(end).h + 1, inner(end).v + 1}, {end.h + 1, end.v + 1}, mShadowColor,
-                     3);
+    context.drawLine({inner(end).h + 1, inner(end).v + 1}, {end.h + 1, end.v + 1}, mShadowColor, 3);
     context.drawLine(inner(end), end, mHandleColor, 2);
 }
 
@@ -130,8 +130,7 @@ COnOffButton::COnOffButton(const CRect& size, CControlListener* listener, std::i
 
 void COnOffButton::draw(CDrawContext& context) {
     if (CBitmap* strip = getBackground())
-        strip->draw(context, getViewSize(),
-                    {0, getValue() >= 0.5f ? getViewSize().height() : 0});
+        strip->draw(context, getViewSize(), {0, getValue() >= 0.5f ? getViewSize().height() : 0});
 }
 
 bool COnOffButton::onMouseDown(CPoint, bool) {

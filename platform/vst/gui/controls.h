@@ -45,8 +45,8 @@ private:
 
 class CAnimKnob : public CKnob {
 public:
-    CAnimKnob(const CRect& size, CControlListener* listener, std::int32_t tag,
-              int subPixmaps, int heightOfOneImage, CBitmap* background, CPoint offset = {});
+    CAnimKnob(const CRect& size, CControlListener* listener, std::int32_t tag, int subPixmaps,
+              int heightOfOneImage, CBitmap* background, CPoint offset = {});
 
     int subPixmaps() const { return mSubPixmaps; }
     // The sub-picture the value shows.

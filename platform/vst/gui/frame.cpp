@@ -134,7 +134,8 @@ void CFrame::idle() {
 
 void CFrame::redraw() {
     mWindow->invalidate();
-    for (const auto& v : mOwned) v->setDirty(false);
+    for (const auto& v : mOwned)
+        v->setDirty(false);
     if (mWindow->rootView().subviewCount() > 0) mWindow->rootView().subviewAt(0)->invalidate();
     for (std::size_t i = 1; i < mWindow->rootView().subviewCount(); ++i)
         mWindow->rootView().subviewAt(i)->invalidate();

@@ -55,8 +55,8 @@ void CDrawContext::drawString(std::string_view text, const CRect& r, int font, c
     ui::TextOptions options;
     options.centerVertically = true;
     options.justification = align == kCenterText  ? ui::TextJustification::center
-                             : align == kRightText ? ui::TextJustification::right
-                                                   : ui::TextJustification::left;
+                            : align == kRightText ? ui::TextJustification::right
+                                                  : ui::TextJustification::left;
     mG.setFillColor(c.toUi());
     mG.drawText(text, kitFont(font), r.toUi(), options);
 }

@@ -39,7 +39,9 @@ struct CRect {
         return p.h >= left && p.h < right && p.v >= top && p.v < bottom;
     }
     constexpr friend bool operator==(const CRect&, const CRect&) = default;
-    ui::Rect toUi() const { return {{double(left), double(top)}, {double(width()), double(height())}}; }
+    ui::Rect toUi() const {
+        return {{double(left), double(top)}, {double(width()), double(height())}};
+    }
 };
 
 // Red, green, blue, alpha bytes.
@@ -63,8 +65,8 @@ enum CFont : int {
     kSystemFont = 0,
     kNormalFontVeryBig = 1,
     kNormalFontBig = 2,
-    kNormalFont = 3,       // 12 px
-    kNormalFontSmall = 4,  // 10 px
+    kNormalFont = 3,         // 12 px
+    kNormalFontSmall = 4,    // 10 px
     kNormalFontSmaller = 5,  // 9 px
     kNormalFontVerySmall = 6,
     kSymbolFont = 7,
@@ -74,8 +76,8 @@ ui::Font kitFont(int font);
 enum CHoriTxtAlign { kLeftText = 0, kCenterText = 1, kRightText = 2 };
 
 // Style bits of the menus and displays.
-inline constexpr std::int32_t kNoFrame = 1 << 0;        // no border drawn around the control
-inline constexpr std::int32_t kCheckStyle = 1 << 7;     // the current menu entry carries a check
+inline constexpr std::int32_t kNoFrame = 1 << 0;          // no border drawn around the control
+inline constexpr std::int32_t kCheckStyle = 1 << 7;       // the current menu entry carries a check
 inline constexpr std::int32_t kPopupAtControl = 1 << 10;  // the menu opens over its control
 
 // Where a control draws: the frame's Cairo context, in frame coordinates.

@@ -5,8 +5,8 @@
 #include "platform/ui/input.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/window.h"
-#include "platform/vst/gui/frame.h"
 #include "platform/vst/gui/bitmap.h"
+#include "platform/vst/gui/frame.h"
 
 namespace platform::vst {
 
@@ -75,7 +75,8 @@ void COptionMenu::draw(CDrawContext& context) {
 bool COptionMenu::onMouseDown(CPoint, bool) {
     if (mEntries.empty()) return false;
     auto menu = ui::Menu::create();
-    for (const std::string& e : mEntries) menu->appendItem(e);
+    for (const std::string& e : mEntries)
+        menu->appendItem(e);
     menu->setFont(0, std::uint16_t(kitFont(mFont).size));
     ui::Point at = peer().frameInWindow().origin;
     if (const ui::Window* w = peer().window()) at = at + ui::screenOrigin(*w);

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "device/library/XDeviceLibBase.h"
-#include "device/protocol/XDeviceMsgVanta.h"
 #include "device/params/XParamInfoVanta.h"
 #include "device/params/XParamVanta.h"
 #include "device/params/param_bindings.h"
+#include "device/protocol/XDeviceMsgVanta.h"
 #include "device/tables/control_maps.h"
 
 namespace params_test {

@@ -11,9 +11,9 @@
 
 #include "boundary/EditorAUProperties.h"
 #include "editor/au/EditorAUVanta.h"
-#include "editor/view/EditorAUViewVanta.h"
 #include "editor/sheets/SheetControlIDs.h"
 #include "editor/sheets/XSetupDrawer.h"
+#include "editor/view/EditorAUViewVanta.h"
 #include "platform/au/audio_unit.h"
 #include "platform/au/carbon_view_base.h"
 #include "platform/au/registry.h"
@@ -136,9 +136,8 @@ TEST_F(EditorOnADisplay, APersonNamesAPresetInTheStoreSheetAndStoresIt) {
     ui::View* name = sheet->findByID(editor_sheets::kEditTextName);
     ClickOn(*name);
     robot->type("Robot Hall");
-    ASSERT_TRUE(runUntil([&] {
-        return name->data<std::string>(ui::kControlEditTextCFStringTag) == "Robot Hall";
-    }));
+    ASSERT_TRUE(runUntil(
+        [&] { return name->data<std::string>(ui::kControlEditTextCFStringTag) == "Robot Hall"; }));
     ClickOn(*WithCommand(*sheet, platform::fourCharCode("ok  ")));
     ASSERT_TRUE(runUntil([&] { return mWindow->attachedSheet() == nullptr; }));
     EXPECT_TRUE(Ticks([&] { return mSim.preset(sim::kBankUser, 0)->name == "Robot Hall"; }, 20));

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "boundary/EditorAUProperties.h"
 #include "device/library/XDeviceLibVanta.h"
 #include "device/protocol/XDeviceMsgIDs.h"
-#include "boundary/EditorAUProperties.h"
 #include "platform/au/audio_unit.h"
 #include "platform/au/registry.h"
 #include "platform/cf/file_ref.h"

@@ -171,8 +171,8 @@ TEST_F(Nibs, ControlKeysChooseItemsFromTheProgramsDocumentWindows) {
         key.symbol = c.symbol;
         key.modifiers = c.modifiers;
         ui::input::keyDown(*c.window, key);
-        EXPECT_EQ(Controller::log, c.chosen ? std::vector<std::string>{"hello: Hello"}
-                                            : std::vector<std::string>{});
+        EXPECT_EQ(Controller::log,
+                  c.chosen ? std::vector<std::string>{"hello: Hello"} : std::vector<std::string>{});
     }
     // A disabled item is not chosen by its key either.
     Controller::log.clear();

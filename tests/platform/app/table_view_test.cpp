@@ -150,8 +150,8 @@ TEST_F(Table, TheWheelScrollsAndArrowKeysMoveTheSelectionIntoView) {
         int notches;
         double offset;
     };
-    for (const Wheel& w : {Wheel{-2, 6 * 18}, Wheel{1, 3 * 18}, Wheel{-100, 50 * 18 - 8 * 18},
-                           Wheel{100, 0}}) {
+    for (const Wheel& w :
+         {Wheel{-2, 6 * 18}, Wheel{1, 3 * 18}, Wheel{-100, 50 * 18 - 8 * 18}, Wheel{100, 0}}) {
         SCOPED_TRACE(w.notches);
         EXPECT_TRUE(ui::input::mouseWheel(*window, over, w.notches));
         EXPECT_DOUBLE_EQ(table->scrollOffset(), w.offset);

@@ -196,9 +196,7 @@ TEST_F(CarbonView, ClosingTheViewTakesItsPaneAndAGoneWindowIsCopedWith) {
 
     // The host destroys its window first, then closes the view.
     au::ComponentInstance raw = nullptr;
-    ASSERT_EQ(
-        au::openComponent({au::kTypeView, "TsCv"_4cc, "QvTs"_4cc, 0, 0}, &raw),
-        au::noErr);
+    ASSERT_EQ(au::openComponent({au::kTypeView, "TsCv"_4cc, "QvTs"_4cc, 0, 0}, &raw), au::noErr);
     mViewInstance.reset(raw);
     ASSERT_NE(create(), nullptr);
     mWindow.reset();

@@ -262,8 +262,7 @@ TEST(SearchPath, APluginsOwnFolderBeforeTheBuiltInPlaces) {
     const fs::path own = "/no-such-bundle/plugins";
     au::addPluginFolder(own);
     au::addPluginFolder(own);
-    EXPECT_EQ(au::pluginSearchPath(),
-              (std::vector<fs::path>{"/a", own, QV_TEST_BUILD_PLUGIN_DIR}));
+    EXPECT_EQ(au::pluginSearchPath(), (std::vector<fs::path>{"/a", own, QV_TEST_BUILD_PLUGIN_DIR}));
     ::setenv(au::kPluginPathOnlyVariable, "1", 1);
     EXPECT_EQ(au::pluginSearchPath(), (std::vector<fs::path>{"/a"}));
     ::unsetenv(au::kPluginPathOnlyVariable);

@@ -261,16 +261,34 @@ TEST_F(InputTest, ReturnPressesTheOKButtonAndEscapeTheCancelButtonOfASheet) {
         std::vector<std::string> seen;
     };
     const Case cases[] = {
-        {"Return in the name field", true, nullptr, ui::kKeyReturn,
+        {"Return in the name field",
+         true,
+         nullptr,
+         ui::kKeyReturn,
          {"hit 'okbt'/0 part 10", "cmd ok  "}},
-        {"Escape in the name field", true, nullptr, ui::kKeyEscape,
+        {"Escape in the name field",
+         true,
+         nullptr,
+         ui::kKeyEscape,
          {"hit 'cnbt'/0 part 10", "cmd not!"}},
-        {"Return with nothing focused", false, nullptr, ui::kKeyReturn,
+        {"Return with nothing focused",
+         false,
+         nullptr,
+         ui::kKeyReturn,
          {"hit 'okbt'/0 part 10", "cmd ok  "}},
-        {"OK hidden", true, [](ui::Window& w) { w.findByID({"okbt"_4cc, 0})->hide(); },
-         ui::kKeyReturn, {}},
-        {"Cancel disabled", true,
-         [](ui::Window& w) { w.findByID({"cnbt"_4cc, 0})->setEnabled(false); }, ui::kKeyEscape,
+        {"OK hidden",
+         true,
+         [](ui::Window& w) {
+             w.findByID({"okbt"_4cc, 0})->hide();
+         },
+         ui::kKeyReturn,
+         {}},
+        {"Cancel disabled",
+         true,
+         [](ui::Window& w) {
+             w.findByID({"cnbt"_4cc, 0})->setEnabled(false);
+         },
+         ui::kKeyEscape,
          {}},
         {"other keys go to the field", true, nullptr, ui::kKeyBackspace, {}},
     };

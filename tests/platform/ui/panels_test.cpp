@@ -2,8 +2,8 @@
 // popup menu's choosing rules and scrolling, an alert's keys, and the file panel's listing,
 // navigation and refusal of bad names.
 #include <filesystem>
-#include <limits>
 #include <fstream>
+#include <limits>
 
 #include "platform/ui/panels/alert_panel.h"
 #include "platform/ui/panels/file_panel.h"
@@ -38,23 +38,22 @@ TEST_F(PanelsTest, TheWheelStepsKnobsAndSlidersAndReportsTheValue) {
         ui::View& v = *win->findByID(c.id);
         if (c.id.signature == "AUid"_4cc) v.setValue(50);
         if (c.id.signature == "hwpi"_4cc) v.setValue(0);
-        EXPECT_TRUE(ui::input::mouseWheel(*win, v.frameInWindow().center(), c.notches,
-                                          c.modifiers));
+        EXPECT_TRUE(
+            ui::input::mouseWheel(*win, v.frameInWindow().center(), c.notches, c.modifiers));
         EXPECT_EQ(v.value(), c.expected);
     }
     // A handler sees the wheel first and may take it; a button ignores it.
     ui::View& knob = *win->findByID({"AUid"_4cc, 65004});
-    auto r = knob.installEventHandler({ui::kEventClassMouse, ui::kEventMouseWheelMoved},
-                                      [](ui::Event& e) {
-                                          return *e.parameter<int>(ui::kEventParamMouseWheelDelta) >
-                                                         0
-                                                     ? ui::noErr
-                                                     : ui::eventNotHandledErr;
-                                      });
+    auto r = knob.installEventHandler(
+        {ui::kEventClassMouse, ui::kEventMouseWheelMoved}, [](ui::Event& e) {
+            return *e.parameter<int>(ui::kEventParamMouseWheelDelta) > 0 ? ui::noErr
+                                                                         : ui::eventNotHandledErr;
+        });
     knob.setValue(50);
     ui::input::mouseWheel(*win, knob.frameInWindow().center(), 1);
     EXPECT_EQ(knob.value(), 50);
-    EXPECT_FALSE(ui::input::mouseWheel(*win, win->findByID({"butn"_4cc, 1})->frameInWindow().center(), 1));
+    EXPECT_FALSE(
+        ui::input::mouseWheel(*win, win->findByID({"butn"_4cc, 1})->frameInWindow().center(), 1));
 }
 
 TEST_F(PanelsTest, AMenuPanelChoosesOnlyDeliberately) {

@@ -109,16 +109,16 @@ TEST_F(WindowTest, ASheetGoesWithItsParentAndHearsItFirst) {
         auto sheet = make("sheetStore");
         ASSERT_EQ(sheet->showSheet(*parent), ui::noErr);
         std::vector<std::string> heard;
-        auto onSheet = sheet->installEventHandler(
-            {ui::kEventClassWindow, ui::kEventWindowClosed}, [&](ui::Event&) {
-                heard.push_back("sheet closed");
-                return ui::noErr;
-            });
-        auto onParent = parent->installEventHandler(
-            {ui::kEventClassWindow, ui::kEventWindowClosed}, [&](ui::Event&) {
-                heard.push_back("parent closed");
-                return ui::noErr;
-            });
+        auto onSheet = sheet->installEventHandler({ui::kEventClassWindow, ui::kEventWindowClosed},
+                                                  [&](ui::Event&) {
+                                                      heard.push_back("sheet closed");
+                                                      return ui::noErr;
+                                                  });
+        auto onParent = parent->installEventHandler({ui::kEventClassWindow, ui::kEventWindowClosed},
+                                                    [&](ui::Event&) {
+                                                        heard.push_back("parent closed");
+                                                        return ui::noErr;
+                                                    });
         c.end(parent);
         EXPECT_EQ(heard, c.heard);
         EXPECT_FALSE(sheet->isVisible());

@@ -272,10 +272,9 @@ void drawAPelko(artgen::Output& out) {
     out.png(name(bmp::kKnobFace), bmp::kKnobSize, bmp::kKnobSize, drawKnob);
     out.png(name(bmp::kMenuFace), 100, 21, drawMenuFace);
     out.png(name(bmp::kPresetFace), 212, 31, drawPresetFace);
-    out.filmstrip(name(bmp::kRoutingPicture), 55, 25, bmp::kRoutings,
-                  [](cairo_t* cr, double w, double h, int frame, int) {
-                      drawRouting(cr, w, h, frame);
-                  });
+    out.filmstrip(
+        name(bmp::kRoutingPicture), 55, 25, bmp::kRoutings,
+        [](cairo_t* cr, double w, double h, int frame, int) { drawRouting(cr, w, h, frame); });
     out.filmstrip(name(bmp::kTapButton), 35, 21, 2,
                   [](cairo_t* cr, double w, double h, int frame, int) {
                       drawButton(cr, w, h, "TAP", frame == 1, false);

@@ -127,8 +127,8 @@ void background(cairo_t* cr, double w, double h) {
     insetPlate(cr, kLeftColumn, kPlate);
     text(cr, "MODE", bmp::kRoutingMenuAt.x + 2, kCaptionBaseline, caption());
     groove(cr, kLeftColumn.x + 10, 115, kLeftColumn.right() - 10, 115, 0.5);
-    for (const int tag : {1, 2}) knobFace(cr, bmp::kKnobAt[tag], tag == 2 ? bmp::kBalanceKnobWidth
-                                                                           : bmp::kKnobSize);
+    for (const int tag : {1, 2})
+        knobFace(cr, bmp::kKnobAt[tag], tag == 2 ? bmp::kBalanceKnobWidth : bmp::kKnobSize);
 
     for (int p = 0; p < 2; ++p) {
         const Box& plate = kEnginePlate[p];
@@ -138,7 +138,8 @@ void background(cairo_t* cr, double w, double h) {
         lightBezel(cr, bmp::kLightAt[p]);
         groove(cr, plate.x + 10, 115, plate.right() - 10, 115, 0.5);
         const int first = p == 0 ? 4 : 10;
-        for (int tag = first; tag < first + 3; ++tag) knobFace(cr, bmp::kKnobAt[tag], bmp::kKnobSize);
+        for (int tag = first; tag < first + 3; ++tag)
+            knobFace(cr, bmp::kKnobAt[tag], bmp::kKnobSize);
     }
 }
 
@@ -247,9 +248,9 @@ void drawATarno(artgen::Output& out) {
     out.png(name(bmp::kBackground), bmp::kWidth, bmp::kHeight, background);
     out.png(name(bmp::kMenuFace), bmp::kMenuWidth, bmp::kMenuHeight, menuFace);
     out.png(name(bmp::kPresetFace), bmp::kPresetWidth, bmp::kPresetHeight, presetFace);
-    out.filmstrip(name(bmp::kRoutingPicture), bmp::kRoutingWidth, bmp::kRoutingHeight,
-                  bmp::kRoutings,
-                  [](cairo_t* cr, double w, double h, int frame, int) { routing(cr, w, h, frame); });
+    out.filmstrip(
+        name(bmp::kRoutingPicture), bmp::kRoutingWidth, bmp::kRoutingHeight, bmp::kRoutings,
+        [](cairo_t* cr, double w, double h, int frame, int) { routing(cr, w, h, frame); });
     out.filmstrip(name(bmp::kTapButton), bmp::kButtonWidth, bmp::kButtonHeight, 2,
                   [](cairo_t* cr, double w, double h, int frame, int) {
                       button(cr, w, h, "TAP", frame == 1, false);

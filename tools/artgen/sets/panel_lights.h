@@ -32,7 +32,8 @@ struct PanelLights {
     int tempoWidth = 40;
     int bypassWidth = 40;
     // The LEDs' centres across their images; a caption centres under its LED as far as it fits
-    // inside `tempoCaptionRight` or `bypassCaptionRight` (the part of the image no neighbour covers).
+    // inside `tempoCaptionRight` or `bypassCaptionRight` (the part of the image no neighbour
+    // covers).
     double tempoCentre = 20;
     double bypassCentre = 20;
     double tempoCaptionRight = 0;   // 0: the image's width

@@ -44,8 +44,8 @@ constexpr double kBrandRise = 6;
 
 using artgen::pelko::caption;
 using artgen::pelko::kAmber;
-using artgen::pelko::kEngine2;
 using artgen::pelko::kCaption;
+using artgen::pelko::kEngine2;
 using artgen::pelko::kPlate;
 const Rgba kLogo = artgen::pelko::kLight;
 
@@ -171,7 +171,8 @@ void drawPelkoEditor(artgen::Output& out) {
     lights.captionTracking = 0;
     lights.tempoCaption = "TAP 1";
     // The tempo light shows in the right part of its frame, clear of a popup beside it; engine 1's
-    // bypass keeps to the left 28 points, clear of engine 2's popup over the rest in a plain window.
+    // bypass keeps to the left 28 points, clear of engine 2's popup over the rest in a plain
+    // window.
     lights.tempoCentre = 25;
     lights.bypassCentre = 14;
     lights.bypassCaptionRight = 28;

@@ -29,8 +29,7 @@ struct SheetLook {
     kit::Rgba accent = kit::hex(0xf2a23a);
     // The warning sign's fill.
     kit::Rgba warning = kit::hex(0xf2a23a);
-    kit::PlateStyle plate{kit::hex(0x1b1d21), kit::hex(0xffffff, 0.07), kit::hex(0x000000, 0.6),
-                          7};
+    kit::PlateStyle plate{kit::hex(0x1b1d21), kit::hex(0xffffff, 0.07), kit::hex(0x000000, 0.6), 7};
     kit::PanelStyle sheetMetal;
     kit::PanelStyle drawerMetal;
     std::string drawerBackground = "rack-background.png";

@@ -30,8 +30,7 @@ constexpr double kKnobRowBottom = 170;
 constexpr int kPresetStripWidth = 464;
 constexpr int kPresetStripHeight = 17;
 
-void background(artgen::Output& out, const std::string& name, const std::string& mode,
-                bool whole) {
+void background(artgen::Output& out, const std::string& name, const std::string& mode, bool whole) {
     out.png(name, kWidth, kHeight, [=](cairo_t* cr, double w, double h) {
         vanta::panelBase(cr, w, h, mode);
         vanta::leftColumn(cr, kLeftColumn, "MIX");

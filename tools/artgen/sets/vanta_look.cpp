@@ -213,11 +213,10 @@ void commonImages(Output& out, const std::string& editorName) {
 }
 
 void engine2Images(Output& out, int stripWidth, int stripHeight) {
-    out.filmstrip("knob2.png", 48, 48, 100,
-                  [](cairo_t* cr, double w, double, int frame, int frames) {
-                      knobFrame(cr, w, frames > 1 ? double(frame) / (frames - 1) : 0.0,
-                                knobStyle(kEngine2));
-                  });
+    out.filmstrip(
+        "knob2.png", 48, 48, 100, [](cairo_t* cr, double w, double, int frame, int frames) {
+            knobFrame(cr, w, frames > 1 ? double(frame) / (frames - 1) : 0.0, knobStyle(kEngine2));
+        });
     DisplayStyle popup = lcd();
     popup.top = hex(0xf6d49a);
     popup.bottom = hex(0xe0a552);

@@ -25,9 +25,8 @@ protected:
     void SetUp() override {
         DisplayTest::SetUp();
         folder = fs::path(::testing::TempDir()) /
-                 ("qv_dialogs_" + std::string(::testing::UnitTest::GetInstance()
-                                                   ->current_test_info()
-                                                   ->name()));
+                 ("qv_dialogs_" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder);
         fs::create_directories(folder / "Banks");
         for (const char* f : {"Hall.pelkp", "Room.PELKP", "backup.syx", "Banks/Plate.pelkp"})
@@ -46,10 +45,11 @@ protected:
         o.extensions = {"pelkp"};
         o.proposedName = std::move(proposed);
         o.parent = parent.get();
-        auto d = ui::FileDialog::create(o, [this](ui::NavEventCallbackMessage m, ui::FileDialog& d) {
-            if (m == ui::NavEventCallbackMessage::userAction) d.getReply(reply);
-            if (m == ui::NavEventCallbackMessage::terminate) ended = true;
-        });
+        auto d =
+            ui::FileDialog::create(o, [this](ui::NavEventCallbackMessage m, ui::FileDialog& d) {
+                if (m == ui::NavEventCallbackMessage::userAction) d.getReply(reply);
+                if (m == ui::NavEventCallbackMessage::terminate) ended = true;
+            });
         EXPECT_EQ(d->run(), ui::noErr);
         settle();
         return d;
@@ -85,9 +85,9 @@ TEST_F(DialogTest, AnAlertIsAnsweredAtTheDisplay) {
         shown = robot->waitForWindow();
         robot->key(kXkReturn);  // the default button
     });
-    EXPECT_EQ(ui::runStandardAlert(ui::AlertType::stop, "OPEN FILE ERROR",
-                                   "Not a matching file type"),
-              ui::kAlertStdAlertOKButton);
+    EXPECT_EQ(
+        ui::runStandardAlert(ui::AlertType::stop, "OPEN FILE ERROR", "Not a matching file type"),
+        ui::kAlertStdAlertOKButton);
     person.join();
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->width, int(ui::AlertPanel::kWidth));
@@ -208,8 +208,8 @@ TEST_F(DialogTest, TheWhereMenuGoesToAnEnclosingFolder) {
         const auto menu = robot->waitForWindow();
         if (!menu) return;
         // Item 2: the enclosing folder.
-        robot->click(menu->x + 30, menu->y + int(ui::MenuPanel::kPadding +
-                                                 1.5 * ui::MenuPanel::kItemHeight));
+        robot->click(menu->x + 30,
+                     menu->y + int(ui::MenuPanel::kPadding + 1.5 * ui::MenuPanel::kItemHeight));
     });
     EXPECT_TRUE(runUntil([&] { return rowNames().size() == 3; }));
     person.join();

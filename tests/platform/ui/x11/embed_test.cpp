@@ -24,8 +24,8 @@ TEST_F(EmbedTest, AViewDrawsInsideAWindowOfAnotherProgram) {
     // The host: a plain Xlib window of its own connection.
     ::Display* host = XOpenDisplay(server().display().c_str());
     ASSERT_NE(host, nullptr);
-    const ::Window hostWindow = XCreateSimpleWindow(host, DefaultRootWindow(host), 300, 200, 480,
-                                                    360, 0, 0, 0x202020);
+    const ::Window hostWindow =
+        XCreateSimpleWindow(host, DefaultRootWindow(host), 300, 200, 480, 360, 0, 0, 0x202020);
     XMapWindow(host, hostWindow);
     XSync(host, False);
 

@@ -51,7 +51,8 @@ public:
         std::uint32_t id = 0;
         int x = 0, y = 0, width = 0, height = 0;
     };
-    std::optional<Appeared> waitForWindow(std::chrono::milliseconds limit = std::chrono::seconds(10));
+    std::optional<Appeared> waitForWindow(
+        std::chrono::milliseconds limit = std::chrono::seconds(10));
 
 private:
     void fake(std::uint8_t type, std::uint8_t detail, int x = 0, int y = 0);

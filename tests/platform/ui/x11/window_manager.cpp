@@ -55,11 +55,11 @@ std::optional<WindowManager::Shown> WindowManager::find(const std::string& title
     const int count = xcb_query_tree_children_length(tree.get());
     for (int i = 0; i < count; ++i) {
         const xcb_window_t w = children[i];
-        Reply<xcb_get_property_reply_t> name(xcb_get_property_reply(
-            mConnection,
-            xcb_get_property(mConnection, 0, w, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0,
-                             256),
-            nullptr));
+        Reply<xcb_get_property_reply_t> name(
+            xcb_get_property_reply(mConnection,
+                                   xcb_get_property(mConnection, 0, w, XCB_ATOM_WM_NAME,
+                                                    XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
+                                   nullptr));
         if (!name || std::string(static_cast<const char*>(xcb_get_property_value(name.get())),
                                  static_cast<std::size_t>(
                                      xcb_get_property_value_length(name.get()))) != title)

@@ -39,7 +39,8 @@ protected:
     std::string property(const ui::Window& w, xcb_atom_t name) {
         xcb_connection_t* c = display->connection();
         std::unique_ptr<xcb_get_property_reply_t, Free> r(xcb_get_property_reply(
-            c, xcb_get_property(c, 0, display->nativeId(w), name, XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
+            c,
+            xcb_get_property(c, 0, display->nativeId(w), name, XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
             nullptr));
         if (!r) return {};
         return std::string(static_cast<const char*>(xcb_get_property_value(r.get())),
@@ -92,8 +93,7 @@ TEST_F(WindowTest, OnlyTheInvalidViewsAreDrawnAgain) {
     EXPECT_EQ(x11::invalidAreas(*win).size(), 3u);
     settle();
     win->setBackgroundColor({0.2, 0.2, 0.2, 1});
-    EXPECT_EQ(x11::invalidAreas(*win),
-              (std::vector<ui::Rect>{ui::Rect::make(0, 0, 420, 300)}));
+    EXPECT_EQ(x11::invalidAreas(*win), (std::vector<ui::Rect>{ui::Rect::make(0, 0, 420, 300)}));
 }
 
 TEST_F(WindowTest, ASheetHangsFromItsParentAndADrawerOpensAtItsEdge) {
@@ -154,11 +154,11 @@ TEST_F(WindowTest, AnOverlayHasNoFrameAndTheCloseBoxClosesTheWindow) {
     // The window manager's close request (WM_DELETE_WINDOW) closes the window.
     auto win = nibWindow("window");
     bool closed = false;
-    auto r = win->installEventHandler({ui::kEventClassWindow, ui::kEventWindowClosed},
-                                      [&](ui::Event&) {
-                                          closed = true;
-                                          return ui::noErr;
-                                      });
+    auto r =
+        win->installEventHandler({ui::kEventClassWindow, ui::kEventWindowClosed}, [&](ui::Event&) {
+            closed = true;
+            return ui::noErr;
+        });
     xcb_client_message_event_t m{};
     m.response_type = XCB_CLIENT_MESSAGE;
     m.format = 32;

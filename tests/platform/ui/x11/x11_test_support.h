@@ -10,8 +10,8 @@
 
 #include "platform/runloop/runloop.h"
 #include "platform/trace/trace.h"
-#include "platform/ui/ui.h"
 #include "platform/ui/panels/menu_panel.h"
+#include "platform/ui/ui.h"
 #include "platform/ui/x11/display.h"
 #include "tests/platform/ui/ui_test_support.h"
 #include "tests/platform/ui/x11/robot.h"
