@@ -80,6 +80,10 @@ SimulatedUnit::SimulatedUnit(Personality personality, EndpointNames names)
 }
 
 SimulatedUnit::~SimulatedUnit() {
+    // A unit that goes with the end of a session first takes the frames already on their way to it
+    // (an editor's last words, GUI mode off), so no sender finds its endpoint gone; a cable pulled
+    // in the middle of the traffic is unplug() alone.
+    if (mPluggedIn) midi::bus::waitUntilIdle();
     unplug();
 }
 
