@@ -205,30 +205,10 @@ TEST_F(AtarnoEditor, ControlsReachTheEffect) {
     EXPECT_EQ(host.getParameter(14), 1.0f);
 }
 
-// A lit bypass button means the engine is bypassed, as on every editor: the parameter is 0 while
-// the engine is left out and 1 while it runs; the host's values are not touched.
 TEST_F(AtarnoEditor, ABypassButtonIsLitExactlyWhileItsEngineIsBypassed) {
     vsthost::PluginHost& host = load("ATarno");
     ASSERT_TRUE(host.openEditor());
-    struct Button {
-        int tag;
-        int x;
-    };
-    for (const Button b : std::initializer_list<Button>{
-             {8, 348},
-             {14, 563},
-         }) {
-        for (const float value : {0.0f, 1.0f}) {
-            SCOPED_TRACE("tag " + std::to_string(b.tag) + " = " + std::to_string(value));
-            host.setParameter(b.tag, value);
-            host.idleEditor();
-            auto image = renderEditor();
-            ASSERT_TRUE(image);
-            const bool lit = redPixels(*image, b.x, 72, 35, 21) > 3;
-            EXPECT_EQ(lit, value == 0.0f);
-            EXPECT_EQ(host.getParameter(b.tag), value);
-        }
-    }
+    expectLitExactlyWhileBypassed(host, {{8, 348}, {14, 563}});
 }
 
 }  // namespace

@@ -40,6 +40,33 @@ std::size_t heapInUse() {
 #endif
 }
 
+// Keeps the plug-ins' loop thread busy from construction until `release` (or the end of scope), as
+// a long call on it would.
+class LoopThreadHeld {
+public:
+    LoopThreadHeld() {
+        std::promise<void> holding;
+        vst::LoopThread::post([&holding, released = mReleased] {
+            holding.set_value();
+            released.wait();
+        });
+        holding.get_future().wait();
+    }
+    ~LoopThreadHeld() { release(); }
+    LoopThreadHeld(const LoopThreadHeld&) = delete;
+    LoopThreadHeld& operator=(const LoopThreadHeld&) = delete;
+
+    void release() {
+        if (!mDone) mRelease.set_value();
+        mDone = true;
+    }
+
+private:
+    std::promise<void> mRelease;
+    std::shared_future<void> mReleased = mRelease.get_future().share();
+    bool mDone = false;
+};
+
 // Ends the process with a message when a scenario has not finished in time: a deadlocked host
 // never returns, and the test must not hang until the harness gives up.
 class Watchdog {
@@ -79,13 +106,7 @@ TEST_F(AudioThread, NeverWaitsForTheLoopThread) {
     vsthost::PluginHost& host = load();
     ASSERT_TRUE(ready(host));
     settle();
-    std::promise<void> holding, release;
-    std::shared_future<void> released = release.get_future().share();
-    vst::LoopThread::post([&holding, released] {
-        holding.set_value();
-        released.wait();
-    });
-    holding.get_future().wait();
+    LoopThreadHeld busy;
 
     auto audio = std::async(std::launch::async, [&] {
         host.setParameter(3, 0.25f);
@@ -96,7 +117,7 @@ TEST_F(AudioThread, NeverWaitsForTheLoopThread) {
         return std::make_tuple(mix, balance, passed);
     });
     const bool returned = audio.wait_for(10s) == std::future_status::ready;
-    release.set_value();
+    busy.release();
     ASSERT_TRUE(returned) << "the audio thread waited for the busy loop thread";
     const auto [mix, balance, passed] = audio.get();
     EXPECT_EQ(mix, 0.25f);
@@ -290,16 +311,10 @@ using Loading = VstTest;
 // go over in order with the calls after them, which wait for the loop thread as ever.
 TEST_F(Loading, TheSettingsOfAStartGoOverWithoutWaiting) {
     vsthost::PluginHost& host = load();
-    std::promise<void> holding, release;
-    std::shared_future<void> released = release.get_future().share();
-    vst::LoopThread::post([&holding, released] {
-        holding.set_value();
-        released.wait();
-    });
-    holding.get_future().wait();
+    LoopThreadHeld busy;
     auto starting = std::async(std::launch::async, [&] { host.start(48000, 256); });
     const bool returned = starting.wait_for(10s) == std::future_status::ready;
-    release.set_value();
+    busy.release();
     ASSERT_TRUE(returned) << "starting the instance waited for the busy loop thread";
     starting.get();
     EXPECT_EQ(host.dispatch(vst::effGetVendorVersion), 1000);

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <thread>
@@ -64,6 +65,31 @@ inline int redPixels(const ui::Image& image, int x, int y, int w, int h) {
             if (c.red > 0.8 && c.green < 0.45 && c.blue < 0.4) ++n;
         }
     return n;
+}
+
+// A bypass button of an editor: its parameter and where its light stands on the window.
+struct BypassButton {
+    int tag;
+    int x;
+    int y = 72;
+};
+
+// A lit bypass button means the engine is bypassed, as on every editor: the parameter is 0 while
+// the engine is left out and 1 while it runs; the host's values are not touched.
+inline void expectLitExactlyWhileBypassed(vsthost::PluginHost& host,
+                                          std::initializer_list<BypassButton> buttons) {
+    for (const BypassButton b : buttons) {
+        for (const float value : {0.0f, 1.0f}) {
+            SCOPED_TRACE("tag " + std::to_string(b.tag) + " = " + std::to_string(value));
+            host.setParameter(b.tag, value);
+            host.idleEditor();
+            auto image = renderEditor();
+            ASSERT_TRUE(image);
+            const bool lit = redPixels(*image, b.x, b.y, 35, 21) > 3;
+            EXPECT_EQ(lit, value == 0.0f);
+            EXPECT_EQ(host.getParameter(b.tag), value);
+        }
+    }
 }
 
 // The largest difference of one colour channel (0..255) between the area of `a` at (ax, ay) and

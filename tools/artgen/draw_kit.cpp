@@ -166,6 +166,15 @@ void groove(cairo_t* cr, double x1, double y1, double x2, double y2, double alph
     cairo_restore(cr);
 }
 
+void legend(cairo_t* cr, const std::string& label, double left, double right, double baseline,
+            const TextStyle& style) {
+    const double centre = (left + right) / 2;
+    const double half = textWidth(cr, label, style) / 2 + 8;
+    text(cr, label, centre, baseline, style);
+    groove(cr, left, baseline - 4, centre - half, baseline - 4, 0.8);
+    groove(cr, centre + half, baseline - 4, right, baseline - 4, 0.8);
+}
+
 void screw(cairo_t* cr, double cx, double cy, double radius, double angle) {
     cairo_save(cr);
     cairo_arc(cr, cx, cy + 0.6, radius + 0.8, 0, 2 * kPi);

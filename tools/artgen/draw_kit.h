@@ -81,6 +81,11 @@ double textWidth(cairo_t* cr, const std::string& text, const TextStyle& style);
 // The small bold engraved caption of a panel's controls and sections.
 TextStyle engravedCaption(const Rgba& color, Align align = Align::center);
 
+// A section legend: `label` in `style` centred between two engraved rules that run from `left` to
+// `right` along `baseline`.
+void legend(cairo_t* cr, const std::string& label, double left, double right, double baseline,
+            const TextStyle& style);
+
 // The maker's name, small and spaced, over the model's name, large and engraved, with its left
 // edge at x (baselines 20 and 44, both `rise` higher). Answers the model name's width, for the
 // accent each panel draws under it.

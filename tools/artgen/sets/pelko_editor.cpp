@@ -81,12 +81,7 @@ void panelBase(cairo_t* cr) {
 
 // A section legend: the caption between two engraved rules along the bottom of a section.
 void legend(cairo_t* cr, const std::string& label, double left, double right, const Rgba& color) {
-    const double centre = (left + right) / 2;
-    const TextStyle style = engravedCaption(color);
-    const double half = textWidth(cr, label, style) / 2 + 8;
-    text(cr, label, centre, kCaptionBaseline, style);
-    groove(cr, left, kCaptionBaseline - 4, centre - half, kCaptionBaseline - 4, 0.8);
-    groove(cr, centre + half, kCaptionBaseline - 4, right, kCaptionBaseline - 4, 0.8);
+    artgen::kit::legend(cr, label, left, right, kCaptionBaseline, engravedCaption(color));
 }
 
 // The two engines read as two units by colour: engine 1 wears the panel's amber, engine 2 teal, on

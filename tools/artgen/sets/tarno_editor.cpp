@@ -53,11 +53,7 @@ void logo(cairo_t* cr, double x) {
 
 // A section legend: the caption between two engraved rules along the bottom of a section.
 void legend(cairo_t* cr, const std::string& label, double left, double right) {
-    const double centre = (left + right) / 2;
-    const double half = textWidth(cr, label, caption()) / 2 + 8;
-    text(cr, label, centre, kLegendBaseline, caption());
-    groove(cr, left, kLegendBaseline - 4, centre - half, kLegendBaseline - 4, 0.8);
-    groove(cr, centre + half, kLegendBaseline - 4, right, kLegendBaseline - 4, 0.8);
+    artgen::kit::legend(cr, label, left, right, kLegendBaseline, caption());
 }
 
 void background(cairo_t* cr, double, double) {

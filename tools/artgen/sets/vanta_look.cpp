@@ -144,12 +144,7 @@ void plateWithLegend(cairo_t* cr, const Box& plate, const std::string& label) {
 
 void legend(cairo_t* cr, const std::string& label, double left, double right, double baseline,
             const Rgba& color) {
-    const double centre = (left + right) / 2;
-    const TextStyle style = engravedCaption(color);
-    const double half = textWidth(cr, label, style) / 2 + 8;
-    text(cr, label, centre, baseline, style);
-    groove(cr, left, baseline - 4, centre - half, baseline - 4, 0.8);
-    groove(cr, centre + half, baseline - 4, right, baseline - 4, 0.8);
+    kit::legend(cr, label, left, right, baseline, engravedCaption(color));
 }
 
 void leftColumn(cairo_t* cr, const Box& column, const std::string& mixCaption) {
