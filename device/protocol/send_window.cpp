@@ -56,10 +56,8 @@ void SendWindow::send(midi::EndpointRef destination, std::span<const std::uint8_
         const auto same = std::find_if(mWaiting.begin(), mWaiting.end(), [&](const Frame& f) {
             return f.key == key && f.destination == destination;
         });
-        if (same != mWaiting.end()) {
-            same->bytes.assign(bytes.begin(), bytes.end());
-            return;
-        }
+        // The older value goes; the newer one waits behind what was sent since.
+        if (same != mWaiting.end()) mWaiting.erase(same);
     }
     mWaiting.push_back({destination, {bytes.begin(), bytes.end()}, key});
     mShared->framesWait = true;

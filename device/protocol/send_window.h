@@ -3,7 +3,8 @@
 // A host automating flat out, or a user turning a knob, changes parameters far faster than a MIDI
 // cable carries them (3,125 bytes a second). So at most kMaxSendsInFlight sends are with the MIDI
 // system at a time; later frames wait here, in order, and a parameter's frame that still waits
-// takes a newer value of the same parameter in its place. What waits is then at most one frame
+// gives way to a newer value of the same parameter, which waits behind the frames sent before it.
+// What waits is then at most one frame
 // per parameter besides the requests, memory stays flat, and the unit ends with the latest value
 // of each parameter.
 //
@@ -31,8 +32,8 @@ public:
     SendWindow& operator=(const SendWindow&) = delete;
 
     // Sends a copy of the bytes to `destination` now, or queues it behind the frames that wait.
-    // `key` non-zero: the frame sets the parameter with that key, and replaces a waiting frame of
-    // the same key.
+    // `key` non-zero: the frame sets the parameter with that key, and a waiting frame of the same
+    // key is dropped.
     void send(platform::midi::EndpointRef destination, std::span<const std::uint8_t> bytes,
               std::uint64_t key = 0);
     // Forgets the waiting frames (their unit was disconnected).

@@ -363,6 +363,11 @@ TEST_F(Port, FramesWaitingForASlowUnitKeepTheLatestValueOfEachParameter) {
             EXPECT_EQ(frame, config);
     }
     EXPECT_EQ(last, (std::map<int, int>{{kMix, 42}, {kBalance, 17}}));
+    // A newer value goes where it was sent, after the frames sent before it: the last request
+    // does not overtake the last values.
+    const auto lastConfig = std::find(frames.rbegin(), frames.rend(), config);
+    ASSERT_NE(lastConfig, frames.rend());
+    EXPECT_GE(std::distance(frames.rbegin(), lastConfig), 2);
     EXPECT_EQ(port.GetSendWindow().inFlight(), 0);
     EXPECT_EQ(port.GetSendWindow().waiting(), 0u);
     bus::removeEndpoint(source);
