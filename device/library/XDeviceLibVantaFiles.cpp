@@ -58,6 +58,13 @@ void XDeviceLibVanta::SaveBulkDumpFile(const platform::cf::FileRef& file) {
                            device::Result::Refuse(device::Status::notConnected, "MIDI is off")};
         return;
     }
+    // The restore's frames and what the unit says to them would end up in the backup.
+    if (mRestoreRunning) {
+        mBulkDumpResult = {
+            Outcome::refused,
+            device::Result::Refuse(device::Status::restoreRunning, "a restore is still going out")};
+        return;
+    }
     device::Result started = mDevMsgVanta->StartBulkDumpToFile(file);
     mBulkDumpResult = started ? BulkDumpResult{Outcome::running, {}}
                               : BulkDumpResult{Outcome::refused, std::move(started)};

@@ -673,7 +673,7 @@ TEST_F(Restore, AUnitThatGoesBeforeTheLastFrameFailsTheRestoreAndTheConnectionSt
     EXPECT_THAT(unit.received(), IsEmpty());
 }
 
-TEST_F(Restore, OneRestoreAtATime) {
+TEST_F(Restore, OneRestoreAtATimeAndNoBackupWhileItGoesOut) {
     using Outcome = BulkDumpResult::Outcome;
     sim::SimulatedUnit unit;
     auto lib = ConnectedLibrary(unit);
@@ -685,6 +685,11 @@ TEST_F(Restore, OneRestoreAtATime) {
         EXPECT_EQ(lib->GetBulkDumpResult().outcome, Outcome::refused);
         EXPECT_EQ(lib->GetBulkDumpResult().why.status, device::Status::restoreRunning);
         EXPECT_TRUE(lib->IsRestoreRunning());
+        // Nor does a backup start while it goes out.
+        lib->SaveBulkDumpFile(platform::cf::FileRef(folder / "backup.syx"));
+        EXPECT_EQ(lib->GetBulkDumpResult().outcome, Outcome::refused);
+        EXPECT_EQ(lib->GetBulkDumpResult().why.status, device::Status::restoreRunning);
+        EXPECT_EQ(lib->InBulkDumpMode(), 0);
     }
     Settle();
     // The first one goes out alone and says how it ended.
