@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
         status = qvedit::ScriptedSession(folder, units).run();
     } else {
         // Until the person quits: the menu, the main window's close box, or the display going.
-        const qvedit::QuitTriggers quit(*display.display);
+        qvedit::QuitTriggers quit(*display.display);
         status = platform::app::applicationMain(argc, argv);
         application.reset();
         // The editor's last words (GUI mode off) reach the simulated units before they go.

@@ -350,6 +350,10 @@ void quit() {
     loop.wake();
 }
 
+bool quitRequested() {
+    return Loop::instance().mQuit.load();
+}
+
 bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds realTimeout) {
     Loop& loop = Loop::instance();
     const auto deadline = std::chrono::steady_clock::now() + realTimeout;

@@ -36,6 +36,9 @@ bool runPending();
 void run();
 // Makes run() return (a quit made before run() starts ends its next call); any thread.
 void quit();
+// Whether a quit is waiting for run() to end: a modal wait inside run() ends at once, so the quit
+// is not held up by a dialog or menu nobody will answer.
+bool quitRequested();
 // The thread that owns the loop: the one inside run() while it runs (a plug-in inside a foreign
 // host runs the loop on a thread of its own), else the thread the process started on.
 bool isLoopThread();

@@ -56,7 +56,8 @@ int runStandardAlert(AlertType type, std::string error, std::string explanation,
                       front->bounds().top() + 40};
             w.moveTo(at);
             display->runModal(w, [&] { return panel.answered(); });
-            // A display that went away meanwhile answers as Escape would (else the default).
+            // A display that went away or a quit meanwhile answers as Escape would (else the
+            // default).
             if (panel.answered()) return panel.pressed();
             return panel.cancelButton() ? panel.cancelButton() : kAlertStdAlertOKButton;
         }
@@ -148,7 +149,7 @@ Status FileDialog::run() {
         }
         auto keep = mSelf;
         person->runModal(*w, [&] { return mAnswered; });
-        if (!mAnswered) finish(FileDialogAnswer::cancel());  // the display went away
+        if (!mAnswered) finish(FileDialogAnswer::cancel());  // the display went, or a quit
         return noErr;
     }
     if (sheet) mSheet->showSheet(*mOptions.parent);

@@ -552,8 +552,9 @@ MenuItemIndex Display::popUpMenu(const Menu& menu, Point globalTopLeft, MenuItem
     if (!pointer || pointer->status != XCB_GRAB_STATUS_SUCCESS)
         platform::trace("ui display: the menu could not take the pointer\n");
     mPopup = &panel;
-    runloop::runUntil([&] { return panel.finished() || !connected() || ownerGone(); },
-                      kNoTimeLimit);
+    runloop::runUntil(
+        [&] { return panel.finished() || !connected() || ownerGone() || runloop::quitRequested(); },
+        kNoTimeLimit);
     mPopup = nullptr;
     if (connected()) {
         xcb_ungrab_pointer(mConnection, XCB_CURRENT_TIME);
@@ -571,7 +572,7 @@ void Display::runModal(Window& modal, const std::function<bool()>& done) {
     auto alive = modal.lifetimeToken();
     runloop::runUntil(
         [&] {
-            if (alive.expired() || !connected()) return true;
+            if (alive.expired() || !connected() || runloop::quitRequested()) return true;
             try {
                 return done();
             } catch (...) {

@@ -304,5 +304,17 @@ TEST_F(InputTest, InputForOtherWindowsWaitsWhileAWindowIsModal) {
     EXPECT_EQ(display->modalWindow(), nullptr);
 }
 
+// A quit (Quit, or a signal) ends a modal wait nobody answers, so the program can end.
+TEST_F(InputTest, AQuitEndsAModalWait) {
+    auto modal = nibWindow("sheetStore", {600, 300});
+    platform::runloop::post([] { platform::runloop::quit(); });
+    display->runModal(*modal, [] { return false; });
+    EXPECT_TRUE(platform::runloop::quitRequested());
+    EXPECT_EQ(display->modalWindow(), nullptr);
+    // The quit is for the loop the program runs: run() takes it and returns at once.
+    platform::runloop::run();
+    EXPECT_FALSE(platform::runloop::quitRequested());
+}
+
 }  // namespace
 }  // namespace x11_test
