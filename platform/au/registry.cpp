@@ -144,21 +144,29 @@ std::filesystem::path platformLibraryFolder() {
 // The search path; the caller holds the lock.
 std::vector<std::filesystem::path> searchPathLocked(const State& s) {
     std::vector<std::filesystem::path> folders;
+    // A folder named twice (an installed bundle's own plugins/ is also where its platform library
+    // lies) is looked into once, at its first place, so no component is listed twice.
+    auto add = [&folders](std::filesystem::path folder) {
+        const auto seen = std::find_if(folders.begin(), folders.end(),
+                                       [&](const auto& f) { return sameFolder(f, folder); });
+        if (seen == folders.end()) folders.push_back(std::move(folder));
+    };
     if (const char* variable = std::getenv(kPluginPathVariable)) {
         std::string_view rest(variable);
         while (!rest.empty()) {
             const auto colon = rest.find(':');
             const std::string_view part = rest.substr(0, colon);
-            if (!part.empty()) folders.emplace_back(std::string(part));
+            if (!part.empty()) add(std::string(part));
             if (colon == std::string_view::npos) break;
             rest.remove_prefix(colon + 1);
         }
     }
     const char* only = std::getenv(kPluginPathOnlyVariable);
     if (only && *only) return folders;
-    folders.insert(folders.end(), s.addedFolders.begin(), s.addedFolders.end());
+    for (const auto& folder : s.addedFolders)
+        add(folder);
     for (auto& folder : builtInPluginFolders(platformLibraryFolder()))
-        folders.push_back(std::move(folder));
+        add(std::move(folder));
     return folders;
 }
 

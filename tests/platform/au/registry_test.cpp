@@ -266,6 +266,11 @@ TEST(SearchPath, APluginsOwnFolderBeforeTheBuiltInPlaces) {
     ::setenv(au::kPluginPathOnlyVariable, "1", 1);
     EXPECT_EQ(au::pluginSearchPath(), (std::vector<fs::path>{"/a"}));
     ::unsetenv(au::kPluginPathOnlyVariable);
+    // A built-in place that is also a plug-in's own folder (an installed bundle's plugins/ beside
+    // its platform library) is looked into once, at its first place: its components are listed
+    // once.
+    au::addPluginFolder(QV_TEST_BUILD_PLUGIN_DIR);
+    EXPECT_EQ(au::pluginSearchPath(), (std::vector<fs::path>{"/a", own, QV_TEST_BUILD_PLUGIN_DIR}));
     usePluginPath();
 }
 
