@@ -243,9 +243,7 @@ bool XDeviceLibVanta::ConnectMIDIDeviceIndex(int position) {
 
     // The connection state follows the new unit: the start-up exchange runs again for it, and a
     // unit that reports GUI mode already on is told apart from this one.
-    const int notReached =
-        mSettings.failedConnectionIsFinal ? kMIDIConnState_Failed : kMIDIConnState_Idle;
-    mMIDIConnState = connected ? kMIDIConnState_Connected : notReached;
+    mMIDIConnState = connected ? kMIDIConnState_Connected : NotReachedState();
     if (connected) mConnectAttemptsLeft = 1;  // a failed first attempt no longer decides the state
     mGUIModeAnswerSeen = false;
 
