@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
-#include <new>
 
 #include "platform/runloop/runloop.h"
 
@@ -18,20 +16,6 @@ struct SendWindow::Shared {
     SendWindow* window = nullptr;  // null once the window went (main loop only)
 };
 
-namespace {
-
-// One send: the request, the window it counts in and a copy of the bytes (after the block).
-struct Send {
-    midi::SysexSendRequest request;
-    std::shared_ptr<void> shared;
-};
-
-void freeSend(Send* send) {
-    send->~Send();
-    ::operator delete(send);
-}
-
-}  // namespace
 
 SendWindow::SendWindow(midi::SendFailureProc onFailure) : mShared(std::make_shared<Shared>()) {
     mShared->onFailure = onFailure;
@@ -80,23 +64,11 @@ void SendWindow::moveOn() {
 }
 
 void SendWindow::sendNow(midi::EndpointRef destination, std::span<const std::uint8_t> bytes) {
-    void* block = ::operator new(sizeof(Send) + bytes.size());
-    auto* send = new (block) Send{};
-    auto* copy = static_cast<std::uint8_t*>(block) + sizeof(Send);
-    if (!bytes.empty()) std::memcpy(copy, bytes.data(), bytes.size());
-    send->shared = mShared;
-    midi::SysexSendRequest& request = send->request;
-    request.destination = destination;
-    request.data = copy;
-    request.bytesToSend = static_cast<std::uint32_t>(bytes.size());
-    request.completionRefCon = send;
-    // The MIDI thread: counts the send out and has the loop move the waiting frames on.
-    request.completionProc = [](midi::SysexSendRequest* done) {
-        auto* finished = static_cast<Send*>(done->completionRefCon);
-        auto shared = std::static_pointer_cast<Shared>(finished->shared);
-        if (done->status != midi::Status::ok && shared->onFailure)
-            shared->onFailure(done->bytesToSend, done->status);
-        freeSend(finished);
+    // The MIDI thread, once the send ended: counts it out and has the loop move the waiting frames
+    // on.
+    auto counted = [shared = mShared, size = static_cast<std::uint32_t>(bytes.size())](
+                       midi::Status status) {
+        if (status != midi::Status::ok && shared->onFailure) shared->onFailure(size, status);
         shared->inFlight.fetch_sub(1);
         if (shared->framesWait.load() && !shared->moveOnPosted.exchange(true)) {
             platform::runloop::post([shared] {
@@ -107,8 +79,7 @@ void SendWindow::sendNow(midi::EndpointRef destination, std::span<const std::uin
     };
     mShared->inFlight.fetch_add(1);
     // A request refused outright never completes.
-    if (midi::sendSysex(&request) == midi::Status::invalidArgument) {
+    if (midi::sendSysexCopyAndReport(destination, bytes, std::move(counted)) ==
+        midi::Status::invalidArgument)
         mShared->inFlight.fetch_sub(1);
-        freeSend(send);
-    }
 }
