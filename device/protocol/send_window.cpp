@@ -16,7 +16,6 @@ struct SendWindow::Shared {
     SendWindow* window = nullptr;  // null once the window went (main loop only)
 };
 
-
 SendWindow::SendWindow(midi::SendFailureProc onFailure) : mShared(std::make_shared<Shared>()) {
     mShared->onFailure = onFailure;
     mShared->window = this;
@@ -66,8 +65,8 @@ void SendWindow::moveOn() {
 void SendWindow::sendNow(midi::EndpointRef destination, std::span<const std::uint8_t> bytes) {
     // The MIDI thread, once the send ended: counts it out and has the loop move the waiting frames
     // on.
-    auto counted = [shared = mShared, size = static_cast<std::uint32_t>(bytes.size())](
-                       midi::Status status) {
+    auto counted = [shared = mShared,
+                    size = static_cast<std::uint32_t>(bytes.size())](midi::Status status) {
         if (status != midi::Status::ok && shared->onFailure) shared->onFailure(size, status);
         shared->inFlight.fetch_sub(1);
         if (shared->framesWait.load() && !shared->moveOnPosted.exchange(true)) {

@@ -143,12 +143,13 @@ std::optional<KeyInput> Keyboard::translate(xcb_keycode_t keycode, std::uint16_t
         default: {
             key.text = printableText(s, keycode);
             // The character under shift alone: a key equivalent (Control+O) matches it, though
-            // control turns the key's text into a control character, which carries no text.
-            if (xkb_state* shiftOnly = xkb_state_new(mKeymap)) {
-                xkb_state_update_mask(shiftOnly, state & XCB_MOD_MASK_SHIFT, 0, 0, 0, 0,
-                                      (state >> 13) & 3);
-                key.symbol = printableText(shiftOnly, keycode);
-                xkb_state_unref(shiftOnly);
+            // control turns the key's text into a control character, which carries no text. With
+            // no modifier but shift held it is the text itself.
+            if ((state & 0xff & ~XCB_MOD_MASK_SHIFT) == 0) {
+                key.symbol = key.text;
+            } else {
+                xkb_state_update_mask(s, state & XCB_MOD_MASK_SHIFT, 0, 0, 0, 0, (state >> 13) & 3);
+                key.symbol = printableText(s, keycode);
             }
             break;
         }
