@@ -123,6 +123,8 @@ public:
     void discoverEffectsComponents();
     std::vector<std::string> allToolBarItemsNames();
     void addQVTagToTagArray(int base, int position);
+    // An item's tag and, beside it, its unit: the two lists stay in step.
+    void addItemTag(int base, int position, int unit);
     void initToolbar();
     std::shared_ptr<platform::app::ToolbarItem> itemForItemIdentifier(
         platform::app::Toolbar& toolbar, const std::string& identifier,

@@ -86,6 +86,11 @@ void AppController::addQVTagToTagArray(int base, int position) {
     toolbarItemsTags.push_back(base + position);
 }
 
+void AppController::addItemTag(int base, int position, int unit) {
+    addQVTagToTagArray(base, position);
+    toolbarItemsUnits.push_back(unit);
+}
+
 std::vector<std::string> AppController::allToolBarItemsNames() {
     std::vector<std::string> names;
     toolbarItemsTags.clear();
@@ -104,8 +109,7 @@ std::vector<std::string> AppController::allToolBarItemsNames() {
     for (const auto& model : counted) {
         for (int i = 0; i < model.count; ++i) {
             names.push_back(model.count == 1 ? model.stem : Numbered(model.stem, i));
-            addQVTagToTagArray(model.base, i + 1);
-            toolbarItemsUnits.push_back(i + 1);
+            addItemTag(model.base, i + 1, i + 1);
         }
     }
 
@@ -123,19 +127,16 @@ std::vector<std::string> AppController::allToolBarItemsNames() {
             case kVantaMode_DualStereo:
                 ++position;
                 names.push_back(name("Vanta(A)"));
-                addQVTagToTagArray(kTagBase_DualStereoA, position);
-                toolbarItemsUnits.push_back(i + 1);
+                addItemTag(kTagBase_DualStereoA, position, i + 1);
                 names.push_back(name("Vanta(B)"));
-                addQVTagToTagArray(kTagBase_DualStereoB, position);
-                toolbarItemsUnits.push_back(i + 1);
+                addItemTag(kTagBase_DualStereoB, position, i + 1);
                 break;
             case kVantaMode_Stereo:
             case kVantaMode_Surround:
                 ++position;
                 names.push_back(name("Vanta"));
-                addQVTagToTagArray(mode == kVantaMode_Stereo ? kTagBase_Stereo : kTagBase_Surround,
-                                   position);
-                toolbarItemsUnits.push_back(i + 1);
+                addItemTag(mode == kVantaMode_Stereo ? kTagBase_Stereo : kTagBase_Surround,
+                           position, i + 1);
                 break;
             default:
                 platform::trace(
@@ -249,7 +250,7 @@ void AppController::_setupAUEditWindow_Vanta(int base, int position) {
 int AppController::unitOfTag(int tag) const {
     // A Vanta position skips the units without an editor (given up, or in a mode that has none),
     // so it is not the unit's place once such a unit stands before it.
-    for (std::size_t i = 0; i < toolbarItemsTags.size() && i < toolbarItemsUnits.size(); ++i)
+    for (std::size_t i = 0; i < toolbarItemsTags.size(); ++i)
         if (toolbarItemsTags[i] == tag) return toolbarItemsUnits[i];
     return tag - TagBase(tag);  // not an item's: the position
 }
