@@ -6,6 +6,7 @@
 
 #include "platform/runloop/clock.h"
 #include "platform/trace/trace.h"
+#include "platform/ui/scroll_bar.h"
 #include "platform/ui/window.h"
 
 namespace platform::app {
@@ -17,7 +18,6 @@ namespace {
 
 // Rows a data source may claim; more is taken as a fault of the source.
 constexpr int kMaxRows = 1'000'000;
-constexpr double kMinThumb = 20;
 
 const ui::Color kBackground{1, 1, 1, 1};
 const ui::Color kStripe{0.95, 0.96, 0.98, 1};
@@ -27,8 +27,6 @@ const ui::Color kHeaderFace{0.90, 0.90, 0.92, 1};
 const ui::Color kHeaderHighlight{0.78, 0.80, 0.86, 1};
 const ui::Color kHeaderEdge{0.66, 0.67, 0.70, 1};
 const ui::Color kHeaderText{0.15, 0.15, 0.18, 1};
-const ui::Color kTrack{0.93, 0.93, 0.94, 1};
-const ui::Color kThumb{0.62, 0.63, 0.66, 1};
 const ui::Color kEditorSelection{0.70, 0.80, 1.0, 0.55};
 
 }  // namespace
@@ -299,12 +297,9 @@ ui::Rect TableView::scrollerTrack() const {
 
 ui::Rect TableView::scrollerThumb() const {
     const ui::Rect track = scrollerTrack();
-    const double content = std::max(contentHeight(), 1.0);
-    const double h =
-        std::clamp(track.height() * visibleHeight() / content, kMinThumb, track.height());
     const double range = std::max(contentHeight() - visibleHeight(), 1.0);
-    const double y = track.top() + (track.height() - h) * (mScroll / range);
-    return ui::Rect::make(track.left() + 2, y, track.width() - 4, h);
+    return ui::scroll_bar::thumb(track, visibleHeight(), std::max(contentHeight(), 1.0),
+                                 mScroll / range);
 }
 
 void TableView::boundsChanged(const ui::Rect&) {
@@ -404,10 +399,8 @@ bool TableView::trackMouseDown(ui::MouseTracking& t, ui::ControlPartCode& part) 
 
 void TableView::trackMouseDragged(ui::MouseTracking& t) {
     if (mPress != Press::scroller) return;
-    const ui::Rect track = scrollerTrack();
-    const double thumbH = scrollerThumb().height();
-    const double travel = std::max(track.height() - thumbH, 1.0);
-    const double fraction = (t.where.y - mThumbGrab - track.top()) / travel;
+    const double fraction = ui::scroll_bar::dragFraction(scrollerTrack(), scrollerThumb().height(),
+                                                         t.where.y, mThumbGrab);
     setScrollOffset(fraction * std::max(contentHeight() - visibleHeight(), 0.0));
 }
 
@@ -577,12 +570,7 @@ void TableView::draw(ui::GraphicsContext& g) {
         }
     }
     drawHeader(g);
-    if (hasScroller()) {
-        g.setFillColor(kTrack);
-        g.fillRect(scrollerTrack());
-        g.setFillColor(kThumb);
-        g.fillRoundedRect(scrollerThumb(), 4);
-    }
+    if (hasScroller()) ui::scroll_bar::draw(g, scrollerTrack(), scrollerThumb());
     // The frame shows where the keyboard goes.
     const ui::Window* w = window();
     if (w && w->keyboardFocus() == this) {

@@ -19,6 +19,7 @@
 
 #include "platform/app/cell.h"
 #include "platform/runloop/clock.h"
+#include "platform/ui/scroll_bar.h"
 #include "platform/ui/standard_controls.h"
 #include "platform/ui/view.h"
 
@@ -83,7 +84,7 @@ class TableView : public platform::ui::View {
 public:
     static constexpr double kRowHeight = 18;
     static constexpr double kHeaderHeight = 20;
-    static constexpr double kScrollerWidth = 12;
+    static constexpr double kScrollerWidth = ui::scroll_bar::kWidth;
     static constexpr int kWheelRows = 3;
     // Two presses on one row within this time are a double click.
     static constexpr platform::runloop::Duration kDoubleClickTime = std::chrono::milliseconds(500);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/scroll_bar.h"
 #include "platform/ui/window.h"
 
 namespace platform::ui {
@@ -14,9 +15,6 @@ const Color kDimmed{0.58, 0.58, 0.60, 1};
 const Color kSelection{0.25, 0.50, 0.90, 1};
 const Color kSelectionUnfocused{0.72, 0.76, 0.84, 1};
 const Color kEdge{0.35, 0.35, 0.38, 1};
-const Color kTrack{0.93, 0.93, 0.94, 1};
-const Color kThumb{0.62, 0.63, 0.66, 1};
-constexpr double kMinThumb = 20;
 
 void drawFolder(GraphicsContext& g, Point at, bool light) {
     g.setFillColor(light ? Color{0.95, 0.85, 0.45, 1} : Color{0.86, 0.68, 0.22, 1});
@@ -76,11 +74,9 @@ Rect FileListView::scrollerTrack() const {
 Rect FileListView::scrollerThumb() const {
     const Rect track = scrollerTrack();
     if (track.isEmpty()) return {};
-    const double rows = static_cast<double>(mRows.size());
-    const double h = std::clamp(track.height() * visibleRows() / rows, kMinThumb, track.height());
     const int most = mostFirst();
-    const double y = track.top() + (track.height() - h) * (most > 0 ? double(mFirst) / most : 0);
-    return Rect::make(track.left() + 2, y, track.width() - 4, h);
+    return scroll_bar::thumb(track, visibleRows(), static_cast<double>(mRows.size()),
+                             most > 0 ? double(mFirst) / most : 0);
 }
 
 int FileListView::rowAt(Point local) const {
@@ -131,9 +127,8 @@ bool FileListView::trackMouseDown(MouseTracking& t, ControlPartCode& part) {
 
 void FileListView::trackMouseDragged(MouseTracking& t) {
     if (mThumbGrab < 0) return;
-    const Rect track = scrollerTrack();
-    const double travel = std::max(track.height() - scrollerThumb().height(), 1.0);
-    const double fraction = (t.where.y - mThumbGrab - track.top()) / travel;
+    const double fraction =
+        scroll_bar::dragFraction(scrollerTrack(), scrollerThumb().height(), t.where.y, mThumbGrab);
     scrollTo(static_cast<int>(std::lround(fraction * mostFirst())));
 }
 
@@ -196,12 +191,7 @@ void FileListView::draw(GraphicsContext& g) {
         g.setFillColor(selected && focused ? Color{1, 1, 1, 1} : r.dimmed ? kDimmed : kText);
         g.drawText(r.name, font, Rect::make(32, line.top(), rowWidth - 40, kRowHeight), o);
     }
-    if (hasScroller()) {
-        g.setFillColor(kTrack);
-        g.fillRect(scrollerTrack());
-        g.setFillColor(kThumb);
-        g.fillRoundedRect(scrollerThumb(), 4);
-    }
+    if (hasScroller()) scroll_bar::draw(g, scrollerTrack(), scrollerThumb());
     g.setStrokeColor(focused ? kSelection : kEdge);
     g.setLineWidth(focused ? 2 : 1);
     g.strokeRect(b.inset(0.5, 0.5));

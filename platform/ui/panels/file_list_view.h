@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/scroll_bar.h"
 #include "platform/ui/view.h"
 
 namespace platform::ui {
@@ -15,7 +16,7 @@ namespace platform::ui {
 class FileListView : public View {
 public:
     static constexpr double kRowHeight = 20;
-    static constexpr double kScrollerWidth = 12;
+    static constexpr double kScrollerWidth = scroll_bar::kWidth;
 
     struct Row {
         std::string name;
