@@ -120,7 +120,6 @@ public:
     void NewConnectionSettled();
     // Whether what is sent now reaches the unit (one is connected and MIDI is on).
     bool UnitReachable() const;
-
     // The exchange that starts talking to an identified unit (once per connection).
     virtual void StartUpExchange();
     void SyncToDevice() override;
