@@ -24,6 +24,9 @@ constexpr const char* kFilenamesDragType = "public.file-url";
 constexpr unsigned kDragOperationEvery = ~0u;
 constexpr unsigned kDragOperationsFromOthers = 0xF;
 
+// The MIDI client that hears of endpoints coming and going.
+constexpr const char* kUnitWatchClientName = "QV-Edit units";
+
 std::string Placeholder(const char* format, int n) {
     char text[64];
     std::snprintf(text, sizeof text, format, n);
@@ -36,8 +39,13 @@ AppController::AppController() {
     currentToolbarItem = "none";
     waitingForMIDIReady = true;
 
-    // The units are counted once, here, and never again.
+    // The units are counted here, and again whenever endpoints come or go (followUnits).
     mMidiPort = std::make_unique<XMidiPortDOVidi>();
+    mUnitWatchMailbox = std::make_shared<platform::runloop::Mailbox>();
+    platform::midi::createClient(
+        kUnitWatchClientName,
+        [mailbox = mUnitWatchMailbox, this] { mailbox->post([this] { mUnitsChanged = true; }); },
+        &mUnitWatchClient);
 
     if (const app::MainBundle* bundle = app::Application::shared().mainBundle()) {
         std::string error;
@@ -66,6 +74,9 @@ AppController::AppController() {
 
 AppController::~AppController() {
     if (timer) timer->invalidate();
+    // The watch's callback names this object: it goes first, and what it posted is dropped.
+    if (mUnitWatchClient != 0) platform::midi::disposeClient(mUnitWatchClient);
+    mUnitWatchMailbox->close();
     // Nothing may call back into this object from the windows that outlive it.
     if (toolbar) {
         toolbar->setDelegate(nullptr);
@@ -168,6 +179,7 @@ void AppController::midiDevTimer(app::Timer&) {
         getPropCounter = 0;
         return;
     }
+    followUnits();
 
     if (!autoLaunchTried) {
         if (getPropCounter == 1) {

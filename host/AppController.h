@@ -126,6 +126,12 @@ public:
     // An item's tag and, beside it, its unit: the two lists stay in step.
     void addItemTag(int base, int position, int unit);
     void initToolbar();
+    // The toolbar's items, made for `names` (their tags and units made beside them).
+    void makeToolbarItems(const std::vector<std::string>& names);
+    // Endpoints came or went: the units are identified again, and the toolbar takes the items of
+    // the units now present once that is done (an editor open stays open: it tells itself
+    // whether its unit is there). One step per tick of the timer.
+    void followUnits();
     std::shared_ptr<platform::app::ToolbarItem> itemForItemIdentifier(
         platform::app::Toolbar& toolbar, const std::string& identifier,
         bool willBeInsertedIntoToolbar) override;
@@ -336,6 +342,12 @@ private:
 
     // Devices and editor.
     std::unique_ptr<XMidiPortDOVidi> mMidiPort;
+    // The units identified again after endpoints came or went; it replaces mMidiPort when done.
+    std::unique_ptr<XMidiPortDOVidi> mFollowPort;
+    // A client of its own hears of endpoints coming and going (on the MIDI thread, posted here).
+    platform::midi::ClientRef mUnitWatchClient = 0;
+    std::shared_ptr<platform::runloop::Mailbox> mUnitWatchMailbox;
+    bool mUnitsChanged = false;
     std::vector<AUComponent> _effectsComponents;
     int mTarnoIndex = -1;
     int mPelkoIndex = -1;

@@ -1,6 +1,7 @@
 // The editor plug-ins, the device toolbar and the editor window.
 #include <cstdio>
 #include <exception>
+#include <utility>
 
 #include "boundary/EditorAUProperties.h"
 #include "host/AppController.h"
@@ -150,8 +151,19 @@ std::vector<std::string> AppController::allToolBarItemsNames() {
 }
 
 void AppController::initToolbar() {
+    makeToolbarItems(allToolBarItemsNames());
+
+    toolbar = std::make_shared<app::Toolbar>(kToolbarIdentifier);
+    toolbar->setDelegate(this);
+    toolbar->setAllowsUserCustomization(false);
+    toolbar->setAutosavesConfiguration(false);
+    toolbar->setDisplayMode(app::ToolbarDisplayMode::iconAndLabel);
+    if (window) toolbar->attachToWindow(*window);
+    toolbar->setVisible(true);
+}
+
+void AppController::makeToolbarItems(const std::vector<std::string>& names) {
     toolbarItems.clear();
-    const std::vector<std::string> names = allToolBarItemsNames();
     const app::MainBundle* bundle = app::Application::shared().mainBundle();
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string& id = names[i];
@@ -166,14 +178,26 @@ void AppController::initToolbar() {
         item->setAction([this](app::ToolbarItem& sender) { clickGuarded(sender); });
         toolbarItems[id] = item;
     }
+}
 
-    toolbar = std::make_shared<app::Toolbar>(kToolbarIdentifier);
-    toolbar->setDelegate(this);
-    toolbar->setAllowsUserCustomization(false);
-    toolbar->setAutosavesConfiguration(false);
-    toolbar->setDisplayMode(app::ToolbarDisplayMode::iconAndLabel);
-    if (window) toolbar->attachToWindow(*window);
-    toolbar->setVisible(true);
+void AppController::followUnits() {
+    // A change while the units are being identified again starts that over.
+    if (std::exchange(mUnitsChanged, false)) mFollowPort = std::make_unique<XMidiPortDOVidi>();
+    if (!mFollowPort || !mFollowPort->GetMIDIReadyFlag()) return;
+    mFollowPort->PrepareToClose();
+    const std::vector<std::string> names = allToolBarItemsNames();
+    const std::vector<int> tags = toolbarItemsTags;
+    const std::vector<int> units = toolbarItemsUnits;
+    mMidiPort = std::move(mFollowPort);
+    const std::vector<std::string> now = allToolBarItemsNames();
+    if (now == names && toolbarItemsTags == tags && toolbarItemsUnits == units) return;
+    platform::trace("AppController::followUnits   the toolbar takes the units now present\n");
+    makeToolbarItems(now);
+    if (!toolbar) return;
+    toolbar->reloadItems();
+    // The item of the editor open stays selected while it is there.
+    toolbar->setSelectedItemIdentifier(toolbarItems.count(currentToolbarItem) ? currentToolbarItem
+                                                                              : std::string());
 }
 
 std::shared_ptr<app::ToolbarItem> AppController::itemForItemIdentifier(

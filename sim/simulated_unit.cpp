@@ -20,8 +20,11 @@ constexpr std::uint8_t kTimingClock = 0xF8;
 constexpr std::uint8_t kActiveSensing = 0xFE;
 }  // namespace
 
-SimulatedUnit::SimulatedUnit(Personality personality, EndpointNames names)
-    : mPersonality(std::move(personality)) {
+void SimulatedUnit::startFresh() {
+    mEngines.clear();
+    mFactory.clear();
+    mUser.clear();
+    mSectors.clear();
     const std::vector<Identity> identities = mPersonality.identities.empty()
                                                  ? std::vector<Identity>{Identity{}}
                                                  : mPersonality.identities;
@@ -70,7 +73,11 @@ SimulatedUnit::SimulatedUnit(Personality personality, EndpointNames names)
     mSectors.reserve(8);
     for (int i = 0; i < 8; ++i)
         mSectors.push_back({i * 0x10000, 0x10000});
+}
 
+SimulatedUnit::SimulatedUnit(Personality personality, EndpointNames names)
+    : mPersonality(std::move(personality)) {
+    startFresh();
     // The endpoints come last: from here on the MIDI thread may call in.
     if (!names.withoutName) mEndpointInfo.name = names.name.value_or(mPersonality.endpointPrefix);
     mEndpointInfo.manufacturer = names.manufacturer;
@@ -93,6 +100,18 @@ void SimulatedUnit::plugIn() {
     mSource = midi::bus::addSource(mEndpointInfo);
     mDestination = midi::bus::addDestination(
         mEndpointInfo, [this](std::span<const std::uint8_t> bytes) { onReceive(bytes); });
+}
+
+void SimulatedUnit::restartAs(Personality personality) {
+    unplug();
+    {
+        std::lock_guard lock(mMutex);
+        mPersonality = std::move(personality);
+        mServing = 0;
+        mHeldAnswers.clear();
+        startFresh();
+    }
+    plugIn();
 }
 
 void SimulatedUnit::unplug() {

@@ -69,6 +69,13 @@ public:
     // MIDI thread too, but not from the unit's own receive handler).
     void unplug();
     void plugIn();
+    // The unit restarts as another model or in another mode (a Vanta unit switched to Stereo)
+    // under the same endpoint names: its endpoints go and come back as the same endpoints, and
+    // it starts fresh from `personality` (its presets, edit buffer and settings). A restart that
+    // takes a while is an unplug() first, and this when it is over. Not from the unit's own
+    // receive handler.
+    void restartAs(Personality personality);
+    // Changes only with restartAs.
     const Personality& personality() const { return mPersonality; }
     // The header IDs of the unit's own messages (of its first device).
     FrameHeader header(std::uint8_t proc) const;
@@ -191,6 +198,8 @@ private:
     void applySectorData(PayloadReader& in, std::vector<Bytes>& out);
 
     std::vector<Bytes> dumpFrames() const;
+    // The state a unit of the personality starts with (engines, banks, sectors).
+    void startFresh();
 
     std::vector<Preset>* bank(int bank);
     const std::vector<Preset>* bank(int bank) const;
@@ -198,7 +207,7 @@ private:
     const Preset* findPreset(int bank, int index) const;
     Bytes presetListPayload(const ParamMap& params) const;
 
-    const Personality mPersonality;
+    Personality mPersonality;
 
     mutable std::mutex mMutex;
     std::vector<Engine> mEngines;

@@ -173,27 +173,13 @@ void WrapperEffect::chooseUnit() {
     live.push_back(this);
     if (!GetAU()) return;
     mUnitPosition = position;
-    const bool alone = std::none_of(live.begin(), live.end(), [this](const WrapperEffect* other) {
-        return other != this && other->GetAU();
-    });
-    // Alone, the Audio Unit connects to the first unit by itself; telling it would reconnect it,
-    // and a reconnection pauses a second for the unit. One that waits for a choice (TarnoEditor's
-    // with several units present) is told to take the first.
-    if (alone && position == 1) {
-        if (readWord(kQovProperty_MIDIConnState) == kMIDIConnState_Idle)
-            mUnitChosen = au::setPropertyValue<std::int32_t>(GetAU(), kQovProperty_MIDIDeviceIndex,
-                                                             1) == au::noErr;
-        return;
-    }
-    // Several instances share the process's MIDI ports: each tells its Audio Unit which unit it
-    // drives, the first one too. A position past the units present is refused, and that Audio
-    // Unit keeps its own choice.
-    for (WrapperEffect* instance : live) {
-        if (!instance->GetAU() || instance->mUnitChosen) continue;
-        instance->mUnitChosen =
-            au::setPropertyValue<std::int32_t>(instance->GetAU(), kQovProperty_MIDIDeviceIndex,
-                                               instance->mUnitPosition) == au::noErr;
-    }
+    // Only this instance's own Audio Unit is told, and only when it does not drive that unit
+    // already: an instance that drives a unit is never made to connect again, whoever comes or
+    // goes. The Audio Unit has not tried to connect yet, so the choice costs it no reconnection.
+    // A position past the units present is refused (fewer units than instances is ordinary), and
+    // that Audio Unit keeps its own choice.
+    if (readWord(kQovProperty_MIDIDeviceIndex) == position) return;
+    au::setPropertyValue<std::int32_t>(GetAU(), kQovProperty_MIDIDeviceIndex, position);
 }
 
 std::optional<std::int32_t> WrapperEffect::readWord(au::PropertyId id, au::OSStatus* err) {

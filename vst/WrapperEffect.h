@@ -134,7 +134,8 @@ private:
     // The plug-in's value of a parameter, published for the host's getParameter.
     void storeValue(int index, float value);
     void getParamText(char* text, long index, std::uint32_t base);
-    // Chooses the unit: the n-th live instance of this plug-in drives the n-th unit present.
+    // Chooses the unit: the n-th live instance of this plug-in drives the n-th unit present. Only
+    // the new instance's Audio Unit is told; the others keep theirs.
     void chooseUnit();
 
     const WrapperSettings& mSettings;
@@ -152,6 +153,5 @@ private:
     int mDevLibConnState = kMIDIConnState_Idle;
     bool mNamesHaveBeenInit = false;
     int mUnitPosition = 0;             // the unit this instance drives (1-based), 0 without an AU
-    bool mUnitChosen = false;          // its Audio Unit was told so
     WrapperEditor* mEditor = nullptr;  // owned by the base (deleted with the effect)
 };

@@ -59,7 +59,7 @@ XDeviceLibVanta::~XDeviceLibVanta() {
     mShutdown = true;
     mTimer.reset();
     mNewConnectionPause.reset();
-    StopGuiMode();
+    if (mGuiModeSwitchedOn) StopGuiMode();
     mEnableProcessMIDIFlag = false;
     if (mMIDIPort) {
         mMIDIPort->SetMIDIEnableFlag(false);
@@ -159,6 +159,9 @@ void XDeviceLibVanta::ConnectionManager() {
             if (!mEnableProcessMIDIFlag && mMIDIConnState != kMIDIConnState_GUIMode && mMIDIPort &&
                 mMIDIPort->IsDeviceConnected()) {
                 StartUpExchange();
+                // Before the edit buffer is asked for (the configuration answer asks), so the
+                // unit's answer holds them.
+                SendHeldValues();
             }
             // After a backup the editor may have missed what the unit reported meanwhile.
             if (mRefetchEditBufferPending && mEnableProcessMIDIFlag && InBulkDumpMode() == 0) {
@@ -192,7 +195,7 @@ bool XDeviceLibVanta::MaySendProgram() const {
 void XDeviceLibVanta::SyncToDevice() {
     if (!mEnableProcessMIDIFlag) return;
     mDevMsg->Send_RequestWhoAmI();
-    mDevMsg->Send_EnableGUIMode(1);
+    SwitchGuiModeOn();
     device::pause::betweenStartUpRequests();
     UpdatePresetNames();
     device::pause::betweenStartUpRequests();
@@ -201,6 +204,11 @@ void XDeviceLibVanta::SyncToDevice() {
 
 void XDeviceLibVanta::RequestMSorBPMFlag() {
     if (mDevMsg) mDevMsg->Send_RequestParam(kParamID_MSorBPM, 0);
+}
+
+void XDeviceLibVanta::SwitchGuiModeOn() {
+    mDevMsg->Send_EnableGUIMode(1);
+    mGuiModeSwitchedOn = true;
 }
 
 void XDeviceLibVanta::SendGUIFlag(bool on) {
@@ -212,6 +220,21 @@ void XDeviceLibVanta::HandleMsg_WHOAMI(unsigned char device, unsigned char famil
     platform::trace(
         "XDeviceLibVanta::HandleMsg_WHOAMI  device=%x, family=%x, product=%x, download=%d \n",
         device, family, product, download);
+    // Another model, or the unit restarted in another mode, under the same endpoint names: not
+    // this editor's unit. It went, and whatever came is for another editor.
+    if (family != qel::kQelFamilyID || product != mSettings.productID) {
+        platform::trace(
+            "XDeviceLibVanta::HandleMsg_WHOAMI  product %x answers, this editor's is %x: "
+            "not its unit \n",
+            product, mSettings.productID);
+        if (mMIDIPort && mMIDIPort->IsDeviceConnected()) {
+            mMIDIPort->UnitNotOurs();
+            UnitLost();
+        }
+        return;
+    }
+    // Another engine of the same unit answering on the same cable.
+    if (mSettings.protocol.ownDeviceOnly && device != mSettings.deviceID) return;
     // During a firmware update an answer marks the end of a timed-out chunk's answers.
     OSUpdate_ResyncAnswered();
     if (download != 0) {
@@ -225,10 +248,27 @@ void XDeviceLibVanta::HandleMsg_WHOAMI(unsigned char device, unsigned char famil
 
 bool XDeviceLibVanta::ConnectMIDIDeviceIndex(int position) {
     if (position == mSelectedDeviceIndex) return false;
+    // Chosen before the first connection attempt: nothing to leave, no endpoints that just
+    // changed, and what a host set meanwhile is for this unit. That attempt is made now.
+    if (mMIDIConnState == kMIDIConnState_ConnectRequested && mConnectAttemptsLeft > 0 &&
+        !mMIDIPort->IsDeviceConnected() && !mMIDIPort->IsDeviceLost()) {
+        mSelectedDeviceIndex = position;
+        mMIDIPort->SetMIDIPortPosition(position);
+        if (!mMIDIPort->InitMIDI()) return false;
+        mMIDIConnState = kMIDIConnState_Connected;
+        return true;
+    }
+    // The unit at that position is the one this library drives already: it stays as it is.
+    if (mMIDIPort->DrivesUnitAt(position)) {
+        mSelectedDeviceIndex = position;
+        mMIDIPort->SetMIDIPortPosition(position);
+        return mMIDIPort->IsDeviceConnected();
+    }
     mConnectionManagerEnabled = false;
     mSelectedDeviceIndex = position;
 
-    StopGuiMode();
+    if (mGuiModeSwitchedOn) StopGuiMode();
+    mGuiModeSwitchedOn = false;
     mMIDIPort->SetMIDIEnableFlag(false);
     mDevMsg->SetMIDIEnableFlag(false);
     mEnableProcessMIDIFlag = false;
@@ -236,6 +276,7 @@ bool XDeviceLibVanta::ConnectMIDIDeviceIndex(int position) {
     // answer asks for it), and a program the host loaded for the last unit is not pushed onto it.
     mProgramLoadSeen = false;
     mSendProgramPending = false;
+    mHeldForUnit.reset();
 
     mMIDIPort->Disconnect();
     mMIDIPort->SetMIDIPortPosition(position);
@@ -262,6 +303,11 @@ void XDeviceLibVanta::NewConnectionSettled() {
         mMIDIPort->SetMIDIEnableFlag(true);
     }
     mConnectionManagerEnabled = true;
+}
+
+bool XDeviceLibVanta::UnitReachable() const {
+    return mMIDIPort && mDevMsg && mMIDIPort->IsDeviceConnected() &&
+           mMIDIPort->GetMIDIEnableFlag() && mDevMsg->GetMIDIEnableFlag();
 }
 
 int XDeviceLibVanta::GetDeviceCount() {

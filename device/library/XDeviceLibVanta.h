@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -117,6 +118,8 @@ public:
     void FollowUnit();
     // The end of a connection: MIDI on again, and the connection manager identifies the unit.
     void NewConnectionSettled();
+    // Whether what is sent now reaches the unit (one is connected and MIDI is on).
+    bool UnitReachable() const;
     // The exchange that starts talking to an identified unit (once per connection).
     virtual void StartUpExchange();
     void SyncToDevice() override;
@@ -129,6 +132,10 @@ public:
                           unsigned char download) override;
     void RequestMSorBPMFlag();
     void SendGUIFlag(bool on);
+    // Switches the unit into GUI mode (the start-up exchange). Only an editor that did so takes
+    // the unit out of it again as it goes or leaves the unit: another editor's unit, or one
+    // this editor never started talking to, is left as it is.
+    void SwitchGuiModeOn();
     void UpdateControlWithMessageText(device::TextTarget* control) override;
     std::string GetParamQELName(int id) override;
     void Cleanup();
@@ -270,6 +277,15 @@ protected:
     }
     void UnitLost();
     void UnitReached();
+    // A value set by the host or the view that no unit received: it goes to the unit once one is
+    // reached (SendHeldValues), so a unit switched on late, or back after it was away, gets what
+    // was set meanwhile instead of the editor taking the unit's.
+    void HoldIfUnreached(int index);
+    // Sends the held values (effect types and routing first, then the rest in slot order) and
+    // forgets them. A program the host loaded carries them itself.
+    void SendHeldValues();
+    // A held value has gone to the unit (a build whose unit wants a pause after some does it).
+    virtual void HeldValueSent(int /*index*/) {}
     // Endpoints came or went and the port has no unit to follow (none chosen yet).
     virtual void UnitsChangedWithoutUnit() {}
     // How a restore's send ended.
@@ -304,6 +320,7 @@ protected:
     BuildSettings mSettings;
     device::LibraryOwner* mOwner = nullptr;
     bool mEchoFromDevice = false;
+    bool mGuiModeSwitchedOn = false;
     bool mShutdown = false;  // this instance is going away: its timer work stops
 
     std::unique_ptr<XMidiPortVanta> mPortObj;
@@ -328,6 +345,8 @@ protected:
 
     // Host program load.
     bool mInProgramLoad = false;
+    // Slots whose values were set while no unit was reached (HoldIfUnreached).
+    std::bitset<kMaxParamSlots> mHeldForUnit;
     bool mSendProgramPending = false;
     // A backup ended: the edit buffer is asked for again on the next tick, since whatever the unit
     // reported during the dump went into the file and not into the editor.

@@ -96,7 +96,7 @@ void XDeviceLibVantaMode::StartUpExchange() {
 void XDeviceLibVantaMode::SyncToDevice() {
     if (!mEnableProcessMIDIFlag) return;
     mDevMsg->Send_RequestWhoAmI();
-    mDevMsg->Send_EnableGUIMode(1);
+    SwitchGuiModeOn();
     UpdatePresetNames();
     RequestMSorBPMFlag();
     // The configuration answer asks for the edit buffer.
@@ -119,6 +119,10 @@ void XDeviceLibVantaMode::RoutingSet(float routing) {
     else
         device::pause::afterRoutingChange();
     UpdateHalfAndWholeDNACrap();
+}
+
+void XDeviceLibVantaMode::HeldValueSent(int index) {
+    if (index == kSlotRouting) RoutingSet(GetParamValue(static_cast<unsigned long>(index)));
 }
 
 void XDeviceLibVantaMode::SetParamFromPlugin(int index, float value, float maximum) {

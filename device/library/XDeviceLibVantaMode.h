@@ -45,6 +45,8 @@ public:
 protected:
     void StartUpExchange() override;
     bool MaySendProgram() const override;
+    // A held routing sent: the unit's pause before anything else reaches it.
+    void HeldValueSent(int index) override;
 
 private:
     // The routing took a value: the unit's pause, then the maps of the routing.

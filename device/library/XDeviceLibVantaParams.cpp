@@ -188,7 +188,40 @@ bool XDeviceLibVanta::TakePluginValue(int index, float value, float maximum) {
         return false;
     }
     if (XParamVanta* p = GetParamObj(index)) p->SetValueFromPlugin(value, !mInProgramLoad, maximum);
+    // A host's program load sends its values as one program when it ends.
+    if (!mInProgramLoad) HoldIfUnreached(index);
     return true;
+}
+
+void XDeviceLibVanta::HoldIfUnreached(int index) {
+    if (!GetParamObj(index) || UnitReachable()) return;
+    platform::trace("XDeviceLibVanta::HoldIfUnreached  index=%d waits for the unit \n", index);
+    mHeldForUnit.set(static_cast<std::size_t>(index));
+}
+
+void XDeviceLibVanta::SendHeldValues() {
+    if (mHeldForUnit.none()) return;
+    // The program carries the host's values, all of them.
+    if (mSendProgramPending) {
+        mHeldForUnit.reset();
+        return;
+    }
+    // The selectors first: what a control stands for on the unit follows its effect type.
+    std::vector<int> order;
+    for (const bool selectors : {true, false}) {
+        for (int k = 0; k < kMaxParamSlots; ++k) {
+            XParamVanta* p = GetParamObj(k);
+            if (!p || !mHeldForUnit.test(static_cast<std::size_t>(k))) continue;
+            if ((p->GetKind() == kParamKind_TypeSelector) == selectors) order.push_back(k);
+        }
+    }
+    mHeldForUnit.reset();
+    platform::trace("XDeviceLibVanta::SendHeldValues  %d values set meanwhile \n",
+                    static_cast<int>(order.size()));
+    for (const int k : order) {
+        mParams[static_cast<std::size_t>(k)]->SendToUnit();
+        HeldValueSent(k);
+    }
 }
 
 void XDeviceLibVanta::SetParamFromPlugin(int index, float value, float maximum) {

@@ -127,6 +127,15 @@ void XParamVanta::SendType(std::uint32_t typeID) {
     }
 }
 
+void XParamVanta::SendToUnit() {
+    if (mKind == kParamKind_TypeSelector) {
+        // A position with no type behind it has nothing to send.
+        if (const std::uint32_t typeID = GetTypeIDForValue(GetValueAsInt())) SendType(typeID);
+        return;
+    }
+    if (mKind == kParamKind_Plain || mKind == kParamKind_Mapped) SendValue();
+}
+
 void XParamVanta::SetValueFromPlugin(float value, bool send, float auMax) {
     if (!std::isfinite(value) || !std::isfinite(auMax) || auMax < 0) {
         platform::trace(

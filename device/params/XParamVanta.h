@@ -57,6 +57,8 @@ public:
     void SetValueFromDevice(int deviceValue, int unused);
     // A value from a preset file (a type ID for a type selector).
     void SetValue(int deviceValue, bool send);
+    // Sends the value held now (a type selector its type), whether or not it changed.
+    void SendToUnit();
 
     // The value in the host range 0..auMax (the list position for a type selector).
     void GetScaledParamValue(float* out, float auMax) const;

@@ -55,6 +55,12 @@ void XDeviceMsgVanta::ProcessNewMessage(qel::CZizez7RxSysexMsg* msg) {
     // Another engine's answer on the same cable is none of this editor's business, not even
     // during a backup.
     if (mDialect.ownDeviceOnly && msg->GetDeviceID() != mDeviceID) {
+        // Except who-am-I: which unit answers at all (another engine, or the unit in another
+        // mode) is the library's to judge.
+        if (procID == kProcWhoAmI && mBulkDumpCounter == 0) {
+            ProcessRecieveWHOAMI(msg);
+            return;
+        }
         platform::trace("XDeviceMsgVanta::ProcessNewMessage  device %x is not ours (%x) \n",
                         msg->GetDeviceID(), mDeviceID);
         return;

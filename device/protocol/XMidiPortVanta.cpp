@@ -120,6 +120,26 @@ XMidiPortVanta::EndpointChange XMidiPortVanta::FollowEndpoints() {
     return EndpointChange::none;
 }
 
+bool XMidiPortVanta::DrivesUnitAt(int position) const {
+    if ((!mConnected && !mLost) || mMIDISource == 0 || position < 1) return false;
+    int k = 1;
+    const std::size_t sources = midi::numberOfSources();
+    for (std::size_t i = 0; i < sources; ++i) {
+        const midi::EndpointRef source = midi::sourceAt(i);
+        if (!Matches(ReadStrings(source), mNamePrefix)) continue;
+        if (k++ == position) return source == mMIDISource;
+    }
+    return false;
+}
+
+void XMidiPortVanta::UnitNotOurs() {
+    if (!mConnected) return;
+    platform::trace("XMidiPortVanta::UnitNotOurs   another unit answers at these endpoints \n");
+    mConnected = false;
+    mLost = true;
+    mSendWindow.dropWaiting();
+}
+
 int XMidiPortVanta::CountDevices() {
     platform::trace("GenerateDeviceTypeMap \n");
     mDeviceCount = 0;

@@ -75,6 +75,12 @@ public:
     // is there now.
     EndpointChange FollowEndpoints();
     bool IsDeviceLost() const { return mLost; }
+    // Whether the unit now at the 1-based `position` among the units present is the one this port
+    // is connected to (or lost and waiting for).
+    bool DrivesUnitAt(int position) const;
+    // The unit at the endpoints turned out to be another (it answered as another model or mode):
+    // nothing more is sent to it, and it counts as back only when its endpoints come again.
+    void UnitNotOurs();
     // One received packet (main loop): passed on while enabled and a handler is registered.
     void ProcessMIDIPacket(const platform::midi::Packet& packet);
     void Disconnect();

@@ -272,11 +272,12 @@ au::OSStatus EditorAUVanta::SetProperty(PropertyId id, Scope scope, Element elem
         case kQovProperty_MIDIDeviceIndex: {
             const std::int32_t position = ReadWord(inData);
             if (!lib) return au::noErr;
-            // A position from outside names one of the units present, or nothing happens.
+            // A position from outside names one of the units present, or nothing happens. Fewer
+            // units than asked for (none switched on, more editors than units) is ordinary use.
             const int count = lib->GetDeviceCount();
             if (position < 1 || position > count) {
-                platform::trace("ERROR EditorAUVanta::SetProperty   MIDIDeviceIndex %d of %d\n",
-                                position, count);
+                platform::trace("%sEditorAUVanta::SetProperty   MIDIDeviceIndex %d of %d\n",
+                                position < 1 ? "ERROR " : "", position, count);
                 return au::kAudioUnitErr_InvalidPropertyValue;
             }
             lib->ConnectMIDIDeviceIndex(position);

@@ -7,6 +7,7 @@
 #include "editor/controls/TLedPushButton.h"
 #include "editor/controls/TStaticTextControl.h"
 #include "editor/controls/TTransparentEditText_Vanta.h"
+#include "editor/controls/unit_away_banner.h"
 #include "editor/sheets/XBDSheet.h"
 #include "editor/sheets/XErrorSheet.h"
 #include "editor/sheets/XMessageErrorSheet.h"
@@ -93,6 +94,7 @@ void EditorAUViewVanta::FinishWindow(const platform::cf::Bundle&) {
             InitLayout_SS();
             break;
     }
+    CreateUnitAwayBanner();
     mIsCompositing = IsCompositing();
     if (LayoutKind() == ViewLayout::pelko)
         platform::trace(mIsCompositing
@@ -147,6 +149,8 @@ void EditorAUViewVanta::Idle() {
         // The Vanta views do nothing else on the tick that looks for the library.
         if (ViewBuild().checksForUnit) return;
     }
+
+    UpdateUnitAwayBanner();
 
     // 2. The Vanta views check once for a unit and go on either way; PelkoEditor's runs nothing
     // else while no unit of the model is present and none is connected.
@@ -300,6 +304,21 @@ bool EditorAUViewVanta::DoCommand(ui::Event*, std::uint32_t word) {
 }
 
 // ---- the Vanta views' check for a unit
+
+void EditorAUViewVanta::CreateUnitAwayBanner() {
+    View* pane = GetCarbonPane();
+    if (!pane) return;
+    // Added last, so it draws over the controls.
+    mUnitAwayBanner = &pane->emplaceSubview<UnitAwayBanner>();
+    mUnitAwayBanner->FitTo(*pane);
+}
+
+void EditorAUViewVanta::UpdateUnitAwayBanner() {
+    if (!mUnitAwayBanner) return;
+    const int state = mDevLib ? mDevLib->GetMIDIConnState() : kMIDIConnState_Idle;
+    const bool reached = state == kMIDIConnState_Connected || state == kMIDIConnState_GUIMode;
+    if (mUnitAwayBanner->isVisible() != !reached) mUnitAwayBanner->setVisible(!reached);
+}
 
 bool EditorAUViewVanta::DeviceCheckDue() {
     if (mDeviceCheckCountdown > -1) --mDeviceCheckCountdown;

@@ -31,6 +31,7 @@
 #include "platform/ui/timer.h"
 
 class XDeviceLibVanta;
+class UnitAwayBanner;
 class XParamInfoVanta;
 class ParameterTextControl;
 namespace editor_sheets {
@@ -251,6 +252,8 @@ public:
 
     // --- state, for whoever drives or checks the view ---
     XDeviceLibVanta* GetDevLib() const { return mDevLib; }
+    // The strip that says the unit is not reached (shown while it is not).
+    const UnitAwayBanner* GetUnitAwayBanner() const { return mUnitAwayBanner; }
     bool IsWindowFinished() const { return mWindowFinished; }
     bool AreLabelsPending() const { return mLabelsPending; }
     bool IsPresetMenuFilled() const { return mPresetMenuFilled; }
@@ -271,6 +274,10 @@ protected:
     virtual std::unique_ptr<editor_sheets::XSetupDrawer> MakeSetupDrawer(
         const editor_sheets::NibSource& source);
 
+    // The strip over the view's foot, made once the window is (FinishWindow).
+    void CreateUnitAwayBanner();
+    // Shows the strip while the unit is not reached, hides it once it is (an Idle step).
+    void UpdateUnitAwayBanner();
     // The two Idle steps that drive the bulk-dump and the firmware-update sheets.
     void UpdateBulkDumpSheet(XDeviceLibVanta& lib);
     void UpdateFirmwareSheet(XDeviceLibVanta& lib);
@@ -339,6 +346,7 @@ protected:
     // another purpose (a restore) is never opened as a preset.
     std::optional<platform::cf::FileRef> mPendingPresetFile;
     bool mWindowFinished = false;
+    UnitAwayBanner* mUnitAwayBanner = nullptr;  // a subview of the pane
     bool mPresetMenuFilled = false;
     bool mLabelsPending = true;
     std::int32_t mLastNote0 = -1;

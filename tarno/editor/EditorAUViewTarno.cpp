@@ -75,6 +75,7 @@ void EditorAUViewTarno::FinishWindow(const platform::cf::Bundle&) {
     mTempoInterval0 = kInitialTempoInterval;
     mTempoTimer1 = install(1);
     mTempoInterval1 = kInitialTempoInterval;
+    CreateUnitAwayBanner();
     mIsCompositing = IsCompositing();
     mWindowFinished = true;
 }
@@ -90,6 +91,8 @@ void EditorAUViewTarno::Idle() {
 
     // 2. The library, once; the parameter texts the first time it is there. The tick goes on.
     FetchDevLib(unit);
+
+    UpdateUnitAwayBanner();
 
     // 3. The device check, once.
     if (mDevLib) CheckForUnit();

@@ -95,7 +95,7 @@ void XDeviceLibTarno::StartUpExchange() {
 void XDeviceLibTarno::SyncToDevice() {
     if (!mEnableProcessMIDIFlag) return;
     mDevMsg->Send_RequestWhoAmI();
-    mDevMsg->Send_EnableGUIMode(1);
+    SwitchGuiModeOn();
     device::pause::betweenStartUpRequests();
     UpdatePresetNames();
     device::pause::betweenStartUpRequests();

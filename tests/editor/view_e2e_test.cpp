@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "device/tables/type_maps.h"
+#include "editor/controls/unit_away_banner.h"
 #include "platform/au/carbon_view_base.h"
 #include "platform/ui/kit/au_carbon_view_nib.h"
 #include "platform/ui/ui.h"
@@ -172,6 +173,72 @@ TEST_F(EditorView, ARoutingChangeOnTheUnitLaysBothEnginesOutAgain) {
         3);
     EXPECT_EQ(control(AUid(65006))->frame().top(), 108);  // the whole unit's first row
     EXPECT_EQ(root->GetImage(), root->imageCache()->image("AUBackground1.png").get());
+}
+
+// Pixels of the strip across the foot of the view that says the unit is not reached: its
+// background's and its text's colours, in the strip's place.
+struct AwayStrip {
+    int background = 0;
+    int text = 0;
+};
+AwayStrip awayStripPixels(const ui::Image& image) {
+    auto near = [](const ui::Color& a, const ui::Color& b) {
+        return std::abs(a.red - b.red) < 0.02 && std::abs(a.green - b.green) < 0.02 &&
+               std::abs(a.blue - b.blue) < 0.02;
+    };
+    AwayStrip strip;
+    for (int y = image.height() - int(UnitAwayBanner::kHeight); y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const ui::Color c = image.pixel(x, y);
+            if (near(c, UnitAwayBanner::kStripColor)) ++strip.background;
+            if (near(c, UnitAwayBanner::kTextColor)) ++strip.text;
+        }
+    return strip;
+}
+
+// While the unit is away the view keeps its last values and takes edits, says in its foot that
+// the unit is not reached, and once the unit is back the edits made meanwhile reach it (they are
+// not replaced by the unit's edit buffer) and the strip goes.
+TEST_F(EditorView, WhileTheUnitIsAwayTheViewSaysSoAndItsEditsReachItWhenItIsBack) {
+    sim::SimulatedUnit& sim = addUnit();
+    au::ComponentInstance unit = open();
+    openView(unit);
+    ASSERT_TRUE(viewReady(unit));
+    auto picture = [&](const char* name) {
+        const auto file = std::filesystem::path(testing::TempDir()) / name;
+        std::string error;
+        EXPECT_TRUE(ui::renderWindowToPng(*mWindow, file, &error)) << error;
+        return ui::renderWindow(*mWindow);
+    };
+    EXPECT_EQ(awayStripPixels(*picture("pelko_view_reached.png")).background, 0);
+
+    sim.unplug();
+    settle(10);
+    EXPECT_FALSE(connected(unit));
+    const AwayStrip away = awayStripPixels(*picture("pelko_view_unit_away.png"));
+    // Across the whole width, and a line of text in it.
+    EXPECT_GT(away.background, 600 * 12);
+    EXPECT_GT(away.text, 300);
+
+    ui::View* knob = control(AUid(65004));
+    const int before = knob->value();
+    const int dx = before < 50 ? 16 : -16;
+    ASSERT_TRUE(ui::input::dragView(*knob, dx, 0, 1));
+    settle(4);
+    const int edited = knob->value();
+    ASSERT_NE(edited, before);
+    EXPECT_EQ(sim.parameter(kMix1), before);
+
+    sim.clearReceived();
+    sim.plugIn();
+    ASSERT_TRUE(runUntil([&] { return connected(unit) && sim.parameter(kMix1) == edited; }, 300))
+        << "the unit holds " << sim.parameter(kMix1).value_or(-1);
+    settle(40);
+    EXPECT_EQ(sim.parameter(kMix1), edited);
+    EXPECT_EQ(knob->value(), edited);
+    EXPECT_EQ(param(unit, 4), float(edited));
+    EXPECT_EQ(sim.received(sim::proc::kPresetRequest).size(), 1u);  // fetched all the same
+    EXPECT_EQ(awayStripPixels(*picture("pelko_view_back.png")).background, 0);
 }
 
 TEST_F(EditorView, TheWindowLooksAsTheReferenceScreenshot) {

@@ -1,7 +1,10 @@
 // QV-Edit against simulated Vanta units through the real Vanta editor bundles and their views: a
 // Stereo unit and a Dual Stereo unit identified by their modes, the toolbar's items and tags, each
 // item opening its editor on its unit (and engine), the browser following that editor.
+#include <algorithm>
+
 #include "boundary/EditorAUProperties.h"
+#include "boundary/connection_states.h"
 #include "platform/au/audio_unit.h"
 #include "platform/four_char_code.h"
 #include "platform/ui/input.h"
@@ -179,6 +182,45 @@ TEST_F(VantaEndToEnd, TheSurroundUnitsTwentyFivePresetBanksInTheBrowser) {
     app::Application::shared().terminate();
     tick(5);
     EXPECT_FALSE(surround.guiMode());
+}
+
+// A Vanta unit switched off and on again in another mode, under the same endpoint names: the
+// editor open loses its unit, QV-Edit's toolbar takes the items of the unit's new mode, and they
+// open that mode's editor on it. Switched back, the toolbar follows again.
+TEST_F(VantaEndToEnd, TheToolbarFollowsAUnitRestartedInAnotherMode) {
+    sim::SimulatedUnit& vanta = addVanta(sim::VantaMode::dualStereo);
+    startUp();
+    auto has = [&](const std::string& id) {
+        const std::vector<std::string> ids = identifiers();
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    };
+    ASSERT_TRUE(has("Vanta(A)") && has("Vanta(B)"));
+    ASSERT_EQ(editorName(), "NORVANE: VantaDualStereoA");
+    const platform::au::ComponentInstance dual = mController->currentAudioUnitInstance();
+
+    auto restart = [&](sim::VantaMode mode) {
+        vanta.unplug();
+        tick(5);
+        vanta.restartAs(sim::vantaPersonality(mode));
+    };
+    restart(sim::VantaMode::stereo);
+    ASSERT_GE(tickUntil([&] { return has("Vanta") && !has("Vanta(A)") && !has("Vanta(B)"); }), 0)
+        << identifiers().size() << " items";
+    EXPECT_EQ(mController->tags(), (std::vector<int>{4001}));
+    // The Dual Stereo editor is still open and says it has no unit.
+    EXPECT_EQ(mController->currentAudioUnitInstance(), dual);
+    EXPECT_EQ(platform::au::getPropertyValue<std::int32_t>(dual, kQovProperty_MIDIConnState),
+              kMIDIConnState_Failed);
+    open("Vanta");
+    EXPECT_EQ(editorName(), "NORVANE: VantaStereo");
+    EXPECT_TRUE(vanta.guiMode());
+
+    restart(sim::VantaMode::dualStereo);
+    ASSERT_GE(tickUntil([&] { return has("Vanta(A)") && has("Vanta(B)") && !has("Vanta"); }), 0);
+    EXPECT_EQ(mController->tags(), (std::vector<int>{2001, 3001}));
+    open("Vanta(B)");
+    EXPECT_EQ(editorName(), "NORVANE: VantaDualStereoB");
+    EXPECT_TRUE(vanta.guiMode(1));
 }
 
 }  // namespace

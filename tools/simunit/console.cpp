@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/cf/file_ref.h"
+#include "sim/unit_models.h"
 #include "tools/simunit/options.h"
 
 namespace simunit {
@@ -102,12 +103,25 @@ bool Console::handle(const std::string& line) {
             say("dumped %s", w[1].c_str());
         return true;
     }
+    if (command == "restart" && w.size() == 2) {
+        auto personality = sim::personalityOfModel(w[1]);
+        if (!personality) {
+            say("error: restart MODEL (pelko, tarno, vanta-dual, vanta-stereo, vanta-surround)");
+            return true;
+        }
+        if (mRestart)
+            mRestart(std::move(*personality));
+        else
+            mUnit.restartAs(std::move(*personality));
+        say("restarted %s", w[1].c_str());
+        return true;
+    }
     if (command == "state" && w.size() == 1) {
         say("state gui=%d download=%d bank=%d preset=%d", mUnit.guiMode() ? 1 : 0,
             mUnit.downloadMode() ? 1 : 0, mUnit.currentBank(), mUnit.currentPreset());
         return true;
     }
-    say("error: unknown command (knob, load, get, received, dump, state, quit)");
+    say("error: unknown command (knob, load, get, received, dump, restart, state, quit)");
     return true;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "sim/simulated_unit.h"
@@ -12,8 +13,13 @@ namespace simunit {
 
 class Console {
 public:
+    // How the unit restarts as another model or mode (the program also takes its ports away and
+    // opens them again); by default the unit's own restart on the virtual bus.
+    using Restart = std::function<void(sim::Personality)>;
+
     // Answers go to `out`.
-    Console(sim::SimulatedUnit& unit, std::FILE* out) : mUnit(unit), mOut(out) {}
+    Console(sim::SimulatedUnit& unit, std::FILE* out, Restart restart = {})
+        : mUnit(unit), mOut(out), mRestart(std::move(restart)) {}
 
     // Carries out one command line; false for "quit".
     bool handle(const std::string& line);
@@ -23,6 +29,7 @@ private:
 
     sim::SimulatedUnit& mUnit;
     std::FILE* mOut;
+    Restart mRestart;
 };
 
 }  // namespace simunit

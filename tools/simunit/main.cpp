@@ -98,7 +98,20 @@ int main(int argc, char** argv) {
     std::printf("ready: %s on %s\n", name.c_str(),
                 *kind == midi::BackendKind::alsa ? "ALSA" : "JACK");
 
-    simunit::Console console(unit, stdout);
+    // A restart takes the ports away and opens them again under the same name, as a unit that
+    // is switched off and on does.
+    simunit::Console console(unit, stdout, [&](sim::Personality personality) {
+        bridge.reset();
+        unit.restartAs(std::move(personality));
+        bridge = simunit::Bridge::open(unit, *kind, name, &error);
+        if (!bridge) {
+            std::fprintf(stderr, "qv-simunit: cannot open the ports of %s again: %s\n",
+                         name.c_str(), error.c_str());
+            gStop = 1;
+        } else if (options->din) {
+            bridge->limitToDin();
+        }
+    });
     std::string pending;
     while (!gStop) {
         pollfd in{STDIN_FILENO, POLLIN, 0};
@@ -118,7 +131,7 @@ int main(int argc, char** argv) {
     }
     // Told to quit, the unit finishes what it was sending; a signal ends it as pulling its cable
     // would, in the middle of whatever was on the way.
-    if (!gStop) bridge->waitUntilSent();
+    if (!gStop && bridge) bridge->waitUntilSent();
     bridge.reset();
     return 0;
 }

@@ -67,6 +67,8 @@ const char* usageText() {
            "  get ID POS             show a value: \"value ID POS VALUE\" (or \"none\")\n"
            "  received PROC          \"received PROC COUNT\": frames with that proc ID so far\n"
            "  dump FILE              write the frames of a dump of the whole memory to FILE\n"
+           "  restart MODEL          switch off and on again as MODEL (a Vanta unit in another\n"
+           "                         mode) under the same name: the ports go and come back\n"
            "  state                  \"state gui=G download=D bank=B preset=P\"\n"
            "  quit                   close the ports and end (so does the end of the input)\n";
 }

@@ -268,8 +268,9 @@ TEST_F(LibraryTest, DestructionTakesTheUnitOutOfGuiModeAndStopsEverything) {
 
 // --- a unit that goes away and comes back, and one that comes late ---
 
-TEST_F(LibraryTest, AUnitThatGoesAwayAndComesBackIsTheSameUnitAndItsEditBufferIsFetchedAgain) {
+TEST_F(LibraryTest, AUnitThatGoesAwayAndComesBackIsTheSameUnitAndGetsWhatWasSetMeanwhile) {
     const sim::ParamKey mix{kParamID_EffectMix, kPosition_Proc1};
+    const sim::ParamKey mix2{kParamID_EffectMix, kPosition_Proc2};
     struct Case {
         const char* name;
         bool restarted;  // a new unit of the same name (switched off and on), else unplugged
@@ -301,12 +302,14 @@ TEST_F(LibraryTest, AUnitThatGoesAwayAndComesBackIsTheSameUnitAndItsEditBufferIs
         EXPECT_FALSE(traces.contains("not sent")) << traces.text();
         EXPECT_EQ(lib->GetMIDIConnState(), kMIDIConnState_Failed);
 
-        // Meanwhile its mix was turned on the unit itself; then it is back.
+        // Meanwhile its mixes were turned on the unit itself; then it is back.
         if (c.restarted) {
             unit = std::make_unique<sim::SimulatedUnit>();
             unit->setParameter(mix, 77);
+            unit->setParameter(mix2, 66);
         } else {
             unit->setParameter(mix, 77);
+            unit->setParameter(mix2, 66);
             unit->clearReceived();
             unit->plugIn();
         }
@@ -315,11 +318,14 @@ TEST_F(LibraryTest, AUnitThatGoesAwayAndComesBackIsTheSameUnitAndItsEditBufferIs
         Tick(5);
         EXPECT_EQ(lib->GetMIDIConnState(), kMIDIConnState_Connected);
         EXPECT_EQ(lib->GetWhoAmIState(), kWhoAmISate_Answered);
-        // Identified and synced again; the edit buffer is the unit's, not what the editor had.
+        // Identified and synced again. What the editor set while the unit was away went to it
+        // before its edit buffer was fetched; everything else is the unit's.
         EXPECT_EQ(Count(*unit, proc::kConfigRequest), 1);
         EXPECT_EQ(Count(*unit, proc::kPresetRequest), 1);
         EXPECT_TRUE(unit->guiMode());
-        EXPECT_EQ(lib->GetParamValue(static_cast<unsigned long>(kSlotMix1)), 77.0f);
+        EXPECT_EQ(unit->parameter(mix), 20);
+        EXPECT_EQ(lib->GetParamValue(static_cast<unsigned long>(kSlotMix1)), 20.0f);
+        EXPECT_EQ(lib->GetParamValue(static_cast<unsigned long>(kSlotMix2)), 66.0f);
         // A knob turned now reaches it.
         lib->SetParamFromPlugin(kSlotMix1, 55.0f, 99.0f);
         Settle();
@@ -340,6 +346,84 @@ TEST_F(LibraryTest, AUnitThatAppearsAfterTheEditorStartedIsFound) {
     EXPECT_EQ(Count(unit, proc::kPresetRequest), 1);
     EXPECT_EQ(lib->GetCombinedNamesCount(), 198);
     EXPECT_TRUE(unit.guiMode());
+}
+
+// Values a host sets before any unit is reached (a document opened while the unit is off) go to
+// the unit once it appears, effect types first; what nobody set is the unit's.
+TEST_F(LibraryTest, ValuesSetBeforeAUnitAppearsGoToIt) {
+    const sim::ParamKey mix{kParamID_EffectMix, kPosition_Proc1};
+    const sim::ParamKey mix2{kParamID_EffectMix, kPosition_Proc2};
+    const sim::ParamKey type1{kParamID_EffectType, kPosition_Proc1};
+    auto lib = NewLibrary();
+    Tick(2);
+    ASSERT_EQ(lib->GetMIDIConnState(), kMIDIConnState_Failed);
+    lib->SetParamFromPlugin(kSlotMix1, 12.0f, 99.0f);
+    lib->SetParamFromPlugin(kSlotType1, 5.0f, 31.0f);
+    const std::uint32_t type5 = lib->GetParamObj(kSlotType1)->GetTypeID();
+
+    sim::SimulatedUnit unit;
+    unit.setParameter(mix, 80);
+    unit.setParameter(mix2, 81);
+    Settle();
+    Tick(5);
+    ASSERT_EQ(lib->GetMIDIConnState(), kMIDIConnState_Connected);
+    EXPECT_EQ(unit.parameter(mix), 12);
+    EXPECT_EQ(unit.parameter(type1), static_cast<int>(type5));
+    EXPECT_EQ(lib->GetParamValue(static_cast<unsigned long>(kSlotMix1)), 12.0f);
+    EXPECT_EQ(lib->GetParamValue(static_cast<unsigned long>(kSlotType1)), 5.0f);
+    EXPECT_EQ(lib->GetParamValue(static_cast<unsigned long>(kSlotMix2)), 81.0f);
+    // The type went before the values that follow it, and before the edit buffer was asked for.
+    const std::vector<std::uint8_t> procs = Procs(unit);
+    const auto firstValue = std::find(procs.begin(), procs.end(), proc::kParamValue);
+    const auto request = std::find(procs.begin(), procs.end(), proc::kPresetRequest);
+    EXPECT_LT(firstValue, request);
+    const auto values = unit.received(proc::kParamValue);
+    std::vector<int> ids;
+    for (const auto& f : values) {
+        const sim::ParamKey key = sim::PayloadReader(f.payload).key();
+        if (key.position != kPosition_Unit) ids.push_back(key.id);
+    }
+    EXPECT_EQ(ids, (std::vector<int>{kParamID_EffectType, kParamID_EffectMix}));
+}
+
+// A choice of unit made before the library's first connection attempt (a host choosing for a
+// new instance) is the unit that attempt connects: no pause for endpoints that never changed,
+// and what a host set meanwhile goes to that unit.
+TEST_F(LibraryTest, AChoiceBeforeTheFirstAttemptConnectsThatUnitAtOnce) {
+    const sim::ParamKey mix{kParamID_EffectMix, kPosition_Proc1};
+    sim::SimulatedUnit first;
+    sim::SimulatedUnit second(sim::pelkoPersonality(),
+                              sim::EndpointNames::named("Norvane Pelko 2"));
+    auto lib = std::make_unique<XDeviceLibVanta>(&owner);
+    lib->Initialize();
+    lib->SetParamFromPlugin(kSlotMix1, 12.0f, 99.0f);
+    EXPECT_TRUE(lib->ConnectMIDIDeviceIndex(2));
+    Settle();
+    Tick(4);
+    EXPECT_EQ(lib->GetConnectMIDIDeviceIndex(), 2);
+    EXPECT_EQ(lib->GetMIDIConnState(), kMIDIConnState_Connected);
+    EXPECT_EQ(Count(second, proc::kConfigRequest), 1);
+    EXPECT_EQ(second.parameter(mix), 12);
+    EXPECT_TRUE(first.received().empty());
+}
+
+// Told to drive the unit it drives already, the library leaves the connection as it is: no
+// GUI mode off, no pause, no start-up exchange, nothing the host set is lost.
+TEST_F(LibraryTest, ChoosingTheUnitItDrivesAlreadyLeavesItAlone) {
+    const sim::ParamKey mix{kParamID_EffectMix, kPosition_Proc1};
+    sim::SimulatedUnit unit;
+    auto lib = NewLibrary();
+    Tick(5);
+    unit.clearReceived();
+    EXPECT_TRUE(lib->ConnectMIDIDeviceIndex(1));
+    EXPECT_EQ(lib->GetConnectMIDIDeviceIndex(), 1);
+    lib->SetParamFromPlugin(kSlotMix1, 34.0f, 99.0f);
+    Settle();
+    EXPECT_EQ(unit.parameter(mix), 34);
+    Tick(kNewConnectionTicks + 4);
+    EXPECT_EQ(Procs(unit), std::vector<std::uint8_t>{proc::kParamValue});
+    EXPECT_TRUE(unit.guiMode());
+    EXPECT_EQ(lib->GetMIDIConnState(), kMIDIConnState_Connected);
 }
 
 TEST_F(LibraryTest, AnotherUnitComingOrGoingLeavesTheConnectionAlone) {

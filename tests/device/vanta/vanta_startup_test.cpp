@@ -78,6 +78,60 @@ TEST_P(VantaEditorsTest, TheDeviceMenuNamesVantaUnits) {
     EXPECT_EQ(menu.items, (std::vector<std::string>{" Vanta 0 ", " Vanta 1 "}));
 }
 
+// A unit restarted in another mode under the same endpoint names is another unit: the editor
+// lost its unit (its edits go nowhere and the unit's knobs do not reach it), and once the unit
+// runs in the editor's mode again it is the editor's unit again and gets the edits made meanwhile.
+// An editor that meets a unit in another mode at start never takes it for its own.
+TEST_P(VantaEditorsTest, AUnitInAnotherModeIsNotTheEditorsUnit) {
+    const Editor& e = GetParam();
+    const sim::VantaMode other = e.unitMode == sim::VantaMode::dualStereo
+                                     ? sim::VantaMode::stereo
+                                     : sim::VantaMode::dualStereo;
+    // The unit switched off, and on again in `mode` under the same endpoint names.
+    auto Restart = [](sim::SimulatedUnit& unit, sim::VantaMode mode) {
+        unit.unplug();
+        Settle();
+        Tick(2);
+        unit.restartAs(sim::vantaPersonality(mode));
+        Settle();
+        Tick(3);
+    };
+    for (const bool fromStart : {false, true}) {
+        SCOPED_TRACE(fromStart ? "in another mode from the start" : "restarted in another mode");
+        units.clear();
+        sim::SimulatedUnit& unit = AddUnit(fromStart ? other : e.unitMode);
+        RecordingOwner owner;
+        auto lib = NewLibrary(e, &owner);
+        Start(*lib);
+        // The first processor's mix (the front mix in Surround mode).
+        const XParamVanta* mixObject = lib->GetParamObj(kSlotMix1);
+        const sim::ParamKey mix{static_cast<std::uint16_t>(mixObject->GetQELParamID()),
+                                static_cast<std::uint8_t>(mixObject->GetPosition())};
+        if (!fromStart) {
+            ASSERT_EQ(lib->GetMIDIConnState(), kMIDIConnState_Connected);
+            Restart(unit, other);
+        }
+        EXPECT_EQ(lib->GetMIDIConnState(), kMIDIConnState_Failed);
+        EXPECT_EQ(unit.received(sim::proc::kConfigRequest).size(), fromStart ? 0u : 1u);
+        unit.clearReceived();
+        const float before = lib->GetParamValue(static_cast<unsigned long>(kSlotMix1));
+        unit.frontPanelSetParameter(mix, 42);
+        lib->SetParamFromPlugin(kSlotMix1, 21.0f, 99.0f);
+        Tick(30);
+        EXPECT_EQ(lib->GetMIDIConnState(), kMIDIConnState_Failed);
+        EXPECT_TRUE(unit.received().empty()) << unit.received().size() << " frames";
+        EXPECT_EQ(lib->GetParamValue(static_cast<unsigned long>(kSlotMix1)), 21.0f) << before;
+
+        // Back in the editor's mode: its unit again, with the edit made meanwhile.
+        Restart(unit, e.unitMode);
+        Tick(5);
+        EXPECT_EQ(lib->GetMIDIConnState(), kMIDIConnState_Connected);
+        EXPECT_EQ(unit.received(sim::proc::kConfigRequest).size(), 1u);
+        EXPECT_EQ(unit.parameter(mix, e.device), 21);
+        EXPECT_EQ(lib->GetParamValue(static_cast<unsigned long>(kSlotMix1)), 21.0f);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Editors, VantaEditorsTest, ::testing::ValuesIn(kEditors), EditorName);
 
 TEST_F(VantaLibraryTest, TwoDualStereoEditorsOnOneUnitEachFollowOnlyTheirEngine) {

@@ -13,6 +13,8 @@ namespace {
 // range 0 to 99 the parameter shows as it is.
 constexpr au::ParameterId kMixParameter = 65004;
 constexpr const char* kMixKey = "0xC42 2";
+constexpr au::ParameterId kMix2Parameter = 65005;
+constexpr const char* kMix2Key = "0xC42 3";
 
 TEST_F(EditorOnJack, FindsTheUnitByNameAndCompletesTheStartUpExchange) {
     simunit::UnitProcess& pelko = startUnit();
@@ -157,14 +159,17 @@ TEST_F(EditorOnJack, AUnitStoppedAndStartedAgainIsTheSameUnit) {
     platform::runloop::runUntil([] { return false; }, 300ms);
     EXPECT_FALSE(mTrace.contains("not sent")) << mTrace.text();
 
-    // The unit comes back under its name, its mix at 77: the editor connects again by itself and
-    // takes the unit's edit buffer.
+    // The unit comes back under its name, its second mix at 77: the editor connects again by
+    // itself, the knob turned meanwhile reaches the unit, and the rest of the unit's edit buffer
+    // is the editor's.
     simunit::UnitProcess& second = startUnit();
-    ASSERT_EQ(second.ask(std::string("knob ") + kMixKey + " 77", "knob"), "knob 0xc42 2 77");
+    ASSERT_EQ(second.ask(std::string("knob ") + kMix2Key + " 77", "knob"), "knob 0xc42 3 77");
     ASSERT_TRUE(ready(unit)) << "state " << word(unit, kQovProperty_MIDIConnState) << "\n"
                              << second.output();
-    EXPECT_TRUE(runUntil([&] { return parameter(unit, kMixParameter) == 77.0f; }))
-        << parameter(unit, kMixParameter);
+    EXPECT_TRUE(runUntil([&] { return parameter(unit, kMix2Parameter) == 77.0f; }))
+        << parameter(unit, kMix2Parameter);
+    unitSays(second, std::string("get ") + kMixKey, "value 0xc42 2 20");
+    EXPECT_EQ(parameter(unit, kMixParameter), 20.0f);
     EXPECT_EQ(second.ask("state", "state"), "state gui=1 download=0 bank=0 preset=0");
     // What the editor sends reaches it.
     ASSERT_EQ(au::setParameter(unit, kMixParameter, au::kScopeGlobal, 0, 41.0f), au::noErr);

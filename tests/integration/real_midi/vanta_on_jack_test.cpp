@@ -45,5 +45,23 @@ TEST_F(EditorOnJack, EachVantaModeIsEditedByItsEditors) {
     }
 }
 
+// The unit switched off and on again in another mode under the same port names (qv-simunit's
+// restart takes its ports away and opens them again): the Dual Stereo editor loses its unit,
+// and has it again once the unit runs in Dual Stereo mode again.
+TEST_F(EditorOnJack, AVantaRestartedInAnotherModeIsNotTheDualStereoEditorsUnit) {
+    simunit::UnitProcess& vanta = startUnitNamed(VantaNamePrefix, {"--model", "vanta-dual"});
+    au::ComponentInstance unit = open("NORVANE: VantaDualStereoA");
+    ASSERT_TRUE(runUntil([&] { return word(unit, kQovProperty_MIDIConnState) == 3; }))
+        << vanta.output();
+    ASSERT_EQ(vanta.ask("restart vanta-stereo", "restarted"), "restarted vanta-stereo");
+    EXPECT_TRUE(runUntil([&] { return word(unit, kQovProperty_MIDIConnState) == 4; }))
+        << "state " << word(unit, kQovProperty_MIDIConnState) << "\n"
+        << vanta.output();
+    ASSERT_EQ(vanta.ask("restart vanta-dual", "restarted"), "restarted vanta-dual");
+    // Identified again, and switched into GUI mode by the editor.
+    unitSays(vanta, "state", "state gui=1 download=0 bank=0 preset=0");
+    EXPECT_EQ(word(unit, kQovProperty_MIDIConnState), 3);
+}
+
 }  // namespace
 }  // namespace real_midi_test

@@ -89,13 +89,26 @@ TEST_F(Console, DumpWritesTheWholeMemoryAsTheUnitSendsIt) {
     std::filesystem::remove(other);
 }
 
+// The unit switched off and on again as another model or mode, under the same endpoints: it
+// answers who-am-I as the new one and starts from its presets.
+TEST_F(Console, RestartTurnsTheUnitIntoAnotherModelOrMode) {
+    const platform::midi::EndpointRef source = mUnit.source();
+    EXPECT_EQ(ask("restart vanta-stereo"), "restarted vanta-stereo");
+    EXPECT_EQ(mUnit.personality().identities.at(0).product, kProductID_VantaStereo);
+    EXPECT_EQ(mUnit.source(), source);
+    EXPECT_EQ(ask("state"), "state gui=0 download=0 bank=0 preset=0");
+    EXPECT_EQ(ask("restart pelko"), "restarted pelko");
+    EXPECT_EQ(mUnit.personality().identities.at(0).product, kProductID_Pelko);
+}
+
 // Console lines are outside input: anything malformed is refused with a reason and changes
 // nothing.
 TEST_F(Console, RefusesMalformedCommands) {
     const auto before = mUnit.editBuffer();
     for (const char* line :
          {"knob 0xC42 2", "knob 0xC42 4 1", "knob 0x10000 2 1", "knob a b c", "load 1 999",
-          "load 9 0", "get 0xC42", "received 0x80", "dance", "quit now", "state please"}) {
+          "load 9 0", "get 0xC42", "received 0x80", "dance", "quit now", "state please", "restart",
+          "restart vanta", "restart pelko now"}) {
         const std::string answer = ask(line);
         EXPECT_EQ(answer.rfind("error:", 0), 0u) << line << " -> " << answer;
     }
