@@ -213,6 +213,35 @@ TEST_F(TarnoView, ANewTypeShowsInItsProcessorsKnobsAndTextsAtOnce) {
     }
 }
 
+// Quitting (a signal, the display going away) closes the editor from inside an open popup menu's
+// loop: the view and its window are gone when the menu returns, and nothing of them is used after
+// (the sanitizer build reports any use), for each of the view's popups.
+TEST_F(TarnoView, TheEditorClosedWhileOneOfItsMenusIsOpenEndsThatMenuSafely) {
+    const ControlID popups[] = {AUid(65001), AUid(65002), AUid(65015),
+                                tarno::controlID_PresetPopup};
+    for (const ControlID& id : popups) {
+        SCOPED_TRACE(ui::controlIDText(id));
+        mUnits.clear();
+        AddUnit();
+        Open();
+        ASSERT_TRUE(Ready());
+        ui::View* popup = Control(id);
+        ASSERT_NE(dynamic_cast<tarno::TImagePopup*>(popup), nullptr);
+        ui::Window& window = *mWindow;
+        const ui::Point at = popup->frameInWindow().center();
+        bool asked = false;
+        ui::ScopedPopupMenuResponder quitting([&](const ui::Menu&, ui::MenuItemIndex) {
+            asked = true;
+            Close();
+            return 1;
+        });
+        EXPECT_TRUE(ui::input::mouseDown(window, at));
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(mView, nullptr);
+        Drain();
+    }
+}
+
 TEST_F(TarnoView, NotePicturesFollowTheDelayTimeOfATempoType) {
     AddUnit();
     Open();
