@@ -8,8 +8,8 @@
 #include "editor/controls/TTransparentEditText_Vanta.h"
 #include "platform/ui/kit/kit_view.h"
 #include "tarno/editor/TTransparentEditText.h"
-#include "tests/platform/ui/x11/x11_test_support.h"
 #include "tarno/params/tarno_param_bindings.h"
+#include "tests/platform/ui/x11/x11_test_support.h"
 #include "tests/tarno/tarno_view_fixture.h"
 
 namespace x11_test {
@@ -78,8 +78,8 @@ TEST_F(TextsOnADisplay, AChangedTextReachesTheScreenAfterADrawingOfAnotherContro
     const TextCase cases[] = {
         {"the Vanta views' text",
          [&](ui::Window& w) -> ui::View& {
-             return BindText(w.rootView().emplaceSubview<TTransparentEditText_Vanta>(),
-                             mUnit.get(), 1);
+             return BindText(w.rootView().emplaceSubview<TTransparentEditText_Vanta>(), mUnit.get(),
+                             1);
          }},
         {"TarnoEditor's text",
          [&](ui::Window& w) -> ui::View& {
@@ -150,8 +150,8 @@ TEST_F(TextsOnADisplay, ANewTypeChosenInTheViewShowsItsLabelsAndValuesOnTheScree
         {
             ui::ScopedPopupMenuResponder pick(
                 [&c](const ui::Menu&, ui::MenuItemIndex) { return c.type + 1; });
-            ASSERT_TRUE(ui::input::choosePopupItem(*Control({ui::kAUidSignature, 65001}),
-                                                   c.type + 1));
+            ASSERT_TRUE(
+                ui::input::choosePopupItem(*Control({ui::kAUidSignature, 65001}), c.type + 1));
         }
         settle();
         ASSERT_EQ(Param(tarno::slot::kType1), float(c.type));
