@@ -67,9 +67,9 @@ void bypassCaption(cairo_t* cr, const Plate& p, bool wholeUnit) {
 
 void engine2TypeDisplay(Output& out, const DisplayStyle& style) {
     out.png("fxlist2.png", 106, 26, [=](cairo_t* cr, double width, double height) {
-        displayWindow(cr, {kEngine2DisplayInset + 0.5, 0.5, width - kEngine2DisplayInset - 1,
-                           height - 1},
-                      style);
+        displayWindow(
+            cr, {kEngine2DisplayInset + 0.5, 0.5, width - kEngine2DisplayInset - 1, height - 1},
+            style);
     });
 }
 

@@ -30,9 +30,9 @@ kit::KnobStyle clearOfNeighbours(kit::KnobStyle style);
 inline constexpr double kBypassLedCentre = 12;
 
 struct Plate {
-    kit::Box box;           // the engines' plate
-    double knobRowBottom;   // the seam's groove runs from here (below the knobs' texts) down
-    kit::Rgba engine1;      // each engine's colour
+    kit::Box box;          // the engines' plate
+    double knobRowBottom;  // the seam's groove runs from here (below the knobs' texts) down
+    kit::Rgba engine1;     // each engine's colour
     kit::Rgba engine2;
     kit::Rgba captionColor;  // engine 1's light captions
 };
@@ -44,8 +44,8 @@ void engineHalves(cairo_t* cr, const Plate& plate);
 // it), right of it for the whole unit (its tempo light is left of it).
 void bypassCaption(cairo_t* cr, const Plate& plate, bool wholeUnit);
 // Engine 2's type popup's picture, 106 x 26: the display keeps `kEngine2DisplayInset` points clear
-// of its left edge, which a plain window puts left of the seam. Its nib title's left inset keeps the
-// text as far inside the display as engine 1's.
+// of its left edge, which a plain window puts left of the seam. Its nib title's left inset keeps
+// the text as far inside the display as engine 1's.
 inline constexpr double kEngine2DisplayInset = 4;
 void engine2TypeDisplay(Output& out, const kit::DisplayStyle& style);
 
