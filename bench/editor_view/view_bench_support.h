@@ -59,10 +59,24 @@ struct Editor : view_support::InProcessEditor<Build> {
     }
 };
 
+// The view created to its first complete frame: as the first view of the process (`first`: every
+// picture decoded, the process's decoded pictures forgotten before each opening), or as a view
+// opened again (the pictures the first opening decoded).
 template <class Build>
-void ViewCreatedToFirstFrame(benchmark::State& state) {
+void ViewCreatedToFirstFrame(benchmark::State& state, bool first = false) {
     Editor<Build> editor;
+    if (!editor.showView()) {
+        state.SkipWithError("the view could not be made");
+        return;
+    }
+    benchmark::DoNotOptimize(ui::renderWindow(*editor.mWindow));
+    editor.closeView();
     for (auto _ : state) {
+        if (first) {
+            state.PauseTiming();
+            ui::forgetDecodedPngs();
+            state.ResumeTiming();
+        }
         if (!editor.showView()) {
             state.SkipWithError("the view could not be made");
             break;

@@ -24,10 +24,15 @@ struct TarnoEditorBuild {
     static constexpr sim::ParamKey mixFrame{0xC42, 2};
 };
 
-void BM_Tarno_ViewCreatedToFirstFrame(benchmark::State& state) {
+void BM_Tarno_ViewCreatedToFirstFrame_FirstInTheProcess(benchmark::State& state) {
+    view_bench::ViewCreatedToFirstFrame<TarnoEditorBuild>(state, true);
+}
+BENCHMARK(BM_Tarno_ViewCreatedToFirstFrame_FirstInTheProcess)->Unit(benchmark::kMillisecond);
+
+void BM_Tarno_ViewCreatedToFirstFrame_OpenedAgain(benchmark::State& state) {
     view_bench::ViewCreatedToFirstFrame<TarnoEditorBuild>(state);
 }
-BENCHMARK(BM_Tarno_ViewCreatedToFirstFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Tarno_ViewCreatedToFirstFrame_OpenedAgain)->Unit(benchmark::kMillisecond);
 
 void BM_Tarno_IdleTickWithNothingChanged(benchmark::State& state) {
     view_bench::IdleTickWithNothingChanged<TarnoEditorBuild>(state);

@@ -1,5 +1,7 @@
 #include "device/files/preset_file_layout.h"
 
+#include <array>
+
 #include "device/params/param_bindings.h"
 
 namespace {
@@ -15,7 +17,7 @@ constexpr int C2 = kSlotControl1_2;
 }  // namespace
 
 // clang-format off
-constexpr std::array<PresetFileEntry, 27> s_PelkoPresetFileEntries = {{
+constexpr auto kPelkoRows = std::to_array<PresetFileEntry>({
     {kSlotRouting, M}, {kSlotType1, M}, {kSlotTempo1, T1 | M},
     {C1, M}, {C1 + 1, M}, {C1 + 2, M}, {C1 + 3, M}, {C1 + 4, M}, {C1 + 5, M},
     {C1 + 6, M}, {C1 + 7, M}, {C1 + 8, M}, {C1 + 9, M}, {C1 + 10, M}, {C1 + 11, M},
@@ -23,9 +25,9 @@ constexpr std::array<PresetFileEntry, 27> s_PelkoPresetFileEntries = {{
     {kSlotType2, E2 | M}, {kSlotTempo2, E2 | T2 | M},
     {C2, E2 | M}, {C2 + 1, E2 | M}, {C2 + 2, E2 | M}, {C2 + 3, E2 | M},
     {kSlotBypass2, E2 | M}, {kSlotMix2, E2 | M},
-}};
+});
 
-constexpr std::array<PresetFileEntry, 25> s_VantaDualStereoPresetFileEntries = {{
+constexpr auto kVantaDualStereoRows = std::to_array<PresetFileEntry>({
     {kSlotRouting}, {kSlotType1}, {kSlotTempo1, T1},
     {C1}, {C1 + 1}, {C1 + 2},
     {C1 + 3, M}, {C1 + 4, M}, {C1 + 5, M}, {C1 + 6, M}, {C1 + 7, M}, {C1 + 8, M},
@@ -34,9 +36,9 @@ constexpr std::array<PresetFileEntry, 25> s_VantaDualStereoPresetFileEntries = {
     {kSlotType2}, {kSlotTempo2, T2},
     {C2}, {C2 + 1}, {C2 + 2}, {C2 + 3, E2 | M},
     {kSlotBypass2}, {kSlotMix2},
-}};
+});
 
-constexpr std::array<PresetFileEntry, 33> s_VantaStereoPresetFileEntries = {{
+constexpr auto kVantaStereoRows = std::to_array<PresetFileEntry>({
     {kSlotRouting}, {kSlotType1}, {kSlotTempo1, T1},
     {C1}, {C1 + 1}, {C1 + 2},
     {C1 + 3, M}, {C1 + 4, M}, {C1 + 5, M}, {C1 + 6, M}, {C1 + 7, M}, {C1 + 8, M},
@@ -47,13 +49,18 @@ constexpr std::array<PresetFileEntry, 33> s_VantaStereoPresetFileEntries = {{
     {C2 + 3, M}, {C2 + 4, M}, {C2 + 5, M}, {C2 + 6, M}, {C2 + 7, M}, {C2 + 8, M},
     {C2 + 9, M}, {C2 + 10, M}, {C2 + 11, M},
     {kSlotBypass2}, {kSlotMix2},
-}};
+});
 
-constexpr std::array<PresetFileEntry, 18> s_VantaSurroundPresetFileEntries = {{
+constexpr auto kVantaSurroundRows = std::to_array<PresetFileEntry>({
     {kSlotRouting}, {kSlotType1}, {kSlotTempo1, T1},
     {C1}, {C1 + 1}, {C1 + 2},
     {C1 + 3, M}, {C1 + 4, M}, {C1 + 5, M}, {C1 + 6, M}, {C1 + 7, M}, {C1 + 8, M},
     {C1 + 9, M}, {C1 + 10, M}, {C1 + 11, M},
     {kSlotBypass1}, {kSlotMix1}, {kSlotMix2},
-}};
+});
 // clang-format on
+
+constinit const PresetFileEntries s_PelkoPresetFileEntries = kPelkoRows;
+constinit const PresetFileEntries s_VantaDualStereoPresetFileEntries = kVantaDualStereoRows;
+constinit const PresetFileEntries s_VantaStereoPresetFileEntries = kVantaStereoRows;
+constinit const PresetFileEntries s_VantaSurroundPresetFileEntries = kVantaSurroundRows;

@@ -3,7 +3,7 @@
 // before the controls that depend on them.
 #pragma once
 
-#include <array>
+#include <span>
 
 enum PresetFileCondition : unsigned {
     kStoreAlways = 0,
@@ -18,12 +18,16 @@ struct PresetFileEntry {
     unsigned conditions = kStoreAlways;  // every one must hold
 };
 
+// Each list holds exactly the rows its definition gives (the length is taken from them, so no
+// empty row can stand for parameter 0).
+using PresetFileEntries = std::span<const PresetFileEntry>;
+
 // The Pelko unit's file: the routing, processor 1 with all twelve controls, then (unless both run
 // one effect) processor 2 with its first four; only what stands for a device parameter.
-extern const std::array<PresetFileEntry, 27> s_PelkoPresetFileEntries;
+extern const PresetFileEntries s_PelkoPresetFileEntries;
 // The Vanta unit's files: the first three controls of each processor always (the files of
 // earlier editors hold only those), every further control the view edits while it stands for a
 // device parameter.
-extern const std::array<PresetFileEntry, 25> s_VantaDualStereoPresetFileEntries;
-extern const std::array<PresetFileEntry, 33> s_VantaStereoPresetFileEntries;
-extern const std::array<PresetFileEntry, 18> s_VantaSurroundPresetFileEntries;
+extern const PresetFileEntries s_VantaDualStereoPresetFileEntries;
+extern const PresetFileEntries s_VantaStereoPresetFileEntries;
+extern const PresetFileEntries s_VantaSurroundPresetFileEntries;

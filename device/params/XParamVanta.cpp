@@ -341,9 +341,8 @@ std::optional<float> XParamVanta::Calc_RT60_VantaWholeDNA() {
     float gainMin = data.gainMin;
     float gainMax = data.gainMax;
     if (size == 0 && mParamInfo && mParamInfo->GetTables().surroundReverbTime) {
-        // The surround reverb: its size from its 4..40 m control, its own gain limits. A size
-        // value outside that control's range has no size and no time.
-        const std::optional<float> meters = SurroundRoomSize();
+        // The surround reverb: its size from its 4..40 m control, its own gain limits.
+        const std::optional<float> meters = RoomSize(s_ReverbSize_4_40_Meters);
         if (!meters) return std::nullopt;
         size = *meters;
         gainMin = kSurroundReverbGainMin;
@@ -351,33 +350,30 @@ std::optional<float> XParamVanta::Calc_RT60_VantaWholeDNA() {
     } else if (size == 0) {
         const std::span<const float> sizes = s_ReverbSizeMap[*row];
         if (!sizes.empty()) {
-            // The size control may still hold the value of the control it was before the type or
-            // the routing changed (the unit reports the new one with its next program only): a
-            // value past either end of the table takes the size at that end, so the time shown
-            // is always one of the table's.
-            const float sizeValue =
-                mLibrary->GetParamValue(mPosition == kPosition_Proc1 ? kRoomSizeParam_Processor1
-                                                                     : kRoomSizeParam_Processor2);
-            if (!std::isfinite(sizeValue)) return std::nullopt;
-            const int last = static_cast<int>(sizes.size()) - 1;
-            const int index =
-                std::clamp(device::truncateToInt(sizeValue + 0.5, kIntLimit), 0, last);
-            size = sizes[static_cast<std::size_t>(index)];
+            const std::optional<float> meters = RoomSize(sizes);
+            if (!meters) return std::nullopt;
+            size = *meters;
         }
     }
     const double decay = GetValueAsInt() / 99.0;
     return reverbTimeFromGains(gainMin, gainMax, decay, size);
 }
 
-std::optional<float> XParamVanta::SurroundRoomSize() const {
+std::optional<float> XParamVanta::RoomSize(std::span<const float> sizes) const {
+    if (sizes.empty()) return std::nullopt;
+    // A table of one size (the room's) does not depend on the control, which is no size there.
+    if (std::all_of(sizes.begin(), sizes.end(), [&](float s) { return s == sizes.front(); }))
+        return sizes.front();
     if (!mLibrary) return std::nullopt;
+    // The size control may still hold the value of the control it was before the type or the
+    // routing changed (the unit reports its new value with its next program only): a value
+    // outside the table is no size the unit has, so there is no time until the unit reports one.
     const float sizeValue = mLibrary->GetParamValue(
         mPosition == kPosition_Proc1 ? kRoomSizeParam_Processor1 : kRoomSizeParam_Processor2);
     if (!std::isfinite(sizeValue)) return std::nullopt;
     const int index = device::truncateToInt(sizeValue + 0.5, kIntLimit);
-    if (index < 0 || static_cast<std::size_t>(index) >= s_ReverbSize_4_40_Meters.size())
-        return std::nullopt;
-    return s_ReverbSize_4_40_Meters[static_cast<std::size_t>(index)];
+    if (index < 0 || static_cast<std::size_t>(index) >= sizes.size()) return std::nullopt;
+    return sizes[static_cast<std::size_t>(index)];
 }
 
 void XParamVanta::GetParamValueString(std::string& text) {

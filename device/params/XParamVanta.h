@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "device/params/ValueToStringConvHelper.h"
@@ -107,8 +108,9 @@ protected:
     device::ParamLibrary* Library() const { return mLibrary; }
 
 private:
-    // The room size (m) the surround reverb's size control selects; none outside its range.
-    std::optional<float> SurroundRoomSize() const;
+    // The room size (m) this processor's size control selects from `sizes` (the table of the
+    // reverb's size parameter); none while the control holds a value outside the table.
+    std::optional<float> RoomSize(std::span<const float> sizes) const;
     XDeviceMsgBase* DevMsg();
     std::optional<int> FindPositionForTypeID(std::uint32_t typeID);
     // The value as every message and file gives it to the unit: add 0.5 in double precision and

@@ -159,15 +159,20 @@ bool TImagePopup::Track(ui::MouseTracking&, ui::ControlPartCode& part) {
     part = ui::kControlNoPart;
     if (!mMenu) return true;
     const ui::Point anchor = MenuAnchor();
+    // The menu runs a loop of its own, which may close the editor (a quit, the display going
+    // away): the menu is kept alive until it is back, and the popup is not touched if it went.
+    const ui::MenuRef menu = mMenu;
+    const auto alive = lifetimeToken();
     // The menu shows in the small system font while it is up.
-    const std::int16_t oldFont = mMenu->font();
-    const std::uint16_t oldSize = mMenu->fontSize();
+    const std::int16_t oldFont = menu->font();
+    const std::uint16_t oldSize = menu->fontSize();
     const auto fontSize =
         static_cast<std::uint16_t>(ui::Font::theme(ui::kThemeSmallSystemFont).size);
-    mMenu->setFont(ui::kControlFontSmallSystemFont, fontSize);
+    menu->setFont(ui::kControlFontSmallSystemFont, fontSize);
     const ui::MenuItemIndex chosen =
-        ui::popUpMenuSelect(*mMenu, {anchor.x, anchor.y - fontSize}, GetValue());
-    mMenu->setFont(oldFont, oldSize);
+        ui::popUpMenuSelect(*menu, {anchor.x, anchor.y - fontSize}, GetValue());
+    menu->setFont(oldFont, oldSize);
+    if (alive.expired()) return true;
     // A menu closed without a choice is no hit: no command goes out (the preset popup's command
     // would reload the preset and throw away the unit's edits).
     if (chosen <= 0) return true;

@@ -181,7 +181,9 @@ ui::Status TTransparentEditText_Vanta::GetData(ui::ControlDataTag tag, ui::Contr
 
 bool TTransparentEditText_Vanta::FetchText(std::string& text) {
     mSource.LearnParameter(*this);
-    return mSource.Fetch(text);
+    if (!mSource.Fetch(text)) return false;
+    mFetched = true;
+    return true;
 }
 
 bool TTransparentEditText_Vanta::RefreshText() {
@@ -199,7 +201,11 @@ void TTransparentEditText_Vanta::DrawStaticBackground(ui::GraphicsContext& g) {
 
 void TTransparentEditText_Vanta::CompatibleDraw(ui::GraphicsContext& g) {
     ui::GraphicsContext::Saved saved(g);
-    if (!FetchText(mTextBuffer)) return;
+    // A drawing shows the text the last refresh fetched. A drawing may be clipped to another
+    // control, so a text taken here might never reach the screen while the next refresh, finding
+    // it unchanged, would not draw it again. Only a control that never fetched its text yet (the
+    // first drawing before the first refresh) fetches it here.
+    if (!mFetched && !FetchText(mTextBuffer)) return;
     mText = mTextBuffer;
     g.setFillColor(mFillColor);
     ui::TextOptions o;

@@ -3,8 +3,10 @@
 // (properties 90000 + p and 80000 + p). The view hands it the Audio Unit ('EDAU') and the selector
 // ('QELT'); the kit's binding tells it the parameter (property 'AGUI'/'auid' = 65000 + p).
 //
-// It fetches its text when it draws, and RefreshText (run on the view's idle tick) fetches it
-// again and redraws the control only when the text changed.
+// RefreshText (run on the view's idle tick) fetches the text and redraws the control only when it
+// changed; a drawing shows the text the last refresh fetched (the first one, before any refresh,
+// fetches it), so a drawing clipped to another control never takes a change the screen has not
+// shown.
 //
 // Besides its own tags it keeps the data of the kit's text control ('cfst', 'font', 'ATSU',
 // 'BKIM', 'FRAM', 'Fimg', 'Furl', 'sele', 'lock', 'fltr', 'NFCR', 'NFID', 'NFPC'), each checked
@@ -69,7 +71,8 @@ public:
     platform::au::ComponentInstance AudioUnit() const { return mSource.AudioUnit(); }
 
 private:
-    // The text the Audio Unit gives for the parameter and selector; false when it gives none.
+    // The text the Audio Unit gives for the parameter and selector; false when the control is
+    // not bound.
     bool FetchText(std::string& text);
 
     // The kit text control's data.
@@ -88,5 +91,6 @@ private:
     // Its own.
     ParameterTextSource mSource;
     std::string mTextBuffer;
+    bool mFetched = false;  // the buffer holds a fetched text
     platform::ui::Color mFillColor{0, 0, 0, 1};
 };

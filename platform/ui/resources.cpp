@@ -3,10 +3,53 @@
 #include <system_error>
 
 #include "platform/trace/trace.h"
+#include "platform/ui/thread_check.h"
 
 namespace platform::ui {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+struct DecodedPng {
+    fs::file_time_type modified;
+    std::uintmax_t size = 0;
+    std::shared_ptr<const Image> image;  // null: not a readable PNG
+    std::string error;
+};
+
+// Kept for the life of the process and never destroyed: a picture may still be drawn while
+// static objects go.
+std::map<std::string, DecodedPng>& decodedPngs() {
+    static auto* pngs = new std::map<std::string, DecodedPng>;
+    return *pngs;
+}
+
+}  // namespace
+
+std::shared_ptr<const Image> decodedPng(const fs::path& file, std::string* error) {
+    checkMainThread("decodedPng");
+    std::error_code ec;
+    const fs::file_time_type modified = fs::last_write_time(file, ec);
+    const std::uintmax_t size = ec ? 0 : fs::file_size(file, ec);
+    if (ec) return Image::loadPng(file, error);  // no file to key it by: says why
+    fs::path key = fs::weakly_canonical(file, ec);
+    if (ec) key = file;
+    DecodedPng& entry = decodedPngs()[key.string()];
+    const bool known = entry.image || !entry.error.empty();
+    if (!known || entry.modified != modified || entry.size != size) {
+        std::string why;
+        entry = {modified, size, Image::loadPng(file, &why), {}};
+        if (!entry.image) entry.error = why.empty() ? "not a readable PNG image" : why;
+    }
+    if (!entry.image && error) *error = entry.error;
+    return entry.image;
+}
+
+void forgetDecodedPngs() {
+    checkMainThread("forgetDecodedPngs");
+    decodedPngs().clear();
+}
 
 ResourceFolder::ResourceFolder(fs::path directory) : mDirectory(std::move(directory)) {}
 
@@ -63,7 +106,7 @@ std::shared_ptr<const Image> ImageCache::image(std::string_view name, std::strin
     std::shared_ptr<const Image> loaded;
     if (auto file = mFolder.find(name, type)) {
         std::string error;
-        loaded = Image::loadPng(*file, &error);
+        loaded = decodedPng(*file, &error);
         if (!loaded)
             platform::trace("ERROR ui image \"%s\": %s\n", file->filename().c_str(), error.c_str());
     }

@@ -37,8 +37,18 @@ private:
     std::filesystem::path mDirectory;
 };
 
-// Images of one resources folder, loaded once by name and shared. Missing images are remembered
-// too, so a control that draws a missing image at every pass does not go to the disk each time.
+// A PNG file decoded once per process and shared by everything that shows it (every window and
+// view of every bundle): keyed by the file's path, decoded again only when the file changed (its
+// size or modification time). nullptr, with `error` set, when it is no readable PNG; that answer is
+// remembered too. The loop thread only, as the rest of the toolkit.
+std::shared_ptr<const Image> decodedPng(const std::filesystem::path& file,
+                                        std::string* error = nullptr);
+// Forgets every decoded picture, so the next use decodes again (benchmarks of a first opening).
+void forgetDecodedPngs();
+
+// Images of one resources folder, loaded once by name and shared (decoded through decodedPng).
+// Missing images are remembered too, so a control that draws a missing image at every pass does
+// not go to the disk each time.
 class ImageCache {
 public:
     explicit ImageCache(ResourceFolder folder) : mFolder(std::move(folder)) {}

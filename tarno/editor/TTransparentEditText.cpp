@@ -47,6 +47,7 @@ bool TTransparentEditText::RefreshText() {
     if (!IsParameterText()) return false;
     std::string text = mTextBuffer;
     mSource.Fetch(text);
+    mFetched = true;
     if (text == mTextBuffer) return false;
     mTextBuffer = std::move(text);
     Invalidate();
@@ -59,7 +60,13 @@ void TTransparentEditText::CompatibleDraw(ui::GraphicsContext& g) {
         return;
     }
     ui::GraphicsContext::Saved saved(g);
-    mSource.Fetch(mTextBuffer);
+    // A drawing shows the text the last refresh fetched. A drawing may be clipped to another
+    // control, so a text taken here might never reach the screen while the next refresh, finding
+    // it unchanged, would not draw it again. Only the first drawing before any refresh fetches.
+    if (!mFetched) {
+        mSource.Fetch(mTextBuffer);
+        mFetched = true;
+    }
     g.setFillColor(mFillColor);
     ui::TextOptions o;
     o.justification = ui::TextJustification::center;

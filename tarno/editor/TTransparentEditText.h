@@ -3,7 +3,9 @@
 // bound by the kit to a parameter, it shows that parameter's label or value text (properties
 // 90000 + p and 80000 + p) in the mini system font, wrapped and centred, in the colour of its
 // 'font' style; RefreshText (run on the view's idle tick) fetches the text again and redraws the
-// control only when it changed. Without a bound parameter it is the kit's ordinary editable text.
+// control only when it changed, and a drawing shows the text the last refresh fetched (the first,
+// before any refresh, fetches it). Without a bound parameter it is the kit's ordinary editable
+// text.
 // 'DVLB' (the device library) is kept and not used.
 #pragma once
 
@@ -43,6 +45,7 @@ private:
     XDeviceLibVanta* mDevLib = nullptr;
     ParameterTextSource mSource;
     std::string mTextBuffer;
+    bool mFetched = false;  // the buffer holds a fetched text
     platform::ui::Color mFillColor{1, 1, 1, 1};
 };
 

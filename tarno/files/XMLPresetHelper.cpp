@@ -11,7 +11,7 @@ namespace {
 // The file's parameters in file order: the processor mode, then each processor's type, its tempo
 // while that stands for a delay time, its controls, bypass and mix.
 // clang-format off
-constexpr std::array<PresetFileEntry, 15> kPresetFileEntries = {{
+constexpr auto kPresetFileEntries = std::to_array<PresetFileEntry>({
     {slot::kProcessorMode},
     {slot::kType1}, {slot::kTempo1, kStoreIfTempo1},
     {slot::kControl1_1}, {slot::kControl1_1 + 1}, {slot::kControl1_1 + 2},
@@ -19,7 +19,7 @@ constexpr std::array<PresetFileEntry, 15> kPresetFileEntries = {{
     {slot::kType2}, {slot::kTempo2, kStoreIfTempo2},
     {slot::kControl1_2}, {slot::kControl1_2 + 1}, {slot::kControl1_2 + 2},
     {slot::kBypass2}, {slot::kMix2},
-}};
+});
 // clang-format on
 static_assert(kNumControls == 3);
 

@@ -5,6 +5,7 @@
 #include "editor/controls/TLedPushButton.h"
 #include "editor/view/vanta_layouts.h"
 #include "platform/ui/render.h"
+#include "tests/editor/panel_look_check.h"
 #include "tests/editor/vanta_view_fixture.h"
 #include "tests/platform/ui/reference_image.h"
 
@@ -255,6 +256,42 @@ TEST_F(DualStereoLayouts, BothWindowsLookLikeTheirReferences) {
         }
         EXPECT_TRUE(ui_test::matchesReference(out, reference));
         Close();
+    }
+}
+
+// Every editor's layouts in both windows as a person sees them: no control's picture touches
+// another's or the panel's art (a caption, a groove); the Stereo view's knobs, 48 points apart,
+// stand apart too.
+TEST_F(VantaView, EveryControlsPictureStandsClearInEveryLayout) {
+    struct Case {
+        const Editor& editor;
+        int routing, type1, type2;
+    };
+    const Case cases[] = {
+        {kDualStereoA, 0, 17, 19},    {kDualStereoA, 3, 14, 26},     {kDualStereoB, 1, 21, 16},
+        {kDualStereoA, kWhole, 0, 0}, {kDualStereoA, kWhole, 24, 0}, {kStereo, 0, 13, 24},
+        {kStereo, 2, 0, 0},           {kStereo, 3, 25, 15},          {kStereo, 4, 0, 0},
+        {kSurround, 0, 0, 0},         {kSurround, 1, 0, 0},
+    };
+    for (const bool compositing : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.editor.name) + (compositing ? " compositing" : " plain") +
+                         " routing " + std::to_string(c.routing) + " types " +
+                         std::to_string(c.type1) + ", " + std::to_string(c.type2));
+            mUnits.clear();
+            AddUnit(c.editor.mode);
+            Open(c.editor, compositing);
+            ASSERT_TRUE(Ready());
+            SetAUParameter(kRouting, float(c.routing));
+            if (c.editor.mode != sim::VantaMode::surround) {
+                SetAUParameter(kType1, float(c.type1));
+                SetAUParameter(kType2, float(c.type2));
+            }
+            Tick(3);
+            panel_look_check::ExpectControlsStandClear(*mView->GetRootPane(),
+                                                       *mView->GetBackgroundImage());
+            Close();
+        }
     }
 }
 

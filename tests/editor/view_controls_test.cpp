@@ -203,6 +203,34 @@ TEST_F(OwnControls, ThePopupMenuOpensAtItsTextAndAChoiceIsClamped) {
     EXPECT_EQ(empty.control->value(), 1);
 }
 
+// Quitting (a signal, the display going away) closes the editor from inside the menu's own loop:
+// when the menu returns, the popup, its menu and its window are gone, and nothing of them is used
+// after (the sanitizer build reports any use), whatever the menu answered.
+TEST_F(OwnControls, ThePopupsWindowGoingWhileItsMenuIsOpenIsNoHit) {
+    for (const ui::MenuItemIndex answer : {0, 2}) {
+        SCOPED_TRACE(answer);
+        auto popup = std::make_unique<Hosted<TImagePopup>>();
+        {
+            ui::MenuRef menu = ui::Menu::create(1);
+            for (const char* item : {"a", "b", "c"})
+                menu->appendItem(item);
+            popup->control->setData(ui::kControlPopupButtonMenuRefTag, menu);
+        }  // the popup holds the menu's only reference, as the view's lists do
+        popup->control->setRange(1, 3);
+        ui::Window& window = popup->window;
+        const ui::Point at = popup->control->frameInWindow().center();
+        bool asked = false;
+        ui::ScopedPopupMenuResponder quitting([&](const ui::Menu&, ui::MenuItemIndex) {
+            asked = true;
+            popup.reset();
+            return answer;
+        });
+        EXPECT_TRUE(ui::input::mouseDown(window, at));
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(popup, nullptr);
+    }
+}
+
 TEST_F(OwnControls, PerItemPicturesAreNamedAfterTheItem) {
     const auto dir = std::filesystem::path(testing::TempDir()) / "popup_items";
     std::filesystem::create_directories(dir);

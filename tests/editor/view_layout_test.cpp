@@ -6,6 +6,7 @@
 
 #include "editor/controls/TImagePopup.h"
 #include "platform/ui/kit/image_cache.h"
+#include "tests/editor/panel_look_check.h"
 #include "tests/editor/view_fixture.h"
 
 namespace view_test {
@@ -240,6 +241,47 @@ TEST_F(Layouts, TheBackgroundChangesOnlyOnATickThatSawTheUnitsChanges) {
     EXPECT_EQ(mView->GetBackgroundImage(),
               ui::TImageCache::GetImage(mView->GetImages().get(), "AUBackground1.png"));
     EXPECT_GT(mView->GetRootPane()->StaticBackgroundFlushes(), flushes);
+}
+
+// Every layout of both windows as a person sees it: no control's picture touches another's or the
+// panel's art (a caption, a groove), and engine 1's fourth knob and engine 2's first, whose frames
+// meet, stand apart on either side of that seam.
+TEST_F(Layouts, EveryControlsPictureStandsClearInEveryLayout) {
+    struct Case {
+        int routing, type1, type2;
+    };
+    const Case cases[] = {{0, 17, 19},     {1, 0, 17},      {2, 17, 0},
+                          {3, 14, 26},     {3, 21, 16},     {kWhole, 0, 0},
+                          {kWhole, 13, 0}, {kWhole, 24, 0}, {kWhole, 15, 0}};
+    for (const bool compositing : {false, true}) {
+        Close();
+        mUnits.clear();
+        OpenReady(compositing);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(compositing ? "compositing" : "plain") + " routing " +
+                         std::to_string(c.routing) + " types " + std::to_string(c.type1) + ", " +
+                         std::to_string(c.type2));
+            SetAUParameter(kRouting, float(c.routing));
+            SetAUParameter(kType1, float(c.type1));
+            SetAUParameter(kType2, float(c.type2));
+            // A change on the unit: the next tick sees it, and the background follows the routing.
+            mUnits[0]->frontPanelSetParameter({0xC42, 2}, 40);
+            Tick(3);
+            ASSERT_EQ(mView->LastBackground(), c.routing == kWhole ? 1 : 0);
+            panel_look_check::ExpectControlsStandClear(*mView->GetRootPane(),
+                                                       *mView->GetBackgroundImage());
+            if (c.routing == kWhole || ShownKnobs(mControlID_Eng1Knobs) != 4) continue;
+            // The seam: the column midway between where the two frames meet (or overlap); a clear
+            // column on each side of it.
+            const double seam = std::floor(
+                (Frame(mControlID_Eng1Knobs[3]).right() + Frame(mControlID_Eng2Knobs[0]).left()) /
+                2);
+            const Rect last = panel_look_check::DrawnBox(*Control(mControlID_Eng1Knobs[3]));
+            const Rect first = panel_look_check::DrawnBox(*Control(mControlID_Eng2Knobs[0]));
+            EXPECT_LT(last.right(), seam);
+            EXPECT_GT(first.left(), seam + 1);
+        }
+    }
 }
 
 }  // namespace

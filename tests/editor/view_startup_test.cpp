@@ -180,6 +180,20 @@ TEST_F(StartUp, AnIdleTickWithNothingChangedMovesAndRedrawsNothing) {
     });
 }
 
+// A view opened again decodes none of its pictures again: it shows the ones the first decoded.
+TEST_F(StartUp, AViewOpenedAgainShowsThePicturesTheFirstDecoded) {
+    Open();
+    std::map<std::string, std::shared_ptr<const ui::Image>> first;
+    for (const char* name : {"knob", "knob2", "AUBackground", "fxlist", "bypass0"}) {
+        first[name] = mView->GetImages()->image(name, "png");
+        ASSERT_TRUE(first[name]) << name;
+    }
+    Close();
+    Open();
+    for (const auto& [name, image] : first)
+        EXPECT_EQ(mView->GetImages()->image(name, "png"), image) << name;
+}
+
 TEST_F(StartUp, ClosingTheAudioUnitBeforeTheViewLeavesTheViewHarmless) {
     AddUnit();
     EditorAUViewVanta& view = Open();

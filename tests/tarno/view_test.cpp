@@ -16,6 +16,7 @@
 #include "tarno/params/tarno_param_bindings.h"
 #include "tarno/tables/tarno_type_maps.h"
 #include "tarno_view_fixture.h"
+#include "tests/editor/panel_look_check.h"
 #include "tests/editor/sheet_nib_check.h"
 #include "tests/editor/window_art_check.h"
 #include "tests/platform/ui/reference_image.h"
@@ -210,6 +211,76 @@ TEST_F(TarnoView, ANewTypeShowsInItsProcessorsKnobsAndTextsAtOnce) {
             EXPECT_EQ(text(67), PropertyText(mUnit.get(), au::PropertyId(80000 + p)));
             EXPECT_EQ(Control(AUid(65000 + p))->value(), std::lround(Param(p)));
         }
+    }
+}
+
+// Quitting (a signal, the display going away) closes the editor from inside an open popup menu's
+// loop: the view and its window are gone when the menu returns, and nothing of them is used after
+// (the sanitizer build reports any use), for each of the view's popups.
+TEST_F(TarnoView, TheEditorClosedWhileOneOfItsMenusIsOpenEndsThatMenuSafely) {
+    const ControlID popups[] = {AUid(65001), AUid(65002), AUid(65015),
+                                tarno::controlID_PresetPopup};
+    for (const ControlID& id : popups) {
+        SCOPED_TRACE(ui::controlIDText(id));
+        mUnits.clear();
+        AddUnit();
+        Open();
+        ASSERT_TRUE(Ready());
+        ui::View* popup = Control(id);
+        ASSERT_NE(dynamic_cast<tarno::TImagePopup*>(popup), nullptr);
+        ui::Window& window = *mWindow;
+        const ui::Point at = popup->frameInWindow().center();
+        bool asked = false;
+        ui::ScopedPopupMenuResponder quitting([&](const ui::Menu&, ui::MenuItemIndex) {
+            asked = true;
+            Close();
+            return 1;
+        });
+        EXPECT_TRUE(ui::input::mouseDown(window, at));
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(mView, nullptr);
+        Drain();
+    }
+}
+
+// Every processor mode in both windows as a person sees it: no control's picture touches
+// another's or the panel's art (a caption, a groove).
+TEST_F(TarnoView, EveryControlsPictureStandsClearInEveryLayout) {
+    for (const bool compositing : {false, true}) {
+        for (const int mode : {0, 1, 2, 3}) {
+            for (const auto& [type1, type2] : {std::pair{0, 17}, {23, 30}, {7, 21}}) {
+                SCOPED_TRACE(std::string(compositing ? "compositing" : "plain") + " mode " +
+                             std::to_string(mode) + " types " + std::to_string(type1) + ", " +
+                             std::to_string(type2));
+                Close();
+                mUnits.clear();
+                AddUnit();
+                Open(compositing);
+                ASSERT_TRUE(Ready());
+                SetAUParameter(slot::kProcessorMode, float(mode));
+                SetAUParameter(slot::kType1, float(type1));
+                SetAUParameter(slot::kType2, float(type2));
+                Tick(3);
+                panel_look_check::ExpectControlsStandClear(*mView->GetRootPane(),
+                                                           *mView->GetBackgroundImage());
+            }
+        }
+    }
+}
+
+// The panel's "NOTE" caption names each processor's note display, which the panel shows (dark)
+// while no note shows in it.
+TEST_F(TarnoView, EachNotesPlaceShowsItsDisplayWhileNoNoteShows) {
+    AddUnit();
+    Open();
+    ASSERT_TRUE(Ready());
+    const ui::Image& panel = *mView->GetBackgroundImage();
+    for (const ControlID& id : {tarno::controlID_Note0, tarno::controlID_Note1}) {
+        SCOPED_TRACE(ui::controlIDText(id));
+        ui::View* note = Control(id);
+        ASSERT_NE(note, nullptr);
+        EXPECT_FALSE(note->isVisible());
+        EXPECT_GT(panel_look_check::ArtIn(panel, note->frameInWindow()), panel_look_check::kArt);
     }
 }
 

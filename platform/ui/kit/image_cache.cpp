@@ -37,7 +37,7 @@ std::shared_ptr<const Image> TImageCache::GetImage(const std::filesystem::path& 
     auto& cache = urlImages();
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     std::string error;
-    std::shared_ptr<const Image> image = Image::loadPng(url, &error);
+    std::shared_ptr<const Image> image = decodedPng(url, &error);
     if (!image)
         platform::trace("ERROR TImageCache::GetImage  %s: %s\n", url.filename().c_str(),
                         error.c_str());

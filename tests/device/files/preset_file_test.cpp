@@ -94,6 +94,46 @@ TEST_F(PresetWriter, FileListsTheMappedParametersInOrder) {
     EXPECT_EQ(reader.GetPresetName(), "Pelko");
 }
 
+// A save that writes the file says nothing went wrong, in every routing and with or without the
+// tempos: the file holds the routing, processor 1 (its tempo only while it stands for a delay
+// time), then, with two engines, processor 2, and nothing else.
+TEST_F(PresetWriter, ASuccessfulSaveListsItsParametersAndReportsNoError) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, float>> values;
+        std::vector<int> order;  // the slots listed, those not mapped now left out
+    };
+    const Case cases[] = {
+        {"two engines, both delays",
+         {{1, 1}, {2, 16}, {3, 17}},
+         {1,  2,  18, 6, 7, 8,  9,  10, 11, 12, 13, 14, 15,
+          16, 17, 19, 4, 3, 32, 20, 21, 22, 23, 33, 5}},
+        {"two engines, both reverbs",
+         {{1, 0}, {2, 0}, {3, 1}},
+         {1, 2, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 19, 4, 3, 20, 21, 22, 23, 33, 5}},
+        {"the whole unit",
+         {{1, 4}, {2, 0}},
+         {1, 2, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 19, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [index, value] : c.values)
+            lib->SetParamFromPlugin(index, value, 0.0f);
+        traces.clear();
+        ASSERT_TRUE(lib->SavePresetFile(platform::cf::FileRef(folder / "p.pelkp")));
+        EXPECT_FALSE(traces.contains("ERROR")) << traces.text();
+        XMLPresetHelper reader(nullptr);
+        ASSERT_TRUE(reader.OpenPresetFileXML(platform::cf::FileRef(folder / "p.pelkp")));
+        std::vector<Triple> expected;
+        for (int slot : c.order) {
+            XParamVanta* p = lib->GetParamObj(slot);
+            if (p->GetQELParamID() == 0) continue;
+            expected.push_back({p->GetQELParamID(), p->GetPosition(), p->GetValueOrID()});
+        }
+        EXPECT_EQ(reader.GetParams(), expected);
+    }
+}
+
 TEST_F(PresetWriter, NameIsEscapedTrimmedAndRealUtf8) {
     lib->SetToneNameFromCombo(" \tRock & <Roll> \"Caf\xC3\xA9\" 'n'\x01\xFF  ");
     ASSERT_TRUE(lib->SavePresetFile(platform::cf::FileRef(folder / "n.pelkp")));

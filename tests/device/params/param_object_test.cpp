@@ -418,19 +418,14 @@ TEST_F(ParamObjectTest, ReverbTimeInWholeRouting) {
     EXPECT_EQ(text(7), "670ms");
     decay.SetValueFromDevice(99, 0);
     EXPECT_EQ(text(7), "3.39s ");
-    // A size value past the table (left from the control's earlier type, or from the unit):
-    // the size at that end of the table.
-    lib.param(8).SetValueFromDevice(0, 0);  // 8 m
-    const std::string smallest = text(7);
-    EXPECT_NE(smallest, "3.39s ");
-    const struct {
-        int size;
-        std::string shown;
-    } pastTheTable[] = {{8, "3.39s "}, {11, "3.39s "}, {1000000, "3.39s "}, {-2, smallest}};
-    for (const auto& c : pastTheTable) {
-        lib.param(8).SetValueFromDevice(c.size, 0);
-        EXPECT_EQ(text(7), c.shown) << c.size;
+    // A size value outside the table (left from the control's earlier type) is no size the unit
+    // has: no time, until a size of the table comes.
+    for (const int size : {8, 11, 1000000, -2}) {
+        lib.param(8).SetValueFromDevice(size, 0);
+        EXPECT_EQ(text(7), "---") << size;
     }
+    lib.param(8).SetValueFromDevice(7, 0);
+    EXPECT_EQ(text(7), "3.39s ");
     // A type without reverb data gives 0.
     lib.param(2).SetValue(20.0f);
     EXPECT_EQ(decay.Calc_RT60_VantaWholeDNA(), std::optional<float>(0.0f));

@@ -173,7 +173,10 @@ TEST_F(ReverbTime, TheSurroundReverbTakesItsSizeFromItsControlAndItsOwnGains) {
     EXPECT_EQ(DecayText(*lib, 50, -2), "---");
 }
 
-TEST_F(ReverbTime, WholeUnitSmallHallChosenInTheEditorShowsItsTimeAtOnce) {
+// Whole unit, Small Hall chosen in the editor: until the unit reports a size of the table, the
+// size control holds what its earlier control left there, which is no size the unit has, so the
+// decay shows no time (as the surround reverb does); once the unit reports its size, the table's.
+TEST_F(ReverbTime, WholeUnitSmallHallShowsNoTimeUntilTheUnitReportsASizeOfItsTable) {
     // Half routing, Small Hall: control 3 is the liveliness (0..99).
     auto lib = NewLibrary(kDualStereoA, &owner);
     lib->SetParamFromPlugin(kSlotRouting, 0.0f, 4.0f);
@@ -184,10 +187,17 @@ TEST_F(ReverbTime, WholeUnitSmallHallChosenInTheEditorShowsItsTimeAtOnce) {
     lib->SetParamFromPlugin(kSlotRouting, 4.0f, 4.0f);
     lib->SetParamFromPlugin(kSlotType1, 0.0f, 31.0f);
     ASSERT_EQ(lib->GetParamObj(kSlotControl1_1 + 2)->GetQELParamID(), 0x79D);
-    for (float decay : {0.0f, 60.0f, 99.0f}) {
+    auto decayText = [&](float decay) {
         lib->SetParamFromPlugin(kSlotControl1_1 + 1, decay, 0.0f);  // the knob turned
         std::string text;
         lib->GetParamValueString(kSlotControl1_1 + 1, text);
+        return text;
+    };
+    for (float decay : {0.0f, 60.0f, 99.0f})
+        EXPECT_EQ(decayText(decay), "---") << decay;
+    // The unit reports its size: 20 m, the table's last.
+    lib->GetParamObj(kSlotControl1_1 + 2)->SetValueFromDevice(7, 0);
+    for (float decay : {0.0f, 60.0f, 99.0f}) {
         const double seconds = ExpectedSeconds(0.44f, 0.85f, decay / 99.0, 20.0);
         char expected[32];
         if (seconds > 1.0)
@@ -195,7 +205,7 @@ TEST_F(ReverbTime, WholeUnitSmallHallChosenInTheEditorShowsItsTimeAtOnce) {
         else
             std::snprintf(expected, sizeof expected, "%dms",
                           static_cast<int>(seconds * 1000 + 0.5));
-        EXPECT_EQ(text, expected) << decay;
+        EXPECT_EQ(decayText(decay), expected) << decay;
     }
 }
 

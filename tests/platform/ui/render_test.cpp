@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/ui/kit/image_cache.h"
 #include "tests/platform/ui/reference_image.h"
 #include "tests/platform/ui/ui_test_support.h"
 
@@ -112,6 +113,30 @@ TEST_F(RenderTest, ImagesLoadOnlyFromInsideTheirFolder) {
     ui::ImageCache linked(dir);
     EXPECT_FALSE(linked.image("escape.png"));
     EXPECT_TRUE(traces.contains("leads outside its folder"));
+    std::filesystem::remove_all(dir);
+}
+
+// Every image cache (each window, each view of each bundle) and the kit's images by path share
+// one decoding of a file: what the first decoded, the others answer; a file replaced on disk is
+// decoded anew.
+TEST_F(RenderTest, AFileIsDecodedOncePerProcessUntilItChanges) {
+    const auto dir = std::filesystem::path(testing::TempDir()) / "ui_decoded";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(ui::Image::create(4, 4)->writePng(dir / "pic.png"));
+    ui::ImageCache first(dir);
+    const auto decoded = first.image("pic", "png");
+    ASSERT_TRUE(decoded);
+    ui::ImageCache second(dir);
+    EXPECT_EQ(second.image("pic.png"), decoded);
+    EXPECT_EQ(ui::TImageCache::GetImage(dir / "pic.png"), decoded);
+
+    ASSERT_TRUE(ui::Image::create(8, 4)->writePng(dir / "pic.png"));
+    ui::ImageCache third(dir);
+    const auto replaced = third.image("pic.png");
+    ASSERT_TRUE(replaced);
+    EXPECT_NE(replaced, decoded);
+    EXPECT_EQ(replaced->width(), 8);
     std::filesystem::remove_all(dir);
 }
 

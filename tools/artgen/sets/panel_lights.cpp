@@ -20,13 +20,14 @@ struct Light {
     LedState state;
     bool pressed;
     LedStyle style;
+    bool captioned;
 };
 
 void light(Output& out, const Light& l, const PanelLights& lights) {
     out.png(l.name, l.width, lights.height, [=](cairo_t* cr, double, double) {
-        const double cy = lights.captioned ? 8.5 : lights.height / 2.0;
+        const double cy = l.captioned ? 8.5 : lights.height / 2.0;
         led(cr, l.cx, cy, l.pressed ? 4.2 : 4.5, l.state, l.style);
-        if (!lights.captioned) return;
+        if (!l.captioned) return;
         TextStyle t;
         t.size = l.captionSize;
         t.bold = true;
@@ -47,11 +48,12 @@ void light(Output& out, const Light& l, const PanelLights& lights) {
 
 void drawPanelLights(Output& out, const PanelLights& lights) {
     auto tempo = [&](int index, LedState state, bool pressed) {
-        light(out,
-              {lights.tempoName + std::to_string(index) + ".png", lights.tempoWidth,
-               lights.tempoCentre, lights.tempoCaptionRight, lights.tempoCaption,
-               lights.captionSize, lights.captionTracking, state, pressed, lights.tempo},
-              lights);
+        light(
+            out,
+            {lights.tempoName + std::to_string(index) + ".png", lights.tempoWidth,
+             lights.tempoCentre, lights.tempoCaptionRight, lights.tempoCaption, lights.captionSize,
+             lights.captionTracking, state, pressed, lights.tempo, lights.captioned},
+            lights);
     };
     tempo(0, LedState::off, false);
     tempo(1, LedState::off, true);
@@ -64,7 +66,8 @@ void drawPanelLights(Output& out, const PanelLights& lights) {
                lights.bypassCentre, lights.bypassCaptionRight, lights.bypassCaption,
                lights.bypassCaptionSize > 0 ? lights.bypassCaptionSize : lights.captionSize,
                lights.bypassCaptionSize > 0 ? lights.bypassCaptionTracking : lights.captionTracking,
-               value == 0 ? LedState::on : LedState::off, false, lights.bypass},
+               value == 0 ? LedState::on : LedState::off, false, lights.bypass,
+               lights.captioned && !lights.bypassCaptionOnPanel},
               lights);
 }
 

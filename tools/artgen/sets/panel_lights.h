@@ -23,6 +23,8 @@ struct PanelLights {
     // panel at full size, brighter while pressed, dim while disabled. Uncaptioned lights (their
     // captions are on the panel) sit in the middle of the image's height.
     bool captioned = true;
+    // The bypass light's caption is on the panel beside it: its LED alone, at mid height.
+    bool bypassCaptionOnPanel = false;
     kit::Rgba captionColor = kit::hex(0xd6dbe1);
     double captionSize = 8;
     double bypassCaptionSize = 0;  // 0: captionSize

@@ -6,17 +6,18 @@
 // header band with the logo and the preset display, a column on the left with the routing and the
 // two mixes, and the engines' plate on the right.
 #include <string>
-#include <tuple>
 
 #include "tools/artgen/artgen.h"
 #include "tools/artgen/draw_kit.h"
 #include "tools/artgen/sets/panel_lights.h"
 #include "tools/artgen/sets/pelko_look.h"
 #include "tools/artgen/sets/sheet_art.h"
+#include "tools/artgen/sets/two_engines.h"
 
 namespace {
 
 using namespace artgen::kit;
+namespace two_engines = artgen::two_engines;
 
 constexpr int kWidth = 600;
 constexpr int kHeight = 262;
@@ -29,12 +30,8 @@ constexpr Box kFiller{150, 170, 385, 70};
 constexpr double kRoutingCaptionBaseline = 71;
 constexpr double kSectionGroove = 122;
 constexpr double kMixCaptionBaseline = 139;
-// Between the engines in the two-engine layouts: engine 1's fourth knob ends and engine 2's first
-// begins here, so the divider stops above and below their row of knobs and texts.
-constexpr double kEngineSeam = 358;
-constexpr double kKnobRowTop = 98;
+// The divider between the engines runs below their row of knobs and texts.
 constexpr double kKnobRowBottom = 172;
-constexpr double kCaptionBaseline = 249;
 constexpr double kWholeCaptionBaseline = 89;
 // The compositing window's preset display along the top of the header band (its 'Pres'/0).
 constexpr int kPresetStripWidth = 464;
@@ -79,30 +76,22 @@ void panelBase(cairo_t* cr) {
         screw(cr, x, y, 3.2, 0.6 + x * 0.01);
 }
 
-// A section legend: the caption between two engraved rules along the bottom of a section.
-void legend(cairo_t* cr, const std::string& label, double left, double right, const Rgba& color) {
-    artgen::kit::legend(cr, label, left, right, kCaptionBaseline, engravedCaption(color));
-}
+// Engine 1's light captions.
+const Rgba kEngine1Caption = kAmber.shade(0.5);
+
+const two_engines::Plate kPlates{kEnginePlate, kKnobRowBottom, kAmber, kEngine2, kEngine1Caption};
 
 // The two engines read as two units by colour: engine 1 wears the panel's amber, engine 2 teal, on
-// their knobs, type popups, lights and legends, wherever the layout puts them.
+// their knobs, type popups, lights and headings, wherever the layout puts them.
 void twoEngineBackground(cairo_t* cr, double, double) {
     panelBase(cr);
-    legend(cr, "ENGINE 1", kEnginePlate.x + 12, kEngineSeam - 8, kAmber);
-    legend(cr, "ENGINE 2", kEngineSeam + 8, kEnginePlate.right() - 12, kEngine2);
-    groove(cr, kEngineSeam, kEnginePlate.y + 8, kEngineSeam, kKnobRowTop, 0.7);
-    groove(cr, kEngineSeam, kKnobRowBottom, kEngineSeam, kEnginePlate.bottom() - 8, 0.7);
-    for (const auto& [left, right, colour] :
-         {std::tuple{kEnginePlate.x + 10, kEngineSeam - 6, kAmber},
-          std::tuple{kEngineSeam + 6, kEnginePlate.right() - 10, kEngine2}}) {
-        setColor(cr, colour.withAlpha(0.55));
-        cairo_rectangle(cr, left, kEnginePlate.y + 3, right - left, 1.5);
-        cairo_fill(cr);
-    }
+    two_engines::engineHalves(cr, kPlates);
+    two_engines::bypassCaption(cr, kPlates, false);
 }
 
 void wholeUnitBackground(cairo_t* cr, double, double) {
     panelBase(cr);
+    two_engines::bypassCaption(cr, kPlates, true);
     // Between the two rows of knobs; the filler hides it under a single row.
     groove(cr, kFiller.x + 30, 172, kFiller.right() - 30, 172, 0.9);
     // Right of engine 1's header row, which is all the whole unit shows.
@@ -117,13 +106,15 @@ void filler(cairo_t* cr, double w, double h) {
 }
 
 void knob(cairo_t* cr, double w, double, int frame, int frames) {
-    knobFrame(cr, w, frames > 1 ? double(frame) / (frames - 1) : 0.0, KnobStyle{});
+    knobFrame(cr, w, frames > 1 ? double(frame) / (frames - 1) : 0.0,
+              two_engines::clearOfNeighbours(KnobStyle{}));
 }
 
 void knob2(cairo_t* cr, double w, double, int frame, int frames) {
     KnobStyle style;
     style.ringLit = kEngine2;
-    knobFrame(cr, w, frames > 1 ? double(frame) / (frames - 1) : 0.0, style);
+    knobFrame(cr, w, frames > 1 ? double(frame) / (frames - 1) : 0.0,
+              two_engines::clearOfNeighbours(style));
 }
 
 void display(artgen::Output& out, const std::string& name, int w, int h, const DisplayStyle& s) {
@@ -162,18 +153,21 @@ void drawPelkoEditor(artgen::Output& out) {
     artgen::lights::PanelLights lights;
     lights.bypass.on = hex(0xff3b2f);
     lights.bypass.off = hex(0x3a1a18);
-    lights.captionColor = kAmber.shade(0.5);
+    lights.captionColor = kEngine1Caption;
     lights.captionTracking = 0;
     lights.tempoCaption = "TAP 1";
     // The tempo light shows in the right part of its frame, clear of a popup beside it; engine 1's
-    // bypass keeps to the left 28 points, clear of engine 2's popup over the rest in a plain
-    // window.
+    // bypass is its LED alone, clear of engine 2's popup in a plain window, its caption on the
+    // panel.
     lights.tempoCentre = 25;
+    lights.bypassCentre = two_engines::kBypassLedCentre;
+    lights.bypassCaptionOnPanel = true;
+    artgen::lights::drawPanelLights(out, lights);
+    lights.bypassCaptionOnPanel = false;
     lights.bypassCentre = 14;
     lights.bypassCaptionRight = 28;
     lights.bypassCaptionSize = 7;
     lights.bypassCaptionTracking = -0.5;
-    artgen::lights::drawPanelLights(out, lights);
     lights.tempo.on = hex(0x4fe0cf);
     lights.tempo.off = hex(0x163430);
     lights.captionColor = kEngine2.shade(0.45);
@@ -192,7 +186,7 @@ void drawPelkoEditor(artgen::Output& out) {
     lcd2.top = hex(0x9fe8dc);
     lcd2.bottom = hex(0x55bfae);
     lcd2.arrowColor = hex(0x0a2622, 0.85);
-    display(out, "fxlist2.png", 106, 26, lcd2);
+    two_engines::engine2TypeDisplay(out, lcd2);
     DisplayStyle vfd;
     vfd.top = hex(0x10181c);
     vfd.bottom = hex(0x0a0f12);

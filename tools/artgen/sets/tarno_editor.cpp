@@ -28,7 +28,10 @@ constexpr double kModeCaptionBaseline = 71;
 constexpr double kSectionGroove = 113;
 constexpr double kMixCaptionBaseline = 128;
 constexpr double kLegendBaseline = 236;
-// The caption beside a processor's note picture (the nib's place).
+// A processor's note picture (the nib's 'Note'/0 and 'Note'/1, 28 x 28) and the caption beside it.
+constexpr double kNoteLeftInPlate = 30;
+constexpr double kNoteTop = 186;
+constexpr double kNoteSize = 28;
 constexpr double kNoteCaptionBaseline = 202;
 
 const Rgba kCaption = hex(0x98a6b4);
@@ -54,6 +57,23 @@ void logo(cairo_t* cr, double x) {
 // A section legend: the caption between two engraved rules along the bottom of a section.
 void legend(cairo_t* cr, const std::string& label, double left, double right) {
     artgen::kit::legend(cr, label, left, right, kLegendBaseline, caption());
+}
+
+// The note pictures' display (lit) and the panel's empty one under them (unlit).
+DisplayStyle noteDisplay() {
+    DisplayStyle lcd;
+    lcd.top = hex(0x173431);
+    lcd.bottom = hex(0x0e2220);
+    lcd.radius = 3;
+    return lcd;
+}
+
+DisplayStyle unlitNoteDisplay() {
+    DisplayStyle lcd = noteDisplay();
+    lcd.top = hex(0x0f1c1f);
+    lcd.bottom = hex(0x0a1315);
+    lcd.glass = true;
+    return lcd;
 }
 
 void background(cairo_t* cr, double, double) {
@@ -82,12 +102,17 @@ void background(cairo_t* cr, double, double) {
     for (int p = 0; p < 2; ++p) {
         const Box& plate = kProcessorPlate[p];
         insetPlate(cr, plate, kPlate);
+        // The note's display, dark while the processor's delay time has no note: the caption
+        // names it whether or not a note shows in it.
+        displayWindow(
+            cr, {plate.x + kNoteLeftInPlate + 0.5, kNoteTop + 0.5, kNoteSize - 1, kNoteSize - 1},
+            unlitNoteDisplay());
         text(cr, "NOTE", plate.x + 68, kNoteCaptionBaseline, caption(Align::left));
         groove(cr, plate.x + 10, 180, plate.right() - 10, 180, 0.6);
         legend(cr, p == 0 ? "PROCESSOR 1" : "PROCESSOR 2", plate.x + 12, plate.right() - 12);
     }
-    for (const auto& [x, y] :
-         {std::pair{kWidth - 9.0, 10.0}, {kWidth - 9.0, kHeight - 9.0}, {9.0, kHeight - 9.0}})
+    // The screws keep to the bottom corners: the preset display reaches the top right one.
+    for (const auto& [x, y] : {std::pair{kWidth - 9.0, kHeight - 9.0}, {9.0, kHeight - 9.0}})
         screw(cr, x, y, 3.2, 0.4 + x * 0.013);
 }
 
@@ -140,11 +165,7 @@ constexpr Note kNotes[10] = {
 };
 
 void notePicture(cairo_t* cr, double size, int frame, int) {
-    DisplayStyle lcd;
-    lcd.top = hex(0x173431);
-    lcd.bottom = hex(0x0e2220);
-    lcd.radius = 3;
-    displayWindow(cr, {0.5, 0.5, size - 1, size - 1}, lcd);
+    displayWindow(cr, {0.5, 0.5, size - 1, size - 1}, noteDisplay());
     const Note& n = kNotes[frame];
     const Rgba ink = hex(0x9ff5e6);
     setColor(cr, ink);

@@ -4,16 +4,16 @@
 // plate (two engines, or the whole unit running one effect).
 //
 // The two engines read as two units by colour: engine 1 (and the whole unit) wears the panel's
-// blue, engine 2 amber, on its knobs, its type popup, its lights and its legend, wherever the
+// blue, engine 2 amber, on its knobs, its type popup, its lights and its heading, wherever the
 // layout puts them (a compositing window puts engine 2's popup and lights in the header band).
-#include <tuple>
-
+#include "tools/artgen/sets/two_engines.h"
 #include "tools/artgen/sets/vanta_look.h"
 
 namespace {
 
 using namespace artgen::kit;
 namespace vanta = artgen::vanta;
+namespace two_engines = artgen::two_engines;
 
 constexpr int kWidth = 600;
 constexpr int kHeight = 262;
@@ -21,10 +21,7 @@ constexpr Box kLeftColumn{6, 62, 118, 194};
 constexpr Box kEnginePlate{130, 62, 464, 194};
 // The filler covers exactly this part of the engines' plate (the nib's 'lwbl'/0).
 constexpr Box kFiller{139, 170, 407, 55};
-// Between the engines in the two-engine layouts: engine 1's fourth knob ends and engine 2's first
-// begins here, so the divider stops above and below their row of knobs and texts.
-constexpr double kEngineSeam = 358;
-constexpr double kKnobRowTop = 98;
+// The divider between the engines runs below their row of knobs and texts.
 constexpr double kKnobRowBottom = 170;
 // The compositing window's preset display in the header band (the nib's 'Pres'/0 there).
 constexpr int kPresetStripWidth = 464;
@@ -35,7 +32,9 @@ void background(artgen::Output& out, const std::string& name, const std::string&
         vanta::panelBase(cr, w, h, mode);
         vanta::leftColumn(cr, kLeftColumn, "MIX");
         vanta::plateWithLegend(cr, kEnginePlate, "");
-        const double baseline = kEnginePlate.bottom() - 7;
+        const two_engines::Plate plates{kEnginePlate, kKnobRowBottom, vanta::accentColor(),
+                                        vanta::engine2Color(), vanta::lightCaptionColor()};
+        two_engines::bypassCaption(cr, plates, whole);
         if (whole) {
             // One effect over the whole unit: a rule between the two rows of knobs (the filler
             // hides it under a single row) and the legend across the plate.
@@ -47,20 +46,7 @@ void background(artgen::Output& out, const std::string& name, const std::string&
             text(cr, "WHOLE UNIT  \xC2\xB7  ONE EFFECT", kEnginePlate.right() - 14, 89, whole);
             return;
         }
-        vanta::legend(cr, "ENGINE 1", kEnginePlate.x + 12, kEngineSeam - 8, baseline,
-                      vanta::accentColor());
-        vanta::legend(cr, "ENGINE 2", kEngineSeam + 8, kEnginePlate.right() - 12, baseline,
-                      vanta::engine2Color());
-        groove(cr, kEngineSeam, kEnginePlate.y + 8, kEngineSeam, kKnobRowTop, 0.7);
-        groove(cr, kEngineSeam, kKnobRowBottom, kEngineSeam, kEnginePlate.bottom() - 8, 0.7);
-        // Each engine's colour along the top of its half.
-        for (const auto& [left, right, colour] :
-             {std::tuple{kEnginePlate.x + 10, kEngineSeam - 6, vanta::accentColor()},
-              std::tuple{kEngineSeam + 6, kEnginePlate.right() - 10, vanta::engine2Color()}}) {
-            setColor(cr, colour.withAlpha(0.55));
-            cairo_rectangle(cr, left, kEnginePlate.y + 3, right - left, 1.5);
-            cairo_fill(cr);
-        }
+        two_engines::engineHalves(cr, plates);
     });
 }
 

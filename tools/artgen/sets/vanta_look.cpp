@@ -2,10 +2,12 @@
 
 #include "tools/artgen/sets/panel_lights.h"
 #include "tools/artgen/sets/sheet_art.h"
+#include "tools/artgen/sets/two_engines.h"
 
 namespace artgen::vanta {
 
 using namespace artgen::kit;
+namespace two_engines = artgen::two_engines;
 
 namespace {
 
@@ -25,7 +27,7 @@ KnobStyle knobStyle(const Rgba& ring = kAccent) {
     k.capBottom = hex(0x1a1f25);
     k.knurls = 30;
     k.glow = 0.4;
-    return k;
+    return two_engines::clearOfNeighbours(k);
 }
 
 LedStyle tempoLed() {
@@ -103,6 +105,9 @@ const Rgba& engine2Color() {
 }
 const PlateStyle& plateStyle() {
     return kPlate;
+}
+Rgba lightCaptionColor() {
+    return kAccent.shade(0.55);
 }
 
 TextStyle caption(Align align) {
@@ -217,7 +222,7 @@ void engine2Images(Output& out, int stripWidth, int stripHeight) {
     popup.bottom = hex(0xe0a552);
     popup.arrowColor = hex(0x2e1c06, 0.85);
     popup.arrowInCorner = true;
-    display(out, "fxlist2.png", 106, 26, popup);
+    two_engines::engine2TypeDisplay(out, popup);
     artgen::lights::PanelLights lights;
     lights.tempo = tempoLed2();
     lights.bypass = bypassLed();
@@ -230,15 +235,20 @@ void engine2Images(Output& out, int stripWidth, int stripHeight) {
     display(out, "qvpresetstrip.png", stripWidth, stripHeight, vfd());
 }
 
-void lights(Output& out, bool captioned, const std::string& tempoCaption) {
+void lights(Output& out, bool twoEngines, const std::string& tempoCaption) {
     artgen::lights::PanelLights lights;
     lights.tempo = tempoLed();
     lights.bypass = bypassLed();
     lights.tempoCaption = tempoCaption;
-    lights.captionColor = kAccent.shade(0.55);
-    lights.captioned = captioned;
-    if (!captioned) lights.tempoCentre = lights.bypassCentre = 13;
-    if (captioned) twoEngineLights(lights);
+    lights.captionColor = lightCaptionColor();
+    lights.captioned = twoEngines;
+    if (twoEngines) {
+        twoEngineLights(lights);
+        lights.bypassCentre = two_engines::kBypassLedCentre;
+        lights.bypassCaptionOnPanel = true;
+    } else {
+        lights.tempoCentre = lights.bypassCentre = 13;
+    }
     artgen::lights::drawPanelLights(out, lights);
 }
 

@@ -40,15 +40,23 @@ void engineOff(cairo_t* cr, double w, double h) {
     groove(cr, 40, h / 2 + 22, w - 40, h / 2 + 22, 0.7);
 }
 
-// The engine-load badge: four segments, as many lit as the picture's value (1, 2 or 4).
+// The engine-load badge: how much of the unit the effect takes, as four segments, as many lit as
+// the picture's value (1, 2 or 4), under the word that says so.
 void loadBadge(cairo_t* cr, double side, int value) {
     insetPlate(cr, {1, 1, side - 2, side - 2}, vanta::plateStyle());
-    const double gap = side * 0.06;
-    const double segment = (side - 2 * side * 0.2 - 3 * gap) / 4;
+    TextStyle word = vanta::caption();
+    word.size = side * 0.26;
+    word.tracking = 0;
+    word.engraved = false;
+    word.color = vanta::captionColor().shade(0.35);
+    text(cr, "LOAD", side / 2, side * 0.38, word);
+    const double gap = side * 0.05;
+    const double left = side * 0.2;
+    const double segment = (side - 2 * left - 3 * gap) / 4;
+    const double bottom = side * 0.84;
     for (int i = 0; i < 4; ++i) {
-        const double x = side * 0.2 + i * (segment + gap);
-        const double height = side * (0.2 + 0.1 * i);
-        const Box bar{x, side * 0.8 - height, segment, height};
+        const double height = side * (0.12 + 0.08 * i);
+        const Box bar{left + i * (segment + gap), bottom - height, segment, height};
         setColor(cr, i < value ? vanta::accentColor() : hex(0x24313a));
         roundedRectPath(cr, bar, segment * 0.2);
         cairo_fill(cr);
