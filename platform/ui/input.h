@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "platform/ui/menu.h"
@@ -52,6 +53,12 @@ public:
     // Where the window's content starts on the screen: its bounds' origin, except for a window
     // inside another program's window, whose bounds are its place in that window.
     virtual Point screenOrigin(const Window& window) const;
+    // The display's clipboard (clipboard.h): false when the display has none (the process keeps
+    // the text itself). A request's answer may come later, on the main loop.
+    virtual bool setClipboardText(const std::string& /*text*/) { return false; }
+    virtual bool requestClipboardText(const std::function<void(std::string)>& /*done*/) {
+        return false;
+    }
 };
 void setDisplayBackend(DisplayBackend* backend);
 DisplayBackend* displayBackend();

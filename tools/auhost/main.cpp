@@ -420,6 +420,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<platform::ui::x11::Display> display;
     if (options->view) {
         namespace x11 = platform::ui::x11;
+        x11::setWindowClass({"qv-auhost", "Qv-auhost"});
         x11::Display::Opened opened;
         {
             // The reason comes back with the result; said once below.
