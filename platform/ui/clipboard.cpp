@@ -24,8 +24,7 @@ void setText(std::string text) {
 
 void requestText(std::function<void(std::string)> done) {
     if (!done) return;
-    if (DisplayBackend* display = displayBackend();
-        display && display->requestClipboardText(done))
+    if (DisplayBackend* display = displayBackend(); display && display->requestClipboardText(done))
         return;
     done(localText());
 }

@@ -39,8 +39,8 @@ std::string oneLine(std::string_view typed) {
 }  // namespace
 
 std::size_t countCharacters(std::string_view text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(),
-                                                  [](char c) { return !continues(c); }));
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return !continues(c); }));
 }
 
 void TextEditState::setText(std::string text) {

@@ -407,7 +407,13 @@ int main(int argc, char** argv) {
         std::printf("%s", auhost::usageText());
         return 0;
     }
-    if (!options->trace) {
+    if (options->trace) {
+        // Every diagnostic line, on standard output beside the report.
+        platform::setTraceSink([](std::string_view line) {
+            std::fwrite(line.data(), 1, line.size(), stdout);
+            std::fflush(stdout);
+        });
+    } else {
         // Diagnostics stay out of the report; errors and the line saying which MIDI system is
         // used still show, on standard error.
         platform::setTraceSink([](std::string_view line) {

@@ -119,8 +119,9 @@ bool OpenboxSession::start(const std::string& display, std::string* error) {
     xcb_disconnect(c);
     if (!up) {
         stop();
-        *error = "openbox did not start (is the openbox package installed? scripts/deps.sh "
-                 "installs it)";
+        *error =
+            "openbox did not start (is the openbox package installed? scripts/deps.sh "
+            "installs it)";
     }
     return up;
 }

@@ -32,10 +32,10 @@ constexpr std::uint32_t kXkTab = 0xff09;
 
 // One step of what the person does in a field.
 struct Step {
-    std::string text;         // typed, or
-    std::uint32_t key = 0;    // a key, pressed `times` times,
-    bool control = false;     // with Control
-    bool shift = false;       // and or Shift held
+    std::string text;       // typed, or
+    std::uint32_t key = 0;  // a key, pressed `times` times,
+    bool control = false;   // with Control
+    bool shift = false;     // and or Shift held
     int times = 1;
 };
 Step typed(std::string text) {
@@ -116,8 +116,8 @@ protected:
     xcb_window_t clipboardOwner() {
         xcb_connection_t* c = display->connection();
         const char* name = "CLIPBOARD";
-        std::unique_ptr<xcb_intern_atom_reply_t, Free> atom(xcb_intern_atom_reply(
-            c, xcb_intern_atom(c, 0, 9, name), nullptr));
+        std::unique_ptr<xcb_intern_atom_reply_t, Free> atom(
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 9, name), nullptr));
         if (!atom) return XCB_NONE;
         std::unique_ptr<xcb_get_selection_owner_reply_t, Free> owner(
             xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr));
@@ -150,8 +150,7 @@ TEST_F(TextFields, TheKeysMoveTheCaretSelectAndEditAsInAnyLinuxField) {
          {typed("one two"), shifted(kXkLeft, 3), key(kXkBackSpace)},
          "one "},
         {"Control+Left goes back a word, Shift+End selects to the end",
-         {typed("one two three"), control(kXkLeft), control(kXkLeft), shifted(kXkEnd),
-          typed("2")},
+         {typed("one two three"), control(kXkLeft), control(kXkLeft), shifted(kXkEnd), typed("2")},
          "one 2"},
         {"Delete at the end and Backspace at the start do nothing",
          {typed("ab"), key(kXkDelete), key(kXkHome), key(kXkBackSpace)},
@@ -203,9 +202,9 @@ TEST_F(TextFields, TheCaretAndTheSelectionShowOnTheScreen) {
     auto shot = display->screenshot(*window);
     ASSERT_TRUE(shot);
     const ui::Rect f = first->frameInWindow();
-    const double caretX = f.left() + 4 +
-                          ui::measureText("Hello World", ui::Font::theme(ui::kThemeSmallSystemFont))
-                              .width;
+    const double caretX =
+        f.left() + 4 +
+        ui::measureText("Hello World", ui::Font::theme(ui::kThemeSmallSystemFont)).width;
     const ui::Color caret = shot->pixel(int(std::round(caretX)), int(f.center().y));
     EXPECT_LT(caret.red + caret.green + caret.blue, 0.6) << "no caret at x " << caretX;
     shot->writePng(::testing::TempDir() + "text_field_caret_on_x11.png");
@@ -238,7 +237,7 @@ TEST_F(TextFields, CopyCutAndPasteGoThroughTheClipboardBetweenFields) {
     robot->key('x', {kXkControlL});
     robot->key(kXkEnd);
     robot->key('v', {kXkControlL});
-    EXPECT_TRUE(runUntil([&] { return second->text() == "Copy me][" ; })) << second->text();
+    EXPECT_TRUE(runUntil([&] { return second->text() == "Copy me]["; })) << second->text();
 }
 
 // Another X client: a shell command on a thread of its own (it wakes the loop when it ends).
