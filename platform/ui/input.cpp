@@ -136,7 +136,10 @@ void forgetWindowInput(const Window& window) {
 
 PopupOrigin detail::pressedControlOrigin() {
     if (!gPressed.view || gPressed.alive.expired()) return {};
-    return {gPressed.view->window(), gPressed.view->frame().width()};
+    PopupOrigin origin;
+    origin.window = gPressed.view->window();
+    origin.minWidth = gPressed.view->frame().width();
+    return origin;
 }
 
 MenuItemIndex popUpMenuSelect(Menu& menu, Point globalTopLeft, MenuItemIndex currentItem) {
@@ -236,13 +239,17 @@ bool keyDown(Window& window, const KeyInput& key) {
         window.advanceKeyboardFocus((key.modifiers & shiftKey) != 0);
         return true;
     }
-    // A key nobody took: Return presses the window's OK button, Escape its Cancel button.
-    if (key.code == kKeyReturn || key.code == kKeyEscape)
-        if (View* button =
-                window.findButton(key.code == kKeyReturn ? kHICommandOK : kHICommandCancel)) {
+    // A key nobody took: Return presses the window's OK button, Escape its Cancel button, or,
+    // in a sheet with nothing to cancel (a report with only OK), its OK button.
+    if (key.code == kKeyReturn || key.code == kKeyEscape) {
+        View* button = window.findButton(key.code == kKeyReturn ? kHICommandOK : kHICommandCancel);
+        if (!button && key.code == kKeyEscape && window.windowClass() == WindowClass::sheet)
+            button = window.findButton(kHICommandOK);
+        if (button) {
             deliverHit(*button, kControlButtonPart, key.modifiers);
             return true;
         }
+    }
     return false;
 }
 

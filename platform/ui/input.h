@@ -6,8 +6,9 @@
 // button its hilite and state, a popup opens its menu), and on release sends the control-hit and
 // command events. Keys go to the window's focused view (its handlers, the window's and the
 // application's, then the view itself); a Return or Escape nobody took presses the window's OK or
-// Cancel button, as in a dialog. Popup menus are answered by the popup-menu responder, which a
-// backend replaces with a real menu and a test with its choice.
+// Cancel button, as in a dialog (Escape in a sheet with only OK presses OK). Popup menus are
+// answered by the popup-menu responder, which a backend replaces with a real menu and a test with
+// its choice.
 #pragma once
 
 #include <cstdint>

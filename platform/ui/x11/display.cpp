@@ -415,6 +415,12 @@ void Display::handleButton(NativeWindow& nw, bool press, int button, Point at, s
     input::mouseDown(w, at, modifiers, count);
 }
 
+void Display::switchPopupTo(int index) {
+    if (!mPopup || mPopup->finished()) return;
+    mPopupSwitch = index;
+    mPopup->close();
+}
+
 void Display::dispatch(xcb_generic_event_t* event) {
     const std::uint8_t type = event->response_type & 0x7f;
     const bool synthetic = (event->response_type & 0x80) != 0;
@@ -457,6 +463,13 @@ void Display::dispatch(xcb_generic_event_t* event) {
             const Point at{double(e->event_x), double(e->event_y)};
             if (mPopup) {
                 mPopup->pointerMoved(at);
+                // Onto another title of the menu's bar: that menu opens instead.
+                const Point root{double(e->root_x), double(e->root_y)};
+                if (mPopupOrigin)
+                    for (std::size_t i = 0; i < mPopupOrigin->barTitles.size(); ++i)
+                        if (i != mPopupOrigin->barIndex &&
+                            mPopupOrigin->barTitles[i].contains(root))
+                            switchPopupTo(static_cast<int>(i));
                 break;
             }
             if (!(e->state & XCB_BUTTON_MASK_1)) break;
@@ -470,6 +483,13 @@ void Display::dispatch(xcb_generic_event_t* event) {
             const auto key = mKeyboard.translate(e->detail, e->state);
             if (!key) break;
             if (mPopup) {
+                const std::size_t titles = mPopupOrigin ? mPopupOrigin->barTitles.size() : 0;
+                if (titles > 1 && (key->code == kKeyLeft || key->code == kKeyRight)) {
+                    // The menu beside it on the bar, round at the ends.
+                    const std::size_t step = key->code == kKeyRight ? 1 : titles - 1;
+                    switchPopupTo(static_cast<int>((mPopupOrigin->barIndex + step) % titles));
+                    break;
+                }
                 mPopup->key(*key);
                 break;
             }
@@ -710,23 +730,28 @@ MenuItemIndex Display::popUpMenu(const Menu& menu, Point globalTopLeft, MenuItem
     NativeWindow& nw = ensureNative(w);
     const std::uint16_t pointerEvents =
         XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION;
-    XcbReply<xcb_grab_pointer_reply_t> pointer(xcb_grab_pointer_reply(
-        mConnection,
+    // Both grabs go with the window's showing, before any answer is awaited: a key pressed as
+    // soon as the menu is seen is the menu's.
+    const auto pointerGrab =
         xcb_grab_pointer(mConnection, 0, nw.id(), pointerEvents, XCB_GRAB_MODE_ASYNC,
-                         XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
-        nullptr));
+                         XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME);
+    const auto keyboardGrab = xcb_grab_keyboard(mConnection, 0, nw.id(), XCB_CURRENT_TIME,
+                                                XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+    XcbReply<xcb_grab_pointer_reply_t> pointer(
+        xcb_grab_pointer_reply(mConnection, pointerGrab, nullptr));
     XcbReply<xcb_grab_keyboard_reply_t> keyboard(
-        xcb_grab_keyboard_reply(mConnection,
-                                xcb_grab_keyboard(mConnection, 0, nw.id(), XCB_CURRENT_TIME,
-                                                  XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
-                                nullptr));
+        xcb_grab_keyboard_reply(mConnection, keyboardGrab, nullptr));
     if (!pointer || pointer->status != XCB_GRAB_STATUS_SUCCESS)
         platform::trace("ui display: the menu could not take the pointer\n");
     mPopup = &panel;
+    mPopupOrigin = from.barTitles.empty() ? nullptr : &from;
+    mPopupSwitch = -1;
     runloop::runUntil(
         [&] { return panel.finished() || !connected() || ownerGone() || runloop::quitRequested(); },
         kNoTimeLimit);
     mPopup = nullptr;
+    mPopupOrigin = nullptr;
+    if (from.switchTo) *from.switchTo = mPopupSwitch;
     if (connected()) {
         xcb_ungrab_pointer(mConnection, XCB_CURRENT_TIME);
         xcb_ungrab_keyboard(mConnection, XCB_CURRENT_TIME);

@@ -119,6 +119,8 @@ private:
     void dispatch(xcb_generic_event_t* event);
     void handleButton(NativeWindow& nw, bool press, int button, Point at, std::uint16_t state,
                       std::uint32_t time);
+    // A menu bar's popup gives way to the bar's menu `index`.
+    void switchPopupTo(int index);
     // Input for `w` is dropped while another window runs modally (sheets of the modal window and
     // its drawers still take it).
     bool takesInput(const Window& w) const;
@@ -145,8 +147,11 @@ private:
     std::vector<Window*> mModal;
     std::function<void()> mLostHandler;
 
-    // The popup menu being shown, with its grab.
+    // The popup menu being shown, with its grab, and where it came from (a menu bar's menu
+    // gives way to another of the bar's menus: the pointer on its title, Left or Right).
     MenuPanel* mPopup = nullptr;
+    const PopupOrigin* mPopupOrigin = nullptr;
+    int mPopupSwitch = -1;
     bool mPopupButtonDown = false;
 
     // The clipboard: an unmapped window of ours owns the selection and receives what is pasted.
