@@ -335,6 +335,8 @@ private:
     std::vector<TreeNode::Ref> mDraggedNodes;
 
     // Devices and editor.
+    // Where the last editor window was when it closed: the next opens there, until QV-Edit quits.
+    std::optional<platform::ui::Point> mEditorPlace;
     std::unique_ptr<XMidiPortDOVidi> mMidiPort;
     std::vector<AUComponent> _effectsComponents;
     int mTarnoIndex = -1;
