@@ -268,6 +268,28 @@ TEST_F(OnDisplay, ClosingTheMainWindowQuitsAsTheMenuDoes) {
     EXPECT_FALSE(mQuit->displayLost());
 }
 
+// The person chooses Store Preset and types a name at once, without a click: the sheet's name
+// field has the keyboard, and takes no more of a long name than the unit keeps.
+TEST_F(OnDisplay, TheStoreSheetTakesTheNameTypedAtOnceAndNoMoreThanTheUnitKeeps) {
+    ui::Window* editor = mController->currentEditor()->window();
+    ASSERT_TRUE(
+        withMenu(kPresetMenu, [&](const Robot::Appeared& menu) { chooseThenEscape(menu, 0); }));
+    ASSERT_GE(tickUntil([&] { return editor->attachedSheet() != nullptr; }, 20), 0);
+    ui::Window* sheet = editor->attachedSheet();
+    mDisplay->sync();
+    mRobot->type("Cathedral Hall With A Long Tail");
+    auto& name = dynamic_cast<ui::EditText&>(*sheet->findByID({platform::fourCharCode("edtx"), 1}));
+    ASSERT_TRUE(serveUntil([&] { return name.text() == "Cathedral Hall W"; })) << name.text();
+    constexpr std::uint32_t kXkReturn = 0xff0d;
+    mRobot->key(kXkReturn);
+    const int slot = 0;  // the popup's first user preset
+    EXPECT_GE(tickUntil([&] {
+                  const auto stored = mPelko->preset(kBankUser, slot);
+                  return stored && stored->name == "Cathedral Hall W";
+              }),
+              0);
+}
+
 // Two Pelko units: a toolbar item each.
 class TwoUnitsOnDisplay : public OnDisplay {
 protected:
