@@ -94,5 +94,39 @@ TEST_F(FramedWindows, ASheetStaysAtTheTopOfItsParentWhenThePersonMovesTheParent)
     }
 }
 
+TEST_F(FramedWindows, EveryWindowSaysWhatItIsAndWhoseItIs) {
+    auto parent = nibWindow("window", {200, 150});
+    ASSERT_TRUE(parent);
+    x11::setWindowClass({"qv-test", "Qv-test"});
+    struct Dialog {
+        ui::FileDialogKind kind;
+        const char* title;
+    };
+    for (const Dialog d : {Dialog{ui::FileDialogKind::getFile, "Open"},
+                           Dialog{ui::FileDialogKind::putFile, "Save As"}}) {
+        SCOPED_TRACE(d.title);
+        ui::FileDialogOptions o;
+        o.kind = d.kind;
+        o.proposedName = "untitled.syx";
+        o.parent = parent.get();
+        bool ended = false;
+        auto dialog =
+            ui::FileDialog::create(o, [&](ui::NavEventCallbackMessage m, ui::FileDialog&) {
+                if (m == ui::NavEventCallbackMessage::terminate) ended = true;
+            });
+        ASSERT_EQ(dialog->run(), ui::noErr);
+        settle();
+        ui::Window* sheet = parent->attachedSheet();
+        ASSERT_NE(sheet, nullptr);
+        const std::uint32_t id = display->nativeId(*sheet);
+        ASSERT_TRUE(runUntil([&] { return mWm->frameTop(id) > 0; }));
+        EXPECT_EQ(mWm->title(id), d.title);
+        EXPECT_EQ(mWm->windowClass(id),
+                  (std::pair<std::string, std::string>{"qv-test", "Qv-test"}));
+        robot->key(0xff1b);  // Escape
+        EXPECT_TRUE(runUntil([&] { return ended; }));
+    }
+}
+
 }  // namespace
 }  // namespace x11_test
