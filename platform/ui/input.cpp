@@ -65,6 +65,17 @@ bool acceptsInput(const Window& window) {
     return window.isVisible() && window.attachedSheet() == nullptr;
 }
 
+// Whether the window shows a control with this command, enabled or not (a Cancel that cannot be
+// pressed now still says there is something to cancel).
+bool showsButton(Window& window, CommandID command) {
+    bool found = false;
+    window.rootView().forEach([&](View& v) {
+        found = v.commandID() == command && v.isVisibleInWindow();
+        return !found;
+    });
+    return found;
+}
+
 Tracking* liveTracking(const Window& window) {
     auto it = gTracking.find(&window);
     if (it == gTracking.end()) return nullptr;
@@ -240,10 +251,11 @@ bool keyDown(Window& window, const KeyInput& key) {
         return true;
     }
     // A key nobody took: Return presses the window's OK button, Escape its Cancel button, or,
-    // in a sheet with nothing to cancel (a report with only OK), its OK button.
+    // in a sheet that shows no Cancel button (a report with only OK), its OK button.
     if (key.code == kKeyReturn || key.code == kKeyEscape) {
         View* button = window.findButton(key.code == kKeyReturn ? kHICommandOK : kHICommandCancel);
-        if (!button && key.code == kKeyEscape && window.windowClass() == WindowClass::sheet)
+        if (!button && key.code == kKeyEscape && window.windowClass() == WindowClass::sheet &&
+            !showsButton(window, kHICommandCancel))
             button = window.findButton(kHICommandOK);
         if (button) {
             deliverHit(*button, kControlButtonPart, key.modifiers);

@@ -189,6 +189,9 @@ TEST_F(KeysTest, ASheetAnswersEscapeWithItsOnlyButtonAndLetsQuitThrough) {
     robot->key(kXkQ, {kXkControlL});
     EXPECT_TRUE(runUntil([] { return app::Application::shared().hasTerminated(); }));
     EXPECT_TRUE(KeysController::log.empty());
+    // The quit ends the loop's next run, as the program's would: served here, so the loop is
+    // left as it was found.
+    platform::runloop::run();
 }
 
 TEST_F(KeysTest, WithAMenuOpenThePointerAndTheArrowKeysMoveAlongTheBar) {
