@@ -341,6 +341,8 @@ private:
     std::vector<TreeNode::Ref> mDraggedNodes;
 
     // Devices and editor.
+    // Where the last editor window was when it closed: the next opens there, until QV-Edit quits.
+    std::optional<platform::ui::Point> mEditorPlace;
     std::unique_ptr<XMidiPortDOVidi> mMidiPort;
     // The units identified again after endpoints came or went; it replaces mMidiPort when done.
     std::unique_ptr<XMidiPortDOVidi> mFollowPort;

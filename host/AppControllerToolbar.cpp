@@ -301,6 +301,9 @@ void AppController::_setupAUEditWindow(int index) {
         return;
     }
     _currentAUController = std::move(controller);
+    // The editor window goes where the person put the last one.
+    if (mEditorPlace && _currentAUController->window())
+        _currentAUController->window()->moveTo(*mEditorPlace);
     browserFollowsEditor();
     moveMainWindowBesideEditor();
     if (mPoofCount == -1) showAllWindows();
@@ -317,6 +320,8 @@ void AppController::moveMainWindowBesideEditor() {
 }
 
 void AppController::_destroyCurrentAUEditWindow() {
+    if (_currentAUController && _currentAUController->window())
+        mEditorPlace = _currentAUController->getWindowPosition().origin;
     _currentAUController.reset();
     // Cleared as it closes, so no later click or quit closes it again.
     if (au::ComponentInstance unit = std::exchange(_currentAU, nullptr)) au::closeComponent(unit);

@@ -8,7 +8,7 @@ packages=(
     libpugixml-dev libcairo2-dev
     clang libclang-rt-14-dev clang-format
     libxcb1-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev libxcb-xtest0-dev libx11-dev
-    xvfb
+    xvfb openbox xclip
     librtmidi-dev libjack-jackd2-dev libasound2-dev jackd2
 )
 

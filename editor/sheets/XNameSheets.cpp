@@ -1,7 +1,9 @@
 #include "editor/sheets/XNameSheets.h"
 
 #include "device/library/XDeviceLibBase.h"
+#include "device/protocol/XDeviceMsgIDs.h"
 #include "platform/trace/trace.h"
+#include "platform/ui/standard_controls.h"
 
 namespace ui = platform::ui;
 
@@ -35,6 +37,9 @@ void PopupSheet::Initialize() {
     InstallControlHitHandler();
     mPopup = &RequireControl(kPopupButtonPopup);
     mEditText = &RequireControl(kEditTextName);
+    // The field takes no more of a name than the unit keeps.
+    if (auto* field = dynamic_cast<ui::EditText*>(mEditText))
+        field->setMaxCharacters(static_cast<std::size_t>(kPresetNameChars));
 }
 
 Status PopupSheet::ShowFor(XDeviceLibBase* lib) {

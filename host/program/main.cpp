@@ -49,6 +49,8 @@ int main(int argc, char** argv) {
     // for the program's life (declared before everything that has windows).
     qvedit::DisplayStart display;
     if (!options->scriptFolder) {
+        // Its windows say whose they are, whatever the executable is called.
+        platform::ui::x11::setWindowClass({"qv-edit", "QV-Edit"});
         display = qvedit::openDisplay(options->display);
         if (!display.error.empty()) {
             std::fprintf(stderr, "QV-Edit: %s\n", display.error.c_str());

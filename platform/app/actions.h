@@ -17,6 +17,10 @@ namespace platform::app {
 
 struct MenuItem;
 
+// The action the application itself answers: quit. Its menu item's key equivalent works from
+// every window of the program, a sheet's included.
+inline constexpr std::string_view kTerminateAction = "terminate:";
+
 // Who sent an action.
 struct ActionSender {
     enum class Kind { menuItem, control, program };

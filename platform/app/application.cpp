@@ -10,10 +10,6 @@
 
 namespace platform::app {
 
-namespace {
-constexpr std::string_view kTerminateAction = "terminate:";
-}  // namespace
-
 Application& Application::shared() {
     static Application* app = new Application;  // lives as long as the process
     return *app;

@@ -75,11 +75,15 @@ bool MenuBar::performItem(std::string_view menuTitle, std::string_view itemTitle
     return false;
 }
 
-bool MenuBar::performKeyEquivalent(std::string_view key) {
+bool MenuBar::performKeyEquivalent(std::string_view key, std::string_view onlyAction) {
     if (key.empty()) return false;
     for (std::size_t m = 0; m < mMenus.size(); ++m)
-        for (std::size_t i = 0; i < mMenus[m].items.size(); ++i)
-            if (mMenus[m].items[i].keyEquivalent == key) return performItem(m, i);
+        for (std::size_t i = 0; i < mMenus[m].items.size(); ++i) {
+            const MenuItem& item = mMenus[m].items[i];
+            if (item.keyEquivalent != key) continue;
+            if (!onlyAction.empty() && item.action != onlyAction) return false;
+            return performItem(m, i);
+        }
     return false;
 }
 
@@ -101,10 +105,14 @@ bool performKeyEquivalent(MenuBar& bar, const ui::Event& keyEvent) {
     if (!symbol || symbol->empty() || !(m & ui::controlKey) || (m & (ui::optionKey | ui::cmdKey)))
         return false;
     const ui::Window* w = keyEvent.window();
-    if (!w || (w->windowClass() != ui::WindowClass::document &&
-               w->windowClass() != ui::WindowClass::drawer))
-        return false;
-    return bar.performKeyEquivalent(*symbol);
+    if (!w) return false;
+    if (w->windowClass() == ui::WindowClass::document ||
+        w->windowClass() == ui::WindowClass::drawer)
+        return bar.performKeyEquivalent(*symbol);
+    // A sheet keeps its keys, but the program still quits from it, as its Quit item does.
+    if (w->windowClass() == ui::WindowClass::sheet)
+        return bar.performKeyEquivalent(*symbol, kTerminateAction);
+    return false;
 }
 
 // ---- MenuBarView
@@ -143,32 +151,47 @@ ui::ControlPartCode MenuBarView::hitTest(ui::Point local) const {
 
 bool MenuBarView::trackMouseDown(ui::MouseTracking& t, ui::ControlPartCode& part) {
     part = ui::kControlNoPart;
-    const std::size_t index = titleAt(t.where);
-    if (index >= mBar->menus().size()) return false;
-
-    // The toolkit's menu, with each item's state as validated now.
-    mBar->update();
-    const AppMenu& source = mBar->menus()[index];
-    ui::Menu popup;
-    for (const MenuItem& item : source.items) {
-        const ui::MenuItemIndex at = popup.appendItem(
-            item.separator ? std::string() : item.title,
-            item.separator ? ui::kMenuItemAttrSeparator : ui::MenuItemAttributes{0});
-        if (!item.enabled) popup.disableItem(at);
-        if (!item.separator) popup.setItemKeyEquivalent(at, keyEquivalentLabel(item.keyEquivalent));
-    }
-    mOpenMenu = static_cast<int>(index);
-    redraw();
-    const ui::Rect title = titleRect(index);
-    ui::Point below = convertToWindow({title.left(), title.bottom()});
-    if (ui::Window* w = window()) below = below + w->bounds().origin;
+    std::size_t index = titleAt(t.where);
     auto alive = lifetimeToken();
-    const ui::MenuItemIndex chosen =
-        ui::popUpMenuSelect(popup, below, 0, ui::PopupOrigin{window(), title.width()});
-    if (alive.expired()) return false;  // its window went while the menu was open
-    mOpenMenu = -1;
-    invalidate();
-    if (chosen > 0) mBar->performItem(index, static_cast<std::size_t>(chosen - 1));
+    // One menu after another while the person moves along the bar (the pointer onto another
+    // title, Left or Right), until one is chosen from or closed.
+    while (index < mBar->menus().size()) {
+        // The toolkit's menu, with each item's state as validated now.
+        mBar->update();
+        const AppMenu& source = mBar->menus()[index];
+        ui::Menu popup;
+        for (const MenuItem& item : source.items) {
+            const ui::MenuItemIndex at = popup.appendItem(
+                item.separator ? std::string() : item.title,
+                item.separator ? ui::kMenuItemAttrSeparator : ui::MenuItemAttributes{0});
+            if (!item.enabled) popup.disableItem(at);
+            if (!item.separator)
+                popup.setItemKeyEquivalent(at, keyEquivalentLabel(item.keyEquivalent));
+        }
+        mOpenMenu = static_cast<int>(index);
+        redraw();
+        const ui::Point origin = window() ? window()->bounds().origin : ui::Point{0, 0};
+        ui::PopupOrigin from;
+        from.window = window();
+        from.minWidth = titleRect(index).width();
+        for (const ui::Rect& r : titleRects())
+            from.barTitles.push_back(r.offset(convertToWindow({0, 0}).x + origin.x,
+                                              convertToWindow({0, 0}).y + origin.y));
+        from.barIndex = index;
+        int next = -1;
+        from.switchTo = &next;
+        const ui::Rect title = from.barTitles[index];
+        const ui::MenuItemIndex chosen =
+            ui::popUpMenuSelect(popup, {title.left(), title.bottom()}, 0, from);
+        if (alive.expired()) return false;  // its window went while the menu was open
+        mOpenMenu = -1;
+        invalidate();
+        if (chosen > 0) {
+            mBar->performItem(index, static_cast<std::size_t>(chosen - 1));
+            return false;
+        }
+        index = next >= 0 ? static_cast<std::size_t>(next) : mBar->menus().size();
+    }
     return false;
 }
 

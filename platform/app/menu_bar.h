@@ -43,8 +43,9 @@ public:
     // index out of range does nothing. Answers whether the action was sent.
     bool performItem(std::size_t menuIndex, std::size_t itemIndex);
     bool performItem(std::string_view menuTitle, std::string_view itemTitle);
-    // The item whose key equivalent is `key` (with the control key held), chosen as above.
-    bool performKeyEquivalent(std::string_view key);
+    // The item whose key equivalent is `key` (with the control key held), chosen as above; with
+    // `onlyAction`, only when that item sends that action.
+    bool performKeyEquivalent(std::string_view key, std::string_view onlyAction = {});
 
 private:
     bool validate(MenuItem& item) const;
@@ -56,7 +57,8 @@ std::string keyEquivalentLabel(std::string_view key);
 
 // Chooses the item a key-down event names: Control held (Shift may be, nothing else) with the
 // key's symbol, typed in a document window or its drawer. Sheets, dialogs, alerts and menus keep
-// their keys (a person answers them first). Answers whether an action was sent.
+// their keys (a person answers them first), except that a sheet lets the Quit item's key through.
+// Answers whether an action was sent.
 bool performKeyEquivalent(MenuBar& bar, const platform::ui::Event& keyEvent);
 
 // The bar drawn across the top of a window.

@@ -117,7 +117,7 @@ Status FileDialog::run() {
         mSheet =
             std::make_unique<Window>(WindowClass::sheet, kWindowNoAttributes, Rect{{0, 0}, size});
         mSheet->setName(mOptions.kind == FileDialogKind::getFile ? "open-dialog" : "save-dialog");
-        mSheet->setTitle(mOptions.message);
+        mSheet->setTitle(FilePanel::title(mOptions));
     }
     mRunning = true;
     mSelf = shared_from_this();
@@ -135,6 +135,7 @@ Status FileDialog::run() {
                                                     Rect{{200, 120}, FilePanel::kSize});
             mPanelWindow->setName(mOptions.kind == FileDialogKind::getFile ? "open-dialog"
                                                                            : "save-dialog");
+            mPanelWindow->setTitle(FilePanel::title(mOptions));
             w = mPanelWindow.get();
         }
         // The answer is taken on the loop, after the panel's own event handling has ended.
@@ -145,6 +146,7 @@ Status FileDialog::run() {
         });
         if (sheet) {
             mSheet->showSheet(*mOptions.parent);
+            mPanel->takeKeyboard();
             return noErr;
         }
         auto keep = mSelf;

@@ -65,6 +65,17 @@ bool acceptsInput(const Window& window) {
     return window.isVisible() && window.attachedSheet() == nullptr;
 }
 
+// Whether the window shows a control with this command, enabled or not (a Cancel that cannot be
+// pressed now still says there is something to cancel).
+bool showsButton(Window& window, CommandID command) {
+    bool found = false;
+    window.rootView().forEach([&](View& v) {
+        found = v.commandID() == command && v.isVisibleInWindow();
+        return !found;
+    });
+    return found;
+}
+
 Tracking* liveTracking(const Window& window) {
     auto it = gTracking.find(&window);
     if (it == gTracking.end()) return nullptr;
@@ -136,7 +147,10 @@ void forgetWindowInput(const Window& window) {
 
 PopupOrigin detail::pressedControlOrigin() {
     if (!gPressed.view || gPressed.alive.expired()) return {};
-    return {gPressed.view->window(), gPressed.view->frame().width()};
+    PopupOrigin origin;
+    origin.window = gPressed.view->window();
+    origin.minWidth = gPressed.view->frame().width();
+    return origin;
 }
 
 MenuItemIndex popUpMenuSelect(Menu& menu, Point globalTopLeft, MenuItemIndex currentItem) {
@@ -236,13 +250,18 @@ bool keyDown(Window& window, const KeyInput& key) {
         window.advanceKeyboardFocus((key.modifiers & shiftKey) != 0);
         return true;
     }
-    // A key nobody took: Return presses the window's OK button, Escape its Cancel button.
-    if (key.code == kKeyReturn || key.code == kKeyEscape)
-        if (View* button =
-                window.findButton(key.code == kKeyReturn ? kHICommandOK : kHICommandCancel)) {
+    // A key nobody took: Return presses the window's OK button, Escape its Cancel button, or,
+    // in a sheet that shows no Cancel button (a report with only OK), its OK button.
+    if (key.code == kKeyReturn || key.code == kKeyEscape) {
+        View* button = window.findButton(key.code == kKeyReturn ? kHICommandOK : kHICommandCancel);
+        if (!button && key.code == kKeyEscape && window.windowClass() == WindowClass::sheet &&
+            !showsButton(window, kHICommandCancel))
+            button = window.findButton(kHICommandOK);
+        if (button) {
             deliverHit(*button, kControlButtonPart, key.modifiers);
             return true;
         }
+    }
     return false;
 }
 

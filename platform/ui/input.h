@@ -6,12 +6,14 @@
 // button its hilite and state, a popup opens its menu), and on release sends the control-hit and
 // command events. Keys go to the window's focused view (its handlers, the window's and the
 // application's, then the view itself); a Return or Escape nobody took presses the window's OK or
-// Cancel button, as in a dialog. Popup menus are answered by the popup-menu responder, which a
-// backend replaces with a real menu and a test with its choice.
+// Cancel button, as in a dialog (Escape in a sheet with only OK presses OK). Popup menus are
+// answered by the popup-menu responder, which a backend replaces with a real menu and a test with
+// its choice.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "platform/ui/menu.h"
@@ -52,6 +54,12 @@ public:
     // Where the window's content starts on the screen: its bounds' origin, except for a window
     // inside another program's window, whose bounds are its place in that window.
     virtual Point screenOrigin(const Window& window) const;
+    // The display's clipboard (clipboard.h): false when the display has none (the process keeps
+    // the text itself). A request's answer may come later, on the main loop.
+    virtual bool setClipboardText(const std::string& /*text*/) { return false; }
+    virtual bool requestClipboardText(const std::function<void(std::string)>& /*done*/) {
+        return false;
+    }
 };
 void setDisplayBackend(DisplayBackend* backend);
 DisplayBackend* displayBackend();

@@ -111,6 +111,12 @@ private:
 struct PopupOrigin {
     const Window* window = nullptr;
     double minWidth = 0;
+    // A menu of a menu bar: the screen rectangles of the bar's titles and which is this menu's.
+    // On a display, the pointer moving onto another title, or Left and Right, closes the menu
+    // without a choice and sets `*switchTo` to the menu to open instead (else it stays -1).
+    std::vector<Rect> barTitles;
+    std::size_t barIndex = 0;
+    int* switchTo = nullptr;
 };
 
 // Pops the menu up with `currentItem` marked, at `globalTopLeft`; answers the chosen item or 0 when

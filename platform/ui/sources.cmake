@@ -13,6 +13,9 @@ list(APPEND QV_PLATFORM_SOURCES
     ui/view.cpp
     ui/buttons.cpp
     ui/value_controls.cpp
+    ui/edit_text.cpp
+    ui/text_editing.cpp
+    ui/clipboard.cpp
     ui/class_registry.cpp
     ui/window.cpp
     ui/input.cpp

@@ -5,8 +5,10 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/ui/menu.h"
+#include "platform/ui/text_editing.h"
 #include "platform/ui/view.h"
 
 namespace platform::ui {
@@ -132,18 +134,35 @@ private:
     std::string mText;
 };
 
-// One line of editable text; takes keys while focused. `maxLength` caps the bytes (0: no cap).
+// One line of editable text, edited as a person edits text on Linux while it has the keyboard: a
+// caret moved by Left, Right (a word at a time with Control), Home and End; a selection made with
+// Shift and those keys, by clicking, dragging or double-clicking a word, or with Control+A; typing
+// replaces the selection; Backspace deletes backwards, Delete forwards; Control+C, X and V copy,
+// cut and paste through the clipboard (clipboard.h). Text wider than the field scrolls to keep the
+// caret in view. `maxLength` caps the bytes and `maxCharacters` the characters (0: no cap): what
+// does not fit is not taken.
 class EditText : public View {
 public:
     EditText() : View(kControlKindEditText) {}
-    const std::string& text() const { return mText; }
+    const std::string& text() const { return mEdit.text(); }
     void setText(std::string text);
-    void setMaxLength(std::size_t bytes) { mMaxLength = bytes; }
+    void setMaxLength(std::size_t bytes);
+    void setMaxCharacters(std::size_t characters);
+    const TextEditState& editState() const { return mEdit; }
+    void selectAll();
+    // Selects from `anchor` to `caret` (byte offsets; a caret alone when they are equal).
+    void select(std::size_t anchor, std::size_t caret);
+    // The caret position nearest to a point of the view.
+    std::size_t positionAt(Point local) const;
+
     std::uint32_t behaviors() const override { return kControlSupportsFocus; }
     bool acceptsFocus() const override { return isActiveAndEnabled() && isVisibleInWindow(); }
     ControlPartCode hitTest(Point local) const override;
     bool trackMouseDown(MouseTracking& t, ControlPartCode& part) override;
+    void trackMouseDragged(MouseTracking& t) override;
+    ControlPartCode trackMouseUp(MouseTracking& t) override;
     bool handleKey(const KeyInput& key) override;
+    void focusEnteredByKeyboard() override { selectAll(); }
     void draw(GraphicsContext& g) override;
 
 protected:
@@ -151,8 +170,23 @@ protected:
     Status getControlData(ControlDataTag tag, ControlData& out) const override;
 
 private:
-    std::string mText;
-    std::size_t mMaxLength = 0;
+    // What a drag extends: characters, words (from a double click) or nothing (a triple click
+    // selected all).
+    enum class DragUnit { character, word, all };
+    // The area the text is drawn in, and where the text starts in it (scrolled, justified).
+    Rect textArea() const;
+    double textLeft() const;
+    double widthOf(std::size_t bytes) const;
+    // Scrolls so the caret is in view, and draws again.
+    void changed();
+    void extendDragTo(Point local);
+    bool handleControlKey(const std::string& key);
+    void paste();
+
+    TextEditState mEdit;
+    double mScroll = 0;
+    DragUnit mDragUnit = DragUnit::character;
+    std::pair<std::size_t, std::size_t> mDragWord{0, 0};
 };
 
 // A linear slider: the value follows the mouse along its long side.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/ui/class_registry.h"
+#include "platform/ui/clipboard.h"
 #include "platform/ui/control_data.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/events.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/render.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/standard_controls.h"
+#include "platform/ui/text_editing.h"
 #include "platform/ui/timer.h"
 #include "platform/ui/types.h"
 #include "platform/ui/view.h"

@@ -1,4 +1,4 @@
-// Text, value and container kinds: static and edit text, slider, knob, picture, progress bar and
+// Text, value and container kinds: static text, slider, knob, picture, progress bar and
 // the multi-pane container.
 #include <algorithm>
 #include <cmath>
@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/ui/standard_controls.h"
+#include "platform/ui/text_data.h"
 #include "platform/ui/window.h"
 
 namespace platform::ui {
@@ -29,29 +30,6 @@ std::int32_t clampToRange(const View& v, double x) {
     return static_cast<std::int32_t>(std::lround(x));
 }
 
-// Static and edit text share their two tags: 'cfst' carries a std::string, 'text' Bytes.
-static_assert(kControlEditTextCFStringTag == kControlStaticTextCFStringTag &&
-              kControlEditTextTextTag == kControlStaticTextTextTag);
-
-bool isTextTag(ControlDataTag tag) {
-    return tag == kControlStaticTextCFStringTag || tag == kControlStaticTextTextTag;
-}
-
-// The text of 'cfst' or 'text' data; nullopt when the value is not of the tag's type.
-std::optional<std::string> textFromData(ControlDataTag tag, const ControlData& data) {
-    if (tag == kControlStaticTextCFStringTag) {
-        if (const auto* s = data.get<std::string>()) return *s;
-    } else if (const auto* b = data.get<Bytes>()) {
-        return std::string(b->begin(), b->end());
-    }
-    return std::nullopt;
-}
-
-ControlData textAsData(ControlDataTag tag, const std::string& text) {
-    if (tag == kControlStaticTextCFStringTag) return text;
-    return Bytes(text.begin(), text.end());
-}
-
 // One wheel notch: a hundredth of the range, at least one step; one step with the option key.
 bool stepByWheel(View& v, int delta, Modifiers modifiers) {
     const double range = double(v.maximum()) - double(v.minimum());
@@ -59,15 +37,6 @@ bool stepByWheel(View& v, int delta, Modifiers modifiers) {
     const double step = (modifiers & optionKey) ? 1.0 : std::max(1.0, std::round(range / 100));
     v.setValue(clampToRange(v, v.value() + delta * step));
     return true;
-}
-
-// Drops the last UTF-8 character of `s`.
-void popCharacter(std::string& s) {
-    while (!s.empty()) {
-        const auto c = static_cast<unsigned char>(s.back());
-        s.pop_back();
-        if ((c & 0xC0) != 0x80) break;
-    }
 }
 
 }  // namespace
@@ -88,94 +57,16 @@ void StaticText::draw(GraphicsContext& g) {
 }
 
 Status StaticText::setControlData(ControlDataTag tag, const ControlData& data) {
-    if (!isTextTag(tag)) return View::setControlData(tag, data);
-    auto text = textFromData(tag, data);
+    if (!text_data::isTextTag(tag)) return View::setControlData(tag, data);
+    auto text = text_data::fromData(tag, data);
     if (!text) return errDataSizeMismatch;
     setText(std::move(*text));
     return noErr;
 }
 
 Status StaticText::getControlData(ControlDataTag tag, ControlData& out) const {
-    if (!isTextTag(tag)) return View::getControlData(tag, out);
-    out = textAsData(tag, mText);
-    return noErr;
-}
-
-// ---- EditText
-
-void EditText::setText(std::string text) {
-    text = sanitizeUtf8(text);
-    if (mMaxLength && text.size() > mMaxLength) {
-        // Cut at a character boundary, never inside one.
-        std::size_t cut = mMaxLength;
-        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-            --cut;
-        text.resize(cut);
-    }
-    mText = std::move(text);
-    invalidate();
-}
-
-ControlPartCode EditText::hitTest(Point local) const {
-    return bounds().contains(local) ? kControlEditTextPart : kControlNoPart;
-}
-
-bool EditText::trackMouseDown(MouseTracking&, ControlPartCode& part) {
-    part = kControlEditTextPart;
-    return false;
-}
-
-bool EditText::handleKey(const KeyInput& key) {
-    if (key.code == kKeyBackspace || key.code == kKeyDelete) {
-        if (mText.empty()) return true;
-        popCharacter(mText);
-        invalidate();
-        return true;
-    }
-    if (key.text.empty() || key.text == "\t" || key.text == "\r" || key.text == "\n") return false;
-    if (static_cast<unsigned char>(key.text[0]) < 0x20) return false;
-    // Measured after repair: a bad byte grows into a three-byte replacement character.
-    const std::string typed = sanitizeUtf8(key.text);
-    if (mMaxLength && mText.size() + typed.size() > mMaxLength) return true;  // full
-    mText += typed;
-    invalidate();
-    return true;
-}
-
-void EditText::draw(GraphicsContext& g) {
-    const Rect b = bounds();
-    g.setFillColor({1, 1, 1, 1});
-    g.fillRect(b);
-    const Window* w = window();
-    const bool focused = w && w->keyboardFocus() == this;
-    g.setStrokeColor(focused ? kAccent : kEdge);
-    g.setLineWidth(focused ? 2 : 1);
-    g.strokeRect(b);
-    g.setFillColor(effectiveTextColor(*this, kText));
-    TextOptions o;
-    o.justification = effectiveJustification(*this, TextJustification::left);
-    o.centerVertically = true;
-    const Font font = effectiveFont(*this, kThemeSmallSystemFont);
-    g.drawText(mText, font, b.inset(4, 1), o);
-    if (focused) {
-        const double x = std::min(b.right() - 3, 4 + g.measureText(mText, font).width + 1);
-        g.setStrokeColor(kText);
-        g.setLineWidth(1);
-        g.strokeLine({x, 3}, {x, b.height() - 3});
-    }
-}
-
-Status EditText::setControlData(ControlDataTag tag, const ControlData& data) {
-    if (!isTextTag(tag)) return View::setControlData(tag, data);
-    auto text = textFromData(tag, data);
-    if (!text) return errDataSizeMismatch;
-    setText(std::move(*text));
-    return noErr;
-}
-
-Status EditText::getControlData(ControlDataTag tag, ControlData& out) const {
-    if (!isTextTag(tag)) return View::getControlData(tag, out);
-    out = textAsData(tag, mText);
+    if (!text_data::isTextTag(tag)) return View::getControlData(tag, out);
+    out = text_data::asData(tag, mText);
     return noErr;
 }
 

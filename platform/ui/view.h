@@ -59,6 +59,8 @@ struct KeyInput {
     // keys; a headless caller may leave it empty and give the text.
     std::string symbol;
 };
+inline constexpr std::uint32_t kKeyHome = 0x01;
+inline constexpr std::uint32_t kKeyEnd = 0x04;
 inline constexpr std::uint32_t kKeyBackspace = 0x08;
 inline constexpr std::uint32_t kKeyTab = 0x09;
 inline constexpr std::uint32_t kKeyReturn = 0x0D;
@@ -203,6 +205,9 @@ public:
     virtual void controlHit(ControlPartCode, Modifiers) {}
     // A key for the focused view; true when used.
     virtual bool handleKey(const KeyInput&) { return false; }
+    // The view took the keyboard from the keyboard (Tab) or as its window opened, not from a click:
+    // a text field selects its text.
+    virtual void focusEnteredByKeyboard() {}
     // Wheel notches over the view (positive: up); true when used.
     virtual bool handleWheel(int /*delta*/, Modifiers) { return false; }
 

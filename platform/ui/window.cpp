@@ -196,7 +196,19 @@ Status Window::showSheet(Window& parent) {
     show();
     bringToFront();
     activate();
+    takeKeyboardOnOpening();
     return noErr;
+}
+
+void Window::takeKeyboardOnOpening() {
+    // The view that had it keeps it (a sheet shown again); else the first that takes it.
+    if (mFocus && mFocus->acceptsFocus() && mFocus->isVisibleInWindow() &&
+        mFocus->isActiveAndEnabled()) {
+        mFocus->focusEnteredByKeyboard();
+        return;
+    }
+    setKeyboardFocus(nullptr);
+    advanceKeyboardFocus();
 }
 
 Status Window::hideSheet() {
@@ -328,6 +340,7 @@ void Window::advanceKeyboardFocus(bool backwards) {
         index = candidates.size() - 1;
     }
     setKeyboardFocus(candidates[index]);
+    candidates[index]->focusEnteredByKeyboard();
 }
 
 View* Window::findButton(CommandID command) {

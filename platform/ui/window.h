@@ -112,7 +112,7 @@ public:
     // Shows this window as a sheet of `parent`; noErr when already shown there. A parent shows
     // one sheet at a time (errWindowHasSheet). A sheet goes with its parent: when the parent is
     // closed or destroyed, the sheet gets kEventWindowClosed (its owner cancels it; a file
-    // dialog does so itself) and is hidden.
+    // dialog does so itself) and is hidden. The sheet takes the keyboard as it opens.
     Status showSheet(Window& parent);
     Status hideSheet();
     // Closes the sheet shown on this window as described above; nothing without one.
@@ -145,8 +145,13 @@ public:
     View* keyboardFocus() const { return mFocus; }
     // A view of this window that accepts focus, or nullptr to clear. paramErr otherwise.
     Status setKeyboardFocus(View* view);
-    // Moves the focus to the next (or previous) view that accepts it.
+    // Moves the focus to the next (or previous) view that accepts it (a text field selects its
+    // text).
     void advanceKeyboardFocus(bool backwards = false);
+    // What a window does as it opens (a sheet shown): its first view that accepts the keyboard
+    // takes it, or the one that had it before keeps it, and a text field selects its text, so a
+    // person can type at once (a name over the one proposed).
+    void takeKeyboardOnOpening();
 
     // The first control with that command that a person can press now (shown in the window,
     // active and enabled), or nullptr: the OK and Cancel buttons of a dialog.

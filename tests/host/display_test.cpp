@@ -25,6 +25,7 @@
 #include "platform/ui/panels/menu_panel.h"
 #include "platform/ui/render.h"
 #include "tests/host/host_fixture.h"
+#include "tests/platform/ui/x11/openbox_session.h"
 #include "tests/platform/ui/x11/robot.h"
 #include "tests/platform/ui/x11/window_manager.h"
 #include "tests/platform/ui/x11/xvfb_server.h"
@@ -267,6 +268,28 @@ TEST_F(OnDisplay, ClosingTheMainWindowQuitsAsTheMenuDoes) {
     EXPECT_FALSE(mQuit->displayLost());
 }
 
+// The person chooses Store Preset and types a name at once, without a click: the sheet's name
+// field has the keyboard, and takes no more of a long name than the unit keeps.
+TEST_F(OnDisplay, TheStoreSheetTakesTheNameTypedAtOnceAndNoMoreThanTheUnitKeeps) {
+    ui::Window* editor = mController->currentEditor()->window();
+    ASSERT_TRUE(
+        withMenu(kPresetMenu, [&](const Robot::Appeared& menu) { chooseThenEscape(menu, 0); }));
+    ASSERT_GE(tickUntil([&] { return editor->attachedSheet() != nullptr; }, 20), 0);
+    ui::Window* sheet = editor->attachedSheet();
+    mDisplay->sync();
+    mRobot->type("Cathedral Hall With A Long Tail");
+    auto& name = dynamic_cast<ui::EditText&>(*sheet->findByID({platform::fourCharCode("edtx"), 1}));
+    ASSERT_TRUE(serveUntil([&] { return name.text() == "Cathedral Hall W"; })) << name.text();
+    constexpr std::uint32_t kXkReturn = 0xff0d;
+    mRobot->key(kXkReturn);
+    const int slot = 0;  // the popup's first user preset
+    EXPECT_GE(tickUntil([&] {
+                  const auto stored = mPelko->preset(kBankUser, slot);
+                  return stored && stored->name == "Cathedral Hall W";
+              }),
+              0);
+}
+
 // Two Pelko units: a toolbar item each.
 class TwoUnitsOnDisplay : public OnDisplay {
 protected:
@@ -368,6 +391,81 @@ TEST_F(OnDisplay, WhileASheetIsOpenTheCommandsThatOpenAnotherAreDisabled) {
     }));
     for (const auto& [menu, item] : kEditorCommandItems)
         EXPECT_TRUE(menuItem(menu, item)->enabled) << item;
+}
+
+// Two Pelko units under a window manager (openbox on a display of the test's own), as a person's
+// desktop has them.
+class UnderAWindowManager : public OnDisplay {
+protected:
+    XvfbServer& serverForTest() override {
+        std::string error;
+        EXPECT_TRUE(mOwnServer.start(&error, kScreenWidth, kScreenHeight)) << error;
+        EXPECT_TRUE(mOpenbox.start(mOwnServer.display(), &error)) << error;
+        return mOwnServer;
+    }
+    void addMoreUnits() override { addPelko(); }
+    void TearDown() override {
+        OnDisplay::TearDown();
+        mOpenbox.stop();
+    }
+    // Serves the display until the window is framed and shows its content at `at` on the screen.
+    bool shownAt(const ui::Window& w, ui::Point at) {
+        return serveUntil([&] {
+            const std::uint32_t id = mDisplay->nativeId(w);
+            const auto place = id ? mWindowManager->geometry(id) : std::nullopt;
+            return place && mWindowManager->frameTop(id) > 0 && place->x == at.x &&
+                   place->y == at.y && w.bounds().origin == at;
+        });
+    }
+    // The toolbar item of the unit whose editor is not open.
+    std::string otherItem() const {
+        const std::string chosen = mController->mainToolbar()->selectedItemIdentifier();
+        for (const auto& item : mController->mainToolbar()->items()) {
+            const std::string& id = item->itemIdentifier();
+            if (id != chosen && id != app::kToolbarSeparatorItemIdentifier &&
+                id != app::kToolbarSpaceItemIdentifier &&
+                id != app::kToolbarFlexibleSpaceItemIdentifier)
+                return id;
+        }
+        return {};
+    }
+
+    XvfbServer mOwnServer;
+    x11_test::OpenboxSession mOpenbox;
+};
+
+TEST_F(UnderAWindowManager, TheEditorWindowKeepsThePlaceThePersonGaveItAndTheMainWindowStays) {
+    ui::Window* editor = mController->currentEditor()->window();
+    ui::Window* main = mController->mainWindow();
+    const ui::Point editorAt = editor->bounds().origin, mainAt = main->bounds().origin;
+    ASSERT_TRUE(shownAt(*editor, editorAt));
+    ASSERT_TRUE(shownAt(*main, mainAt));
+
+    // The person drags the editor by its title bar.
+    const auto place = mWindowManager->geometry(mDisplay->nativeId(*editor));
+    ASSERT_TRUE(place);
+    const int grabX = place->x + 40,
+              grabY = place->y - mWindowManager->frameTop(mDisplay->nativeId(*editor)) / 2;
+    mRobot->dragAtAHandsPace(grabX, grabY, grabX + 60, grabY + 40, 6);
+    const ui::Point moved = editorAt + ui::Point{60, 40};
+    ASSERT_TRUE(shownAt(*editor, moved));
+
+    // Each toolbar click opens the other unit's editor where the person put the last one; the
+    // main window, lined up with it again, is where the program puts it, its left edge kept.
+    for (int click = 1; click <= 3; ++click) {
+        SCOPED_TRACE(click);
+        const std::string other = otherItem();
+        ASSERT_FALSE(other.empty());
+        ASSERT_TRUE(mController->mainToolbar()->clickItem(other));
+        ASSERT_GE(tickUntil([&] {
+                      return mController->currentEditor() &&
+                             mController->mainToolbar()->selectedItemIdentifier() == other;
+                  }),
+                  0);
+        ui::Window* opened = mController->currentEditor()->window();
+        EXPECT_TRUE(shownAt(*opened, moved));
+        EXPECT_TRUE(shownAt(*main, {mainAt.x, main->bounds().top()}));
+    }
 }
 
 // SIGTERM (the session's end) and SIGINT (Control-C in the terminal) end the program as its Quit

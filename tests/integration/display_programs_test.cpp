@@ -78,6 +78,8 @@ TEST(ProgramsOnADisplay, QvEditShowsItsWindowsUntilTheMainWindowIsClosed) {
     ASSERT_TRUE(qvEdit.started());
     const auto main = wm.waitFor("QV-Edit", kStartLimit);
     ASSERT_TRUE(main) << qvEdit.output();
+    EXPECT_EQ(wm.windowClass(main->id),
+              (std::pair<std::string, std::string>{"qv-edit", "QV-Edit"}));
     // The editor opens on the simulated unit once the splash has gone.
     const auto editor = wm.waitFor("QV-Edit Editor", kStartLimit);
     ASSERT_TRUE(editor) << qvEdit.output();
@@ -152,6 +154,8 @@ TEST(ProgramsOnADisplay, QvAuhostShowsTheViewUntilItsWindowIsClosed) {
     ASSERT_TRUE(auhost.started());
     const auto window = wm.waitFor("qv-auhost", kStartLimit);
     ASSERT_TRUE(window) << auhost.output();
+    EXPECT_EQ(wm.windowClass(window->id),
+              (std::pair<std::string, std::string>{"qv-auhost", "Qv-auhost"}));
     EXPECT_GT(window->width, 0);
 
     wm.requestClose(window->id);
@@ -170,6 +174,8 @@ TEST(ProgramsOnADisplay, QvVsthostShowsTheEditorUntilItsWindowIsClosed) {
     ASSERT_TRUE(vsthost.started());
     const auto window = wm.waitFor("Norvane Pelko - qv-vsthost", kStartLimit);
     ASSERT_TRUE(window) << vsthost.output();
+    EXPECT_EQ(wm.windowClass(window->id),
+              (std::pair<std::string, std::string>{"qv-vsthost", "Qv-vsthost"}));
     EXPECT_GT(window->width, 0);
 
     wm.requestClose(window->id);

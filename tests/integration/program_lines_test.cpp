@@ -141,4 +141,43 @@ TEST_F(AuhostSays, ACommandWordGoesOnceTheEditorIsReady) {
     });
 }
 
+TEST_F(AuhostSays, EveryDiagnosticLineWhenAskedTo) {
+    // A line the editor's start-up always traces, and which is no error.
+    const std::string diagnostic = "XDeviceMsgBase::Send_RequestPresetNames";
+    runRows({
+        {"--trace",
+         {"--simulate", "pelko", "--virtual-time", "--trace", "--show"},
+         0,
+         {diagnostic},
+         {}},
+        {"without it", {"--simulate", "pelko", "--virtual-time", "--show"}, 0, {}, {diagnostic}},
+    });
+}
+
+// --help: the usage on standard output, and a normal end, from every program.
+class ProgramsHelp : public AuhostSays {};
+
+TEST_F(ProgramsHelp, EachPrintsItsUsageOnStandardOutputAndEndsNormally) {
+    struct Help {
+        const char* program;
+        const char* usage;
+    };
+    const Help programs[] = {
+        {QV_EDIT_PROGRAM, "usage: QV-Edit"},
+        {QV_AUHOST_PROGRAM, "usage: qv-auhost"},
+        {QV_VSTHOST_PROGRAM, "usage: qv-vsthost"},
+        {QV_SIMUNIT_PROGRAM, "usage: qv-simunit"},
+    };
+    int n = 0;
+    for (const Help& h : programs) {
+        SCOPED_TRACE(h.program);
+        // Standard error goes nowhere: what is left was written to standard output.
+        Program program("/bin/sh", {"-c", std::string("\"") + h.program + "\" --help 2>/dev/null"},
+                        plainEnv(), scratch("help-" + std::to_string(++n) + ".txt"));
+        ASSERT_TRUE(program.started());
+        EXPECT_EQ(program.waitForExit(kEndLimit), 0) << program.output();
+        EXPECT_EQ(program.output().rfind(h.usage, 0), 0u) << program.output();
+    }
+}
+
 }  // namespace

@@ -407,7 +407,13 @@ int main(int argc, char** argv) {
         std::printf("%s", auhost::usageText());
         return 0;
     }
-    if (!options->trace) {
+    if (options->trace) {
+        // Every diagnostic line, on standard output beside the report.
+        platform::setTraceSink([](std::string_view line) {
+            std::fwrite(line.data(), 1, line.size(), stdout);
+            std::fflush(stdout);
+        });
+    } else {
         // Diagnostics stay out of the report; errors and the line saying which MIDI system is
         // used still show, on standard error.
         platform::setTraceSink([](std::string_view line) {
@@ -420,6 +426,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<platform::ui::x11::Display> display;
     if (options->view) {
         namespace x11 = platform::ui::x11;
+        x11::setWindowClass({"qv-auhost", "Qv-auhost"});
         x11::Display::Opened opened;
         {
             // The reason comes back with the result; said once below.

@@ -33,6 +33,9 @@ std::unique_ptr<HostWindow> HostWindow::open(const std::string& display, int wid
                       screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, w->mWindow, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
                         std::uint32_t(title.size()), title.data());
+    static const char kClass[] = "qv-vsthost\0Qv-vsthost";
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w->mWindow, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                        sizeof kClass, kClass);
     // The close button asks the host instead of the window manager ending its connection.
     w->mProtocols = w->atom("WM_PROTOCOLS");
     w->mDeleteWindow = w->atom("WM_DELETE_WINDOW");

@@ -131,6 +131,10 @@ int main(int argc, char** argv) {
         std::fputs(vsthost::usageText(), stderr);
         return 2;
     }
+    if (parsed->help) {
+        std::fputs(vsthost::usageText(), stdout);
+        return 0;
+    }
     const vsthost::Options& o = *parsed;
     std::unique_ptr<platform::runloop::ScopedManualClock> clock;
     if (o.virtualTime) clock = std::make_unique<platform::runloop::ScopedManualClock>();

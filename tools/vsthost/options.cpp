@@ -22,7 +22,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args) {
         const std::string& a = *option;
         std::string v;
         bool understood = true;
-        if (a == "--simulate") {
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--simulate") {
             understood = reader.value(&v);
             o.simulate.push_back(v);
         } else if (a == "--virtual-time") {
@@ -62,7 +64,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args) {
         }
         if (!understood) return std::nullopt;
     }
-    if (o.plugin.empty()) return std::nullopt;
+    if (o.plugin.empty() && !o.help) return std::nullopt;
     return o;
 }
 
@@ -85,7 +87,8 @@ const char* usageText() {
            "                      for that long, as a host embeds it\n"
            "  --trace             show the plug-in's trace lines\n"
            "  --libraries         the shared libraries loaded in this process at the end (which\n"
-           "                      platform library, which editor Audio Unit)\n";
+           "                      platform library, which editor Audio Unit)\n"
+           "  --help              this text\n";
 }
 
 }  // namespace vsthost

@@ -22,6 +22,7 @@ struct Options {
     std::optional<double> windowSeconds;
     bool trace = false;
     bool libraries = false;
+    bool help = false;  // --help: the usage, and nothing else
 };
 
 // Parses the arguments (without the program's name); nothing when they are not understood.

@@ -67,14 +67,11 @@ FilePanel::FilePanel(const FileDialogOptions& options, Window& window, Done done
     const bool saving = options.kind == FileDialogKind::putFile;
     View& root = window.rootView();
     double y = 14;
-    const std::string heading = !options.message.empty() ? options.message
-                                : saving                 ? "Save As"
-                                                         : "Open";
-    auto& title = label(root, heading, Rect::make(16, y, kSize.width - 32, 18));
+    auto& heading = label(root, title(options), Rect::make(16, y, kSize.width - 32, 18));
     ControlFontStyleRec bold;
     bold.flags = kControlUseFaceMask;
     bold.style = kStyleBold;
-    title.setData(kControlFontStyleTag, bold);
+    heading.setData(kControlFontStyleTag, bold);
     y += 28;
     if (saving) {
         label(root, "Save As:", Rect::make(16, y + 3, 70, 16));
@@ -152,7 +149,24 @@ FilePanel::FilePanel(const FileDialogOptions& options, Window& window, Done done
     });
 
     if (!openFolder(startFolder())) openFolder("/");
-    window.setKeyboardFocus(mName ? static_cast<View*>(mName) : mList);
+    takeKeyboard();
+}
+
+std::string FilePanel::title(const FileDialogOptions& options) {
+    if (!options.message.empty()) return options.message;
+    return options.kind == FileDialogKind::putFile ? "Save As" : "Open";
+}
+
+void FilePanel::takeKeyboard() {
+    if (!mName) {
+        mWindow.setKeyboardFocus(mList);
+        return;
+    }
+    mWindow.setKeyboardFocus(mName);
+    // The name before its extension is selected: typing renames the file and keeps its kind.
+    const std::string& name = mName->text();
+    const auto dot = name.rfind('.');
+    mName->select(0, dot == std::string::npos || dot == 0 ? name.size() : dot);
 }
 
 bool FilePanel::accepts(const fs::path& file) const {

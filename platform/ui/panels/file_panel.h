@@ -39,6 +39,11 @@ public:
     bool openFolder(const std::filesystem::path& folder);
     FileListView& list() { return *mList; }
     EditText* nameField() { return mName; }
+    // The name field takes the keyboard with the proposed name's stem selected (the list when
+    // opening): as the panel is made and again once its sheet is shown.
+    void takeKeyboard();
+    // The panel's heading and its window's title: the dialog's message, else "Save As" or "Open".
+    static std::string title(const FileDialogOptions& options);
 
     // What the buttons do.
     void confirm();

@@ -2,7 +2,10 @@
 
 #include <xcb/xcb.h>
 
+#include <errno.h>
+
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -34,6 +37,43 @@ struct FreeDeleter {
 };
 template <class T>
 using XcbReply = std::unique_ptr<T, FreeDeleter>;
+
+// Pastes wait this long for the clipboard's owner to answer.
+constexpr auto kPasteLimit = std::chrono::seconds(2);
+// The most pasted text taken, in bytes (a longer answer is cut at a character).
+constexpr std::uint32_t kPasteMaxBytes = 1u << 20;
+
+// Latin-1 (the STRING type) and UTF-8 each way; what Latin-1 lacks becomes '?'.
+std::string latin1ToUtf8(std::string_view text) {
+    std::string out;
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+std::string utf8ToLatin1(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        if (length == 2 && i + 1 < text.size()) {
+            const unsigned code =
+                ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
+            out.push_back(code <= 0xFF ? static_cast<char>(code) : '?');
+        } else {
+            out.push_back(length == 1 ? static_cast<char>(c) : '?');
+        }
+        i += length;
+    }
+    return out;
+}
 
 xcb_visualtype_t* findVisual(xcb_screen_t* screen) {
     for (auto depths = xcb_screen_allowed_depths_iterator(screen); depths.rem;
@@ -110,6 +150,12 @@ bool Display::connect(const std::string& requested, DisplayError* cause, std::st
         mConnection = nullptr;
         return false;
     }
+    // The clipboard's window: never shown, it owns what is copied and receives what is pasted.
+    mClipboardWindow = xcb_generate_id(c);
+    const std::uint32_t clipboardValues[] = {1, XCB_EVENT_MASK_PROPERTY_CHANGE};
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, mClipboardWindow, mScreen->root, -10, -10, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+                      XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, clipboardValues);
     mWatch = runloop::FdWatch(xcb_get_file_descriptor(c), {[this] { drainEvents(true); },
                                                            [this] {
                                                                // Painting can read events into the
@@ -321,6 +367,8 @@ void Display::connectionLost() {
                     mName.c_str());
     mWatch.reset();
     mPopup = nullptr;
+    mOwnsClipboard = false;
+    finishPaste({});
     for (auto& [w, nw] : mNatives)
         nw->destroyedOnServer();
     mNatives.clear();
@@ -367,6 +415,12 @@ void Display::handleButton(NativeWindow& nw, bool press, int button, Point at, s
     input::mouseDown(w, at, modifiers, count);
 }
 
+void Display::switchPopupTo(int index) {
+    if (!mPopup || mPopup->finished()) return;
+    mPopupSwitch = index;
+    mPopup->close();
+}
+
 void Display::dispatch(xcb_generic_event_t* event) {
     const std::uint8_t type = event->response_type & 0x7f;
     const bool synthetic = (event->response_type & 0x80) != 0;
@@ -388,6 +442,7 @@ void Display::dispatch(xcb_generic_event_t* event) {
         case XCB_BUTTON_RELEASE: {
             const auto* e = reinterpret_cast<xcb_button_press_event_t*>(event);
             const bool press = type == XCB_BUTTON_PRESS;
+            if (press) mLastInputTime = e->time;
             const Point at{double(e->event_x), double(e->event_y)};
             if (mPopup) {
                 if (e->detail == kButtonWheelUp || e->detail == kButtonWheelDown) {
@@ -408,6 +463,13 @@ void Display::dispatch(xcb_generic_event_t* event) {
             const Point at{double(e->event_x), double(e->event_y)};
             if (mPopup) {
                 mPopup->pointerMoved(at);
+                // Onto another title of the menu's bar: that menu opens instead.
+                const Point root{double(e->root_x), double(e->root_y)};
+                if (mPopupOrigin)
+                    for (std::size_t i = 0; i < mPopupOrigin->barTitles.size(); ++i)
+                        if (i != mPopupOrigin->barIndex &&
+                            mPopupOrigin->barTitles[i].contains(root))
+                            switchPopupTo(static_cast<int>(i));
                 break;
             }
             if (!(e->state & XCB_BUTTON_MASK_1)) break;
@@ -417,9 +479,17 @@ void Display::dispatch(xcb_generic_event_t* event) {
         }
         case XCB_KEY_PRESS: {
             const auto* e = reinterpret_cast<xcb_key_press_event_t*>(event);
+            mLastInputTime = e->time;
             const auto key = mKeyboard.translate(e->detail, e->state);
             if (!key) break;
             if (mPopup) {
+                const std::size_t titles = mPopupOrigin ? mPopupOrigin->barTitles.size() : 0;
+                if (titles > 1 && (key->code == kKeyLeft || key->code == kKeyRight)) {
+                    // The menu beside it on the bar, round at the ends.
+                    const std::size_t step = key->code == kKeyRight ? 1 : titles - 1;
+                    switchPopupTo(static_cast<int>((mPopupOrigin->barIndex + step) % titles));
+                    break;
+                }
                 mPopup->key(*key);
                 break;
             }
@@ -500,6 +570,21 @@ void Display::dispatch(xcb_generic_event_t* event) {
                 nw->window().close();
             break;
         }
+        case XCB_SELECTION_REQUEST:
+            answerSelectionRequest(*reinterpret_cast<xcb_selection_request_event_t*>(event));
+            break;
+        case XCB_SELECTION_NOTIFY: {
+            const auto* e = reinterpret_cast<xcb_selection_notify_event_t*>(event);
+            if (e->requestor == mClipboardWindow) clipboardArrived(*e);
+            break;
+        }
+        case XCB_SELECTION_CLEAR: {
+            // Another program copied: the clipboard is its now.
+            const auto* e = reinterpret_cast<xcb_selection_clear_event_t*>(event);
+            if (e->owner == mClipboardWindow && e->selection == atom("CLIPBOARD"))
+                mOwnsClipboard = false;
+            break;
+        }
         case XCB_FOCUS_IN: {
             const auto* e = reinterpret_cast<xcb_focus_in_event_t*>(event);
             if (NativeWindow* nw = nativeForId(e->event);
@@ -510,6 +595,112 @@ void Display::dispatch(xcb_generic_event_t* event) {
         default:
             break;
     }
+}
+
+// ---- the clipboard
+
+bool Display::setClipboardText(const std::string& text) {
+    if (!connected()) return false;
+    mClipboardText = text;
+    const std::uint32_t clipboard = atom("CLIPBOARD");
+    xcb_set_selection_owner(mConnection, mClipboardWindow, clipboard, mLastInputTime);
+    XcbReply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
+        mConnection, xcb_get_selection_owner(mConnection, clipboard), nullptr));
+    mOwnsClipboard = owner && owner->owner == mClipboardWindow;
+    if (!mOwnsClipboard) platform::trace("ERROR ui display: the clipboard could not be taken\n");
+    return true;
+}
+
+bool Display::requestClipboardText(const std::function<void(std::string)>& done) {
+    if (!connected()) return false;
+    if (mOwnsClipboard) {
+        done(mClipboardText);
+        return true;
+    }
+    mPastes.push_back(done);
+    // One request answers every paste that waits for it.
+    if (mPastes.size() == 1) askClipboardOwner(atom("UTF8_STRING"));
+    return true;
+}
+
+void Display::askClipboardOwner(std::uint32_t target) {
+    mPasteTarget = target;
+    const std::uint32_t property = atom("QV_PASTE");
+    xcb_delete_property(mConnection, mClipboardWindow, property);
+    xcb_convert_selection(mConnection, mClipboardWindow, atom("CLIPBOARD"), target, property,
+                          mLastInputTime);
+    xcb_flush(mConnection);
+    // An owner that never answers leaves the paste empty.
+    mPasteTimer =
+        runloop::Timer(kPasteLimit, runloop::Duration::zero(), [this] { finishPaste({}); });
+}
+
+void Display::clipboardArrived(const xcb_selection_notify_event_t& e) {
+    if (mPastes.empty() || e.selection != atom("CLIPBOARD")) return;
+    if (e.property == XCB_NONE) {
+        // No UTF-8 from this owner: Latin-1, else nothing.
+        if (mPasteTarget == atom("UTF8_STRING"))
+            askClipboardOwner(XCB_ATOM_STRING);
+        else
+            finishPaste({});
+        return;
+    }
+    XcbReply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(mConnection,
+                               xcb_get_property(mConnection, 1, mClipboardWindow, e.property,
+                                                XCB_GET_PROPERTY_TYPE_ANY, 0, kPasteMaxBytes / 4),
+                               nullptr));
+    std::string text;
+    // An answer in pieces (INCR) is more than a text field takes: it pastes nothing.
+    if (reply && reply->format == 8 && reply->type != atom("INCR")) {
+        const std::string_view value(
+            static_cast<const char*>(xcb_get_property_value(reply.get())),
+            static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
+        text = reply->type == XCB_ATOM_STRING ? latin1ToUtf8(value) : sanitizeUtf8(value);
+    }
+    finishPaste(text);
+}
+
+void Display::finishPaste(const std::string& text) {
+    mPasteTimer.reset();
+    auto waiting = std::move(mPastes);
+    mPastes.clear();
+    for (const auto& done : waiting)
+        done(text);
+}
+
+void Display::answerSelectionRequest(const xcb_selection_request_event_t& e) {
+    xcb_selection_notify_event_t answer{};
+    answer.response_type = XCB_SELECTION_NOTIFY;
+    answer.time = e.time;
+    answer.requestor = e.requestor;
+    answer.selection = e.selection;
+    answer.target = e.target;
+    answer.property = XCB_NONE;  // refused unless filled below
+    // An old client names no property: the target's name is used.
+    const xcb_atom_t property = e.property != XCB_NONE ? e.property : e.target;
+    const std::uint32_t utf8 = atom("UTF8_STRING"), text = atom("TEXT");
+    if (mOwnsClipboard && e.owner == mClipboardWindow && e.selection == atom("CLIPBOARD")) {
+        const std::uint32_t maxBytes = xcb_get_maximum_request_length(mConnection) * 4 - 64;
+        if (e.target == atom("TARGETS")) {
+            const std::uint32_t targets[] = {atom("TARGETS"), utf8, XCB_ATOM_STRING, text};
+            xcb_change_property(mConnection, XCB_PROP_MODE_REPLACE, e.requestor, property,
+                                XCB_ATOM_ATOM, 32, 4, targets);
+            answer.property = property;
+        } else if (e.target == utf8 || e.target == text || e.target == XCB_ATOM_STRING) {
+            const bool latin1 = e.target == XCB_ATOM_STRING;
+            const std::string data = latin1 ? utf8ToLatin1(mClipboardText) : mClipboardText;
+            if (data.size() <= maxBytes) {
+                xcb_change_property(mConnection, XCB_PROP_MODE_REPLACE, e.requestor, property,
+                                    latin1 ? std::uint32_t{XCB_ATOM_STRING} : utf8, 8,
+                                    static_cast<std::uint32_t>(data.size()), data.data());
+                answer.property = property;
+            }
+        }
+    }
+    xcb_send_event(mConnection, 0, e.requestor, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&answer));
+    xcb_flush(mConnection);
 }
 
 // ---- modal loops
@@ -539,23 +730,28 @@ MenuItemIndex Display::popUpMenu(const Menu& menu, Point globalTopLeft, MenuItem
     NativeWindow& nw = ensureNative(w);
     const std::uint16_t pointerEvents =
         XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION;
-    XcbReply<xcb_grab_pointer_reply_t> pointer(xcb_grab_pointer_reply(
-        mConnection,
+    // Both grabs go with the window's showing, before any answer is awaited: a key pressed as
+    // soon as the menu is seen is the menu's.
+    const auto pointerGrab =
         xcb_grab_pointer(mConnection, 0, nw.id(), pointerEvents, XCB_GRAB_MODE_ASYNC,
-                         XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
-        nullptr));
+                         XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME);
+    const auto keyboardGrab = xcb_grab_keyboard(mConnection, 0, nw.id(), XCB_CURRENT_TIME,
+                                                XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+    XcbReply<xcb_grab_pointer_reply_t> pointer(
+        xcb_grab_pointer_reply(mConnection, pointerGrab, nullptr));
     XcbReply<xcb_grab_keyboard_reply_t> keyboard(
-        xcb_grab_keyboard_reply(mConnection,
-                                xcb_grab_keyboard(mConnection, 0, nw.id(), XCB_CURRENT_TIME,
-                                                  XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
-                                nullptr));
+        xcb_grab_keyboard_reply(mConnection, keyboardGrab, nullptr));
     if (!pointer || pointer->status != XCB_GRAB_STATUS_SUCCESS)
         platform::trace("ui display: the menu could not take the pointer\n");
     mPopup = &panel;
+    mPopupOrigin = from.barTitles.empty() ? nullptr : &from;
+    mPopupSwitch = -1;
     runloop::runUntil(
         [&] { return panel.finished() || !connected() || ownerGone() || runloop::quitRequested(); },
         kNoTimeLimit);
     mPopup = nullptr;
+    mPopupOrigin = nullptr;
+    if (from.switchTo) *from.switchTo = mPopupSwitch;
     if (connected()) {
         xcb_ungrab_pointer(mConnection, XCB_CURRENT_TIME);
         xcb_ungrab_keyboard(mConnection, XCB_CURRENT_TIME);
@@ -582,6 +778,32 @@ void Display::runModal(Window& modal, const std::function<bool()>& done) {
         kNoTimeLimit);
     if (!alive.expired())
         mModal.erase(std::remove(mModal.begin(), mModal.end(), &modal), mModal.end());
+}
+
+// ---- the program's window class
+
+namespace {
+
+std::optional<WindowClassNames>& chosenClass() {
+    static std::optional<WindowClassNames> names;
+    return names;
+}
+
+}  // namespace
+
+void setWindowClass(WindowClassNames names) {
+    chosenClass() = std::move(names);
+}
+
+WindowClassNames windowClass() {
+    if (chosenClass()) return *chosenClass();
+    std::string name = program_invocation_short_name ? program_invocation_short_name : "";
+    if (name.empty()) name = "qv";
+    WindowClassNames names{name, name};
+    std::transform(names.instance.begin(), names.instance.end(), names.instance.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    names.className[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    return names;
 }
 
 // ---- choosing the display

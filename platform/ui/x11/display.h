@@ -23,8 +23,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/runloop/fd_watch.h"
+#include "platform/runloop/runloop.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/input.h"
 #include "platform/ui/x11/keyboard.h"
@@ -96,6 +98,11 @@ public:
     Status embedWindow(Window& w, std::uintptr_t nativeParent) override;
     // An embedded window is asked where it is on the screen (its host may have moved it).
     Point screenOrigin(const Window& w) const override;
+    // The clipboard is the CLIPBOARD selection: a copy makes this program its owner (it answers
+    // other programs' requests for UTF8_STRING, STRING, TEXT and TARGETS); a paste asks the
+    // owner for UTF-8 text (else Latin-1) and answers when the text arrives.
+    bool setClipboardText(const std::string& text) override;
+    bool requestClipboardText(const std::function<void(std::string)>& done) override;
 
     // For the window code: the connection and what it was set up with.
     xcb_connection_t* connection() const { return mConnection; }
@@ -112,6 +119,8 @@ private:
     void dispatch(xcb_generic_event_t* event);
     void handleButton(NativeWindow& nw, bool press, int button, Point at, std::uint16_t state,
                       std::uint32_t time);
+    // A menu bar's popup gives way to the bar's menu `index`.
+    void switchPopupTo(int index);
     // Input for `w` is dropped while another window runs modally (sheets of the modal window and
     // its drawers still take it).
     bool takesInput(const Window& w) const;
@@ -120,6 +129,11 @@ private:
     NativeWindow* nativeForId(std::uint32_t id) const;
     NativeWindow& ensureNative(Window& w);
     void paintAll();
+    // The clipboard's conversations with other programs.
+    void answerSelectionRequest(const xcb_selection_request_event_t& e);
+    void askClipboardOwner(std::uint32_t target);
+    void clipboardArrived(const xcb_selection_notify_event_t& e);
+    void finishPaste(const std::string& text);
 
     std::string mName;
     xcb_connection_t* mConnection = nullptr;
@@ -133,9 +147,23 @@ private:
     std::vector<Window*> mModal;
     std::function<void()> mLostHandler;
 
-    // The popup menu being shown, with its grab.
+    // The popup menu being shown, with its grab, and where it came from (a menu bar's menu
+    // gives way to another of the bar's menus: the pointer on its title, Left or Right).
     MenuPanel* mPopup = nullptr;
+    const PopupOrigin* mPopupOrigin = nullptr;
+    int mPopupSwitch = -1;
     bool mPopupButtonDown = false;
+
+    // The clipboard: an unmapped window of ours owns the selection and receives what is pasted.
+    std::uint32_t mClipboardWindow = 0;
+    std::string mClipboardText;
+    bool mOwnsClipboard = false;
+    // The time of the last key or button press (the selection is owned from the person's act).
+    std::uint32_t mLastInputTime = XCB_CURRENT_TIME;
+    // Pastes waiting for the owner's answer, the type asked for, and how long they wait.
+    std::vector<std::function<void(std::string)>> mPastes;
+    std::uint32_t mPasteTarget = 0;
+    runloop::Timer mPasteTimer;
 
     // Double clicks: the last press.
     struct LastPress {
@@ -151,6 +179,17 @@ struct Display::Opened {
     DisplayError cause = DisplayError::none;
     std::string error;  // the reason, for the user
 };
+
+// The class every window of the program names itself with on the display (WM_CLASS: the
+// instance and the class name), so a window manager and a person's desktop tell the programs apart.
+// By default the program's name, and that name with a capital first letter ("qv-auhost",
+// "Qv-auhost"); a program sets its own before it shows a window.
+struct WindowClassNames {
+    std::string instance;
+    std::string className;
+};
+void setWindowClass(WindowClassNames names);
+WindowClassNames windowClass();
 
 // Which display a program shows its windows on.
 enum class DisplayMode { headless, x11 };

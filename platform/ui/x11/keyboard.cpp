@@ -140,6 +140,14 @@ std::optional<KeyInput> Keyboard::translate(xcb_keycode_t keycode, std::uint16_t
         case XKB_KEY_KP_Delete:
             key.code = kKeyDelete;
             break;
+        case XKB_KEY_Home:
+        case XKB_KEY_KP_Home:
+            key.code = kKeyHome;
+            break;
+        case XKB_KEY_End:
+        case XKB_KEY_KP_End:
+            key.code = kKeyEnd;
+            break;
         default: {
             key.text = printableText(s, keycode);
             // The character under shift alone: a key equivalent (Control+O) matches it, though

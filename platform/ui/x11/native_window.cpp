@@ -101,9 +101,13 @@ NativeWindow::~NativeWindow() {
 
 void NativeWindow::setProperties() {
     xcb_connection_t* c = mDisplay.connection();
-    static const char kClass[] = "qv-edit\0QV-Edit";
+    // WM_CLASS: the instance and the class name, each ending in a NUL.
+    const WindowClassNames names = windowClass();
+    std::string wmClass = names.instance;
+    wmClass.push_back('\0');
+    wmClass.append(names.className).push_back('\0');
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, mId, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
-                        sizeof kClass, kClass);
+                        static_cast<std::uint32_t>(wmClass.size()), wmClass.data());
     if (mWindow.windowClass() == WindowClass::overlay || mForeignParent) return;
     // The close box asks us instead of the window manager killing the connection.
     const std::uint32_t deleteWindow = mDisplay.atom("WM_DELETE_WINDOW");
@@ -155,10 +159,22 @@ void NativeWindow::updateSizeHints() {
     const Size size = mWindow.bounds().size;
     if (size == mHintedSize) return;
     mHintedSize = size;
-    // WM_SIZE_HINTS: flags, x, y, width, height, min w/h, max w/h, ... (18 words).
+    // WM_SIZE_HINTS: flags, x, y, width, height, min w/h, max w/h, increments, aspects, base
+    // w/h, window gravity (18 words).
     std::uint32_t hints[18] = {};
-    enum : std::uint32_t { kUSPosition = 1, kPPosition = 4, kPMinSize = 16, kPMaxSize = 32 };
-    hints[0] = kUSPosition | kPPosition;
+    enum : std::uint32_t {
+        kUSPosition = 1,
+        kPPosition = 4,
+        kPMinSize = 16,
+        kPMaxSize = 32,
+        kPWinGravity = 512,
+    };
+    constexpr std::uint32_t kStaticGravity = 10;
+    // Static gravity: a position we give is the content's, not the frame's. Without it a window
+    // manager puts the frame there, and every move of a window (a sheet following its parent,
+    // the main window lined up with the editor) lands a title bar's height or a border lower.
+    hints[0] = kUSPosition | kPPosition | kPWinGravity;
+    hints[17] = kStaticGravity;
     if (!mWindow.hasAttribute(kWindowResizableAttribute)) {
         hints[0] |= kPMinSize | kPMaxSize;
         hints[5] = hints[7] = pixels(size.width);

@@ -135,12 +135,10 @@ TEST_F(DialogTest, TheOpenDialogListsFoldersAndMatchingFilesAndPicksOne) {
 }
 
 TEST_F(DialogTest, TheSaveDialogCreatesAFileAndAsksBeforeReplacingOne) {
-    // A new name: typed over the proposal, saved with Return.
+    // A new name: typed over the proposal's stem, which is selected; saved with Return.
     auto d = start(ui::FileDialogKind::putFile, "untitled.pelkp");
     EXPECT_EQ(sheet().keyboardFocus(), sheet().findByID({"name"_4cc, 1}));
-    for (int i = 0; i < 14; ++i)
-        robot->key(kXkBackSpace);
-    robot->type("Big Hall.pelkp");
+    robot->type("Big Hall");
     auto& name = dynamic_cast<ui::EditText&>(*sheet().findByID({"name"_4cc, 1}));
     ASSERT_TRUE(runUntil([&] { return name.text() == "Big Hall.pelkp"; })) << name.text();
     robot->key(kXkReturn);

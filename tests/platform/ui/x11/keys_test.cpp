@@ -2,9 +2,13 @@
 // with that key equivalent from any of the program's document windows, Return and Escape answer a
 // sheet (whichever of its windows has the keyboard), and a list scrolls with the wheel and moves
 // its selection with the arrow keys.
+#include <atomic>
+#include <thread>
+
 #include "platform/app/application.h"
 #include "platform/app/main_nib.h"
 #include "platform/app/table_view.h"
+#include "platform/app/window_chrome.h"
 #include "tests/platform/ui/x11/x11_test_support.h"
 
 namespace x11_test {
@@ -22,13 +26,15 @@ constexpr std::uint32_t kXkDown = 0xff54;
 constexpr std::uint32_t kXkO = 'o';
 constexpr std::uint32_t kXkS = 's';
 constexpr std::uint32_t kXkQ = 'q';
+constexpr std::uint32_t kXkLeft = 0xff51;
+constexpr std::uint32_t kXkRight = 0xff53;
 
 // The nib's controller: logs the actions it is sent.
 class KeysController : public app::NibObject, public app::ActionTarget {
 public:
     static inline std::vector<std::string> log;
     bool respondsToAction(std::string_view a) const override {
-        return a == "open:" || a == "save:" || a == "leave:";
+        return a == "open:" || a == "save:" || a == "leave:" || a == "cut:" || a == "zoom:";
     }
     void performAction(std::string_view a, const app::ActionSender&) override {
         log.emplace_back(a);
@@ -131,6 +137,100 @@ TEST_F(KeysTest, ReturnAndEscapeAnswerASheetWhicheverOfItsWindowsHasTheKeyboard)
     robot->click(int(below.x), int(below.y));
     robot->key(kXkEscape);
     EXPECT_TRUE(runUntil([&] { return commands == std::vector<std::string>{"ok  ", "not!"}; }));
+}
+
+// A program's menus with its Quit item, as QV-Edit's.
+constexpr const char* kProgramNib = R"(<nib format="1">
+  <menu-bar window="Main">
+    <menu title="Program">
+      <item title="Quit" action="terminate:" key="q"/>
+    </menu>
+    <menu title="File">
+      <item title="Open" action="open:" key="o"/>
+    </menu>
+    <menu title="Edit">
+      <item title="Cut" action="cut:"/>
+    </menu>
+    <menu title="View">
+      <item title="Zoom" action="zoom:"/>
+    </menu>
+  </menu-bar>
+  <object class="KeysController"/>
+  <window name="Main" title="Main" x="40" y="40" width="400" height="200"/>
+</nib>)";
+
+TEST_F(KeysTest, ASheetAnswersEscapeWithItsOnlyButtonAndLetsQuitThrough) {
+    auto loaded = app::AppNib::loadString(kProgramNib, "program.nib", nullptr);
+    ASSERT_TRUE(loaded) << loaded.error();
+    app::Application::shared().setMainNib(loaded.take());
+    ui::Window& main = *app::Application::shared().mainNib()->window("Main");
+    main.select();
+    // A sheet that reports and has only OK (its Cancel hidden, as a report's is).
+    auto nib = ui::Nib::load(ui::ResourceFolder(dataDir()), "every_kind");
+    auto sheet = nib.value().createWindow("sheetStore").take();
+    sheet->findByID({"cnbt"_4cc, 0})->setVisible(false);
+    std::vector<std::string> commands;
+    auto r = sheet->installEventHandler(
+        {ui::kEventClassCommand, ui::kEventCommandProcess}, [&](ui::Event& e) {
+            commands.push_back(ui::fourCharCodeText(e.command()->commandID));
+            sheet->hideSheet();
+            return ui::noErr;
+        });
+    ASSERT_EQ(sheet->showSheet(main), ui::noErr);
+    settle();
+    robot->key(kXkEscape);
+    EXPECT_TRUE(runUntil([&] { return commands == std::vector<std::string>{"ok  "}; }));
+    EXPECT_FALSE(sheet->isVisible());
+
+    // With the sheet up, Control-O chooses nothing; Control-Q quits as the Quit item does.
+    ASSERT_EQ(sheet->showSheet(main), ui::noErr);
+    settle();
+    robot->key(kXkO, {kXkControlL});
+    robot->key(kXkQ, {kXkControlL});
+    EXPECT_TRUE(runUntil([] { return app::Application::shared().hasTerminated(); }));
+    EXPECT_TRUE(KeysController::log.empty());
+    // The quit ends the loop's next run, as the program's would: served here, so the loop is
+    // left as it was found.
+    platform::runloop::run();
+}
+
+TEST_F(KeysTest, WithAMenuOpenThePointerAndTheArrowKeysMoveAlongTheBar) {
+    auto loaded = app::AppNib::loadString(kProgramNib, "program.nib", nullptr);
+    ASSERT_TRUE(loaded) << loaded.error();
+    app::Application::shared().setMainNib(loaded.take());
+    ui::Window& main = *app::Application::shared().mainNib()->window("Main");
+    main.select();
+    settle();
+    auto* bar = static_cast<app::MenuBarView*>(app::chrome::bar(main, app::chrome::Bar::menuBar));
+    ASSERT_NE(bar, nullptr);
+    auto titleOnScreen = [&](std::size_t i) {
+        return bar->convertToWindow(bar->titleRect(i).center()) + main.bounds().origin;
+    };
+    // The person opens File and slides onto Edit; Right twice goes to View and round to the
+    // first menu, Left back to View, whose item is chosen. Each menu is a window of its own on
+    // the screen; any step that did not move along the bar ends in another menu's item.
+    const ui::Point file = titleOnScreen(1), edit = titleOnScreen(2);
+    robot->watchWindows();
+    std::atomic<bool> done{false};
+    std::thread person([&] {
+        robot->click(int(file.x), int(file.y));
+        robot->waitForWindow();
+        robot->moveTo(int(edit.x), int(edit.y));
+        robot->sync();
+        robot->waitForWindow();
+        for (const std::uint32_t k : {kXkRight, kXkRight, kXkLeft}) {
+            robot->key(k);
+            robot->waitForWindow();
+        }
+        robot->key(kXkDown);
+        robot->key(kXkReturn);
+        done = true;
+    });
+    runUntil([&] { return done.load() && display->popupWindow() == nullptr; },
+             std::chrono::seconds(90));
+    person.join();
+    EXPECT_EQ(KeysController::log, (std::vector<std::string>{"zoom:"}));
+    EXPECT_FALSE(app::Application::shared().hasTerminated());
 }
 
 // Rows named "Preset N", and the selections the table reported.

@@ -35,8 +35,8 @@ Robot::~Robot() {
     if (mConnection) xcb_disconnect(mConnection);
 }
 
-void Robot::fake(std::uint8_t type, std::uint8_t detail, int x, int y) {
-    xcb_test_fake_input(mConnection, type, detail, XCB_CURRENT_TIME,
+void Robot::fake(std::uint8_t type, std::uint8_t detail, int x, int y, std::uint32_t delayMs) {
+    xcb_test_fake_input(mConnection, type, detail, delayMs,
                         type == XCB_MOTION_NOTIFY ? mRoot : XCB_NONE, static_cast<std::int16_t>(x),
                         static_cast<std::int16_t>(y), 0);
 }
@@ -73,6 +73,17 @@ void Robot::drag(int fromX, int fromY, int toX, int toY, int steps) {
     for (int i = 1; i <= steps; ++i)
         moveTo(fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps);
     release();
+    sync();
+}
+
+void Robot::dragAtAHandsPace(int fromX, int fromY, int toX, int toY, int steps) {
+    constexpr std::uint32_t kStepMs = 40;
+    fake(XCB_MOTION_NOTIFY, 0, fromX, fromY);
+    fake(XCB_BUTTON_PRESS, 1, 0, 0, kStepMs);
+    for (int i = 1; i <= steps; ++i)
+        fake(XCB_MOTION_NOTIFY, 0, fromX + (toX - fromX) * i / steps,
+             fromY + (toY - fromY) * i / steps, kStepMs);
+    fake(XCB_BUTTON_RELEASE, 1, 0, 0, kStepMs);
     sync();
 }
 

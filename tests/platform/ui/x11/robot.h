@@ -30,6 +30,9 @@ public:
     void doubleClick(int x, int y);
     // Presses at `from`, moves in steps to `to`, releases there.
     void drag(int fromX, int fromY, int toX, int toY, int steps = 8);
+    // The same with the server spacing the steps as a hand does (a window manager takes a drag
+    // of its frame only from events that are not all at one instant).
+    void dragAtAHandsPace(int fromX, int fromY, int toX, int toY, int steps = 8);
     void wheel(int x, int y, int notches);  // positive: up
 
     // Presses and releases the key that gives the X keysym, with shift when the symbol needs it
@@ -55,7 +58,9 @@ public:
         std::chrono::milliseconds limit = std::chrono::seconds(10));
 
 private:
-    void fake(std::uint8_t type, std::uint8_t detail, int x = 0, int y = 0);
+    // `delayMs`: the server holds the event that long after the one before.
+    void fake(std::uint8_t type, std::uint8_t detail, int x = 0, int y = 0,
+              std::uint32_t delayMs = 0);
     // The key code and whether shift is needed for a keysym (mapping a spare key when none).
     std::uint8_t keycodeFor(std::uint32_t keysym, bool* shift);
 

@@ -46,6 +46,37 @@ std::uint32_t WindowManager::atom(const char* name) {
     return r ? r->atom : std::uint32_t{XCB_ATOM_NONE};
 }
 
+std::string WindowManager::textProperty(std::uint32_t window, std::uint32_t property) {
+    Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
+        mConnection,
+        xcb_get_property(mConnection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
+        nullptr));
+    if (!r) return {};
+    return std::string(static_cast<const char*>(xcb_get_property_value(r.get())),
+                       static_cast<std::size_t>(xcb_get_property_value_length(r.get())));
+}
+
+std::optional<WindowManager::Shown> WindowManager::shownWithTitle(std::uint32_t w,
+                                                                  const std::string& title,
+                                                                  int depth) {
+    if (textProperty(w, XCB_ATOM_WM_NAME) == title) {
+        Reply<xcb_get_window_attributes_reply_t> a(xcb_get_window_attributes_reply(
+            mConnection, xcb_get_window_attributes(mConnection, w), nullptr));
+        if (a && a->map_state == XCB_MAP_STATE_VIEWABLE)
+            if (auto shown = geometry(w)) return shown;
+    }
+    // A window manager keeps a program's windows inside frames of its own.
+    if (depth == 0) return std::nullopt;
+    Reply<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(mConnection, xcb_query_tree(mConnection, w), nullptr));
+    if (!tree) return std::nullopt;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    const int count = xcb_query_tree_children_length(tree.get());
+    for (int i = 0; i < count; ++i)
+        if (auto shown = shownWithTitle(children[i], title, depth - 1)) return shown;
+    return std::nullopt;
+}
+
 std::optional<WindowManager::Shown> WindowManager::find(const std::string& title) {
     if (!ok()) return std::nullopt;
     Reply<xcb_query_tree_reply_t> tree(
@@ -53,26 +84,43 @@ std::optional<WindowManager::Shown> WindowManager::find(const std::string& title
     if (!tree) return std::nullopt;
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
     const int count = xcb_query_tree_children_length(tree.get());
-    for (int i = 0; i < count; ++i) {
-        const xcb_window_t w = children[i];
-        Reply<xcb_get_property_reply_t> name(
-            xcb_get_property_reply(mConnection,
-                                   xcb_get_property(mConnection, 0, w, XCB_ATOM_WM_NAME,
-                                                    XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
-                                   nullptr));
-        if (!name || std::string(static_cast<const char*>(xcb_get_property_value(name.get())),
-                                 static_cast<std::size_t>(
-                                     xcb_get_property_value_length(name.get()))) != title)
-            continue;
-        Reply<xcb_get_window_attributes_reply_t> a(xcb_get_window_attributes_reply(
-            mConnection, xcb_get_window_attributes(mConnection, w), nullptr));
-        if (!a || a->map_state != XCB_MAP_STATE_VIEWABLE) continue;
-        Reply<xcb_get_geometry_reply_t> g(
-            xcb_get_geometry_reply(mConnection, xcb_get_geometry(mConnection, w), nullptr));
-        if (!g) continue;
-        return Shown{w, g->x, g->y, g->width, g->height};
-    }
+    for (int i = 0; i < count; ++i)
+        if (auto shown = shownWithTitle(children[i], title, 2)) return shown;
     return std::nullopt;
+}
+
+std::optional<WindowManager::Shown> WindowManager::geometry(std::uint32_t window) {
+    Reply<xcb_get_geometry_reply_t> g(
+        xcb_get_geometry_reply(mConnection, xcb_get_geometry(mConnection, window), nullptr));
+    if (!g) return std::nullopt;
+    Reply<xcb_translate_coordinates_reply_t> t(xcb_translate_coordinates_reply(
+        mConnection, xcb_translate_coordinates(mConnection, window, mRoot, 0, 0), nullptr));
+    if (!t) return std::nullopt;
+    return Shown{window, t->dst_x, t->dst_y, g->width, g->height};
+}
+
+std::pair<std::string, std::string> WindowManager::windowClass(std::uint32_t window) {
+    const std::string both = textProperty(window, XCB_ATOM_WM_CLASS);
+    const auto nul = both.find('\0');
+    if (nul == std::string::npos) return {both, {}};
+    std::string cls = both.substr(nul + 1);
+    if (!cls.empty() && cls.back() == '\0') cls.pop_back();
+    return {both.substr(0, nul), cls};
+}
+
+std::string WindowManager::title(std::uint32_t window) {
+    return textProperty(window, XCB_ATOM_WM_NAME);
+}
+
+int WindowManager::frameTop(std::uint32_t window) {
+    Reply<xcb_get_property_reply_t> r(
+        xcb_get_property_reply(mConnection,
+                               xcb_get_property(mConnection, 0, window, atom("_NET_FRAME_EXTENTS"),
+                                                XCB_ATOM_CARDINAL, 0, 4),
+                               nullptr));
+    if (!r || xcb_get_property_value_length(r.get()) != 16) return 0;
+    const auto* extents = static_cast<const std::uint32_t*>(xcb_get_property_value(r.get()));
+    return static_cast<int>(extents[2]);  // left, right, top, bottom
 }
 
 std::optional<WindowManager::Shown> WindowManager::waitFor(const std::string& title,

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace x11_test {
 
@@ -25,8 +26,16 @@ public:
         std::uint32_t id = 0;
         int x = 0, y = 0, width = 0, height = 0;
     };
-    // A top-level window with this title that is shown now.
+    // A top-level window with this title that is shown now (inside a window manager's frame or
+    // not), with its place on the screen.
     std::optional<Shown> find(const std::string& title);
+    // Where a window is on the screen now.
+    std::optional<Shown> geometry(std::uint32_t window);
+    // Its WM_CLASS: the instance and the class name.
+    std::pair<std::string, std::string> windowClass(std::uint32_t window);
+    std::string title(std::uint32_t window);
+    // The height of the frame a window manager put above the window (0 without one).
+    int frameTop(std::uint32_t window);
     // Waits until one is shown (the server's notifications wake the wait), at most `limit`.
     std::optional<Shown> waitFor(const std::string& title,
                                  std::chrono::milliseconds limit = std::chrono::seconds(30));
@@ -37,6 +46,8 @@ public:
 
 private:
     std::uint32_t atom(const char* name);
+    std::string textProperty(std::uint32_t window, std::uint32_t property);
+    std::optional<Shown> shownWithTitle(std::uint32_t window, const std::string& title, int depth);
 
     xcb_connection_t* mConnection = nullptr;
     xcb_window_t mRoot = 0;
