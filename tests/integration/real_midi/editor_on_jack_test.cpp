@@ -82,10 +82,11 @@ TEST_F(EditorOnJack, ABulkDumpOfTheWholeMemoryArrivesIntactBothWays) {
     EXPECT_GT(saved.size(), 8000u);
     EXPECT_EQ(saved, readFile(expected));
 
-    // The restore goes out as one send of every frame, paced; the unit takes each record: the
+    // The restore goes out in chunks of whole frames, paced; the unit takes each record: the
     // unit-wide settings and the 99 user presets.
     lib->OpenBulkDumpFile(platform::cf::FileRef(backup));
-    unitSays(pelko, "received 0x1A", "received 0x1a 100");
+    unitSays(pelko, "received 0x11", "received 0x11 1");
+    unitSays(pelko, "received 0x2C", "received 0x2c 99");
     unitSays(pelko, "received 0x1B", "received 0x1b 1");
 }
 
@@ -192,8 +193,8 @@ TEST_F(EditorOnJack, ARestoreToAUnitThatGoesAThirdOfTheWayThroughFails) {
     add(kProcBulkStart, {});
     for (int i = 0; i < kRecords; ++i) {
         std::vector<std::uint8_t> payload(2000, static_cast<std::uint8_t>(i));
-        payload[0] = 0x7E;  // a bank the unit has not: it keeps nothing of it
-        add(kProcBulkData, payload);
+        payload[0] = 0x7E;  // a preset of a bank the unit has not: it keeps nothing of it
+        add(kProcPresetStart, payload);
     }
     add(kProcBulkEnd, {});
     const auto file = mDirectory / "large.syx";
@@ -206,7 +207,7 @@ TEST_F(EditorOnJack, ARestoreToAUnitThatGoesAThirdOfTheWayThroughFails) {
     lib->OpenBulkDumpFile(platform::cf::FileRef(file));
     ASSERT_TRUE(lib->IsRestoreRunning()) << lib->GetBulkDumpResult().why.text;
     ASSERT_TRUE(runUntil([&] {
-        const std::string said = pelko.ask("received 0x1A", "received").value_or("");
+        const std::string said = pelko.ask("received 0x2B", "received").value_or("");
         return said.size() > 14 && std::stoi(said.substr(14)) >= kRecords / 3;
     })) << pelko.output();
     pelko.terminate();
