@@ -3,9 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 
 #include "device/params/param_bindings.h"
 #include "device/protocol/XDeviceMsgVanta.h"
@@ -14,6 +12,7 @@
 #include "sim/tarno_personality.h"
 #include "sim/vanta_personality.h"
 #include "sysex/QelManufacturer.h"
+#include "tests/support/held_bus.h"
 
 namespace files_test {
 namespace {
@@ -788,41 +787,7 @@ TEST_F(Restore, TheViewLearnsHowARestoreWent) {
     }
 }
 
-// Keeps the bus's MIDI thread busy until released, then runs `then` there: what is sent meanwhile
-// waits behind it, and meets what `then` did.
-class HeldBus {
-public:
-    explicit HeldBus(std::function<void()> then = {}) : mThen(std::move(then)) {
-        mDestination = bus::addDestination({"held", {}, {}}, [this](auto) {
-            std::unique_lock lock(mMutex);
-            mHeld = true;
-            mChanged.notify_all();
-            mChanged.wait(lock, [this] { return mReleased; });
-            if (mThen) mThen();
-        });
-        static const std::uint8_t byte = 0xF8;
-        platform::midi::sendSysexCopy(mDestination, std::span(&byte, 1));
-        std::unique_lock lock(mMutex);
-        mChanged.wait(lock, [this] { return mHeld; });
-    }
-    ~HeldBus() {
-        Release();
-        bus::removeEndpoint(mDestination);
-    }
-    void Release() {
-        std::lock_guard lock(mMutex);
-        mReleased = true;
-        mChanged.notify_all();
-    }
-
-private:
-    std::function<void()> mThen;
-    platform::midi::EndpointRef mDestination = 0;
-    std::mutex mMutex;
-    std::condition_variable mChanged;
-    bool mHeld = false;
-    bool mReleased = false;
-};
+using test_support::HeldBus;
 
 TEST_F(Restore, AUnitThatGoesBeforeTheLastFrameFailsTheRestoreAndTheConnectionStateFollows) {
     using Outcome = BulkDumpResult::Outcome;
