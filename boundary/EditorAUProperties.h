@@ -45,4 +45,7 @@ enum : std::uint32_t {
     kQovProperty_MIDIDeviceIndex = 95014,
     kQovProperty_GUIModeOff = 95015,
     kQovProperty_HideControlMenu = 95016,
+    // Read only: 1 while a restore of the unit's memory is going out to it (QV-Edit asks before
+    // it quits then), else 0.
+    kQovProperty_RestoreRunning = 95017,
 };

@@ -9,6 +9,7 @@
 #include "platform/app/screen.h"
 #include "platform/au/audio_unit.h"
 #include "platform/trace/trace.h"
+#include "platform/ui/dialogs.h"
 
 namespace app = platform::app;
 namespace au = platform::au;
@@ -226,8 +227,26 @@ void AppController::midiDevTimer(app::Timer&) {
     if (++getPropCounter > kPropertyCycleLastTick) getPropCounter = 0;
 }
 
+bool AppController::restoreGoingOut() const {
+    const au::ComponentInstance unit = getCurrentAudioUnit();
+    return unit &&
+           au::getPropertyValue<std::int32_t>(unit, kQovProperty_RestoreRunning).value_or(0) != 0;
+}
+
+void AppController::quitRequested(const app::ActionSender&) {
+    // Quitting stops a restore part way: the person decides. A signal quits without asking.
+    if (restoreGoingOut() &&
+        ui::runStandardAlert(ui::AlertType::caution, kQuitDuringRestoreTitle,
+                             kQuitDuringRestoreText,
+                             {kQuitDuringRestoreCancel, kQuitDuringRestoreQuit}) != kQuitButton)
+        return;
+    app::Application::shared().terminate();
+}
+
 void AppController::applicationWillTerminate() {
-    // The unit leaves its GUI mode; with no editor open the write fails, which is fine.
+    // The unit leaves its GUI mode (a restore still going out stops at the next frame boundary,
+    // so this frame follows the frames already on their way); with no editor open the write
+    // fails, which is fine.
     sendPropertyToCurrentAudioUnit(kQovProperty_GUIModeOff, 0);
     _destroyCurrentAUEditWindow();
     if (timer) timer->invalidate();

@@ -111,9 +111,23 @@ public:
     AppController(const AppController&) = delete;
     AppController& operator=(const AppController&) = delete;
 
+    // The question QV-Edit asks before it quits while a restore is going out.
+    static constexpr const char* kQuitDuringRestoreTitle = "A restore is going out to the unit.";
+    static constexpr const char* kQuitDuringRestoreText =
+        "If you quit now, the restore stops after the frames already on their way, and the "
+        "unit's memory may be restored only in part.";
+    static constexpr const char* kQuitDuringRestoreCancel = "Cancel";
+    static constexpr const char* kQuitDuringRestoreQuit = "Quit";
+    static constexpr int kQuitButton = 2;
+
     // ---- start-up, timer and quit
     void awakeFromNib(platform::app::AppNib& nib) override;
     void midiDevTimer(platform::app::Timer& timer);
+    // The Quit menu item and its key ("terminate:"): while the open plug-in's restore is going
+    // out the person is asked first; then the application ends.
+    void quitRequested(const platform::app::ActionSender& sender);
+    // Whether a restore of the unit's memory is going out through the open plug-in.
+    bool restoreGoingOut() const;
     void applicationWillTerminate() override;
     void hideAllWindows();
     void showAllWindows();

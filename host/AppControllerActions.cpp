@@ -31,6 +31,7 @@ constexpr std::uint32_t kCommandRenamePreset = "xrps"_4cc;
 
 const app::ActionTable<AppController>& Actions() {
     static const app::ActionTable<AppController> table{
+        {"terminate:", &AppController::quitRequested},
         {"open:", &AppController::open},
         {"save:", &AppController::save},
         {"saveAs:", &AppController::saveAs},

@@ -160,6 +160,9 @@ std::vector<Bytes> FrameSplitter::feed(std::span<const std::uint8_t> bytes) {
     for (const std::uint8_t b : bytes) {
         if (b >= qel::kFirstRealTime) continue;
         if (b == qel::kStartOfExclusive) {
+            // A frame cut short by the next one is handed over as it came: the unit sees it
+            // broken, not nothing.
+            if (mInFrame && !mCurrent.empty()) frames.push_back(std::move(mCurrent));
             mCurrent.assign(1, b);
             mInFrame = true;
         } else if (!mInFrame) {

@@ -101,7 +101,7 @@ struct ReceivedFrame {
 ReceivedFrame parseFrame(std::span<const std::uint8_t> raw);
 
 // Splits a byte stream into frames (F0 to F7) across calls; real-time bytes are skipped and bytes
-// outside a frame are dropped.
+// outside a frame are dropped. A frame cut short by the next F0 comes out as it is (without F7).
 class FrameSplitter {
 public:
     std::vector<Bytes> feed(std::span<const std::uint8_t> bytes);

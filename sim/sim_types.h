@@ -62,7 +62,6 @@ inline constexpr std::uint8_t kGlobalsRequest = kProcRequestGlobals;
 inline constexpr std::uint8_t kGlobalsAnswer = kProcGlobals;
 inline constexpr std::uint8_t kBulkDumpRequest = kProcRequestBulkDump;
 inline constexpr std::uint8_t kBulkStart = kProcBulkStart;
-inline constexpr std::uint8_t kBulkData = kProcBulkData;
 inline constexpr std::uint8_t kBulkEnd = kProcBulkEnd;
 inline constexpr std::uint8_t kUserPresetTable = kProcUserPresetTable;
 inline constexpr std::uint8_t kNamesRequest = kProcRequestNames;

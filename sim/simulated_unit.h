@@ -46,13 +46,14 @@ struct Sector {
     int size = 0;
 };
 
-// How the unit misbehaves during a bulk dump (tests): once `n` records have gone out (-1: never)
-// it falls silent, refuses the rest with a NACK, or has its mix knob turned one step on its front
-// panel and reports it.
+// What befalls the unit during a bulk dump (tests): once `n` records have gone out (-1: never)
+// it falls silent, refuses the rest with a NACK, has its mix knob turned one step on its front
+// panel and reports it, or answers an editor's request for the user names between two records.
 struct BulkDumpFaults {
     int silentAfter = -1;
     int nackAfter = -1;
     int knobAfter = -1;
+    int namesAfter = -1;
 };
 
 class SimulatedUnit {
@@ -193,7 +194,11 @@ private:
     void applyParamList(PayloadReader& in, std::vector<Bytes>& out);
     void applyRename(PayloadReader& in, std::vector<Bytes>& out);
     void applyMove(PayloadReader& in, std::vector<Bytes>& out);
-    void applyBulkData(PayloadReader& in);
+    // A frame of a dump coming back (a restore): true when it was one, and taken.
+    bool takeDumpRecord(const ReceivedFrame& frame);
+    // A parameter list of a record into `params`; false (and `params` untouched) when it does not
+    // read as one.
+    static bool readRecordList(PayloadReader& in, ParamMap& params);
     void answerSectorOrder(std::vector<Bytes>& out) const;
     void applySectorData(PayloadReader& in, std::vector<Bytes>& out);
 
@@ -219,6 +224,17 @@ private:
     int mMaxDataSize = 256;
     std::vector<Sector> mSectors;
     BulkDumpFaults mBulkDumpFaults;
+    // A restore coming in: from its bulk start to its bulk end, with the preset record begun.
+    struct DumpRecord {
+        int bank = 0;
+        int index = 0;
+        std::string name;
+        ParamMap params;
+    };
+    struct DumpIn {
+        std::optional<DumpRecord> record;
+    };
+    std::optional<DumpIn> mDumpIn;
     bool mFirmwareFinalAck = true;
 
     std::vector<ReceivedFrame> mReceived;

@@ -1,18 +1,14 @@
 // The simulated unit's memory as a bulk dump (backup and restore) and its side of the firmware
 // download, with the faults tests ask for.
 //
-// A dump is bulk start (0x19), one record (0x1A) for the unit-wide settings, one record per user
-// preset, bulk end (0x1B). A record carries a bank byte, an index, a name and a parameter list;
-// the bank byte kSettingsRecord marks the settings record. Restoring is receiving the same frames.
+// A dump is made of the family's own messages: bulk start (0x19), the unit-wide settings as a
+// global-parameter list (0x11), every user preset as a preset start (0x2B: bank, index, name),
+// its parameter list (0x2D) and a preset end (0x2C), then bulk end (0x1B). Restoring is receiving
+// the same frames: between a bulk start and a bulk end they are records of the memory, not a
+// program for the edit buffer.
 #include "sim/simulated_unit.h"
 
 namespace sim {
-namespace {
-
-// The bank byte of the record that holds the unit-wide settings.
-constexpr std::uint8_t kSettingsRecord = 0x7F;
-
-}  // namespace
 
 void SimulatedUnit::setBulkDumpFaults(BulkDumpFaults faults) {
     std::lock_guard lock(mMutex);
@@ -35,17 +31,16 @@ std::vector<Bytes> SimulatedUnit::dumpFrames() const {
     // GUI mode belongs to the session with an editor, not to the memory.
     ParamMap settings = serving().system;
     settings.erase({kParamGuiMode, 0});
-    {
-        PayloadWriter w;
-        w.u8(kSettingsRecord).u8(0).str("");
-        w.bytes(presetListPayload(settings));
-        frames.push_back(ownFrame(proc::kBulkData, w));
-    }
+    frames.push_back(
+        ownFrame(proc::kGlobalsAnswer, PayloadWriter().bytes(presetListPayload(settings))));
     for (std::size_t i = 0; i < mUser.size(); ++i) {
-        PayloadWriter w;
-        w.u8(kBankUser).u8(static_cast<int>(i)).str(mUser[i].name);
-        w.bytes(presetListPayload(mUser[i].params));
-        frames.push_back(ownFrame(proc::kBulkData, w));
+        PayloadWriter start;
+        start.u8(kBankUser).u8(static_cast<int>(i)).str(mUser[i].name);
+        start.u8(0).u8(kProgramNumber).u8(0).u8(kProgramNumber);
+        frames.push_back(ownFrame(proc::kPresetStart, start));
+        frames.push_back(
+            ownFrame(proc::kParamList, PayloadWriter().bytes(presetListPayload(mUser[i].params))));
+        frames.push_back(ownFrame(proc::kPresetEnd, PayloadWriter()));
     }
     frames.push_back(ownFrame(proc::kBulkEnd, PayloadWriter()));
     return frames;
@@ -70,33 +65,74 @@ void SimulatedUnit::answerBulkDump(std::vector<Bytes>& out) {
             value = (value + 1) % 100;
             out.push_back(ownFrame(proc::kParamValue, PayloadWriter().entry(mix, value)));
         }
+        if (sent == f.namesAfter) {
+            // An editor asked for the user names meanwhile: the answer goes out between records.
+            const Bytes request{kBankUser};
+            PayloadReader bank(request);
+            answerNames(bank, out);
+        }
         out.push_back(frames[i]);
     }
     out.push_back(frames.back());
 }
 
-void SimulatedUnit::applyBulkData(PayloadReader& in) {
-    const int bankNumber = in.u8();
-    const int index = in.u8();
-    std::string name = in.str();
+bool SimulatedUnit::takeDumpRecord(const ReceivedFrame& frame) {
+    if (frame.proc == proc::kBulkStart) {
+        mDumpIn.emplace();
+        return true;
+    }
+    if (!mDumpIn) return false;
+    PayloadReader in(frame.payload);
+    switch (frame.proc) {
+        case proc::kBulkEnd:
+            mDumpIn.reset();
+            return true;
+        case proc::kGlobalsAnswer: {
+            ParamMap settings;
+            if (!readRecordList(in, settings)) return true;
+            for (const auto& [key, value] : settings) {
+                if (key.position == 0 && key.id != kParamGuiMode) serving().system[key] = value;
+            }
+            return true;
+        }
+        case proc::kPresetStart: {
+            DumpRecord record;
+            record.bank = in.u8();
+            record.index = in.u8();
+            record.name = in.str();
+            if (in.ok()) mDumpIn->record = std::move(record);
+            return true;
+        }
+        case proc::kParamList:
+            // A list outside a preset's record is a program for the edit buffer, as ever.
+            if (!mDumpIn->record) return false;
+            readRecordList(in, mDumpIn->record->params);
+            return true;
+        case proc::kPresetEnd:
+            if (mDumpIn->record) {
+                DumpRecord& r = *mDumpIn->record;
+                if (Preset* preset = findPreset(r.bank, r.index))
+                    *preset = Preset{cutPresetName(std::move(r.name)), std::move(r.params)};
+                mDumpIn->record.reset();
+            }
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool SimulatedUnit::readRecordList(PayloadReader& in, ParamMap& params) {
     const int count = in.i16();
-    ParamMap params;
+    ParamMap read;
     for (int i = 0; i < count && in.ok(); ++i) {
         const ParamKey key = in.key();
         const std::optional<int> value = in.value();
-        if (!value) return;
-        params[key] = *value;
+        if (!value) return false;
+        read[key] = *value;
     }
-    if (!in.ok()) return;
-    if (bankNumber == kSettingsRecord) {
-        for (const auto& [key, value] : params) {
-            if (key.position == 0 && key.id != kParamGuiMode) serving().system[key] = value;
-        }
-        return;
-    }
-    Preset* preset = findPreset(bankNumber, index);
-    if (!preset) return;
-    *preset = Preset{cutPresetName(std::move(name)), std::move(params)};
+    if (!in.ok()) return false;
+    params = std::move(read);
+    return true;
 }
 
 void SimulatedUnit::applySectorData(PayloadReader& in, std::vector<Bytes>& out) {

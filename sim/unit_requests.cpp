@@ -62,6 +62,8 @@ void SimulatedUnit::handleRequest(const ReceivedFrame& frame, std::vector<Bytes>
         out.push_back(nackFrame(frame.proc, *error));
         return;
     }
+    // Between a bulk start and a bulk end the unit takes its memory back.
+    if (takeDumpRecord(frame)) return;
     PayloadReader in(frame.payload);
     switch (frame.proc) {
         case proc::kWhoAmIRequest:
@@ -76,12 +78,8 @@ void SimulatedUnit::handleRequest(const ReceivedFrame& frame, std::vector<Bytes>
         case proc::kBulkDumpRequest:
             answerBulkDump(out);
             break;
-        case proc::kBulkStart:
         case proc::kBulkEnd:
-            break;  // a restore begins or ends; the records carry the data
-        case proc::kBulkData:
-            applyBulkData(in);
-            break;
+            break;  // the end of a restore that never began
         case proc::kNamesRequest:
             answerNames(in, out);
             break;

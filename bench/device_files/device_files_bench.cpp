@@ -111,7 +111,7 @@ Bytes MakeDump(std::size_t bytes) {
     return dump;
 }
 
-constexpr unsigned char kPelko[] = {kProductID_Pelko};
+const BulkDumpTarget kPelko{};  // the Pelko unit: device 0, its product
 
 void BM_CheckBulkDump(benchmark::State& state) {
     const Bytes dump = MakeDump(100 * 1024);

@@ -26,14 +26,20 @@ const char* StatusText(Status status) {
             return "a frame without its end";
         case Status::frameTooShort:
             return "a frame too short to be one";
+        case Status::frameTooLong:
+            return "a frame longer than the unit takes";
         case Status::otherMaker:
             return "a frame of another maker";
         case Status::otherFamily:
             return "a frame of another family of units";
         case Status::frameDamaged:
             return "a damaged frame";
+        case Status::otherDevice:
+            return "a bulk dump for another device";
         case Status::otherModel:
             return "a bulk dump of another model";
+        case Status::otherMode:
+            return "a bulk dump of the unit in another mode";
         case Status::notADumpFrame:
             return "not a bulk dump of this unit";
         case Status::dumpOutOfOrder:
@@ -68,6 +74,8 @@ const char* StatusText(Status status) {
             return "the unit went away";
         case Status::notSent:
             return "the MIDI system did not send everything";
+        case Status::stopped:
+            return "it was stopped before its end";
     }
     return "unknown";
 }

@@ -24,10 +24,13 @@ enum class Status {
     notADataByte,   // a status byte inside a frame
     frameNotEnded,  // a frame without its end
     frameTooShort,
+    frameTooLong,  // longer than any frame the unit takes
     otherMaker,
     otherFamily,
     frameDamaged,    // its checksum does not match
+    otherDevice,     // a frame for another device (or for every unit on the cable)
     otherModel,      // a frame of another model of the family
+    otherMode,       // a bulk dump of the unit in another of its modes
     notADumpFrame,   // a message that no backup holds (a firmware download, a request ...)
     dumpOutOfOrder,  // not bulk start first and bulk end last, as a backup writes them
     // Firmware image files.
@@ -48,6 +51,7 @@ enum class Status {
     cancelled,       // the user called the backup off
     unitGone,        // the unit's endpoints went away while data was going out to it
     notSent,         // the MIDI system refused or lost data on its way to the unit
+    stopped,         // the restore was stopped before its end (quit, another unit chosen)
 };
 
 // A short description of a status, for diagnostics and messages.

@@ -9,6 +9,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -28,6 +29,24 @@
 class XDeviceMsgVanta;
 class XParamInfoVanta;
 
+// One mode of a unit that has several, by the product ID the unit answers with in it.
+struct UnitMode {
+    unsigned char productID = 0;
+    const char* name = "";  // "Stereo": how the user knows the mode
+};
+
+// The unit a restore file must be a bulk dump of: its device and product IDs as its frames carry
+// them, its other modes, and what its records may hold.
+struct BulkDumpTarget {
+    unsigned char deviceID = 0x00;
+    unsigned char productID = kProductID_Pelko;
+    // Every mode of the unit, this one included (empty: the unit has one mode).
+    std::span<const UnitMode> modes;
+    // Whether the unit's model has this parameter with this value (none: not asked). A dump's
+    // records that hold what the model does not have are another model's.
+    std::function<bool(int id, int value)> modelHasValue;
+};
+
 // Settings that differ between the builds of the editor.
 struct DeviceBuildSettings {
     std::string namePrefix = PelkoNamePrefix;  // endpoint name or model prefix
@@ -45,8 +64,9 @@ struct DeviceBuildSettings {
     ProtocolDialect protocol;
     // The word of the device menu's items (" Device 0 ", " Device 1 ", ...).
     std::string deviceMenuWord = "Device";
-    // The product IDs whose bulk dumps the build's unit takes back (every mode of one model).
-    std::vector<unsigned char> dumpProductIDs = {kProductID_Pelko};
+    // The unit's modes, when it has several: its bulk dumps carry the product ID of the mode they
+    // were taken in, and it takes back only those of the mode it is in.
+    std::span<const UnitMode> unitModes;
     // After a restore the editor loads user preset 1 (else only the names and the edit buffer).
     bool restoreLoadsFirstUserPreset = true;
     // Sectors 5 and 6 of a firmware image are never sent.
@@ -221,22 +241,32 @@ public:
     int InBulkDumpMode() override;
     const BulkDumpResult& GetBulkDumpResult() const { return mBulkDumpResult; }
     // A restore is going out to the unit (its outcome is not known yet).
-    bool IsRestoreRunning() const { return mRestoreRunning; }
+    bool IsRestoreRunning() const { return mRestore.has_value(); }
+    // Stops a restore going out: no frame after the chunk already with the MIDI system goes out,
+    // and the restore ends as failed (stopped). Nothing happens when none is going out.
+    void StopRestore();
+    // The editor lets go of the unit (quit, closed, another unit chosen): a restore still going
+    // out stops first, so the GUI-off frame follows the frames in flight and not the whole rest.
+    void StopGuiMode() override;
     // Ends a running backup as failed (the chosen file untouched); false when none is running.
     bool CancelBulkDump() override;
     void HandleBulkDumpEnded(const device::Result& outcome) override;
     XMLPresetHelper* GetXMLPresetHelper() { return mXMLPresetHelper.get(); }
-    // A restore file must be a bulk dump as a backup of a unit of this model writes it: complete
-    // frames of the family with sound checksums, back to back, whose product ID is one of
-    // `products`; a bulk start first, a bulk end last, between them the dump's records and the
-    // unit's own reports a backup keeps. Anything else (a firmware download, a request, another
-    // model's dump) is refused, and the result says what is wrong and where.
+    // A restore is handed to the MIDI system in chunks of whole frames of at most this many bytes
+    // (one frame alone when it is longer), the next once the last has gone out, so a stop takes
+    // effect at a frame boundary within a second even on a DIN cable.
+    static constexpr std::size_t kRestoreChunkBytes = 2048;
+    // A restore file must be a bulk dump as a backup of `unit` writes it: complete frames of the
+    // family, none longer than the unit takes, with sound checksums, back to back, each with the
+    // unit's device and product ID; a bulk start first, a bulk end last, between them whatever
+    // the unit sent during the dump. What would make the unit do something else (a firmware
+    // download, a request, a preset move, delete or rename, a user-preset table) is refused, and
+    // so is a dump whose records hold what the unit's model does not have. The result says what
+    // is wrong and where; an empty file is `empty`.
     static device::Result IsBulkDumpData(std::span<const std::uint8_t> bytes,
-                                         std::span<const unsigned char> products);
+                                         const BulkDumpTarget& unit);
     // The same for this build's unit.
-    device::Result IsBulkDumpOfThisUnit(std::span<const std::uint8_t> bytes) const {
-        return IsBulkDumpData(bytes, mSettings.dumpProductIDs);
-    }
+    device::Result IsBulkDumpOfThisUnit(std::span<const std::uint8_t> bytes) const;
 
     // Firmware update: the image file, the download exchange, progress.
     static constexpr std::size_t kOSImageSize = 600000;
@@ -288,8 +318,21 @@ protected:
     virtual void HeldValueSent(int /*index*/) {}
     // Endpoints came or went and the port has no unit to follow (none chosen yet).
     virtual void UnitsChangedWithoutUnit() {}
-    // How a restore's send ended.
-    void RestoreSent(platform::midi::Status status);
+    // A restore going out: the file's bytes and how far they have gone.
+    struct RestoreSend {
+        std::vector<std::uint8_t> bytes;
+        std::vector<std::size_t> frameEnds;  // the offset just past each frame's F7
+        std::size_t framesGone = 0;          // frames that have gone out
+        std::size_t framesInFlight = 0;      // frames of the chunk with the MIDI system
+    };
+    // Hands the next chunk of the restore to the MIDI system.
+    void SendRestoreChunk();
+    // How the send of a chunk of restore `generation` ended.
+    void RestoreChunkSent(unsigned generation, platform::midi::Status status);
+    // The restore failed: what went out may have changed part of the unit's memory.
+    void RestoreFailed(device::Status why, const std::string& text);
+    // Every frame went out: what the restore changed is asked for again.
+    void RestoreComplete(bool empty);
     // Whether a program loaded by the host may go to the unit in the connection state now.
     virtual bool MaySendProgram() const;
     // A build with parts of its own (port, protocol layer, tables) builds the library without any
@@ -352,7 +395,9 @@ protected:
     // reported during the dump went into the file and not into the editor.
     bool mRefetchEditBufferPending = false;
     BulkDumpResult mBulkDumpResult;
-    bool mRestoreRunning = false;
+    std::optional<RestoreSend> mRestore;
+    // Tells a chunk of a stopped restore from one of the restore going out now.
+    unsigned mRestoreGeneration = 0;
     bool mProgramLoadSeen = false;
 
     std::string mToneNameStringRef;

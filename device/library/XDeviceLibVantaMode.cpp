@@ -15,6 +15,16 @@
 
 using namespace std::chrono_literals;
 
+namespace {
+
+constexpr UnitMode kVantaModes[] = {
+    {kProductID_VantaDualStereo, "Dual Stereo"},
+    {kProductID_VantaStereo, "Stereo"},
+    {kProductID_VantaSurround, "Surround"},
+};
+
+}  // namespace
+
 XDeviceLibVantaMode::XDeviceLibVantaMode(device::LibraryOwner* owner, BuildSettings settings,
                                          VantaMode mode)
     : XDeviceLibVanta(owner, std::move(settings)), mMode(mode) {}
@@ -27,9 +37,8 @@ XDeviceLibVanta::BuildSettings XDeviceLibVantaMode::Settings(VantaMode mode,
     s.deviceMenuWord = VantaModelWord;
     s.deviceID = deviceID;
     s.timerInterval = 100ms;
-    // One unit whatever its mode: a dump taken in one mode goes back in another.
-    s.dumpProductIDs = {kProductID_VantaDualStereo, kProductID_VantaStereo,
-                        kProductID_VantaSurround};
+    // A dump carries the mode it was taken in: the unit takes it back in that mode only.
+    s.unitModes = kVantaModes;
     // After a restore: the names and the edit buffer only.
     s.restoreLoadsFirstUserPreset = false;
     s.presetFile.schemaVersion = "1.2";

@@ -17,7 +17,6 @@ enum : unsigned char {
     kProcGlobals = 0x11,
     kProcRequestBulkDump = 0x18,
     kProcBulkStart = 0x19,
-    kProcBulkData = 0x1A,  // the unit's own dump records; the editor never reads them
     kProcBulkEnd = 0x1B,
     kProcUserPresetTable = 0x20,
     kProcRequestNames = 0x21,

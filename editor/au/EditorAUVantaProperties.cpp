@@ -87,6 +87,10 @@ au::OSStatus EditorAUVanta::GetPropertyInfo(PropertyId id, Scope scope, Element 
             outDataSize = kWordSize;
             outWritable = true;
             return au::noErr;
+        case kQovProperty_RestoreRunning:
+            outDataSize = kWordSize;
+            outWritable = false;
+            return au::noErr;
         default:
             if (id >= kQovProperty_TempoEngine0 && id <= kQovProperty_GUIModeOff) {
                 outDataSize = kWordSize;
@@ -131,6 +135,9 @@ au::OSStatus EditorAUVanta::GetProperty(PropertyId id, Scope scope, Element elem
             return au::noErr;
         case kQovProperty_ModeWord:
             PutWord(outData, static_cast<std::int32_t>(mModeWord));
+            return au::noErr;
+        case kQovProperty_RestoreRunning:
+            PutWord(outData, lib && lib->IsRestoreRunning() ? 1 : 0);
             return au::noErr;
         case kQovProperty_LibPtr:
             PutPointer(outData, lib);

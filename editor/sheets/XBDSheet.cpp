@@ -24,12 +24,21 @@ std::string XBDSheet::ProgressText(int frames) {
            (frames == 1 ? " frame" : " frames") + " received";
 }
 
+std::string XBDSheet::ReasonText(const device::Result& why) {
+    // The mode the backup is from is what the user needs to know to restore it.
+    if (why.status == device::Status::otherMode && !why.text.empty()) return why.text;
+    return device::StatusText(why.status);
+}
+
 std::string XBDSheet::ResultText(const BulkDumpResult& result) {
     using Outcome = BulkDumpResult::Outcome;
-    const std::string why = device::StatusText(result.why.status);
+    const std::string why = ReasonText(result.why);
     if (result.operation == BulkDumpResult::Operation::restore) {
         switch (result.outcome) {
             case Outcome::succeeded:
+                if (result.why.status == device::Status::empty)
+                    return "The file held nothing: no frame went out to the unit. Its presets and "
+                           "names were read again.";
                 return "The restore is complete: every frame went out to the unit.";
             case Outcome::failed:
                 return "The restore failed: " + why +
@@ -95,9 +104,11 @@ Status XBDSheet::DoBDSheet(int value) {
 
 Status XBDSheet::ShowResult(const BulkDumpResult& result) {
     const Status s = Show(Mode::outcome, ResultText(result));
-    // A full bar for a complete backup; none for one that failed.
+    // A full bar for a complete backup or restore; none for one that failed, nor for a file that
+    // held nothing.
     if (ui::View* progress = FindControl(controlID_bdprog)) {
-        const bool complete = result.outcome == BulkDumpResult::Outcome::succeeded;
+        const bool complete = result.outcome == BulkDumpResult::Outcome::succeeded &&
+                              result.why.status != device::Status::empty;
         progress->setValue(progress->maximum());
         progress->setVisible(complete);
     }

@@ -44,6 +44,9 @@ public:
 
     // The texts of each state, in the sheet's own words.
     static std::string ProgressText(int frames);
+    // Why a backup or restore did not happen or failed, as the user reads it: the status's text,
+    // or where the status alone does not say enough (another mode of the unit), the result's.
+    static std::string ReasonText(const device::Result& why);
     static std::string ResultText(const BulkDumpResult& result);
     static std::string RestoreRunningText(const std::string& fileName);
 

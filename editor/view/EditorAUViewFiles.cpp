@@ -252,9 +252,10 @@ EditorAUViewVanta::OSStatus EditorAUViewVanta::OpenBulkDumpFile(const ui::NavRep
     lib->OpenBulkDumpFile(*file);
     const BulkDumpResult& result = lib->GetBulkDumpResult();
     if (result.outcome == BulkDumpResult::Outcome::refused) {
-        ui::runStandardAlert(ui::AlertType::stop, kRestoreErrorTitle,
-                             "The unit's memory was not restored from \xE2\x80\x9C" + file->name() +
-                                 "\xE2\x80\x9D: " + device::StatusText(result.why.status) + ".");
+        ui::runStandardAlert(
+            ui::AlertType::stop, kRestoreErrorTitle,
+            "The unit's memory was not restored from \xE2\x80\x9C" + file->name() +
+                "\xE2\x80\x9D: " + editor_sheets::XBDSheet::ReasonText(result.why) + ".");
         return ioErr;
     }
     // The restore goes out for a while; Idle shows how it ended.

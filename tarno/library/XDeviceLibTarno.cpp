@@ -23,7 +23,6 @@ XDeviceLibVanta::BuildSettings XDeviceLibTarno::TarnoSettings() {
     s.modelWord = kTarnoModelWord;
     s.deviceID = XDeviceMsgTarno::kDeviceID;
     s.productID = XDeviceMsgTarno::kProductID;
-    s.dumpProductIDs = {XDeviceMsgTarno::kProductID};
     s.protocol = XDeviceMsgTarno::Dialect();
     s.timerInterval = 50ms;
     s.presetFile = tarno::XMLPresetHelper::TarnoFormat("TarnoPreset", "1.1");

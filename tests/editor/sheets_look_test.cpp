@@ -84,6 +84,21 @@ TEST_F(SheetLooks, EverySheetAndTheDrawerShowOverTheEditorsWindow) {
                                    device::Result::Refuse(device::Status::unitGone, "gone"),
                                    Operation::restore});
     Picture("restore-failed");
+    view.GetBDSheet()->ShowResult({BulkDumpResult::Outcome::failed,
+                                   device::Result::Refuse(device::Status::stopped, "stopped"),
+                                   Operation::restore});
+    Picture("restore-stopped");
+    view.GetBDSheet()->ShowResult(
+        {BulkDumpResult::Outcome::succeeded,
+         device::Result::Refuse(device::Status::empty, "the file is empty"), Operation::restore});
+    Picture("restore-empty");
+    view.GetBDSheet()->ShowResult(
+        {BulkDumpResult::Outcome::refused,
+         device::Result::Refuse(device::Status::otherMode,
+                                "the backup is from the unit's Dual Stereo mode, and the unit is "
+                                "in Surround mode"),
+         Operation::restore});
+    Picture("restore-other-mode");
     DismissSheets();
     // The firmware-update sheet running, done and failed.
     editor_sheets::XUpdateSheet& update = *view.GetUpdateSheet();

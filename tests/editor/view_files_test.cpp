@@ -224,12 +224,6 @@ TEST_F(Restore, OnlyABulkDumpOfTheFamilyInASyxFileReachesTheUnit) {
          "The unit's memory was not restored from \xE2\x80\x9C"
          "noise.syx\xE2\x80\x9D: a byte "
          "outside any System Exclusive frame."},
-        {"empty.syx",
-         {},
-         "RESTORE ERROR",
-         "The unit's memory was not restored from \xE2\x80\x9C"
-         "empty.syx\xE2\x80\x9D: the file "
-         "is empty."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -242,7 +236,9 @@ TEST_F(Restore, OnlyABulkDumpOfTheFamilyInASyxFileReachesTheUnit) {
         ASSERT_EQ(mDialogs.back().extensions, std::vector<std::string>{"syx"});
         if (c.alertTitle.empty()) {
             EXPECT_TRUE(mAlerts.empty());
-            EXPECT_EQ(unit.received(sim::proc::kBulkData).size(), unit.bulkDumpFrames().size() - 2);
+            // Every frame of the dump, bulk start to bulk end, went out.
+            EXPECT_EQ(unit.received(sim::proc::kPresetStart).size(), 99u);
+            EXPECT_EQ(unit.received(sim::proc::kBulkEnd).size(), 1u);
             ASSERT_NE(Sheet(), nullptr);
             // The sheet says so once the last frame has gone out.
             Tick();
@@ -260,6 +256,65 @@ TEST_F(Restore, OnlyABulkDumpOfTheFamilyInASyxFileReachesTheUnit) {
             EXPECT_TRUE(unit.received().empty());
             EXPECT_EQ(Sheet(), nullptr);
         }
+    }
+}
+
+TEST_F(Restore, AnEmptyFileGoesOutAsNothingAndTheSheetSaysItHeldNothing) {
+    sim::SimulatedUnit& unit = AddUnit();
+    EditorAUViewVanta& view = Open();
+    ASSERT_TRUE(Ready());
+    WriteBytes(mFolder / "empty.syx", {});
+    mAlerts.clear();
+    unit.clearReceived();
+    Answer(ui::FileDialogAnswer::open(mFolder / "empty.syx"));
+    HostCommand("xres");
+    Drain();
+    Tick();
+    EXPECT_TRUE(mAlerts.empty());
+    // Nothing went out, and the unit is asked for its presets and names as after any restore.
+    EXPECT_TRUE(unit.received(sim::proc::kBulkStart).empty());
+    EXPECT_EQ(unit.received(sim::proc::kMovePreset).size(), 1u);
+    EXPECT_GE(unit.received(sim::proc::kNamesRequest).size(), 2u);
+    ASSERT_NE(Sheet(), nullptr);
+    EXPECT_EQ(view.GetBDSheet()->GetText(),
+              "The file held nothing: no frame went out to the unit. Its presets and names were "
+              "read again.");
+}
+
+// What the sheet and the refusal's alert say where the status alone says too little.
+TEST(BulkDumpSheetText, SaysWhatTheUserNeedsToKnow) {
+    using Outcome = BulkDumpResult::Outcome;
+    using Operation = BulkDumpResult::Operation;
+    using device::Result;
+    using device::Status;
+    struct Case {
+        BulkDumpResult result;
+        std::string text;
+    };
+    const Case cases[] = {
+        {{Outcome::refused,
+          Result::Refuse(Status::otherMode,
+                         "the backup is from the unit's Stereo mode, and the unit is in Surround "
+                         "mode"),
+          Operation::restore},
+         "The restore could not start: the backup is from the unit's Stereo mode, and the unit is "
+         "in Surround mode."},
+        {{Outcome::succeeded, Result::Refuse(Status::empty, "the file is empty"),
+          Operation::restore},
+         "The file held nothing: no frame went out to the unit. Its presets and names were read "
+         "again."},
+        {{Outcome::failed, Result::Refuse(Status::stopped, "12 of 300 frames went out"),
+          Operation::restore},
+         "The restore failed: it was stopped before its end. The unit's memory may be restored "
+         "only in part."},
+        {{Outcome::refused,
+          Result::Refuse(Status::otherDevice, "the frame at 0 is for device 0x01"),
+          Operation::restore},
+         "The restore could not start: a bulk dump for another device."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(XBDSheet::ResultText(c.result), c.text);
     }
 }
 

@@ -1,32 +1,54 @@
-// The restore check: what it lets through must be frames the family's own parser takes whole.
+// The restore check: what it lets through must be frames the family's own parser takes whole, and
+// every one of them must be for the unit it was checked against.
 #include <span>
 
 #include "device/library/XDeviceLibVanta.h"
+#include "device/params/XParamInfoVanta.h"
 #include "fuzz_targets.h"
 #include "sysex/QelSysex.h"
 
 namespace fuzz {
 
+namespace {
+
+constexpr UnitMode kModes[] = {{0x02, "A"}, {0x03, "B"}, {0x04, "C"}};
+
+// The Pelko unit with its model's tables (the records are read), and a unit of three modes.
+const BulkDumpTarget& Target(bool pelko) {
+    static XParamInfoVanta info(nullptr);
+    static const BulkDumpTarget targets[] = {
+        {0x00, 0x05, {}, [](int id, int value) { return info.IsValidDeviceValue(id, value); }},
+        {0x01, 0x03, kModes, {}},
+    };
+    return targets[pelko ? 0 : 1];
+}
+
+}  // namespace
+
 int BulkDump(const std::uint8_t* data, std::size_t size) {
     QuietProcess();
     const std::span<const std::uint8_t> bytes(data, size);
-    // Every product of the family, so the fuzzer reaches the checks behind the model's.
-    static constexpr unsigned char kProducts[] = {0x01, 0x02, 0x03, 0x04, 0x05};
-    if (!XDeviceLibVanta::IsBulkDumpData(bytes, kProducts)) return 0;
-    // Accepted: every frame is complete, checksummed and parses.
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        if (data[i] != 0xF7) continue;
-        try {
-            qel::CZizez7RxSysexMsg msg;
-            msg.AddData(data + start, static_cast<unsigned long>(i + 1 - start));
-            if (!msg.IsTerminated() || msg.GetFamilyID() != kQelFamilyID) __builtin_trap();
-        } catch (const qel::IMidiException&) {
-            __builtin_trap();
+    for (const bool pelko : {true, false}) {
+        const BulkDumpTarget& unit = Target(pelko);
+        if (!XDeviceLibVanta::IsBulkDumpData(bytes, unit)) continue;
+        // Accepted: every frame is complete, checksummed, parses and is for the unit.
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < size; ++i) {
+            if (data[i] != 0xF7) continue;
+            try {
+                qel::CZizez7RxSysexMsg msg;
+                msg.AddData(data + start, static_cast<unsigned long>(i + 1 - start));
+                if (!msg.IsTerminated() || msg.GetFamilyID() != kQelFamilyID ||
+                    msg.GetDeviceID() != unit.deviceID || msg.GetProductID() != unit.productID ||
+                    i + 1 - start > kMIDIBufferSize)
+                    __builtin_trap();
+            } catch (const qel::IMidiException&) {
+                __builtin_trap();
+            }
+            start = i + 1;
         }
-        start = i + 1;
+        if (start != size) __builtin_trap();
     }
-    if (start != size) __builtin_trap();
     return 0;
 }
 

@@ -180,7 +180,8 @@ TEST_F(Unit, BulkDumpRestoresIntoAnotherUnit) {
     unit.setPresetName(1, 2, "Mine");
     probe.Send(0x18, {0x00});
     const auto frames = probe.Frames();
-    ASSERT_EQ(frames.size(), 3u + 99u);  // start, settings, 99 user presets, end
+    // Start, settings, each of the 99 user presets as preset start, list and end, end.
+    ASSERT_EQ(frames.size(), 3u + 3u * 99u);
     EXPECT_EQ(frames.front().proc, 0x19);
     EXPECT_EQ(frames.back().proc, 0x1B);
 

@@ -2,20 +2,23 @@
 // the simulated unit (with its faults), and the restore that sends a file back.
 #include <gmock/gmock.h>
 
-#include <condition_variable>
+#include <algorithm>
 #include <functional>
-#include <mutex>
 
 #include "device/params/param_bindings.h"
 #include "device/protocol/XDeviceMsgVanta.h"
 #include "files_test_support.h"
 #include "sim/frame_codec.h"
+#include "sim/tarno_personality.h"
+#include "sim/vanta_personality.h"
 #include "sysex/QelManufacturer.h"
+#include "tests/support/held_bus.h"
 
 namespace files_test {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
 Bytes UnitFrame(std::uint8_t proc, const Bytes& payload = {}) {
@@ -264,7 +267,7 @@ TEST_F(Backup, TheFileHoldsEveryFrameOfTheDump) {
     EXPECT_EQ(lib->InBulkDumpMode(), 0);
     EXPECT_THAT(Procs(unit), ElementsAre(0x18));
     const std::vector<Bytes> dump = unit.bulkDumpFrames();
-    ASSERT_EQ(dump.size(), 1u + 1u + 99u + 1u);
+    ASSERT_EQ(dump.size(), 1u + 1u + 3u * 99u + 1u);
     EXPECT_EQ(ReadFile(file), Concat(dump));
     EXPECT_THAT(owner.notified, IsEmpty());
 }
@@ -438,6 +441,57 @@ Bytes RawFrame(std::initializer_list<std::uint8_t> body) {
     return f;
 }
 
+// The frame with its header's `at`-th ID byte (0 device, 2 product) set to `value`, its checksum
+// made right again: only that byte tells it from the frame it was.
+Bytes WithID(Bytes frame, std::size_t at, std::uint8_t value) {
+    std::uint8_t& id = frame[2 + at];
+    frame[frame.size() - 2] ^= static_cast<std::uint8_t>(id ^ value);
+    id = value;
+    return frame;
+}
+
+// A whole dump with every frame's ID byte changed so.
+Bytes DumpWithID(const std::vector<Bytes>& frames, std::size_t at, std::uint8_t value) {
+    Bytes all;
+    for (const Bytes& f : frames) {
+        const Bytes changed = WithID(f, at, value);
+        all.insert(all.end(), changed.begin(), changed.end());
+    }
+    return all;
+}
+
+// The proc ID of each frame (one-byte manufacturer form) of bytes that are frames back to back.
+std::vector<std::uint8_t> ProcsIn(const Bytes& bytes) {
+    std::vector<std::uint8_t> procs;
+    for (std::size_t i = 0; i + 5 < bytes.size(); ++i)
+        if (bytes[i] == 0xF0) procs.push_back(bytes[i + 5]);
+    return procs;
+}
+
+std::size_t FramesIn(const Bytes& bytes) {
+    return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), 0xF7));
+}
+
+std::vector<Bytes> RawOf(const std::vector<sim::ReceivedFrame>& frames, std::size_t from,
+                         std::size_t to) {
+    std::vector<Bytes> raw;
+    for (std::size_t i = from; i < to && i < frames.size(); ++i)
+        raw.push_back(frames[i].raw);
+    return raw;
+}
+
+std::vector<std::pair<int, Bytes>> ProcsAndPayloads(const std::vector<sim::ReceivedFrame>& frames,
+                                                    std::size_t from, std::size_t to) {
+    std::vector<std::pair<int, Bytes>> out;
+    for (std::size_t i = from; i < to && i < frames.size(); ++i)
+        out.emplace_back(frames[i].proc, frames[i].payload);
+    return out;
+}
+
+// What follows a restore: user preset 1 loaded, the names and the edit buffer asked for again.
+const std::pair<int, Bytes> kRefreshAfterRestore[] = {
+    {0x39, {1, 0, 4, 0, 0, 1}}, {0x2A, {4, 0}}, {0x21, {0}}, {0x21, {1}}, {0x2A, {4, 0}}};
+
 TEST(BulkDumpData, OnlyABulkDumpOfThisModelPasses) {
     const Bytes start = UnitFrame(0x19);
     const Bytes end = UnitFrame(0x1B);
@@ -464,8 +518,19 @@ TEST(BulkDumpData, OnlyABulkDumpOfThisModelPasses) {
     // What the unit reports of its own accord, which a backup keeps.
     const Bytes knob = UnitFrame(0x41, {0x0C, 0x42, 0x02, 0x05});
     const Bytes loaded = UnitFrame(0x70, {0x00, 0x01, 0x02});
-    const Bytes tarnoRecord =
-        sim::buildFrame(sim::FrameHeader{0x7E, kQelFamilyID, 0x01, 0x1A}, {1, 2, 3});
+    const Bytes otherModelsRecord =
+        sim::buildFrame(sim::FrameHeader{0x00, kQelFamilyID, 0x01, 0x1A}, {1, 2, 3});
+    // What the unit sends in a dump of its memory, and for an editor that asks meanwhile.
+    const Bytes settings = UnitFrame(0x11, {0x00, 0x01, 0x30, 0x31, 0x00, 0x01});
+    const Bytes presetStart = UnitFrame(0x2B, {1, 7, 'K', 0, 0, 2, 0, 2});
+    const Bytes presetList = UnitFrame(0x2D, {0x00, 0x01, 0x0C, 0x42, 0x02, 0x05});
+    const Bytes presetEnd = UnitFrame(0x2C);
+    const Bytes names = UnitFrame(0x22, {1, 2, 'A', 0, 'B', 0});
+    const Bytes whoAmI = UnitFrame(0x02, {0x00, kQelFamilyID, 0x05, 0x00});
+    // The longest frame the unit takes, and one byte of payload more.
+    const Bytes longest = UnitFrame(0x2B, Bytes(2618, 0x01));
+    ASSERT_EQ(longest.size(), 3000u);
+    const Bytes tooLong = UnitFrame(0x2B, Bytes(2619, 0x01));
 
     using device::Status;
     struct Case {
@@ -499,14 +564,37 @@ TEST(BulkDumpData, OnlyABulkDumpOfThisModelPasses) {
         {"a request to move a preset inside a dump",
          Concat({start, UnitFrame(0x39, {1, 0, 4, 0, 0, 1}), end}), Status::notADumpFrame},
         {"an ACK", UnitFrame(0x7E, {0x18, 0x00}), Status::notADumpFrame},
-        {"another model's dump", Concat({start, tarnoRecord, end}), Status::otherModel},
+        {"another model's dump", Concat({start, otherModelsRecord, end}), Status::otherModel},
+        {"the records of the unit's memory",
+         Concat({start, settings, presetStart, presetList, presetEnd, end}), Status::ok},
+        {"the unit's answers to an editor that asked during the dump",
+         Concat({start, good, names, whoAmI, good, end}), Status::ok},
+        {"the longest frame the unit takes", Concat({start, longest, end}), Status::ok},
+        {"a frame longer than the unit takes", Concat({start, tooLong, end}), Status::frameTooLong},
+        {"a frame for another device", Concat({start, WithID(good, 0, 0x01), end}),
+         Status::otherDevice},
+        {"a frame for every unit on the cable", Concat({start, WithID(good, 0, 0x7F), end}),
+         Status::otherDevice},
+        {"the Tarno unit's dump", DumpWithID({start, good, end}, 0, 0x7E), Status::otherDevice},
+        // What the editor sends to make the unit do something: a request, a rename, a delete, a
+        // user-preset table, a firmware chunk.
+        {"a request for a preset inside a dump", Concat({start, UnitFrame(0x2A, {4, 0}), end}),
+         Status::notADumpFrame},
+        {"a rename inside a dump", Concat({start, UnitFrame(0x29, {1, 0, 'X', 0}), end}),
+         Status::notADumpFrame},
+        {"a delete inside a dump", Concat({start, UnitFrame(0x57, {1, 0, 0, 0}), end}),
+         Status::notADumpFrame},
+        {"a user-preset table inside a dump", Concat({start, UnitFrame(0x20, {1, 1, 0}), end}),
+         Status::notADumpFrame},
+        {"a firmware chunk inside a dump",
+         Concat({start, UnitFrame(0x7A, {0, 0, 0, 0, 0, 1, 0x55}), end}), Status::notADumpFrame},
         {"records without a bulk start", Concat({good, end}), Status::dumpOutOfOrder},
         {"a dump without its bulk end", Concat({start, good}), Status::dumpOutOfOrder},
         {"a second bulk start", Concat({start, good, start, good, end}), Status::dumpOutOfOrder},
         {"a frame after the bulk end", Concat({start, good, end, good}), Status::dumpOutOfOrder},
         {"a damaged frame comes before the order", Concat({good, badSum}), Status::frameDamaged},
     };
-    constexpr unsigned char kPelko[] = {0x05};
+    const BulkDumpTarget kPelko{};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const device::Result result = XDeviceLibVanta::IsBulkDumpData(c.bytes, kPelko);
@@ -534,25 +622,113 @@ TEST_F(Restore, SendsTheFileAsItIsThenRefreshes) {
     Settle();
 
     // What the unit's answers set off comes later; the restore's own frames come first.
+    const std::size_t frames = FramesIn(dump);
     const auto received = unit.received();
-    ASSERT_GE(received.size(), 102u + 5u);
-    Bytes onTheWire;
-    for (std::size_t i = 0; i < 102; ++i) {
-        onTheWire.insert(onTheWire.end(), received[i].raw.begin(), received[i].raw.end());
-    }
-    EXPECT_EQ(onTheWire, dump);
+    ASSERT_GE(received.size(), frames + 5u);
+    EXPECT_EQ(Concat(RawOf(received, 0, frames)), dump);
     // Then user preset 1 is loaded, the names and the edit buffer are asked for again.
-    std::vector<std::pair<int, Bytes>> followUps;
-    for (std::size_t i = 102; i < 102 + 5; ++i) {
-        followUps.emplace_back(received[i].proc, received[i].payload);
-    }
-    EXPECT_THAT(followUps,
-                ElementsAre(std::pair<int, Bytes>{0x39, {1, 0, 4, 0, 0, 1}},
-                            std::pair<int, Bytes>{0x2A, {4, 0}}, std::pair<int, Bytes>{0x21, {0}},
-                            std::pair<int, Bytes>{0x21, {1}}, std::pair<int, Bytes>{0x2A, {4, 0}}));
+    EXPECT_THAT(ProcsAndPayloads(received, frames, frames + 5),
+                ElementsAreArray(kRefreshAfterRestore));
     EXPECT_EQ(unit.preset(1, 4)->name, "Restored");
     EXPECT_EQ(unit.parameter({kParamID_MSorBPM, kPosition_Unit}), 1);
     EXPECT_EQ(lib->GetPresetName(1, 4), "Restored");
+}
+
+TEST_F(Restore, ABackupDuringWhichTheUnitAnsweredANamesRequestGoesByteForByteOntoAnotherUnit) {
+    const fs::path file = folder / "backup.syx";
+    std::vector<sim::Preset> taken;
+    {
+        sim::SimulatedUnit source;
+        source.setPresetName(1, 7, "Kept");
+        source.setParameter({kParamID_MSorBPM, kPosition_Unit}, 1);
+        source.setBulkDumpFaults({.namesAfter = 4});
+        auto lib = ConnectedLibrary(source);
+        lib->SaveBulkDumpFile(platform::cf::FileRef(file));
+        Settle();
+        ASSERT_EQ(lib->GetBulkDumpResult().outcome, BulkDumpResult::Outcome::succeeded);
+        for (int i = 0; i < 99; ++i)
+            taken.push_back(*source.preset(1, i));
+    }
+    const Bytes backup = ReadFile(file);
+    const std::vector<std::uint8_t> procs = ProcsIn(backup);
+    ASSERT_EQ(std::count(procs.begin(), procs.end(), 0x22), 1) << "the names answer is in it";
+
+    sim::SimulatedUnit other;
+    ASSERT_NE(other.preset(1, 7)->name, "Kept");
+    auto lib = ConnectedLibrary(other);
+    lib->OpenBulkDumpFile(platform::cf::FileRef(file));
+    Settle();
+    EXPECT_EQ(lib->GetBulkDumpResult().outcome, BulkDumpResult::Outcome::succeeded)
+        << lib->GetBulkDumpResult().why.text;
+    EXPECT_EQ(Concat(RawOf(other.received(), 0, FramesIn(backup))), backup);
+    for (int i = 0; i < 99; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(other.preset(1, i)->name, taken[static_cast<std::size_t>(i)].name);
+        EXPECT_EQ(other.preset(1, i)->params, taken[static_cast<std::size_t>(i)].params);
+    }
+    EXPECT_EQ(other.parameter({kParamID_MSorBPM, kPosition_Unit}), 1);
+}
+
+TEST_F(Restore, WhatTheUnitWouldNotTakeWhollyIsRefusedBeforeAByteGoesOut) {
+    sim::SimulatedUnit unit;
+    auto lib = ConnectedLibrary(unit);
+    const std::vector<Bytes> own = unit.bulkDumpFrames();
+    // A frame of 20 kB among the unit's own: the way to the unit would carry half the restore.
+    std::vector<Bytes> withLongFrame = own;
+    withLongFrame.insert(withLongFrame.begin() + static_cast<std::ptrdiff_t>(own.size() / 2),
+                         UnitFrame(0x2B, Bytes(17500, 0x01)));
+    auto dumpOf = [](sim::Personality personality) {
+        sim::SimulatedUnit other(std::move(personality), sim::EndpointNames::named("elsewhere"));
+        return other.bulkDumpFrames();
+    };
+    using device::Status;
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        Status status;
+    };
+    const Case cases[] = {
+        {"a frame of 20 kB", Concat(withLongFrame), Status::frameTooLong},
+        {"the unit's dump for device 1", DumpWithID(own, 0, 0x01), Status::otherDevice},
+        {"the unit's dump for every unit on the cable", DumpWithID(own, 0, 0x7F),
+         Status::otherDevice},
+        // Its routings are none of this model's.
+        {"a Vanta Surround dump labelled as this model's",
+         DumpWithID(dumpOf(sim::vantaPersonality(sim::VantaMode::surround)), 2, kProductID_Pelko),
+         Status::otherModel},
+        {"a Tarno dump labelled as this model's",
+         DumpWithID(dumpOf(sim::tarnoPersonality()), 2, kProductID_Pelko), Status::otherDevice},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(folder / "restore.syx", c.bytes);
+        lib->OpenBulkDumpFile(platform::cf::FileRef(folder / "restore.syx"));
+        Settle();
+        EXPECT_EQ(lib->GetBulkDumpResult().outcome, BulkDumpResult::Outcome::refused);
+        EXPECT_EQ(lib->GetBulkDumpResult().why.status, c.status)
+            << lib->GetBulkDumpResult().why.text;
+        EXPECT_THAT(unit.received(), IsEmpty());
+    }
+    // The unit's own dump, as it is, goes out.
+    WriteFile(folder / "restore.syx", Concat(own));
+    lib->OpenBulkDumpFile(platform::cf::FileRef(folder / "restore.syx"));
+    Settle();
+    EXPECT_EQ(lib->GetBulkDumpResult().outcome, BulkDumpResult::Outcome::succeeded)
+        << lib->GetBulkDumpResult().why.text;
+}
+
+TEST_F(Restore, AnEmptyFileIsAnEmptyTransferAfterWhichTheUnitIsAskedAgain) {
+    sim::SimulatedUnit unit;
+    auto lib = ConnectedLibrary(unit);
+    WriteFile(folder / "empty.syx", Bytes{});
+    lib->OpenBulkDumpFile(platform::cf::FileRef(folder / "empty.syx"));
+    Settle();
+    // Nothing went out but the requests that follow every restore.
+    EXPECT_THAT(ProcsAndPayloads(unit.received(), 0, 5), ElementsAreArray(kRefreshAfterRestore));
+    EXPECT_FALSE(lib->IsRestoreRunning());
+    EXPECT_EQ(lib->GetBulkDumpResult().outcome, BulkDumpResult::Outcome::succeeded);
+    // ... and the outcome says the file held nothing.
+    EXPECT_EQ(lib->GetBulkDumpResult().why.status, device::Status::empty);
 }
 
 TEST_F(Restore, AFileThatIsNotADumpNeverReachesTheUnit) {
@@ -562,11 +738,9 @@ TEST_F(Restore, AFileThatIsNotADumpNeverReachesTheUnit) {
     damaged[damaged.size() / 2] = 0xFF;
     WriteFile(folder / "text.syx", std::string("SYSTEM EXCLUSIVE?"));
     WriteFile(folder / "damaged.syx", damaged);
-    WriteFile(folder / "empty.syx", Bytes{});
     // Sound frames of the family, but a firmware download's start: the unit would wait for one.
     WriteFile(folder / "firmware.syx", RawFrame({0x00, kQelFamilyID, 0x05, 0x7B, 0x00}));
-    for (const char* name :
-         {"text.syx", "damaged.syx", "empty.syx", "missing.syx", "firmware.syx"}) {
+    for (const char* name : {"text.syx", "damaged.syx", "missing.syx", "firmware.syx"}) {
         SCOPED_TRACE(name);
         traces.clear();
         lib->OpenBulkDumpFile(platform::cf::FileRef(folder / name));
@@ -613,41 +787,7 @@ TEST_F(Restore, TheViewLearnsHowARestoreWent) {
     }
 }
 
-// Keeps the bus's MIDI thread busy until released, then runs `then` there: what is sent meanwhile
-// waits behind it, and meets what `then` did.
-class HeldBus {
-public:
-    explicit HeldBus(std::function<void()> then = {}) : mThen(std::move(then)) {
-        mDestination = bus::addDestination({"held", {}, {}}, [this](auto) {
-            std::unique_lock lock(mMutex);
-            mHeld = true;
-            mChanged.notify_all();
-            mChanged.wait(lock, [this] { return mReleased; });
-            if (mThen) mThen();
-        });
-        static const std::uint8_t byte = 0xF8;
-        platform::midi::sendSysexCopy(mDestination, std::span(&byte, 1));
-        std::unique_lock lock(mMutex);
-        mChanged.wait(lock, [this] { return mHeld; });
-    }
-    ~HeldBus() {
-        Release();
-        bus::removeEndpoint(mDestination);
-    }
-    void Release() {
-        std::lock_guard lock(mMutex);
-        mReleased = true;
-        mChanged.notify_all();
-    }
-
-private:
-    std::function<void()> mThen;
-    platform::midi::EndpointRef mDestination = 0;
-    std::mutex mMutex;
-    std::condition_variable mChanged;
-    bool mHeld = false;
-    bool mReleased = false;
-};
+using test_support::HeldBus;
 
 TEST_F(Restore, AUnitThatGoesBeforeTheLastFrameFailsTheRestoreAndTheConnectionStateFollows) {
     using Outcome = BulkDumpResult::Outcome;
@@ -671,6 +811,76 @@ TEST_F(Restore, AUnitThatGoesBeforeTheLastFrameFailsTheRestoreAndTheConnectionSt
     // Nothing the restore would have set off went out (names, edit buffer).
     unit.plugIn();
     EXPECT_THAT(unit.received(), IsEmpty());
+}
+
+// The frame that takes the unit out of GUI mode.
+bool IsGuiOff(const sim::ReceivedFrame& f) {
+    return f.proc == kProcParamValue && f.payload == Bytes{0x30, 0x0A, 0x00, 0x00};
+}
+
+TEST_F(Restore, AStoppedRestoreEndsAtAFrameBoundaryAndTheGuiOffFrameFollowsTheChunkInFlight) {
+    struct Case {
+        const char* name;
+        std::function<void(std::unique_ptr<XDeviceLibVanta>&)> stop;
+    };
+    const Case cases[] = {
+        {"the host asks for GUI mode off (its quit)", [](auto& lib) { lib->SendGUIFlag(false); }},
+        {"the editor closes", [](auto& lib) { lib.reset(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::SimulatedUnit unit;
+        auto lib = ConnectedLibrary(unit);
+        ASSERT_TRUE(unit.guiMode());
+        const Bytes dump = Concat(unit.bulkDumpFrames());
+        WriteFile(folder / "restore.syx", dump);
+        // Stopped before the main loop hears that the first chunk went out.
+        lib->OpenBulkDumpFile(platform::cf::FileRef(folder / "restore.syx"));
+        ASSERT_TRUE(lib->IsRestoreRunning());
+        c.stop(lib);
+        Settle();
+        const std::vector<sim::ReceivedFrame> received = unit.received();
+        for (const sim::ReceivedFrame& f : received)
+            EXPECT_TRUE(f.valid) << "a frame cut: " << f.error;
+        const auto guiOff = std::find_if(received.begin(), received.end(), IsGuiOff);
+        ASSERT_NE(guiOff, received.end());
+        const auto restored = static_cast<std::size_t>(guiOff - received.begin());
+        // Whole frames from the start of the file, one chunk's worth, then the GUI-off frame.
+        const Bytes gone = Concat(RawOf(received, 0, restored));
+        EXPECT_GT(restored, 0u);
+        EXPECT_LE(gone.size(), XDeviceLibVanta::kRestoreChunkBytes);
+        EXPECT_TRUE(std::equal(gone.begin(), gone.end(), dump.begin()));
+        EXPECT_THAT(unit.received(sim::proc::kBulkEnd), IsEmpty());
+        EXPECT_FALSE(unit.guiMode());
+        if (lib) {
+            EXPECT_FALSE(lib->IsRestoreRunning());
+            EXPECT_EQ(lib->GetBulkDumpResult().outcome, BulkDumpResult::Outcome::failed);
+            EXPECT_EQ(lib->GetBulkDumpResult().why.status, device::Status::stopped);
+        }
+    }
+}
+
+TEST_F(Restore, ARestoreStartedAfterAStoppedOneGoesOutWhole) {
+    sim::SimulatedUnit unit;
+    auto lib = ConnectedLibrary(unit);
+    const Bytes dump = Concat(unit.bulkDumpFrames());
+    WriteFile(folder / "restore.syx", dump);
+    lib->OpenBulkDumpFile(platform::cf::FileRef(folder / "restore.syx"));
+    lib->StopRestore();
+    // The stopped restore's chunk is still on its way; its outcome is not the new one's.
+    lib->OpenBulkDumpFile(platform::cf::FileRef(folder / "restore.syx"));
+    EXPECT_TRUE(lib->IsRestoreRunning());
+    Settle();
+    EXPECT_EQ(lib->GetBulkDumpResult().outcome, BulkDumpResult::Outcome::succeeded)
+        << lib->GetBulkDumpResult().why.text;
+    EXPECT_EQ(unit.received(sim::proc::kBulkStart).size(), 2u);
+    EXPECT_EQ(unit.received(sim::proc::kBulkEnd).size(), 1u);
+    const std::vector<sim::ReceivedFrame> received = unit.received();
+    const auto second = std::find_if(received.begin() + 1, received.end(),
+                                     [](const auto& f) { return f.proc == sim::proc::kBulkStart; });
+    EXPECT_EQ(Concat(RawOf(received, static_cast<std::size_t>(second - received.begin()),
+                           static_cast<std::size_t>(second - received.begin()) + FramesIn(dump))),
+              dump);
 }
 
 TEST_F(Restore, OneRestoreAtATimeAndNoBackupWhileItGoesOut) {

@@ -246,35 +246,60 @@ TEST_F(VantaFilesTest, AnotherModesFileIsRefusedAndNothingReachesTheUnit) {
     EXPECT_TRUE(unit.received().empty());
 }
 
-TEST_F(VantaFilesTest, ARestoreTakesADumpOfTheUnitInAnyModeAndNoOtherModels) {
-    sim::SimulatedUnit& unit = AddUnit(sim::VantaMode::surround);
-    auto lib = Connected(kSurround, unit);
-    auto dumpOf = [](sim::Personality personality) {
-        sim::SimulatedUnit other(std::move(personality), sim::EndpointNames::named("elsewhere"));
+// The unit takes back only a dump of the mode it is in (the frames carry the mode's product): its
+// own backups go back whole, another mode's is refused naming that mode, and nothing reaches it.
+TEST_F(VantaFilesTest, ARestoreTakesTheBackupsOfTheUnitsModeAndNamesTheModeOfAnother) {
+    auto dumpOf = [](sim::VantaMode mode) {
+        sim::SimulatedUnit other(sim::vantaPersonality(mode),
+                                 sim::EndpointNames::named("elsewhere"));
         return files_test::Concat(other.bulkDumpFrames());
     };
-    files_test::WriteFile(folder / "stereo.syx",
-                          dumpOf(sim::vantaPersonality(sim::VantaMode::stereo)));
-    files_test::WriteFile(folder / "pelko.syx", dumpOf(sim::pelkoPersonality()));
-    struct Case {
-        const char* name;
-        BulkDumpResult::Outcome outcome;
-        device::Status status;
-    };
-    const Case cases[] = {
-        {"stereo.syx", BulkDumpResult::Outcome::succeeded, device::Status::ok},
-        {"pelko.syx", BulkDumpResult::Outcome::refused, device::Status::otherModel},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        unit.clearReceived();
-        lib->OpenBulkDumpFile(platform::cf::FileRef(folder / c.name));
+    files_test::WriteFile(folder / "Dual Stereo.syx", dumpOf(sim::VantaMode::dualStereo));
+    files_test::WriteFile(folder / "Stereo.syx", dumpOf(sim::VantaMode::stereo));
+    files_test::WriteFile(folder / "Surround.syx", dumpOf(sim::VantaMode::surround));
+    {
+        sim::SimulatedUnit pelko(sim::pelkoPersonality(), sim::EndpointNames::named("elsewhere"));
+        files_test::WriteFile(folder / "pelko.syx", files_test::Concat(pelko.bulkDumpFrames()));
+    }
+    const std::pair<Editor, const char*> editors[] = {{kDualStereoA, "Dual Stereo"},
+                                                      {kDualStereoB, "Dual Stereo"},
+                                                      {kStereo, "Stereo"},
+                                                      {kSurround, "Surround"}};
+    for (const auto& [editor, modeName] : editors) {
+        SCOPED_TRACE(editor.name);
+        units.clear();
+        sim::SimulatedUnit& unit = AddUnit(editor.unitMode);
+        auto lib = Connected(editor, unit);
+        // A backup this editor wrote goes back whole.
+        lib->SaveBulkDumpFile(platform::cf::FileRef(folder / "backup.syx"));
         Settle();
-        EXPECT_EQ(lib->GetBulkDumpResult().outcome, c.outcome);
-        EXPECT_EQ(lib->GetBulkDumpResult().why.status, c.status)
+        ASSERT_EQ(lib->GetBulkDumpResult().outcome, BulkDumpResult::Outcome::succeeded);
+        unit.clearReceived();
+        lib->OpenBulkDumpFile(platform::cf::FileRef(folder / "backup.syx"));
+        Settle();
+        EXPECT_EQ(lib->GetBulkDumpResult().outcome, BulkDumpResult::Outcome::succeeded)
             << lib->GetBulkDumpResult().why.text;
-        EXPECT_EQ(unit.received(sim::proc::kBulkEnd).size(),
-                  c.status == device::Status::ok ? 1u : 0u);
+        EXPECT_EQ(unit.received(sim::proc::kBulkEnd).size(), 1u);
+        for (const char* other : {"Dual Stereo", "Stereo", "Surround"}) {
+            if (std::string_view(other) == modeName) continue;
+            SCOPED_TRACE(other);
+            unit.clearReceived();
+            lib->OpenBulkDumpFile(platform::cf::FileRef(folder / (std::string(other) + ".syx")));
+            Settle();
+            const BulkDumpResult& result = lib->GetBulkDumpResult();
+            EXPECT_EQ(result.outcome, BulkDumpResult::Outcome::refused);
+            EXPECT_EQ(result.why.status, device::Status::otherMode) << result.why.text;
+            EXPECT_NE(result.why.text.find(std::string("from the unit's ") + other + " mode"),
+                      std::string::npos)
+                << result.why.text;
+            EXPECT_TRUE(unit.received().empty());
+        }
+        unit.clearReceived();
+        lib->OpenBulkDumpFile(platform::cf::FileRef(folder / "pelko.syx"));
+        Settle();
+        EXPECT_EQ(lib->GetBulkDumpResult().why.status, device::Status::otherModel)
+            << lib->GetBulkDumpResult().why.text;
+        EXPECT_TRUE(unit.received().empty());
     }
 }
 

@@ -4,6 +4,9 @@
 // back.
 #include "tests/integration/real_midi/real_midi_fixture.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include "sysex/QelSysex.h"
 
 namespace real_midi_test {
@@ -15,6 +18,41 @@ constexpr au::ParameterId kMixParameter = 65004;
 constexpr const char* kMixKey = "0xC42 2";
 constexpr au::ParameterId kMix2Parameter = 65005;
 constexpr const char* kMix2Key = "0xC42 3";
+
+// A restore file of about a megabyte (some seconds on the way): a bulk start, kRecords records of
+// presets of a bank the unit has not (it keeps nothing of them), a bulk end.
+constexpr int kRecords = 450;
+
+class LargeRestore : public EditorOnJack {
+protected:
+    std::filesystem::path WriteLargeDump() {
+        std::vector<std::uint8_t> dump;
+        auto add = [&](unsigned char proc, const std::vector<std::uint8_t>& payload) {
+            qel::CZizez7TxSysexMsg m(kQelManufacturerID, false, 0x00, kQelFamilyID,
+                                     kProductID_Pelko, proc);
+            if (!payload.empty()) m.AddData(payload.data(), payload.size());
+            m.Terminate();
+            dump.insert(dump.end(), m.GetData(), m.GetData() + m.GetLength());
+        };
+        add(kProcBulkStart, {});
+        for (int i = 0; i < kRecords; ++i) {
+            std::vector<std::uint8_t> payload(2000, static_cast<std::uint8_t>(i));
+            payload[0] = 0x7E;
+            add(kProcPresetStart, payload);
+        }
+        add(kProcBulkEnd, {});
+        const auto file = mDirectory / "large.syx";
+        std::ofstream out(file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(dump.data()),
+                  static_cast<std::streamsize>(dump.size()));
+        return file;
+    }
+    // How many frames with `proc` the unit has received.
+    static int Received(simunit::UnitProcess& unit, const char* proc) {
+        const std::string said = unit.ask(std::string("received ") + proc, "received").value_or("");
+        return said.size() > 14 ? std::stoi(said.substr(14)) : -1;
+    }
+};
 
 TEST_F(EditorOnJack, FindsTheUnitByNameAndCompletesTheStartUpExchange) {
     simunit::UnitProcess& pelko = startUnit();
@@ -84,10 +122,11 @@ TEST_F(EditorOnJack, ABulkDumpOfTheWholeMemoryArrivesIntactBothWays) {
     EXPECT_GT(saved.size(), 8000u);
     EXPECT_EQ(saved, readFile(expected));
 
-    // The restore goes out as one send of every frame, paced; the unit takes each record: the
+    // The restore goes out in chunks of whole frames, paced; the unit takes each record: the
     // unit-wide settings and the 99 user presets.
     lib->OpenBulkDumpFile(platform::cf::FileRef(backup));
-    unitSays(pelko, "received 0x1A", "received 0x1a 100");
+    unitSays(pelko, "received 0x11", "received 0x11 1");
+    unitSays(pelko, "received 0x2C", "received 0x2c 99");
     unitSays(pelko, "received 0x1B", "received 0x1b 1");
 }
 
@@ -177,43 +216,18 @@ TEST_F(EditorOnJack, AUnitStoppedAndStartedAgainIsTheSameUnit) {
     EXPECT_FALSE(mTrace.contains("unknown endpoint")) << mTrace.text();
 }
 
-TEST_F(EditorOnJack, ARestoreToAUnitThatGoesAThirdOfTheWayThroughFails) {
+TEST_F(LargeRestore, ARestoreToAUnitThatGoesAThirdOfTheWayThroughFails) {
     simunit::UnitProcess& pelko = startUnit();
     au::ComponentInstance unit = open();
     ASSERT_TRUE(ready(unit));
     XDeviceLibVanta* lib = library(unit);
     ASSERT_NE(lib, nullptr);
 
-    // A dump of about a megabyte: some seconds on the way.
-    constexpr int kRecords = 450;
-    std::vector<std::uint8_t> dump;
-    auto add = [&](unsigned char proc, const std::vector<std::uint8_t>& payload) {
-        qel::CZizez7TxSysexMsg m(kQelManufacturerID, false, 0x00, kQelFamilyID, kProductID_Pelko,
-                                 proc);
-        if (!payload.empty()) m.AddData(payload.data(), payload.size());
-        m.Terminate();
-        dump.insert(dump.end(), m.GetData(), m.GetData() + m.GetLength());
-    };
-    add(kProcBulkStart, {});
-    for (int i = 0; i < kRecords; ++i) {
-        std::vector<std::uint8_t> payload(2000, static_cast<std::uint8_t>(i));
-        payload[0] = 0x7E;  // a bank the unit has not: it keeps nothing of it
-        add(kProcBulkData, payload);
-    }
-    add(kProcBulkEnd, {});
-    const auto file = mDirectory / "large.syx";
-    {
-        std::ofstream out(file, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(dump.data()),
-                  static_cast<std::streamsize>(dump.size()));
-    }
-
+    const auto file = WriteLargeDump();
     lib->OpenBulkDumpFile(platform::cf::FileRef(file));
     ASSERT_TRUE(lib->IsRestoreRunning()) << lib->GetBulkDumpResult().why.text;
-    ASSERT_TRUE(runUntil([&] {
-        const std::string said = pelko.ask("received 0x1A", "received").value_or("");
-        return said.size() > 14 && std::stoi(said.substr(14)) >= kRecords / 3;
-    })) << pelko.output();
+    ASSERT_TRUE(runUntil([&] { return Received(pelko, "0x2B") >= kRecords / 3; }))
+        << pelko.output();
     pelko.terminate();
     ASSERT_TRUE(runUntil([&] { return !lib->IsRestoreRunning(); }, 60s));
     EXPECT_EQ(lib->GetBulkDumpResult().outcome, BulkDumpResult::Outcome::failed);
@@ -221,6 +235,31 @@ TEST_F(EditorOnJack, ARestoreToAUnitThatGoesAThirdOfTheWayThroughFails) {
         << lib->GetBulkDumpResult().why.text;
     // The connection state follows.
     EXPECT_TRUE(runUntil([&] { return word(unit, kQovProperty_MIDIConnState) == 4; }));
+}
+
+// QV-Edit quitting while a restore goes out: it asks the editor to take the unit out of GUI mode
+// and closes it. The restore stops after the frames already on their way, so the GUI-off frame
+// reaches the unit at once, not after the rest of the restore (which the end of the process would
+// cut off).
+TEST_F(LargeRestore, AQuitDuringARestoreStopsItAndTheUnitLeavesGuiModeAtOnce) {
+    simunit::UnitProcess& pelko = startUnit();
+    au::ComponentInstance unit = open();
+    ASSERT_TRUE(ready(unit));
+    XDeviceLibVanta* lib = library(unit);
+    ASSERT_NE(lib, nullptr);
+    ASSERT_EQ(pelko.ask("state", "state"), "state gui=1 download=0 bank=0 preset=0");
+
+    lib->OpenBulkDumpFile(platform::cf::FileRef(WriteLargeDump()));
+    ASSERT_TRUE(lib->IsRestoreRunning()) << lib->GetBulkDumpResult().why.text;
+    ASSERT_TRUE(runUntil([&] { return Received(pelko, "0x2B") >= 10; })) << pelko.output();
+    ASSERT_EQ(au::setPropertyValue<std::int32_t>(unit, kQovProperty_GUIModeOff, 0), au::noErr);
+    mInstances.clear();
+    // Nothing of the editor is left to wake the loop: a timer looks again every 50 ms.
+    const platform::runloop::Timer again(50ms, 50ms, [] {});
+    EXPECT_TRUE(unitSays(pelko, "state", "state gui=0 download=0 bank=0 preset=0", 5s));
+    // Nothing of the restore followed: its end never came, and most records never went.
+    EXPECT_EQ(Received(pelko, "0x1B"), 0);
+    EXPECT_LT(Received(pelko, "0x2B"), kRecords / 2);
 }
 
 }  // namespace
