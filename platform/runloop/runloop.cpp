@@ -133,6 +133,7 @@ public:
 
     // Runs the work of every doorbell raised since it last ran. True when any ran.
     bool ringDoorbells() {
+        mDoorbellRaised.store(false);
         {
             std::lock_guard lock(mDoorbellMutex);
             mRinging = mDoorbells;
@@ -198,6 +199,9 @@ public:
                 task = std::move(mPosted.front());
                 mPosted.pop_front();
             }
+            // A doorbell raised before this work was posted runs first: what a thread handed over
+            // stays in the order it handed it over.
+            if (mDoorbellRaised.load()) ringDoorbells();
             ran = true;
             if (task) runContained(task, "posted work");
         }
@@ -318,6 +322,7 @@ public:
     }
 
     std::atomic<bool> mQuit{false};
+    std::atomic<bool> mDoorbellRaised{false};  // some doorbell was raised since the loop looked
 
 private:
     std::mutex mTimerMutex;
@@ -465,7 +470,10 @@ Doorbell::~Doorbell() {
 }
 
 void Doorbell::raise() noexcept {
+    // Written only when not yet due: the lines stay shared while raises repeat.
+    if (mState->due.load()) return;
     mState->due.store(true);
+    Loop::instance().mDoorbellRaised.store(true);
 }
 
 void Doorbell::wake() noexcept {

@@ -243,7 +243,6 @@ void setParameterEntry(AEffect* e, VstInt32 index, float value) {
     EffectLink& link = effect->link();
     link.publish(index, value);
     link.queueSet(index, value);
-    if (LoopThread::onLoopThread()) effect->applyHostChanges();
 }
 
 float getParameterEntry(AEffect* e, VstInt32 index) {
@@ -383,7 +382,7 @@ void AudioEffect::answersChanged(bool all) {
 void AudioEffect::applyHostChanges() {
     const auto sets = mLink->takeSets();
     if (sets.empty()) return;
-    mValueAnswersChanged = true;
+    answersChanged();
     for (const auto& [index, value] : sets) {
         guarded("setParameter", [&, index = index, value = value] {
             setParameter(index, value);
@@ -394,15 +393,12 @@ void AudioEffect::applyHostChanges() {
 
 void AudioEffect::publishAnswersIfChanged() {
     mPublishPosted = false;
-    // Counted before the changes are taken: what comes in later is not in these answers.
-    const std::uint64_t changes = mLink->hostChanges();
     applyHostChanges();
-    if (!mAllAnswersChanged && !mValueAnswersChanged && changes == mPublishedChanges) return;
+    if (!mAllAnswersChanged && !mValueAnswersChanged) return;
     const bool all = mAllAnswersChanged;
     mAllAnswersChanged = mValueAnswersChanged = false;
     computeAnswers(all);
-    mLink->publishAnswers(mFresh, mFreshCanDo, changes);
-    mPublishedChanges = changes;
+    mLink->publishAnswers(mFresh, mFreshCanDo);
 }
 
 namespace {

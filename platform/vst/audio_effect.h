@@ -176,7 +176,6 @@ private:
     bool mAllAnswersChanged = true;
     bool mValueAnswersChanged = true;
     bool mPublishPosted = false;
-    std::uint64_t mPublishedChanges = 0;
     ReadingAnswers mFresh;
     CanDoAnswers mFreshCanDo;
 };

@@ -1,6 +1,7 @@
 #include "platform/vst/effect_link.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 
 #include "platform/trace/trace.h"
@@ -10,16 +11,11 @@ namespace platform::vst {
 EffectLink::EffectLink(audioMasterCallback host, int numParams)
     : mHost(host),
       mNumParams(std::max(0, numParams)),
-      mPublished(new std::atomic<float>[std::size_t(mNumParams)]),
-      mSetValue(new std::atomic<float>[std::size_t(mNumParams)]),
-      mSetOrder(new std::atomic<std::uint64_t>[std::size_t(mNumParams)]),
+      mParameters(new Parameter[std::size_t(mNumParams)]),
       mAutomateValue(new std::atomic<float>[std::size_t(mNumParams)]),
       mAutomateOrder(new std::atomic<std::uint64_t>[std::size_t(mNumParams)]),
       mLastBracket(std::size_t(mNumParams), 0) {
     for (int i = 0; i < mNumParams; ++i) {
-        mPublished[std::size_t(i)].store(0.0f);
-        mSetValue[std::size_t(i)].store(0.0f);
-        mSetOrder[std::size_t(i)].store(0);
         mAutomateValue[std::size_t(i)].store(0.0f);
         mAutomateOrder[std::size_t(i)].store(0);
     }
@@ -34,44 +30,63 @@ void EffectLink::start(runloop::Task takeChanges) {
 // --- values ---
 
 void EffectLink::publish(int index, float value) {
-    if (index >= 0 && index < mNumParams) mPublished[std::size_t(index)].store(value);
+    if (index < 0 || index >= mNumParams) return;
+    // Stored only when it differs: the line stays where a host's thread reads it.
+    std::atomic<float>& published = mParameters[std::size_t(index)].published;
+    if (published.load() != value) published.store(value);
 }
 
 float EffectLink::published(int index) const {
-    return index >= 0 && index < mNumParams ? mPublished[std::size_t(index)].load() : 0.0f;
+    return index >= 0 && index < mNumParams ? mParameters[std::size_t(index)].published.load()
+                                            : 0.0f;
 }
 
 // --- a host's changes ---
 
 void EffectLink::queueSet(int index, float value) {
     if (index < 0 || index >= mNumParams) return;
+    Parameter& p = mParameters[std::size_t(index)];
     // The value first: whoever takes the change finds this value or a later one.
-    mSetValue[std::size_t(index)].store(value);
-    std::uint64_t none = 0;
-    const std::uint64_t order = mNextOrder.fetch_add(1);
-    mSetOrder[std::size_t(index)].compare_exchange_strong(none, order);  // keeps its first place
-    // Counted once queued: an answer published after the count includes the change.
-    mHostChanges.fetch_add(1);
+    p.setValue.store(value);
+    // Its place in the order: the time it came (no counter shared between the threads).
+    if (p.setOrder.load() == 0) {
+        std::uint64_t none = 0;
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        p.setOrder.compare_exchange_strong(none,
+                                           std::max<std::uint64_t>(1, std::uint64_t(now.count())));
+    }
     if (!mTake) return;
     mTake->raise();
-    // The audio thread's changes wait for the end of its block, which wakes the loop once.
-    if (::pthread_self() != mAudioThread.load()) mTake->wake();
+    // The audio thread's changes wait for the end of its block, which wakes the loop once; the
+    // loop takes them sooner when it wakes for anything else.
+    if (::pthread_self() == mAudioThread.load()) {
+        if (!mWakeOwed.load()) mWakeOwed.store(true);
+        return;
+    }
+    mTake->wake();
 }
 
 bool EffectLink::setQueued(int index) const {
-    return index >= 0 && index < mNumParams && mSetOrder[std::size_t(index)].load() != 0;
+    return index >= 0 && index < mNumParams && mParameters[std::size_t(index)].setOrder.load() != 0;
 }
 
 std::vector<std::pair<int, float>> EffectLink::takeSets() {
+    // Marked before the changes are taken: a reader that finds none queued finds this instead.
+    mTakenUnpublished.store(true);
     std::vector<std::pair<std::uint64_t, int>> queued;
-    for (int i = 0; i < mNumParams; ++i)
-        if (const std::uint64_t order = mSetOrder[std::size_t(i)].exchange(0))
-            queued.emplace_back(order, i);
+    for (int i = 0; i < mNumParams; ++i) {
+        // Looked at before it is taken: a line with nothing queued stays shared.
+        std::atomic<std::uint64_t>& setOrder = mParameters[std::size_t(i)].setOrder;
+        if (setOrder.load() == 0) continue;
+        if (const std::uint64_t order = setOrder.exchange(0)) queued.emplace_back(order, i);
+    }
     std::sort(queued.begin(), queued.end());
+    if (!queued.empty()) mTakenSincePublish = true;
+    if (!mTakenSincePublish) mTakenUnpublished.store(false);
     std::vector<std::pair<int, float>> sets;
     sets.reserve(queued.size());
     for (const auto& [order, index] : queued)
-        sets.emplace_back(index, mSetValue[std::size_t(index)].load());
+        sets.emplace_back(index, mParameters[std::size_t(index)].setValue.load());
     return sets;
 }
 
@@ -81,20 +96,28 @@ void EffectLink::audioBlockBegins() {
 }
 
 void EffectLink::audioBlockEnds() {
+    if (!mWakeOwed.load()) return;
+    mWakeOwed.store(false);
     if (mTake) mTake->wake();
 }
 
 // --- answers ---
 
-void EffectLink::publishAnswers(ReadingAnswers& answers, CanDoAnswers& canDo,
-                                std::uint64_t hostChanges) {
+void EffectLink::publishAnswers(ReadingAnswers& answers, CanDoAnswers& canDo) {
     // Moved in under the lock (the old texts come back in `answers`, freed outside it).
     std::lock_guard lock(mAnswersMutex);
     for (auto& [call, answer] : answers)
         std::swap(mAnswers[call], answer);
     for (auto& [text, result] : canDo)
         mCanDo[text] = result;
-    mPublishedChanges.store(hostChanges);
+    mTakenSincePublish = false;
+    mTakenUnpublished.store(false);
+}
+
+bool EffectLink::answersCurrent() const {
+    for (int i = 0; i < mNumParams; ++i)
+        if (mParameters[std::size_t(i)].setOrder.load() != 0) return false;
+    return !mTakenUnpublished.load();
 }
 
 // --- the plug-in's calls to its host ---
@@ -173,13 +196,6 @@ void EffectLink::deliverHostCalls(bool audioThread) {
     }
     if (left) mNoticesQueued.store(true);
     mDelivering.clear();
-}
-
-std::size_t EffectLink::queuedHostCalls() const {
-    std::size_t n = std::size_t(mRingHead.load() - mRingTail.load());
-    for (int i = 0; i < mNumParams; ++i)
-        if (mAutomateOrder[std::size_t(i)].load() != 0) ++n;
-    return n;
 }
 
 void EffectLink::close() {

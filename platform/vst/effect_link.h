@@ -92,12 +92,9 @@ public:
 
     // --- the answers to reading calls ---
     // Publishes the answers the loop thread computed (loop thread), in place of those published
-    // for the same calls before; the others stay. `hostChanges` is hostChanges() as it was before
-    // the changes now applied were taken.
-    void publishAnswers(ReadingAnswers& answers, CanDoAnswers& canDo, std::uint64_t hostChanges);
-    // How many changes a host queued so far, and how many of them the published answers hold.
-    std::uint64_t hostChanges() const { return mHostChanges.load(); }
-    std::uint64_t publishedChanges() const { return mPublishedChanges.load(); }
+    // for the same calls before; the others stay. They hold every change of the host's taken so
+    // far.
+    void publishAnswers(ReadingAnswers& answers, CanDoAnswers& canDo);
     // Calls `use` with the published answer of a reading call and answers true; false when none
     // is published, or a change of the host's own is not in the published answers yet.
     template <class F>
@@ -128,7 +125,6 @@ public:
     // thread makes automation calls only, up to the first other call. While another thread is
     // making them, this one leaves them to it.
     void deliverHostCalls(bool audioThread);
-    std::size_t queuedHostCalls() const;
 
     // The effect goes: queued calls are dropped, and nothing more is queued or delivered.
     void close();
@@ -142,22 +138,27 @@ private:
     };
     static constexpr std::size_t kNoticeRing = 256;
 
-    bool answersCurrent() const { return mHostChanges.load() == mPublishedChanges.load(); }
+    // No change of the host's waits, and none was taken that the published answers do not hold.
+    bool answersCurrent() const;
     void callHost(const Notice& n);
 
     audioMasterCallback mHost;
     const int mNumParams;
-    std::unique_ptr<std::atomic<float>[]> mPublished;
-
-    // A host's changes.
-    std::unique_ptr<std::atomic<float>[]> mSetValue;
-    // 0: no change queued; else the change's place in the order of arrival.
-    std::unique_ptr<std::atomic<std::uint64_t>[]> mSetOrder;
-    std::atomic<std::uint64_t> mNextOrder{1};
-    std::atomic<std::uint64_t> mHostChanges{0};
-    std::atomic<std::uint64_t> mPublishedChanges{0};
+    // What a host's thread touches of a parameter, on one cache line: the value it reads, and its
+    // latest change with the change's place in the order of arrival (0: none queued).
+    struct alignas(64) Parameter {
+        std::atomic<float> published{0.0f};
+        std::atomic<float> setValue{0.0f};
+        std::atomic<std::uint64_t> setOrder{0};
+    };
+    std::unique_ptr<Parameter[]> mParameters;
     std::atomic<pthread_t> mAudioThread{0};
     std::unique_ptr<runloop::Doorbell> mTake;
+    // The audio thread made changes in this block: its end wakes the loop (that thread's line).
+    alignas(64) std::atomic<bool> mWakeOwed{false};
+    // Changes were taken that the published answers do not hold yet (written by the loop thread).
+    alignas(64) std::atomic<bool> mTakenUnpublished{false};
+    bool mTakenSincePublish = false;  // loop thread
 
     // The published answers (host threads read them, the loop thread replaces them).
     mutable std::mutex mAnswersMutex;

@@ -36,6 +36,15 @@ std::string threadName(pid_t id) {
     return name;
 }
 
+// A thread's state: 'R' running, 'S' asleep waiting for something, ...
+char threadState(pid_t id) {
+    std::ifstream in("/proc/self/task/" + std::to_string(id) + "/stat");
+    std::string stat;
+    std::getline(in, stat);
+    const auto close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() ? stat[close + 2] : '?';
+}
+
 // How often each thread went to sleep and was woken again so far.
 std::map<pid_t, long> wakeUps(const std::set<pid_t>& ids) {
     std::map<pid_t, long> counts;
@@ -183,7 +192,10 @@ TEST_F(HostThreads, NoThreadOfThePluginsWakesForNothing) {
     pid_t loop = 0;
     vst::LoopThread::call([&] { loop = ::gettid(); });
 
-    // Watching, not waiting for a result: nothing is to happen in this time.
+    // Watching, not waiting for a result: once the loop thread sleeps, nothing is to happen in
+    // this time.
+    for (int i = 0; i < 100'000 && threadState(loop) != 'S'; ++i)
+        std::this_thread::yield();
     auto start = wakeUps(ours);
     std::this_thread::sleep_for(1500ms);
     auto end = wakeUps(ours);
