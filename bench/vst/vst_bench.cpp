@@ -96,9 +96,15 @@ void BM_ParameterChangeToWire(benchmark::State& state, const Plugin& plugin) {
     platform::ScopedTraceCapture quiet;
     sim::SimulatedUnit unit(plugin.unit());
     auto host = load(plugin);
-    // Connected and in step: the unit's values arrived.
-    for (int i = 0; i < 500 && host->automations().empty(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Connected and in step: the unit's values arrived. The host hears of them inside its calls,
+    // here the audio blocks of a running host, on a thread of their own: the changes below come
+    // from the host's interface thread.
+    std::thread([&] {
+        for (int i = 0; i < 500 && host->automations().empty(); ++i) {
+            host->tick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }).join();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     platform::midi::bus::waitUntilIdle();
     unit.setRecording(false);
