@@ -24,7 +24,7 @@ EffectLink::EffectLink(audioMasterCallback host, int numParams)
 }
 
 void EffectLink::start(runloop::Task takeChanges) {
-    mTake = std::make_unique<runloop::Doorbell>(std::move(takeChanges));
+    mTake.emplace(std::move(takeChanges));
 }
 
 // --- values ---

@@ -153,7 +153,7 @@ private:
     };
     std::unique_ptr<Parameter[]> mParameters;
     std::atomic<pthread_t> mAudioThread{0};
-    std::unique_ptr<runloop::Doorbell> mTake;
+    std::optional<runloop::Doorbell> mTake;  // in place: one object less on the audio thread's way
     // The audio thread made changes in this block: its end wakes the loop (that thread's line).
     alignas(64) std::atomic<bool> mWakeOwed{false};
     // Changes were taken that the published answers do not hold yet (written by the loop thread).
