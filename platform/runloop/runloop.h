@@ -74,9 +74,10 @@ private:
 // allocation: the way in from a host's audio thread. `raise` marks the work due, and the loop runs
 // it the next time it looks; `wake` makes the loop look now (one write to a descriptor, and only
 // when a raise is waiting that no earlier wake announced); `ring` does both. Any number of raises
-// before the work runs cost one run, and it runs ahead of work posted after the raise. The work runs on the loop; the doorbell may be made and
-// destroyed on any thread, and a run already under way when it is destroyed still finishes, so the
-// work keeps what it uses alive itself (a weak pointer, say).
+// before the work runs cost one run, and it runs ahead of work posted after the raise. The work
+// runs on the loop; the doorbell may be made and destroyed on any thread, and a run already under
+// way when it is destroyed still finishes, so the work keeps what it uses alive itself (a weak
+// pointer, say).
 class Doorbell {
 public:
     explicit Doorbell(Task work);
