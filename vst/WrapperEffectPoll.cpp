@@ -32,6 +32,8 @@ void WrapperEffect::UpdateDevLibConnState() {
     if (mSettings.traceCalls && *state != mDevLibConnState)
         platform::trace("%s::UpdateDevLibConnState  {{{{New State}}}} mDevLibConnState= %ld,   \n",
                         mSettings.className, long(*state));
+    // The Audio Unit's texts may read differently with the unit there or gone.
+    if (*state != mDevLibConnState) answersChanged();
     mDevLibConnState = *state;
     if (!mEditor) return;
     // The busy state follows the unit: shown while another editor holds it, gone when it is free.

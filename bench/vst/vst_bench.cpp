@@ -3,9 +3,12 @@
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -93,9 +96,15 @@ void BM_ParameterChangeToWire(benchmark::State& state, const Plugin& plugin) {
     platform::ScopedTraceCapture quiet;
     sim::SimulatedUnit unit(plugin.unit());
     auto host = load(plugin);
-    // Connected and in step: the unit's values arrived.
-    for (int i = 0; i < 500 && host->automations().empty(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Connected and in step: the unit's values arrived. The host hears of them inside its calls,
+    // here the audio blocks of a running host, on a thread of their own: the changes below come
+    // from the host's interface thread.
+    std::thread([&] {
+        for (int i = 0; i < 500 && host->automations().empty(); ++i) {
+            host->tick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }).join();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     platform::midi::bus::waitUntilIdle();
     unit.setRecording(false);
@@ -179,6 +188,124 @@ BENCHMARK_CAPTURE(BM_LoadEightWithUnits, APelko, kAPelko)
 BENCHMARK_CAPTURE(BM_LoadEightWithUnits, ATarno, kATarno)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// --- a host's audio thread ---
+
+// The least a host does: it answers the version and counts what the plug-in tells it.
+std::atomic<long> gAutomations{0};
+vst::VstIntPtr countingHost(vst::AEffect*, vst::VstInt32 opcode, vst::VstInt32, vst::VstIntPtr,
+                            void*, float) {
+    if (opcode == vst::audioMasterVersion) return vst::kVstVersion;
+    if (opcode == vst::audioMasterAutomate) ++gAutomations;
+    return 0;
+}
+
+vst::AEffect* makeEffect(const std::string& library) {
+    void* handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) return nullptr;
+    const auto entry =
+        reinterpret_cast<vst::PluginEntryProc>(::dlsym(handle, vst::kEntryPointName));
+    vst::AEffect* e = entry ? entry(countingHost) : nullptr;
+    if (!e) return nullptr;
+    e->dispatcher(e, vst::effOpen, 0, 0, nullptr, 0);
+    e->dispatcher(e, vst::effSetSampleRate, 0, 0, nullptr, 48000);
+    e->dispatcher(e, vst::effSetBlockSize, 0, 64, nullptr, 0);
+    e->dispatcher(e, vst::effMainsChanged, 0, 1, nullptr, 0);
+    return e;
+}
+
+struct Percentiles {
+    double median, p99, max;
+};
+
+Percentiles percentiles(std::vector<double> samples) {
+    auto at = [&](double q) {
+        const auto k = static_cast<std::size_t>(q * double(samples.size() - 1));
+        std::nth_element(samples.begin(), samples.begin() + long(k), samples.end());
+        return samples[k];
+    };
+    return {at(0.5), at(0.99), *std::max_element(samples.begin(), samples.end())};
+}
+
+// A host automating one parameter from its audio thread: each block (64 frames, one every
+// millisecond) it sets the parameter to a new value and runs the block. The time of every
+// setParameter and every processReplacing call, in microseconds, beside a trivial plug-in of our
+// own (trivial_vst.cpp) in the same run; APelko and ATarno with a simulated unit connected, so
+// each change goes on to the unit. Goal: setParameter's 99th percentile within 3x the trivial
+// plug-in's, its maximum under 50 us.
+void BM_AudioThreadAutomation(benchmark::State& state, const Plugin* plugin) {
+    platform::ScopedTraceCapture quiet;
+    ::setenv("QV_PLUGIN_PATH", QV_PLUGIN_DIR_FOR_BENCH, 1);
+    std::unique_ptr<sim::SimulatedUnit> unit;
+    if (plugin) unit = std::make_unique<sim::SimulatedUnit>(plugin->unit());
+    const std::string library =
+        plugin ? std::string(QV_VST_DIR_FOR_BENCH) + "/" + plugin->name + "/" + plugin->name + ".so"
+               : std::string(QV_TRIVIAL_VST_FOR_BENCH);
+    vst::AEffect* e = makeEffect(library);
+    if (!e) {
+        state.SkipWithError("the plug-in did not load");
+        return;
+    }
+    const int index = plugin ? plugin->mixIndex : 1;
+    constexpr int kFrames = 64;
+    constexpr int kBlocks = 8000;
+    std::vector<float> left(kFrames, 0.25f), right(kFrames, -0.25f);
+    float* io[] = {left.data(), right.data()};
+    if (plugin) {
+        // Connected and in step: the unit's values arrived.
+        for (int i = 0; i < 1000 && gAutomations == 0; ++i) {
+            e->processReplacing(e, io, io, kFrames);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        platform::midi::bus::waitUntilIdle();
+        unit->setRecording(false);
+    }
+    std::vector<double> sets, blocks;
+    sets.reserve(kBlocks);
+    blocks.reserve(kBlocks);
+    using Clock = std::chrono::steady_clock;
+    auto micros = [](Clock::duration d) {
+        return std::chrono::duration<double, std::micro>(d).count();
+    };
+    for (auto _ : state) {
+        sets.clear();
+        blocks.clear();
+        auto next = Clock::now();
+        const auto began = next;
+        for (int block = 0; block < kBlocks; ++block) {
+            next += std::chrono::milliseconds(1);
+            std::this_thread::sleep_until(next);
+            const auto t0 = Clock::now();
+            e->setParameter(e, index, float(block % 100) / 99.0f);
+            const auto t1 = Clock::now();
+            e->processReplacing(e, io, io, kFrames);
+            const auto t2 = Clock::now();
+            sets.push_back(micros(t1 - t0));
+            blocks.push_back(micros(t2 - t1));
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - began).count());
+    }
+    const Percentiles set = percentiles(sets), process = percentiles(blocks);
+    state.counters["set_median_us"] = set.median;
+    state.counters["set_p99_us"] = set.p99;
+    state.counters["set_max_us"] = set.max;
+    state.counters["block_median_us"] = process.median;
+    state.counters["block_p99_us"] = process.p99;
+    state.counters["block_max_us"] = process.max;
+    e->dispatcher(e, vst::effClose, 0, 0, nullptr, 0);
+}
+BENCHMARK_CAPTURE(BM_AudioThreadAutomation, Trivial, nullptr)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AudioThreadAutomation, APelko, &kAPelko)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AudioThreadAutomation, ATarno, &kATarno)
+    ->UseManualTime()
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

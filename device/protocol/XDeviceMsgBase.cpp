@@ -38,9 +38,18 @@ void XDeviceMsgBase::SetIDs(int device, int family, int product) {
 
 // --- reassembly ---
 
+device::DamageLog::Duration XDeviceMsgBase::inputTime() {
+    if (!mInputTimeRead) {
+        mInputTime = platform::runloop::now();
+        mInputTimeRead = true;
+    }
+    return mInputTime;
+}
+
 void XDeviceMsgBase::ProcessMIDIPacket(const platform::midi::Packet& packet) {
-    // The time a packet's damage is reported under: read once, not for every byte of it.
-    mInputTime = platform::runloop::now();
+    // The time a packet's damage is reported under: read when a report first needs it, at most
+    // once a packet (most report nothing, and this runs for every packet that arrives).
+    mInputTimeRead = false;
     for (const unsigned char b : packet.data) {
         // A handler may have disabled MIDI handling: the rest of the packet is not ours then.
         if (!mMIDIEnableFlag) return;
@@ -64,7 +73,7 @@ void XDeviceMsgBase::ProcessMIDIPacket(const platform::midi::Packet& packet) {
                     if (mMessageLen >= kMinFrameLength) {
                         HandleCompleteFrame();
                     } else {
-                        if (mDamage.admit(mInputTime))
+                        if (mDamage.admit(inputTime()))
                             platform::trace(
                                 "ERROR ->ProcessMIDIPacket  case 0xf7  mMessageLen=%d \n",
                                 mMessageLen);
@@ -73,7 +82,7 @@ void XDeviceMsgBase::ProcessMIDIPacket(const platform::midi::Packet& packet) {
                     EndFrame(Reassembly::idle);
                 } else if (mMessageLen > kMIDIBufferSize) {
                     // Its remaining bytes are skipped silently.
-                    if (mDamage.admit(mInputTime))
+                    if (mDamage.admit(inputTime()))
                         platform::trace(
                             "ERROR XDeviceMsgBase::ProcessMIDIPacket   mMessageLen > "
                             "kMIDIBufferSize   \n \n");
@@ -88,7 +97,7 @@ void XDeviceMsgBase::ProcessMIDIPacket(const platform::midi::Packet& packet) {
             case Reassembly::idle:
                 // Bytes outside any frame. An end without a start is a frame whose start was
                 // lost.
-                if (mDamage.admit(mInputTime))
+                if (mDamage.admit(inputTime()))
                     platform::trace(
                         "ERROR XDeviceMsgBase::ProcessMIDIPacket   mMessageBuffer[0] != 0xf0   \n "
                         "\n");
@@ -121,7 +130,7 @@ void XDeviceMsgBase::HandleCompleteFrame() {
     // Another maker's System Exclusive on the same cable is not a message of ours. Garbage often
     // looks like it, so it is noted as sparingly as damage.
     if (!IsOurFrame()) {
-        if (mForeign.admit(mInputTime))
+        if (mForeign.admit(inputTime()))
             platform::trace(
                 "XDeviceMsgBase::ProcessMIDIPacket   dropped a frame of another maker or family  "
                 "manuf=%x  len=%d \n",
@@ -137,12 +146,12 @@ void XDeviceMsgBase::HandleCompleteFrame() {
             throw qel::CSysexException(qel::CSysexException::kIncomplete);
         }
     } catch (const qel::IMidiException& e) {
-        if (mDamage.admit(mInputTime))
+        if (mDamage.admit(inputTime()))
             platform::trace("ERROR XDeviceMsgBase::ProcessMIDIPacket   %s \n", e.GetMessage());
         FrameDropped();
         return;
     } catch (const std::exception& e) {
-        if (mDamage.admit(mInputTime))
+        if (mDamage.admit(inputTime()))
             platform::trace("ERROR XDeviceMsgBase::ProcessMIDIPacket   %s \n", e.what());
         FrameDropped();
         return;

@@ -265,7 +265,9 @@ private:
     device::DamageLog mDamage;
     device::DamageLog mForeign;
     // When the packet being reassembled arrived.
+    device::DamageLog::Duration inputTime();
     device::DamageLog::Duration mInputTime{};
+    bool mInputTimeRead = false;
 
     bool mPayloadShort = false;
 };

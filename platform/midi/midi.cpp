@@ -183,6 +183,10 @@ void reportCallbackException(const char* kind, const char* what) {
 
 }  // namespace detail
 
+void shutDown() {
+    detail::shutDownSystemBackends();
+}
+
 Status createClient(std::string_view name, NotifyProc notify, ClientRef* client) {
     return current().createClient(name, std::move(notify), client);
 }

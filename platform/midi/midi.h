@@ -123,6 +123,12 @@ using SendOutcomeProc = std::function<void(Status status)>;
 Status sendSysexCopyAndReport(EndpointRef destination, std::span<const std::uint8_t> bytes,
                               SendOutcomeProc onOutcome);
 
+// Ends the work of the system's MIDI as the process ends, before its static objects go: sends
+// still going out get a moment to finish, then every client, port and connection on the ALSA
+// sequencer or the JACK server is closed and the backend's threads stop. Calls after it fail (a
+// send completes at once). Safe to call more than once; the exit handlers call it too.
+void shutDown();
+
 // --- which MIDI system the process talks to ---
 
 enum class BackendKind { virtualBus, alsa, jack };

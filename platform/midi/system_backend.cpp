@@ -674,6 +674,12 @@ Backend* openSystemBackend(BackendKind kind, std::string* why) {
     return b;
 }
 
+void shutDownSystemBackends() {
+    using namespace platform::midi::system;
+    closeAtExit();
+    SystemProbe::closeAll();
+}
+
 Backend* systemBackendIfOpen(BackendKind kind) {
     using namespace platform::midi::system;
     if (kind == BackendKind::virtualBus) return nullptr;

@@ -20,5 +20,7 @@ namespace platform::midi::detail {
 Backend* openSystemBackend(BackendKind kind, std::string* why);
 // The one opened before, or nothing.
 Backend* systemBackendIfOpen(BackendKind kind);
+// Closes the opened backends and the system connections behind them (midi.h, shutDown).
+void shutDownSystemBackends();
 
 }  // namespace platform::midi::detail

@@ -5,9 +5,43 @@
 
 namespace platform::runloop {
 
-Duration RealClock::now() const {
+namespace {
+
+Duration steadyNow() {
     return std::chrono::duration_cast<Duration>(
         std::chrono::steady_clock::now().time_since_epoch());
+}
+
+// The real clock needs no object: while no other clock is installed, time is read from the
+// system's steady clock without a lock, so a MIDI thread stamping every packet and a loop reading
+// the time on every round never contend. An installed clock (a test's manual clock) is reached
+// under a lock through a shared pointer, so it cannot go while a reader still uses it.
+struct Installed {
+    std::mutex mutex;
+    std::shared_ptr<Clock> clock;  // null: the real clock
+    std::shared_ptr<Clock> real = std::make_shared<RealClock>();
+};
+
+// Never destroyed, and `gInstalled` is a plain atomic: threads that still read the time while the
+// process's static objects are destroyed find both intact.
+Installed& installed() {
+    static Installed* i = new Installed;
+    return *i;
+}
+std::atomic<bool> gInstalled{false};
+
+// The installed clock, or null for the real one.
+std::shared_ptr<Clock> installedClock() {
+    if (!gInstalled.load()) return nullptr;
+    Installed& i = installed();
+    std::lock_guard lock(i.mutex);
+    return i.clock;
+}
+
+}  // namespace
+
+Duration RealClock::now() const {
+    return steadyNow();
 }
 
 void RealClock::sleepFor(Duration d) {
@@ -24,35 +58,31 @@ void ManualClock::advanceTo(Duration t) {
     }
 }
 
-namespace {
-
-std::mutex& clockMutex() {
-    static std::mutex m;
-    return m;
-}
-
-std::shared_ptr<Clock>& installed() {
-    static std::shared_ptr<Clock> clock = std::make_shared<RealClock>();
-    return clock;
-}
-
-}  // namespace
-
 std::shared_ptr<Clock> installClock(std::shared_ptr<Clock> clock) {
-    if (!clock) clock = std::make_shared<RealClock>();
-    std::lock_guard lock(clockMutex());
-    std::shared_ptr<Clock> previous = std::move(installed());
-    installed() = std::move(clock);
+    Installed& i = installed();
+    std::lock_guard lock(i.mutex);
+    std::shared_ptr<Clock> previous = i.clock ? std::move(i.clock) : i.real;
+    // The real clock handed back by an earlier call is the default again, not an installed one.
+    i.clock = clock == i.real ? nullptr : std::move(clock);
+    gInstalled.store(i.clock != nullptr);
     return previous;
 }
 
 std::shared_ptr<Clock> currentClock() {
-    std::lock_guard lock(clockMutex());
-    return installed();
+    if (std::shared_ptr<Clock> clock = installedClock()) return clock;
+    Installed& i = installed();
+    std::lock_guard lock(i.mutex);
+    return i.real;
+}
+
+bool manualClockInstalled() {
+    const std::shared_ptr<Clock> clock = installedClock();
+    return clock && clock->isManual();
 }
 
 Duration now() {
-    return currentClock()->now();
+    if (const std::shared_ptr<Clock> clock = installedClock()) return clock->now();
+    return steadyNow();
 }
 
 std::uint64_t microseconds() {
@@ -60,7 +90,11 @@ std::uint64_t microseconds() {
 }
 
 void sleepFor(Duration d) {
-    currentClock()->sleepFor(d);
+    if (const std::shared_ptr<Clock> clock = installedClock()) {
+        clock->sleepFor(d);
+        return;
+    }
+    if (d > Duration::zero()) std::this_thread::sleep_for(d);
 }
 
 ScopedManualClock::ScopedManualClock()

@@ -2,6 +2,9 @@
 //
 // The real clock is the default. Tests install a manual clock: time stands still until the test
 // advances it, and a pause (sleepFor) moves it forward at once without waiting.
+//
+// Reading the real clock takes no lock and touches no object that the process's exit destroys,
+// so any thread may read the time at any moment, also while static objects go.
 #pragma once
 
 #include <atomic>
@@ -46,6 +49,8 @@ private:
 // Installs the process's clock; nullptr restores the real clock. Returns the previous one.
 std::shared_ptr<Clock> installClock(std::shared_ptr<Clock> clock);
 std::shared_ptr<Clock> currentClock();
+// Whether a manual clock is installed (the loop then fires timers only when time is advanced).
+bool manualClockInstalled();
 
 Duration now();
 // The microsecond counter of the system (follows the installed clock).

@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <condition_variable>
 #include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/runloop/fd_watch.h"
@@ -53,6 +53,24 @@ struct TimerEntry {
     std::shared_ptr<Task> callback;
 };
 
+int makeWakeFd() {
+    const int fd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (fd < 0) trace("ERROR main loop: no wake descriptor (errno %d)\n", errno);
+    return fd;
+}
+
+}  // namespace
+
+struct Doorbell::State {
+    explicit State(Task w) : work(std::move(w)) {}
+    Task work;
+    std::atomic<bool> due{false};
+    std::atomic<bool> woken{false};  // a wake announced the raise still due
+    std::atomic<bool> alive{true};
+};
+
+namespace {
+
 // The loop lives as long as the process: a thread may still post while statics are destroyed.
 class Loop {
 public:
@@ -87,8 +105,19 @@ public:
             std::lock_guard lock(mPostMutex);
             mPosted.push_back(std::move(task));
         }
-        mPostCv.notify_all();
         signalWakeFd();
+    }
+
+    // ---- doorbells (any thread)
+
+    void addDoorbell(std::shared_ptr<Doorbell::State> bell) {
+        std::lock_guard lock(mDoorbellMutex);
+        mDoorbells.push_back(std::move(bell));
+    }
+
+    void removeDoorbell(const Doorbell::State* bell) {
+        std::lock_guard lock(mDoorbellMutex);
+        std::erase_if(mDoorbells, [bell](const auto& b) { return b.get() == bell; });
     }
 
     // ---- watched descriptors (main thread only)
@@ -101,6 +130,31 @@ public:
     }
 
     bool removeFdWatch(WatchId id) { return mWatches.erase(id) > 0; }
+
+    // Runs the work of every doorbell raised since it last ran. True when any ran.
+    bool ringDoorbells() {
+        mDoorbellRaised.store(false);
+        {
+            std::lock_guard lock(mDoorbellMutex);
+            mRinging = mDoorbells;
+        }
+        bool ran = false;
+        for (const auto& bell : mRinging) {
+            // Cleared before the raise is taken: a raise after it wakes the loop again.
+            bell->woken.store(false);
+            if (!bell->due.exchange(false) || !bell->alive.load()) continue;
+            ran = true;
+            if (bell->work) runContained(bell->work, "doorbell");
+        }
+        mRinging.clear();
+        return ran;
+    }
+
+    bool doorbellDue() {
+        std::lock_guard lock(mDoorbellMutex);
+        return std::any_of(mDoorbells.begin(), mDoorbells.end(),
+                           [](const auto& b) { return b->due.load(); });
+    }
 
     // Calls the callback of every watched descriptor that has input now. True when any ran.
     bool serviceFds() {
@@ -136,7 +190,7 @@ public:
     }
 
     bool drainPosted() {
-        bool ran = false;
+        bool ran = ringDoorbells();
         for (;;) {
             Task task;
             {
@@ -145,6 +199,9 @@ public:
                 task = std::move(mPosted.front());
                 mPosted.pop_front();
             }
+            // A doorbell raised before this work was posted runs first: what a thread handed over
+            // stays in the order it handed it over.
+            if (mDoorbellRaised.load()) ringDoorbells();
             ran = true;
             if (task) runContained(task, "posted work");
         }
@@ -207,43 +264,16 @@ public:
         runContained(*callback, "timer callback");
     }
 
-    // Waits for posted work, a quit request or the wall-clock deadline; with the real clock also
-    // wakes for the next timer.
-    void wait(std::chrono::steady_clock::time_point deadline) {
-        if (!mWatches.empty() && mWakeFd >= 0) {
-            waitWithDescriptors(deadline);
-            return;
-        }
-        auto until = deadline;
-        if (!currentClock()->isManual()) {
-            if (auto next = earliest(Duration::max())) {
-                const Duration left = next->fireAt - now();
-                const auto timerWake =
-                    std::chrono::steady_clock::now() + std::max(left, Duration::zero());
-                if (timerWake < until) until = timerWake;
-            }
-        }
-        std::unique_lock lock(mPostMutex);
-        mPostCv.wait_until(lock, until, [&] { return !mPosted.empty() || mWakeRequested; });
-        mWakeRequested = false;
-    }
-
-    void wake() {
-        {
-            std::lock_guard lock(mPostMutex);
-            mWakeRequested = true;
-        }
-        mPostCv.notify_all();
-        signalWakeFd();
-    }
-
-    // The wait when descriptors are watched: one poll over them and the wake descriptor, which
-    // every post and wake request signals.
-    void waitWithDescriptors(std::chrono::steady_clock::time_point deadline) {
+    // Sleeps until posted work, a doorbell, a quit request, input on a watched descriptor, the
+    // next timer (with the real clock) or `deadline` (none: no limit). Nothing else wakes it: a
+    // loop with nothing to do costs no wake-ups.
+    void wait(std::optional<std::chrono::steady_clock::time_point> deadline) {
         if (prepareToWait()) return;
+        // What was signalled so far is looked at below; a signal after this wakes the poll.
         std::uint64_t drained;
-        while (::read(mWakeFd, &drained, sizeof drained) > 0) {
+        while (mWakeFd >= 0 && ::read(mWakeFd, &drained, sizeof drained) > 0) {
         }
+        if (mQuit || doorbellDue()) return;
         {
             std::lock_guard lock(mPostMutex);
             if (!mPosted.empty() || mWakeRequested) {
@@ -252,23 +282,37 @@ public:
             }
         }
         auto until = deadline;
-        if (!currentClock()->isManual()) {
+        if (!manualClockInstalled()) {
             if (auto next = earliest(Duration::max())) {
                 const Duration left = std::max(next->fireAt - now(), Duration::zero());
-                if (std::chrono::steady_clock::now() + left < until)
-                    until = std::chrono::steady_clock::now() + left;
+                const auto timerWake = std::chrono::steady_clock::now() + left;
+                if (!until || timerWake < *until) until = timerWake;
             }
         }
-        const auto left =
-            std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-        const int timeout = static_cast<int>(std::clamp<long long>(left.count(), 0, 60'000));
-        std::vector<pollfd> fds{{mWakeFd, POLLIN, 0}};
+        int timeout = -1;
+        if (until) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+                *until - std::chrono::steady_clock::now());
+            timeout = static_cast<int>(std::clamp<long long>(left.count(), 0, 3'600'000));
+        }
+        // Without a wake descriptor (the system refused one) the loop looks again now and then.
+        if (mWakeFd < 0 && (timeout < 0 || timeout > 10)) timeout = 10;
+        mPollFds.clear();
+        if (mWakeFd >= 0) mPollFds.push_back({mWakeFd, POLLIN, 0});
         for (const auto& [id, w] : mWatches)
-            fds.push_back({w.fd, POLLIN, 0});
-        if (::poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR)
+            mPollFds.push_back({w.fd, POLLIN, 0});
+        if (::poll(mPollFds.data(), mPollFds.size(), timeout) < 0 && errno != EINTR)
             trace("ERROR main loop: waiting for input failed (errno %d)\n", errno);
         std::lock_guard lock(mPostMutex);
         mWakeRequested = false;
+    }
+
+    void wake() {
+        {
+            std::lock_guard lock(mPostMutex);
+            mWakeRequested = true;
+        }
+        signalWakeFd();
     }
 
     void signalWakeFd() {
@@ -278,6 +322,7 @@ public:
     }
 
     std::atomic<bool> mQuit{false};
+    std::atomic<bool> mDoorbellRaised{false};  // some doorbell was raised since the loop looked
 
 private:
     std::mutex mTimerMutex;
@@ -285,15 +330,19 @@ private:
     TimerId mNextTimerId = 1;
 
     std::mutex mPostMutex;
-    std::condition_variable mPostCv;
     std::deque<Task> mPosted;
     bool mWakeRequested = false;
 
-    // Signalled by every post and wake request; never closed (the loop lives as long as the
-    // process).
-    int mWakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    std::mutex mDoorbellMutex;
+    std::vector<std::shared_ptr<Doorbell::State>> mDoorbells;
+    std::vector<std::shared_ptr<Doorbell::State>> mRinging;  // the loop's copy while it looks
+
+    // Signalled by every post, wake request and doorbell; never closed (the loop lives as long as
+    // the process).
+    int mWakeFd = makeWakeFd();
     std::map<WatchId, WatchEntry> mWatches;
     WatchId mNextWatchId = 1;
+    std::vector<pollfd> mPollFds;
 };
 
 }  // namespace
@@ -338,7 +387,7 @@ void run() {
     while (!loop.mQuit) {
         loop.runPending();
         if (loop.mQuit) break;
-        loop.wait(std::chrono::steady_clock::now() + std::chrono::seconds(1));
+        loop.wait(std::nullopt);
     }
     loop.mQuit = false;
     gRunningThread.store(outer);
@@ -409,6 +458,26 @@ Timer& Timer::operator=(Timer&& other) noexcept {
 
 void Timer::reset() {
     if (mId != 0) removeTimer(std::exchange(mId, 0));
+}
+
+Doorbell::Doorbell(Task work) : mState(std::make_shared<State>(std::move(work))) {
+    Loop::instance().addDoorbell(mState);
+}
+
+Doorbell::~Doorbell() {
+    mState->alive.store(false);
+    Loop::instance().removeDoorbell(mState.get());
+}
+
+void Doorbell::raise() noexcept {
+    // Written only when not yet due: the lines stay shared while raises repeat.
+    if (mState->due.load()) return;
+    mState->due.store(true);
+    Loop::instance().mDoorbellRaised.store(true);
+}
+
+void Doorbell::wake() noexcept {
+    if (mState->due.load() && !mState->woken.exchange(true)) Loop::instance().signalWakeFd();
 }
 
 struct Mailbox::Token {

@@ -70,6 +70,34 @@ private:
     TimerId mId = 0;
 };
 
+// Work the loop runs when another thread asks for it, handed over without a lock and without an
+// allocation: the way in from a host's audio thread. `raise` marks the work due, and the loop runs
+// it the next time it looks; `wake` makes the loop look now (one write to a descriptor, and only
+// when a raise is waiting that no earlier wake announced); `ring` does both. Any number of raises
+// before the work runs cost one run, and it runs ahead of work posted after the raise. The work
+// runs on the loop; the doorbell may be made and destroyed on any thread, and a run already under
+// way when it is destroyed still finishes, so the work keeps what it uses alive itself (a weak
+// pointer, say).
+class Doorbell {
+public:
+    explicit Doorbell(Task work);
+    ~Doorbell();
+    Doorbell(const Doorbell&) = delete;
+    Doorbell& operator=(const Doorbell&) = delete;
+
+    void raise() noexcept;  // any thread
+    void wake() noexcept;   // any thread
+    void ring() noexcept {
+        raise();
+        wake();
+    }
+
+    struct State;
+
+private:
+    std::shared_ptr<State> mState;
+};
+
 // Posts work that runs only while its mailbox exists. An object whose callbacks reach the loop from
 // another thread keeps one: work still queued when the object goes is dropped, never run against a
 // destroyed object. The mailbox itself must be destroyed on the main loop's thread.

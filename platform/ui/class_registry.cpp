@@ -17,10 +17,11 @@ struct Entry {
     ViewFactory factory;
 };
 
-// Latest registration last.
+// Latest registration last. Never destroyed: a plug-in's loop thread may still look a class up
+// while the process's static objects go.
 std::vector<Entry>& registry() {
-    static std::vector<Entry> entries;
-    return entries;
+    static auto* entries = new std::vector<Entry>;
+    return *entries;
 }
 
 std::uint64_t gNextToken = 1;

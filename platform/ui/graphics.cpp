@@ -412,7 +412,8 @@ void GraphicsContext::drawText(std::string_view text, const Font& font, const Re
 }
 
 Size measureText(std::string_view text, const Font& font) {
-    static std::shared_ptr<Image> scratch = Image::create(1, 1);
+    // Never destroyed: a plug-in's loop thread may still measure while static objects go.
+    static auto& scratch = *new std::shared_ptr<Image>(Image::create(1, 1));
     GraphicsContext c(*scratch);
     return c.measureText(text, font);
 }

@@ -3,7 +3,9 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <exception>
 
@@ -34,6 +36,9 @@ void enter(AudioEffect* effect) {
     setCurrentResourceFolder(effect->resourceFolder());
 }
 
+// The interface version the host gave when a plug-in was made (hosts of one process are one).
+std::atomic<VstIntPtr> gHostVersion{0};
+
 // The opcodes that set something and answer 0 whatever happens.
 bool isSetting(VstInt32 opcode, const void* ptr) {
     switch (opcode) {
@@ -47,11 +52,148 @@ bool isSetting(VstInt32 opcode, const void* ptr) {
     }
 }
 
+// The opcodes that only read: none of them changes what is published for a host.
+bool onlyReads(VstInt32 opcode) {
+    switch (opcode) {
+        case effGetProgram:
+        case effGetProgramName:
+        case effGetParamLabel:
+        case effGetParamDisplay:
+        case effGetParamName:
+        case effGetVu:
+        case effEditGetRect:
+        case effEditIdle:
+        case effIdentify:
+        case effGetChunk:
+        case effCanBeAutomated:
+        case effGetNumProgramCategories:
+        case effGetProgramNameIndexed:
+        case effGetInputProperties:
+        case effGetOutputProperties:
+        case effGetPlugCategory:
+        case effGetEffectName:
+        case effGetErrorText:
+        case effGetVendorString:
+        case effGetProductString:
+        case effGetVendorVersion:
+        case effCanDo:
+        case effGetTailSize:
+        case effGetParameterProperties:
+        case effGetVstVersion:
+        case effGetMidiProgramName:
+        case effGetCurrentMidiProgram:
+        case effGetMidiProgramCategory:
+        case effHasMidiProgramsChanged:
+        case effGetMidiKeyName:
+        case effGetSpeakerArrangement:
+        case effGetNumMidiInputChannels:
+        case effGetNumMidiOutputChannels:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The size of a host's text buffer in a text call (the terminator included); 0 for other calls.
+std::size_t textCapacity(VstInt32 opcode) {
+    switch (opcode) {
+        case effGetProgramName:
+        case effGetProgramNameIndexed:
+            return kVstMaxProgNameLen;
+        case effGetEffectName:
+            return kVstMaxEffectNameLen;
+        case effGetVendorString:
+        case effGetProductString:
+            return kVstMaxVendorStrLen;
+        case effGetParamLabel:
+        case effGetParamDisplay:
+        case effGetParamName:
+            return kVstMaxHostTextLen + 1;
+        default:
+            return 0;
+    }
+}
+
+// The can-do texts of the interface that a host asks a plug-in about; their answers are
+// published. Any other text goes to the loop thread.
+constexpr const char* kCanDoTexts[] = {
+    "sendVstEvents",
+    "sendVstMidiEvent",
+    "receiveVstEvents",
+    "receiveVstMidiEvent",
+    "receiveVstTimeInfo",
+    "offline",
+    "midiProgramNames",
+    "bypass",
+    "MPE",
+    "noRealTime",
+    "plugAsChannelInsert",
+    "plugAsSend",
+    "mixDryWet",
+    "1in1out",
+    "1in2out",
+    "2in1out",
+    "2in2out",
+    "2in4out",
+    "4in2out",
+    "4in4out",
+    "4in8out",
+    "8in4out",
+    "8in8out",
+    "midiKeyBasedInstrumentControl",
+    "midiSingleNoteTuningChange",
+    "conformsToWindowRules",
+    "multipass",
+    "metapass",
+    "sendVstTimeInfo",
+};
+
+// A reading call answered from what the loop thread published: true, with the answer in `result`
+// (and the host's text filled), or false when it has to go to the loop thread after all.
+bool answerFromPublished(const EffectLink& link, VstInt32 opcode, VstInt32 index, VstIntPtr value,
+                         void* ptr, VstIntPtr* result) {
+    const std::size_t capacity = textCapacity(opcode);
+    char* text = static_cast<char*>(ptr);
+    if (opcode == effCanDo) {
+        if (!text) {
+            *result = 0;
+            return true;
+        }
+        const std::string asked = readHostText(text, kVstMaxHostTextLen);
+        return link.readCanDo(asked, [&](VstIntPtr answer) { *result = answer; });
+    }
+    if (capacity > 0 && !text) {
+        *result = 0;  // what every text call answers without a buffer
+        return true;
+    }
+    return link.readAnswer({opcode, index, value}, [&](const ReadingAnswer& answer) {
+        *result = answer.result;
+        if (capacity == 0) return;
+        if (answer.text)
+            copyHostText(text, *answer.text, capacity);
+        else
+            copyHostText(text, readHostText(text, capacity - 1), capacity);
+    });
+}
+
+// Runs a dispatcher call on the loop thread, with the host's changes queued before it applied
+// first; what it changed is published before the host hears back.
+VstIntPtr dispatchOnLoop(AudioEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
+                         void* ptr, float opt) {
+    enter(effect);
+    effect->applyHostChanges();
+    const VstIntPtr result =
+        guarded("dispatcher", [&] { return effect->dispatcher(opcode, index, value, ptr, opt); });
+    if (!onlyReads(opcode)) effect->answersChanged(true);
+    effect->publishAnswersIfChanged();
+    return result;
+}
+
 VstIntPtr dispatcherEntry(AEffect* e, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
                           float opt) {
     AudioEffect* effect = AudioEffect::fromAeffect(e);
     if (!effect) return 0;
-    const std::shared_ptr<EffectLink> link = effect->sharedLink();
+    LoopThread::watchCallingThread();
     if (opcode == effClose) {
         LoopThread::call([&] {
             guarded("effClose", [&] {
@@ -64,43 +206,27 @@ VstIntPtr dispatcherEntry(AEffect* e, VstInt32 opcode, VstInt32 index, VstIntPtr
         LoopThread::release();  // the instance's hold on the loop thread
         return 1;
     }
-    // A setting that answers nothing and points at nothing of the host's is handed over without
-    // waiting, in order with every later call: a host starting an instance waits only for the
-    // calls that answer it.
-    if (isSetting(opcode, ptr) && !LoopThread::onLoopThread()) {
-        LoopThread::post([link, opcode, index, value, opt] {
-            AudioEffect* target = link->effect;
-            if (!target) return;
-            guarded("dispatcher", [&] {
-                enter(target);
-                return target->dispatcher(opcode, index, value, nullptr, opt);
-            });
-        });
-        return 0;
-    }
-    VstIntPtr result = 0;
-    LoopThread::call([&] {
-        result = guarded("dispatcher", [&] {
-            enter(effect);
-            return effect->dispatcher(opcode, index, value, ptr, opt);
-        });
-    });
-    // What the plug-in had for the host meanwhile is told on the host's own thread.
-    if (!LoopThread::onLoopThread()) link->deliverHostCalls(false);
-    return result;
-}
+    // The plug-in's own code calling its entry (nothing does): served where it is.
+    if (LoopThread::onLoopThread()) return dispatchOnLoop(effect, opcode, index, value, ptr, opt);
 
-// Applies the host's queued parameter changes on the loop thread, unless the effect went.
-void applyQueuedSets(EffectLink& link) {
-    AudioEffect* effect = link.effect;
-    if (!effect) return;
-    for (const auto& [index, value] : link.takeSets()) {
-        guarded("setParameter", [&, index = index, value = value] {
-            enter(effect);
-            effect->setParameter(index, value);
-            return 0;
+    const std::shared_ptr<EffectLink> link = effect->sharedLink();
+    VstIntPtr result = 0;
+    if (answerFromPublished(*link, opcode, index, value, ptr, &result)) {
+        // Read from what the loop thread published: no wait.
+    } else if (isSetting(opcode, ptr)) {
+        // A setting that answers nothing and points at nothing of the host's is handed over
+        // without waiting, in order with every later call: a host starting an instance waits only
+        // for the calls that answer it.
+        LoopThread::post([link, opcode, index, value, opt] {
+            if (AudioEffect* target = link->effect)
+                dispatchOnLoop(target, opcode, index, value, nullptr, opt);
         });
+    } else {
+        LoopThread::call([&] { result = dispatchOnLoop(effect, opcode, index, value, ptr, opt); });
     }
+    // What the plug-in has for the host is told here, on the host's own thread, inside its call.
+    link->deliverHostCalls(false);
+    return result;
 }
 
 void setParameterEntry(AEffect* e, VstInt32 index, float value) {
@@ -111,17 +237,12 @@ void setParameterEntry(AEffect* e, VstInt32 index, float value) {
         return;
     }
     value = std::clamp(value, 0.0f, 1.0f);  // the interface's range
-    const std::shared_ptr<EffectLink> link = effect->sharedLink();
     // A host's thread (often its audio thread) never waits for the loop: the host reads its value
     // back at once, and the change goes over in order with every later call; a parameter changed
     // again before the loop thread took it keeps only its latest value.
-    link->publish(index, value);
-    if (link->queueSet(index, value)) {
-        if (LoopThread::onLoopThread())
-            applyQueuedSets(*link);
-        else
-            LoopThread::post([link] { applyQueuedSets(*link); });
-    }
+    EffectLink& link = effect->link();
+    link.publish(index, value);
+    link.queueSet(index, value);
 }
 
 float getParameterEntry(AEffect* e, VstInt32 index) {
@@ -141,21 +262,34 @@ bool usableBuffers(AudioEffect* effect, float** inputs, float** outputs, VstInt3
     return true;
 }
 
-void processEntry(AEffect* e, float** inputs, float** outputs, VstInt32 frames) {
+// One audio block: the plug-in's audio, then the host hears of the plug-in's automation on this
+// thread, and the loop takes the changes the host made on it (one wake at most).
+template <class F>
+void audioBlock(AEffect* e, float** inputs, float** outputs, VstInt32 frames, F&& process) {
     AudioEffect* effect = AudioEffect::fromAeffect(e);
-    if (!usableBuffers(effect, inputs, outputs, frames)) return;
-    guarded("process", [&] {
-        effect->process(inputs, outputs, frames);
-        return 0;
+    if (!effect) return;
+    EffectLink& link = effect->link();
+    link.audioBlockBegins();
+    if (usableBuffers(effect, inputs, outputs, frames)) process(effect);
+    link.deliverHostCalls(true);
+    link.audioBlockEnds();
+}
+
+void processEntry(AEffect* e, float** inputs, float** outputs, VstInt32 frames) {
+    audioBlock(e, inputs, outputs, frames, [&](AudioEffect* effect) {
+        guarded("process", [&] {
+            effect->process(inputs, outputs, frames);
+            return 0;
+        });
     });
 }
 
 void processReplacingEntry(AEffect* e, float** inputs, float** outputs, VstInt32 frames) {
-    AudioEffect* effect = AudioEffect::fromAeffect(e);
-    if (!usableBuffers(effect, inputs, outputs, frames)) return;
-    guarded("processReplacing", [&] {
-        effect->processReplacing(inputs, outputs, frames);
-        return 0;
+    audioBlock(e, inputs, outputs, frames, [&](AudioEffect* effect) {
+        guarded("processReplacing", [&] {
+            effect->processReplacing(inputs, outputs, frames);
+            return 0;
+        });
     });
 }
 
@@ -207,6 +341,14 @@ AudioEffect::AudioEffect(audioMasterCallback audioMaster, VstInt32 numPrograms, 
     cEffect.object = this;
     cEffect.version = 1;
     cEffect.processReplacing = processReplacingEntry;
+    // The host's changes are taken whenever it queued some (the audio thread's at the end of its
+    // block), and what they change is published.
+    mLink->start([weak = std::weak_ptr<EffectLink>(mLink)] {
+        const std::shared_ptr<EffectLink> link = weak.lock();
+        if (!link || !link->effect) return;
+        enter(link->effect);
+        link->effect->publishAnswersIfChanged();
+    });
 }
 
 AudioEffect::~AudioEffect() {
@@ -219,6 +361,106 @@ AudioEffect::~AudioEffect() {
 
 void AudioEffect::publishParameter(VstInt32 index, float value) {
     if (!mLink->setQueued(index)) mLink->publish(index, value);
+    answersChanged();
+}
+
+void AudioEffect::answersChanged(bool all) {
+    mValueAnswersChanged = true;
+    if (all) mAllAnswersChanged = true;
+    if (mPublishPosted) return;
+    mPublishPosted = true;
+    // Once the loop is done with what it does now (a timer's work, the editor's event): many
+    // changes in one go are published once.
+    runloop::post([weak = std::weak_ptr<EffectLink>(mLink)] {
+        const std::shared_ptr<EffectLink> link = weak.lock();
+        if (!link || !link->effect) return;
+        enter(link->effect);
+        link->effect->publishAnswersIfChanged();
+    });
+}
+
+void AudioEffect::applyHostChanges() {
+    const auto sets = mLink->takeSets();
+    if (sets.empty()) return;
+    answersChanged();
+    for (const auto& [index, value] : sets) {
+        guarded("setParameter", [&, index = index, value = value] {
+            setParameter(index, value);
+            return 0;
+        });
+    }
+}
+
+void AudioEffect::publishAnswersIfChanged() {
+    mPublishPosted = false;
+    applyHostChanges();
+    if (!mAllAnswersChanged && !mValueAnswersChanged) return;
+    const bool all = mAllAnswersChanged;
+    mAllAnswersChanged = mValueAnswersChanged = false;
+    computeAnswers(all);
+    mLink->publishAnswers(mFresh, mFreshCanDo);
+}
+
+namespace {
+
+// Put in the buffer of a text call before the plug-in answers it: still there afterwards, the
+// call left the host's text as it was.
+constexpr char kUntouched[] = "\x01(the host's text)\x01";
+
+ReadingAnswer readingAnswer(AudioEffect& effect, const ReadingCall& call) {
+    const auto [opcode, index, value] = call;
+    ReadingAnswer answer;
+    const bool text = textCapacity(opcode) > 0;
+    // Big enough for any structure a reading call fills.
+    alignas(std::max_align_t) char buffer[512] = {};
+    if (text) std::memcpy(buffer, kUntouched, sizeof kUntouched);
+    const bool fills = opcode == effGetParameterProperties;
+    answer.result = guarded("dispatcher", [&] {
+        return effect.dispatcher(opcode, index, value, text || fills ? buffer : nullptr, 0);
+    });
+    if (fills && answer.result != 0) answer.published = false;  // a structure: asked each time
+    if (text && std::strcmp(buffer, kUntouched) != 0) answer.text = std::string(buffer);
+    return answer;
+}
+
+}  // namespace
+
+void AudioEffect::computeAnswers(bool all) {
+    mFresh.clear();
+    auto add = [&](VstInt32 opcode, VstInt32 index, VstIntPtr value) {
+        const ReadingCall call{opcode, index, value};
+        mFresh.emplace_back(call, readingAnswer(*this, call));
+    };
+    // What changes with the values: their texts and labels, the program and its name.
+    for (VstInt32 i = 0; i < numParams; ++i) {
+        add(effGetParamDisplay, i, 0);
+        add(effGetParamLabel, i, 0);
+    }
+    add(effGetProgram, 0, 0);
+    add(effGetProgramName, 0, 0);
+    mFreshCanDo.clear();
+    if (!all) return;
+    // What changes only with a call of the host's: names, properties, identity.
+    for (VstInt32 i = 0; i < numParams; ++i) {
+        add(effGetParamName, i, 0);
+        add(effCanBeAutomated, i, 0);
+        add(effGetParameterProperties, i, 0);
+    }
+    for (VstInt32 p = 0; p < numPrograms; ++p) {
+        add(effGetProgramNameIndexed, p, -1);
+        add(effGetProgramNameIndexed, p, 0);
+    }
+    for (const VstInt32 opcode :
+         {effGetEffectName, effGetVendorString, effGetProductString, effGetVendorVersion,
+          effGetPlugCategory, effGetTailSize, effGetVstVersion, effGetNumMidiInputChannels,
+          effGetNumMidiOutputChannels, effIdentify})
+        add(opcode, 0, 0);
+    for (const char* asked : kCanDoTexts) {
+        char text[kVstMaxHostTextLen + 1] = {};
+        std::strncpy(text, asked, kVstMaxHostTextLen);
+        mFreshCanDo.emplace_back(
+            asked, guarded("dispatcher", [&] { return dispatcher(effCanDo, 0, 0, text, 0); }));
+    }
 }
 
 AudioEffect* AudioEffect::fromAeffect(AEffect* effect) {
@@ -245,11 +487,18 @@ VstIntPtr AudioEffect::callHost(VstInt32 opcode, VstInt32 index, VstIntPtr value
                                 float opt) {
     if (!audioMaster) return 0;
     // A host may hold its own lock while it waits for the loop thread, and take the same lock in
-    // its callback: the loop thread tells it later, on a thread of the host's.
+    // its callback; it may also free what it keeps for an effect once effClose returned. So the
+    // host hears from a plug-in only on its own threads, inside its calls into the effect.
     const bool notice = opcode == audioMasterAutomate || opcode == audioMasterBeginEdit ||
                         opcode == audioMasterEndEdit || opcode == audioMasterUpdateDisplay;
-    if (notice && LoopThread::onLoopThread()) {
+    if (notice) {
         mLink->queueHostCall(opcode, index, opt);
+        return 0;
+    }
+    if (opcode == audioMasterVersion) return gHostVersion.load();
+    if (LoopThread::onLoopThread()) {
+        trace("ERROR VST host call %d refused: the plug-ins' own thread never calls a host\n",
+              int(opcode));
         return 0;
     }
     return audioMaster(&cEffect, opcode, index, value, ptr, opt);
@@ -420,8 +669,11 @@ VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr va
 
 AEffect* pluginMain(audioMasterCallback host, AudioEffect* (*create)(audioMasterCallback)) {
     if (!host || !create) return nullptr;
+    LoopThread::watchCallingThread();
     // A host that does not answer the version call predates the interface.
-    if (host(nullptr, audioMasterVersion, 0, 0, nullptr, 0) == 0) return nullptr;
+    const VstIntPtr version = host(nullptr, audioMasterVersion, 0, 0, nullptr, 0);
+    if (version == 0) return nullptr;
+    gHostVersion.store(version);
     const std::filesystem::path resources = bundleResources(reinterpret_cast<const void*>(create));
     // The bundle's own "plugins" folder holds the editor Audio Unit it carries once installed.
     if (!resources.empty()) au::addPluginFolder(resources.parent_path() / "plugins");
@@ -430,7 +682,10 @@ AEffect* pluginMain(audioMasterCallback host, AudioEffect* (*create)(audioMaster
         return guarded("VSTPluginMain", [&]() -> AudioEffect* {
             setCurrentResourceFolder(resources);
             AudioEffect* made = create(host);
-            if (made) made->setResourceFolder(resources);
+            if (!made) return nullptr;
+            made->setResourceFolder(resources);
+            // What a host reads first is there before it asks.
+            made->publishAnswersIfChanged();
             return made;
         });
     });
@@ -438,6 +693,9 @@ AEffect* pluginMain(audioMasterCallback host, AudioEffect* (*create)(audioMaster
         LoopThread::release();
         return nullptr;
     }
+    // The wrapped editor's bundle is loaded now: the process's end stops the loop thread before
+    // that bundle's static objects go.
+    LoopThread::keepExitHandlerFirst();
     return effect->getAeffect();
 }
 

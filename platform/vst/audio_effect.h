@@ -5,16 +5,19 @@
 // the calls it serves; everything else keeps the defaults given here (no chunks, no MIDI, no
 // tail, no speaker arrangements, can-do "don't know").
 //
-// Threads: the record's entries hand every call to the plug-ins' loop thread (loop_thread.h), so
-// the plug-in's code (these classes, its editor, its timers) runs on one thread. The dispatcher is
-// waited for, but for the settings that answer nothing (open, sample rate, block size, resume and
-// suspend), which go over in order without waiting. A host's audio thread never waits for the
-// loop (effect_link.h): getParameter reads the value the plug-in published (`publishParameter`),
-// setParameter publishes the host's value and queues the change for the loop thread (the latest
-// of each parameter, in order), and processReplacing runs on the host's thread, touching nothing
-// but the buffers. The plug-in's calls to its host from the loop thread (automation, edit
-// brackets, display updates) are queued and made on a host's thread (`callHost`). No exception
-// leaves an entry.
+// Threads: the record's entries hand the plug-in's work to the plug-ins' loop thread
+// (loop_thread.h), so the plug-in's code (these classes, its editor, its timers) runs on one
+// thread. What a host only reads (names, value texts, labels, program names, properties, can-do)
+// is answered on the host's thread from what the loop thread published (`publishAnswers`), the
+// settings that answer nothing (open, sample rate, block size, resume and suspend) go over in
+// order without waiting, and the other dispatcher calls wait for the loop thread. A host's audio
+// thread never waits for the loop (effect_link.h): getParameter reads the value the plug-in
+// published (`publishParameter`), setParameter publishes the host's value and queues the change
+// for the loop thread (the latest of each parameter, in order), and processReplacing runs on the
+// host's thread, touching nothing but the buffers; none of them takes a lock or allocates. The
+// plug-in's calls to its host (automation, edit brackets, display updates) are queued and made on
+// the host's thread inside its next call into this effect (`callHost`). No exception leaves an
+// entry.
 //
 // Outside input: an index, program or value from the host is checked before the plug-in sees it
 // (out of range or not a number: refused with an ERROR line; a value outside 0..1 is clamped to
@@ -25,6 +28,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -100,7 +104,19 @@ public:
     virtual float getParameter(VstInt32 /*index*/) { return 0; }
     // Publishes the value a host's getParameter answers; the plug-in calls it whenever a value
     // changes. A host's own newer change still on its way to the loop thread keeps its value.
+    // The texts of the reading calls are published again soon after.
     void publishParameter(VstInt32 index, float value);
+
+    // --- what a host reads, published (loop thread) ---
+    // The answers of reading calls may have changed: values (the texts and labels of values, the
+    // program and its name), or with `all` anything (names, properties, identity too). They are
+    // published again once the loop thread is done with what it does now.
+    void answersChanged(bool all = false);
+    // Applies the host's queued parameter changes, in order.
+    void applyHostChanges();
+    // Publishes again what may have changed since the last time (after applying the host's
+    // queued changes).
+    void publishAnswersIfChanged();
     // setParameter, then the host is told (automation).
     virtual void setParameterAutomated(VstInt32 index, float value);
 
@@ -127,8 +143,10 @@ public:
 
     // Host calls.
     VstInt32 getMasterVersion();
-    // Calls the host. From the loop thread, automation, edit brackets and display updates are
-    // queued instead and made on a host's thread (effect_link.h); they answer 0.
+    // Calls the host. Automation, edit brackets and display updates are queued and made on the
+    // host's thread inside its next call into this effect (effect_link.h); they answer 0. The
+    // interface version is the one the host gave when the plug-in was made; any other call made
+    // on the loop thread is refused (0): the loop thread never calls a host.
     VstIntPtr callHost(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0,
                        void* ptr = nullptr, float opt = 0);
     audioMasterCallback getHostCallback() const { return audioMaster; }
@@ -151,7 +169,15 @@ protected:
     AEffect& cEffect;
 
 private:
+    void computeAnswers(bool all);
+
     std::filesystem::path mResourceFolder;
+    // What is published for reading calls (loop thread).
+    bool mAllAnswersChanged = true;
+    bool mValueAnswersChanged = true;
+    bool mPublishPosted = false;
+    ReadingAnswers mFresh;
+    CanDoAnswers mFreshCanDo;
 };
 
 class AudioEffectX : public AudioEffect {

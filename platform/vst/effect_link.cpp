@@ -1,204 +1,206 @@
 #include "platform/vst/effect_link.h"
 
-#include <pthread.h>
-
 #include <algorithm>
+#include <chrono>
 #include <exception>
-#include <thread>
 
 #include "platform/trace/trace.h"
 
 namespace platform::vst {
-namespace {
-
-// The delivery thread: makes the queued host calls of effects whose host is not calling in.
-struct Delivery {
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::deque<std::weak_ptr<EffectLink>> pending;  // effects that queued calls
-    int hostCallsWaiting = 0;
-    bool running = false;     // the thread was started
-    bool delivering = false;  // it is inside a delivery
-    bool stopped = false;
-};
-
-// Lives as long as the process: the thread may still run while statics are destroyed.
-Delivery& delivery() {
-    static Delivery* d = new Delivery;
-    return *d;
-}
-
-void deliveryMain() {
-    ::pthread_setname_np(::pthread_self(), "qv-host-calls");
-    Delivery& d = delivery();
-    std::unique_lock lock(d.mutex);
-    for (;;) {
-        d.changed.wait(
-            lock, [&] { return d.stopped || (!d.pending.empty() && d.hostCallsWaiting == 0); });
-        if (d.stopped) return;
-        std::shared_ptr<EffectLink> link = d.pending.front().lock();
-        d.pending.pop_front();
-        d.delivering = true;
-        lock.unlock();
-        if (link) link->deliverHostCalls(false);
-        link.reset();
-        lock.lock();
-        d.delivering = false;
-        d.changed.notify_all();
-    }
-}
-
-// An effect queued calls: the delivery thread will make them unless a host's thread does first.
-void notePending(std::weak_ptr<EffectLink> link) {
-    Delivery& d = delivery();
-    std::lock_guard lock(d.mutex);
-    if (d.stopped) return;
-    d.pending.push_back(std::move(link));
-    if (!d.running) {
-        d.running = true;
-        std::thread(deliveryMain).detach();
-    }
-    d.changed.notify_all();
-}
-
-}  // namespace
 
 EffectLink::EffectLink(audioMasterCallback host, int numParams)
     : mHost(host),
       mNumParams(std::max(0, numParams)),
-      mPublished(new std::atomic<float>[std::size_t(mNumParams)]),
-      mSetValue(new std::atomic<float>[std::size_t(mNumParams)]),
-      mSetOrder(new std::atomic<std::uint64_t>[std::size_t(mNumParams)]) {
+      mParameters(new Parameter[std::size_t(mNumParams)]),
+      mAutomateValue(new std::atomic<float>[std::size_t(mNumParams)]),
+      mAutomateOrder(new std::atomic<std::uint64_t>[std::size_t(mNumParams)]),
+      mLastBracket(std::size_t(mNumParams), 0) {
     for (int i = 0; i < mNumParams; ++i) {
-        mPublished[std::size_t(i)].store(0.0f);
-        mSetValue[std::size_t(i)].store(0.0f);
-        mSetOrder[std::size_t(i)].store(0);
+        mAutomateValue[std::size_t(i)].store(0.0f);
+        mAutomateOrder[std::size_t(i)].store(0);
     }
+    // The delivering thread sorts the due automation calls here: no allocation while it delivers.
+    mDueAutomation.reserve(std::size_t(mNumParams));
 }
 
+void EffectLink::start(runloop::Task takeChanges) {
+    mTake.emplace(std::move(takeChanges));
+}
+
+// --- values ---
+
 void EffectLink::publish(int index, float value) {
-    if (index >= 0 && index < mNumParams) mPublished[std::size_t(index)].store(value);
+    if (index < 0 || index >= mNumParams) return;
+    // Stored only when it differs: the line stays where a host's thread reads it.
+    std::atomic<float>& published = mParameters[std::size_t(index)].published;
+    if (published.load() != value) published.store(value);
 }
 
 float EffectLink::published(int index) const {
-    return index >= 0 && index < mNumParams ? mPublished[std::size_t(index)].load() : 0.0f;
+    return index >= 0 && index < mNumParams ? mParameters[std::size_t(index)].published.load()
+                                            : 0.0f;
 }
 
-bool EffectLink::queueSet(int index, float value) {
-    if (index < 0 || index >= mNumParams) return false;
+// --- a host's changes ---
+
+void EffectLink::queueSet(int index, float value) {
+    if (index < 0 || index >= mNumParams) return;
+    Parameter& p = mParameters[std::size_t(index)];
     // The value first: whoever takes the change finds this value or a later one.
-    mSetValue[std::size_t(index)].store(value);
-    std::uint64_t none = 0;
-    const std::uint64_t order = mNextOrder.fetch_add(1);
-    mSetOrder[std::size_t(index)].compare_exchange_strong(none, order);  // keeps its first place
-    return !mTakePosted.exchange(true);
+    p.setValue.store(value);
+    // Its place in the order: the time it came (no counter shared between the threads).
+    if (p.setOrder.load() == 0) {
+        std::uint64_t none = 0;
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        p.setOrder.compare_exchange_strong(none,
+                                           std::max<std::uint64_t>(1, std::uint64_t(now.count())));
+    }
+    if (!mTake) return;
+    mTake->raise();
+    // The audio thread's changes wait for the end of its block, which wakes the loop once; the
+    // loop takes them sooner when it wakes for anything else.
+    if (::pthread_self() == mAudioThread.load()) {
+        if (!mWakeOwed.load()) mWakeOwed.store(true);
+        return;
+    }
+    mTake->wake();
 }
 
 bool EffectLink::setQueued(int index) const {
-    return index >= 0 && index < mNumParams && mSetOrder[std::size_t(index)].load() != 0;
+    return index >= 0 && index < mNumParams && mParameters[std::size_t(index)].setOrder.load() != 0;
 }
 
 std::vector<std::pair<int, float>> EffectLink::takeSets() {
-    // From here on a new change needs a new take: this one may already have passed its index.
-    mTakePosted.store(false);
+    // Marked before the changes are taken: a reader that finds none queued finds this instead.
+    mTakenUnpublished.store(true);
     std::vector<std::pair<std::uint64_t, int>> queued;
-    for (int i = 0; i < mNumParams; ++i)
-        if (const std::uint64_t order = mSetOrder[std::size_t(i)].exchange(0))
-            queued.emplace_back(order, i);
+    for (int i = 0; i < mNumParams; ++i) {
+        // Looked at before it is taken: a line with nothing queued stays shared.
+        std::atomic<std::uint64_t>& setOrder = mParameters[std::size_t(i)].setOrder;
+        if (setOrder.load() == 0) continue;
+        if (const std::uint64_t order = setOrder.exchange(0)) queued.emplace_back(order, i);
+    }
     std::sort(queued.begin(), queued.end());
+    if (!queued.empty()) mTakenSincePublish = true;
+    if (!mTakenSincePublish) mTakenUnpublished.store(false);
     std::vector<std::pair<int, float>> sets;
     sets.reserve(queued.size());
     for (const auto& [order, index] : queued)
-        sets.emplace_back(index, mSetValue[std::size_t(index)].load());
+        sets.emplace_back(index, mParameters[std::size_t(index)].setValue.load());
     return sets;
 }
 
+void EffectLink::audioBlockBegins() {
+    const pthread_t self = ::pthread_self();
+    if (mAudioThread.load() != self) mAudioThread.store(self);
+}
+
+void EffectLink::audioBlockEnds() {
+    if (!mWakeOwed.load()) return;
+    mWakeOwed.store(false);
+    if (mTake) mTake->wake();
+}
+
+// --- answers ---
+
+void EffectLink::publishAnswers(ReadingAnswers& answers, CanDoAnswers& canDo) {
+    // Moved in under the lock (the old texts come back in `answers`, freed outside it).
+    std::lock_guard lock(mAnswersMutex);
+    for (auto& [call, answer] : answers)
+        std::swap(mAnswers[call], answer);
+    for (auto& [text, result] : canDo)
+        mCanDo[text] = result;
+    mTakenSincePublish = false;
+    mTakenUnpublished.store(false);
+}
+
+bool EffectLink::answersCurrent() const {
+    for (int i = 0; i < mNumParams; ++i)
+        if (mParameters[std::size_t(i)].setOrder.load() != 0) return false;
+    return !mTakenUnpublished.load();
+}
+
+// --- the plug-in's calls to its host ---
+
 void EffectLink::queueHostCall(VstInt32 opcode, VstInt32 index, float opt) {
-    bool first = false;
-    {
-        std::lock_guard lock(mCallsMutex);
-        if (mClosed || !mHost) return;
-        if (opcode == audioMasterAutomate) {
-            // The latest value of a parameter replaces one still queued, unless an edit bracket
-            // of that parameter came between them.
-            for (auto it = mCalls.rbegin(); it != mCalls.rend(); ++it) {
-                if (it->index != index) continue;
-                if (it->opcode == audioMasterAutomate) {
-                    it->opt = opt;
-                    return;
-                }
-                if (it->opcode == audioMasterBeginEdit || it->opcode == audioMasterEndEdit) break;
+    if (mClosed.load() || !mHost) return;
+    const bool automation = opcode == audioMasterAutomate;
+    const bool perParameter = index >= 0 && index < mNumParams;
+    if (automation && !perParameter) return;
+    const std::uint64_t order = mNextNotice++;
+    if (automation) {
+        const auto i = std::size_t(index);
+        std::uint64_t waiting = mAutomateOrder[i].load();
+        // A call still waiting from before an edit bracket keeps its value: this one goes after
+        // the bracket, in the ring.
+        if (waiting == 0 || waiting > mLastBracket[i]) {
+            mAutomateValue[i].store(opt);
+            waiting = 0;
+            mAutomateOrder[i].compare_exchange_strong(waiting, order);
+            mNoticesQueued.store(true);
+            return;
+        }
+    }
+    const std::uint64_t head = mRingHead.load();
+    if (head - mRingTail.load() >= kNoticeRing) {
+        trace("ERROR VST host call %d dropped: the host made no call to take the earlier ones\n",
+              int(opcode));
+        return;
+    }
+    mRing[head % kNoticeRing] = Notice{order, opcode, index, opt};
+    mRingHead.store(head + 1);
+    if (perParameter && !automation) mLastBracket[std::size_t(index)] = order;
+    mNoticesQueued.store(true);
+}
+
+void EffectLink::callHost(const Notice& n) {
+    try {
+        mHost(&record, n.opcode, n.index, 0, nullptr, n.opt);
+    } catch (...) {
+        trace("ERROR VST host callback %d threw\n", int(n.opcode));
+    }
+}
+
+void EffectLink::deliverHostCalls(bool audioThread) {
+    if (!mNoticesQueued.load() || mClosed.load()) return;
+    if (mDelivering.test_and_set()) return;  // another of the host's threads is at it
+    // Cleared before looking: a call queued from here on sets it again.
+    mNoticesQueued.store(false);
+    mDueAutomation.clear();
+    for (int i = 0; i < mNumParams; ++i)
+        if (const std::uint64_t order = mAutomateOrder[std::size_t(i)].load())
+            mDueAutomation.emplace_back(order, i);
+    std::sort(mDueAutomation.begin(), mDueAutomation.end());
+    std::uint64_t tail = mRingTail.load();
+    const std::uint64_t head = mRingHead.load();
+    std::size_t next = 0;
+    bool left = false;
+    while (!mClosed.load() && (next < mDueAutomation.size() || tail != head)) {
+        const bool ringFirst =
+            tail != head && (next == mDueAutomation.size() ||
+                             mRing[tail % kNoticeRing].order < mDueAutomation[next].first);
+        if (ringFirst) {
+            if (audioThread) {
+                left = true;  // edit brackets and display updates go on the host's other threads
+                break;
             }
+            const Notice n = mRing[tail % kNoticeRing];
+            mRingTail.store(++tail);
+            callHost(n);
+            continue;
         }
-        first = mCalls.empty();
-        mCalls.push_back({opcode, index, opt});
+        const auto i = std::size_t(mDueAutomation[next++].second);
+        // Taken before the value is read: a newer value queued meanwhile is told again later.
+        mAutomateOrder[i].exchange(0);
+        callHost(Notice{0, audioMasterAutomate, VstInt32(i), mAutomateValue[i].load()});
     }
-    if (first) notePending(weak_from_this());
-}
-
-void EffectLink::deliverHostCalls(bool waitForOther) {
-    std::unique_lock lock(mCallsMutex);
-    if (mDelivering) {
-        if (!waitForOther) return;
-        mDeliveryEnded.wait(lock, [this] { return !mDelivering; });
-    }
-    mDelivering = true;
-    while (!mCalls.empty() && !mClosed) {
-        const HostCall call = mCalls.front();
-        mCalls.pop_front();
-        lock.unlock();
-        try {
-            mHost(&record, call.opcode, call.index, 0, nullptr, call.opt);
-        } catch (...) {
-            trace("ERROR VST host callback %d threw\n", int(call.opcode));
-        }
-        lock.lock();
-    }
-    mDelivering = false;
-    mDeliveryEnded.notify_all();
-}
-
-std::size_t EffectLink::queuedHostCalls() const {
-    std::lock_guard lock(mCallsMutex);
-    return mCalls.size();
+    if (left) mNoticesQueued.store(true);
+    mDelivering.clear();
 }
 
 void EffectLink::close() {
-    std::lock_guard lock(mCallsMutex);
-    mClosed = true;
-    mCalls.clear();
-}
-
-HostCallWaiting::HostCallWaiting() {
-    Delivery& d = delivery();
-    std::lock_guard lock(d.mutex);
-    ++d.hostCallsWaiting;
-}
-
-HostCallWaiting::~HostCallWaiting() {
-    Delivery& d = delivery();
-    std::lock_guard lock(d.mutex);
-    if (--d.hostCallsWaiting == 0) d.changed.notify_all();
-}
-
-void deliverAllHostCalls() {
-    Delivery& d = delivery();
-    std::deque<std::weak_ptr<EffectLink>> pending;
-    {
-        std::unique_lock lock(d.mutex);
-        d.changed.wait(lock, [&] { return !d.delivering; });
-        pending.swap(d.pending);
-    }
-    for (const auto& weak : pending)
-        if (const auto link = weak.lock()) link->deliverHostCalls(true);
-}
-
-void stopHostCallDelivery() {
-    Delivery& d = delivery();
-    std::lock_guard lock(d.mutex);
-    d.stopped = true;
-    d.pending.clear();
-    d.changed.notify_all();
+    mClosed.store(true);
+    mTake.reset();
 }
 
 }  // namespace platform::vst

@@ -1,36 +1,60 @@
 // What crosses between a host's threads and the plug-in's loop thread, apart from calls that wait.
 //
 // A host calls a plug-in from threads of its own, while the plug-in's code runs on the loop thread
-// (loop_thread.h). Three things cross between them without anybody waiting for the loop:
+// (loop_thread.h). These cross between them without anybody waiting for the loop:
 //  - the parameter values a host reads (getParameter): the plug-in publishes each value as it
 //    changes, and the host reads that copy without a lock;
 //  - a host's parameter changes (setParameter): each parameter keeps its latest value and its
 //    place in the order the changes came in, and the loop thread takes them in that order. A
-//    flood of changes costs one value per parameter; the plug-in sees the latest of each;
-//  - the plug-in's calls to its host (automation, edit brackets, display updates): queued by the
-//    loop thread and made on a host's thread, never on the loop thread: on the thread whose call
-//    into the plug-in just ended, or, while no host call waits for the loop, on the delivery
-//    thread. So a host that holds one lock around every call into a plug-in and takes the same
-//    lock in its callback never finds the loop thread waiting for that lock.
+//    flood of changes costs one value per parameter. Queuing takes no lock and allocates nothing;
+//    the loop is woken at once, but for changes made on the thread that runs the effect's audio,
+//    which wake it at the end of its next block: one wake a block at most;
+//  - the answers to a host's reading calls (names, value texts, labels, program names,
+//    properties, can-do): the loop thread publishes them whenever they may have changed, and a
+//    host's thread copies them out; only while a change of the host's own is not yet in them
+//    does a reading call wait for the loop;
+//  - the plug-in's calls to its host (automation, edit brackets, display updates): the loop
+//    thread never calls a host. It queues them here, and they are made on a host's thread inside
+//    a host's call into this effect: its dispatcher calls (the editor's idle call among them) and
+//    its audio calls (automation only; there without a lock). So a host that holds its own lock
+//    around its calls into the plug-in never finds the loop thread waiting for it, and once
+//    effClose has returned nothing of ours calls the host for that effect again.
 //
-// The link is shared: the effect holds it, and so do changes on their way to the loop thread and a
-// delivery in progress, so the record a host knows stays valid until the last of them is done.
+// The link is shared: the effect holds it, and so do changes on their way to the loop thread, so
+// the record a host knows stays valid until the last of them is done.
 #pragma once
 
+#include <pthread.h>
+
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "platform/runloop/runloop.h"
 #include "platform/vst/aeffect.h"
 
 namespace platform::vst {
 
 class AudioEffect;
+
+// A reading call of a host, as its answer is published: the opcode, index and value it is made
+// with.
+using ReadingCall = std::tuple<VstInt32, VstInt32, VstIntPtr>;
+struct ReadingAnswer {
+    bool published = true;  // false: this call goes to the loop thread after all
+    VstIntPtr result = 0;
+    std::optional<std::string> text;  // none: the call leaves the host's text as it was
+};
+using ReadingAnswers = std::vector<std::pair<ReadingCall, ReadingAnswer>>;
+using CanDoAnswers = std::vector<std::pair<std::string, VstIntPtr>>;
 
 class EffectLink : public std::enable_shared_from_this<EffectLink> {
 public:
@@ -45,70 +69,115 @@ public:
 
     int numParams() const { return mNumParams; }
 
+    // Once the link is shared: `takeChanges` runs on the loop thread whenever changes were queued.
+    void start(runloop::Task takeChanges);
+
     // --- the values a host reads (any thread, no lock) ---
     void publish(int index, float value);
     float published(int index) const;
 
     // --- a host's parameter changes ---
-    // Queues a change (any thread). True when the caller must hand the loop thread a `takeSets`:
-    // none is on its way yet.
-    bool queueSet(int index, float value);
+    // Queues a change and sees that the loop thread takes it (any thread; no lock, no allocation,
+    // at most one write to the loop's wake descriptor).
+    void queueSet(int index, float value);
     // Whether a change of the parameter waits for the loop thread.
     bool setQueued(int index) const;
     // The changes queued so far, in the order they first came in, each with its latest value
     // (loop thread).
     std::vector<std::pair<int, float>> takeSets();
+    // A host's audio block begins and ends on this thread (no lock, no allocation): changes made on
+    // it wake the loop at the end of the block.
+    void audioBlockBegins();
+    void audioBlockEnds();
+
+    // --- the answers to reading calls ---
+    // Publishes the answers the loop thread computed (loop thread), in place of those published
+    // for the same calls before; the others stay. They hold every change of the host's taken so
+    // far.
+    void publishAnswers(ReadingAnswers& answers, CanDoAnswers& canDo);
+    // Calls `use` with the published answer of a reading call and answers true; false when none
+    // is published, or a change of the host's own is not in the published answers yet.
+    template <class F>
+    bool readAnswer(const ReadingCall& call, F&& use) const {
+        if (!answersCurrent()) return false;
+        std::lock_guard lock(mAnswersMutex);
+        const auto it = mAnswers.find(call);
+        if (it == mAnswers.end() || !it->second.published) return false;
+        use(it->second);
+        return true;
+    }
+    template <class F>
+    bool readCanDo(std::string_view text, F&& use) const {
+        if (!answersCurrent()) return false;
+        std::lock_guard lock(mAnswersMutex);
+        const auto it = mCanDo.find(text);
+        if (it == mCanDo.end()) return false;
+        use(it->second);
+        return true;
+    }
 
     // --- the plug-in's calls to its host ---
-    // Queues a call (loop thread). An automation call of a parameter whose last call still waits
-    // takes the new value in its place.
+    // Queues a call (loop thread; no lock). An automation call of a parameter whose last call
+    // still waits takes the new value in its place, unless an edit bracket of that parameter
+    // came between them.
     void queueHostCall(VstInt32 opcode, VstInt32 index, float opt);
-    // Makes the queued calls on this thread, in order, until none is left. A delivery running on
-    // another thread is waited for when `waitForOther`, else left to finish the queue.
-    void deliverHostCalls(bool waitForOther);
-    std::size_t queuedHostCalls() const;
+    // Makes the queued calls on this host thread, in order (no lock, no allocation). The audio
+    // thread makes automation calls only, up to the first other call. While another thread is
+    // making them, this one leaves them to it.
+    void deliverHostCalls(bool audioThread);
 
     // The effect goes: queued calls are dropped, and nothing more is queued or delivered.
     void close();
 
 private:
-    struct HostCall {
+    struct Notice {
+        std::uint64_t order;
         VstInt32 opcode;
         VstInt32 index;
         float opt;
     };
+    static constexpr std::size_t kNoticeRing = 256;
+
+    // No change of the host's waits, and none was taken that the published answers do not hold.
+    bool answersCurrent() const;
+    void callHost(const Notice& n);
 
     audioMasterCallback mHost;
     const int mNumParams;
-    std::unique_ptr<std::atomic<float>[]> mPublished;
-    std::unique_ptr<std::atomic<float>[]> mSetValue;
-    // 0: no change queued; else the change's place in the order of arrival.
-    std::unique_ptr<std::atomic<std::uint64_t>[]> mSetOrder;
-    std::atomic<std::uint64_t> mNextOrder{1};
-    std::atomic<bool> mTakePosted{false};
+    // What a host's thread touches of a parameter, on one cache line: the value it reads, and its
+    // latest change with the change's place in the order of arrival (0: none queued).
+    struct alignas(64) Parameter {
+        std::atomic<float> published{0.0f};
+        std::atomic<float> setValue{0.0f};
+        std::atomic<std::uint64_t> setOrder{0};
+    };
+    std::unique_ptr<Parameter[]> mParameters;
+    std::atomic<pthread_t> mAudioThread{0};
+    std::optional<runloop::Doorbell> mTake;  // in place: one object less on the audio thread's way
+    // The audio thread made changes in this block: its end wakes the loop (that thread's line).
+    alignas(64) std::atomic<bool> mWakeOwed{false};
+    // Changes were taken that the published answers do not hold yet (written by the loop thread).
+    alignas(64) std::atomic<bool> mTakenUnpublished{false};
+    bool mTakenSincePublish = false;  // loop thread
 
-    mutable std::mutex mCallsMutex;
-    std::condition_variable mDeliveryEnded;
-    std::deque<HostCall> mCalls;
-    bool mDelivering = false;
-    bool mClosed = false;
+    // The published answers (host threads read them, the loop thread replaces them).
+    mutable std::mutex mAnswersMutex;
+    std::map<ReadingCall, ReadingAnswer> mAnswers;
+    std::map<std::string, VstIntPtr, std::less<>> mCanDo;
+
+    // The plug-in's calls to its host: one automation slot per parameter (its latest value and its
+    // place in the order), and a ring of the other calls, written by the loop thread only.
+    std::unique_ptr<std::atomic<float>[]> mAutomateValue;
+    std::unique_ptr<std::atomic<std::uint64_t>[]> mAutomateOrder;
+    std::vector<std::uint64_t> mLastBracket;  // per parameter (loop thread)
+    std::uint64_t mNextNotice = 1;            // loop thread
+    Notice mRing[kNoticeRing]{};
+    std::atomic<std::uint64_t> mRingHead{0};  // written by the loop thread
+    std::atomic<std::uint64_t> mRingTail{0};  // written by the delivering thread
+    std::atomic<bool> mNoticesQueued{false};
+    std::atomic_flag mDelivering = ATOMIC_FLAG_INIT;
+    std::vector<std::pair<std::uint64_t, int>> mDueAutomation;  // the delivering thread's
+    std::atomic<bool> mClosed{false};
 };
-
-// Host calls that wait for the loop thread (LoopThread::call counts them): while one waits, the
-// delivery thread leaves the queued calls to the host's threads.
-class HostCallWaiting {
-public:
-    HostCallWaiting();
-    ~HostCallWaiting();
-    HostCallWaiting(const HostCallWaiting&) = delete;
-    HostCallWaiting& operator=(const HostCallWaiting&) = delete;
-};
-
-// Makes every queued host call of every effect on this thread, after a delivery in progress on the
-// delivery thread ended (tools and tests that drive the loop themselves, so what the loop queued
-// reaches their host before they look).
-void deliverAllHostCalls();
-// Stops the delivery thread from calling hosts (the process is ending).
-void stopHostCallDelivery();
 
 }  // namespace platform::vst

@@ -1,16 +1,17 @@
 #include "platform/vst/loop_thread.h"
 
+#include <link.h>
 #include <pthread.h>
+#include <unistd.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdlib>
 #include <future>
 #include <mutex>
 #include <thread>
 
+#include "platform/midi/midi.h"
 #include "platform/trace/trace.h"
-#include "platform/vst/effect_link.h"
 
 namespace platform::vst {
 namespace {
@@ -20,9 +21,11 @@ struct State {
     std::thread thread;
     int users = 0;
     bool stopRequested = false;
+    std::atomic<bool> ending{false};
     std::atomic<std::thread::id> loopThreadId{};
+    std::atomic<pid_t> loopSystemId{0};
     std::atomic<unsigned long long> calls{0};
-    bool exitHandlerInstalled = false;
+    int objectsAtExitHandler = -1;  // loaded objects when the exit handler was last registered
 };
 
 // Lives as long as the process: a host may still call while statics are destroyed.
@@ -33,9 +36,12 @@ State& state() {
 
 void loopMain() {
     ::pthread_setname_np(::pthread_self(), "qv-loop");
-    state().loopThreadId = std::this_thread::get_id();
+    State& s = state();
+    s.loopThreadId = std::this_thread::get_id();
+    s.loopSystemId = ::gettid();
     runloop::run();
-    state().loopThreadId = std::thread::id{};
+    s.loopSystemId = 0;
+    s.loopThreadId = std::thread::id{};
 }
 
 // Joins a thread that was asked to stop from the loop thread itself. Lock held.
@@ -45,28 +51,43 @@ void joinStopped(State& s) {
 }
 
 void stopAtExit() {
-    stopHostCallDelivery();
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    if (!s.thread.joinable() || s.thread.get_id() == std::this_thread::get_id()) return;
-    runloop::quit();
-    s.thread.join();
-    s.users = 0;
+    LoopThread::stopForExit();
 }
+
+int loadedObjects() {
+    int count = 0;
+    ::dl_iterate_phdr(
+        [](dl_phdr_info*, std::size_t, void* n) {
+            ++*static_cast<int*>(n);
+            return 0;
+        },
+        &count);
+    return count;
+}
+
+// Ends the process's plug-in threads when the thread that holds it is the process's first thread
+// and its thread-local objects go: that happens first when it calls exit (or returns from main),
+// before any exit handler or static destructor runs.
+struct ExitWatch {
+    ExitWatch() = default;
+    ExitWatch(const ExitWatch&) = delete;
+    ExitWatch& operator=(const ExitWatch&) = delete;
+    ~ExitWatch() {
+        if (::gettid() == ::getpid()) LoopThread::stopForExit();
+    }
+};
 
 }  // namespace
 
 void LoopThread::acquire() {
     State& s = state();
     std::lock_guard lock(s.mutex);
-    if (s.users++ > 0 && !s.stopRequested) return;
+    ++s.users;
+    if (s.ending) return;
+    if (s.users > 1 && !s.stopRequested) return;
     if (s.stopRequested) joinStopped(s);
     if (s.thread.joinable()) return;  // still running for another user
     s.thread = std::thread(loopMain);
-    if (!s.exitHandlerInstalled) {
-        s.exitHandlerInstalled = true;
-        std::atexit(stopAtExit);
-    }
 }
 
 void LoopThread::release() {
@@ -76,7 +97,7 @@ void LoopThread::release() {
         trace("ERROR LoopThread::release   more releases than users\n");
         return;
     }
-    if (--s.users > 0) return;
+    if (--s.users > 0 || s.ending) return;
     runloop::quit();
     if (s.thread.get_id() == std::this_thread::get_id()) {
         s.stopRequested = true;  // the last user went from the loop thread: joined later
@@ -95,6 +116,10 @@ bool LoopThread::onLoopThread() {
     return state().loopThreadId.load() == std::this_thread::get_id();
 }
 
+pid_t LoopThread::systemThreadId() {
+    return state().loopSystemId.load();
+}
+
 unsigned long long LoopThread::callCount() {
     return state().calls.load();
 }
@@ -104,8 +129,8 @@ void LoopThread::call(const std::function<void()>& work) {
         work();
         return;
     }
+    if (ending()) return;
     LoopThreadUser user;
-    const HostCallWaiting waiting;
     state().calls.fetch_add(1);
     std::promise<void> done;
     std::future<void> finished = done.get_future();
@@ -123,6 +148,41 @@ void LoopThread::call(const std::function<void()>& work) {
 void LoopThread::post(runloop::Task work) {
     state().calls.fetch_add(1);
     runloop::post(std::move(work));
+}
+
+void LoopThread::watchCallingThread() {
+    static thread_local ExitWatch watch;
+    (void)watch;
+}
+
+void LoopThread::keepExitHandlerFirst() {
+    State& s = state();
+    const int objects = loadedObjects();
+    std::lock_guard lock(s.mutex);
+    if (objects == s.objectsAtExitHandler) return;
+    s.objectsAtExitHandler = objects;
+    // Exit handlers run in the reverse order of their registration, static destructors among
+    // them: registered again, this one runs before those of everything loaded so far.
+    std::atexit(stopAtExit);
+}
+
+void LoopThread::stopForExit() {
+    State& s = state();
+    std::thread stopping;
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.ending.exchange(true)) return;
+        if (s.thread.joinable()) {
+            runloop::quit();
+            if (s.thread.get_id() != std::this_thread::get_id()) stopping = std::move(s.thread);
+        }
+    }
+    if (stopping.joinable()) stopping.join();
+    midi::shutDown();
+}
+
+bool LoopThread::ending() {
+    return state().ending.load();
 }
 
 }  // namespace platform::vst

@@ -137,6 +137,31 @@ TEST_F(RunloopTest, RunUntilWaitsForWorkPostedLater) {
     poster.join();
 }
 
+// A doorbell's work runs once for any number of raises, on the loop, and before work posted
+// after the raise, also when the raise comes while the loop is already at work.
+TEST_F(RunloopTest, ADoorbellRunsOnceForManyRaisesAndBeforeWorkPostedAfterIt) {
+    std::vector<std::string> order;
+    rl::Doorbell bell([&] { order.push_back("bell"); });
+    for (int i = 0; i < 3; ++i)
+        bell.raise();
+    rl::post([&] {
+        order.push_back("first");
+        bell.raise();  // as another thread's change would come
+        rl::post([&] { order.push_back("second"); });
+    });
+    rl::advance(0ms);
+    EXPECT_EQ(order, (std::vector<std::string>{"bell", "first", "bell", "second"}));
+}
+
+// Rung from another thread, it wakes a loop that waits for nothing else.
+TEST_F(RunloopTest, ADoorbellRungFromAnotherThreadWakesTheLoop) {
+    std::atomic<int> runs{0};
+    rl::Doorbell bell([&] { ++runs; });
+    std::thread ringer([&] { bell.ring(); });
+    EXPECT_TRUE(rl::runUntil([&] { return runs.load() == 1; }, 5s));
+    ringer.join();
+}
+
 TEST_F(RunloopTest, MailboxDropsWorkOnceClosed) {
     int ran = 0;
     {

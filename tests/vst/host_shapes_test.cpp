@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -161,28 +162,127 @@ TEST_F(AudioThread, ReadsStayFastWhileTheEditorOpensAndCloses) {
         << slowest.load() / 1000 << " us";
 }
 
-// A host that makes no call at all while the unit's knob turns still hears of it: with no host
-// call waiting, the delivery thread tells it. That thread runs on its own, so the test waits for
-// the call (bounded), where the other tests find it delivered when they move the clock.
-TEST_F(AudioThread, AHostMakingNoCallsStillHearsOfTheUnitsChanges) {
+// A host tells the plug-in nothing while the unit's knob turns, then only runs audio, or only idles
+// the editor it opened: it hears of the change there, on that thread, inside that call, and from
+// no thread of the plug-in's own.
+struct HearingCase {
+    const char* name;
+    bool audio;  // runs audio; else idles its editor
+};
+
+class HearingHost : public VstTest, public ::testing::WithParamInterface<HearingCase> {};
+
+TEST_P(HearingHost, HearsOfTheUnitsChangesInsideItsOwnCalls) {
+    const HearingCase& c = GetParam();
     sim::SimulatedUnit& pelko = addUnit();
     vsthost::PluginHost& host = load();
     ASSERT_TRUE(ready(host));
+    if (!c.audio) {
+        ASSERT_TRUE(host.openEditor());
+    }
     settle();
-    const std::thread::id loop = loopThread();
     host.clearAutomations();
     pelko.frontPanelSetParameter(kUnitEng1Mix, 40);
-    vst::LoopThread::post([] {
+    // The plug-in's poll takes the unit's change on the loop thread; the host is not calling.
+    vst::LoopThread::call([] {
         platform::midi::bus::settle();
         platform::runloop::advance(200ms);
     });
-    ASSERT_TRUE(host.waitForAutomations(1, 10s));
-    for (const vsthost::Automation& a : host.automations()) {
-        EXPECT_NE(a.thread, loop);
-        EXPECT_NE(a.thread, std::this_thread::get_id());
+    std::thread::id hostThread;
+    std::thread running([&] {
+        hostThread = std::this_thread::get_id();
+        for (int i = 0; i < 100 && host.automations().empty(); ++i) {
+            if (c.audio)
+                host.processBlock(64);
+            else
+                host.idleEditor();
+        }
+    });
+    running.join();
+    const auto automations = host.automations();
+    ASSERT_FALSE(automations.empty());
+    for (const vsthost::Automation& a : automations) {
+        EXPECT_EQ(a.thread, hostThread);
+        EXPECT_TRUE(a.insideHostCall);
     }
     EXPECT_FLOAT_EQ(host.getParameter(3), 40.0f / 99.0f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, HearingHost,
+                         ::testing::Values(HearingCase{"RunningAudio", true},
+                                           HearingCase{"IdlingItsEditor", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A host that frees what it keeps for an instance as soon as effClose returns, while the unit's
+// values flow in and the host is busy with work of its own (holding its lock across its calls, or
+// not): the plug-in never calls it for that instance afterwards, and never from a thread the
+// host did not make the call on; nothing deadlocks. A call from a thread of the plug-in's own
+// while the host works is held until the host has closed the instance, as a host busy with its
+// own lock would hold it.
+struct ClosingCase {
+    const char* name;
+    bool lock;
+};
+
+class ClosingHost : public VstTest, public ::testing::WithParamInterface<ClosingCase> {};
+
+TEST_P(ClosingHost, HearsNothingOfAnInstanceAfterClosingIt) {
+    const ClosingCase& c = GetParam();
+    sim::SimulatedUnit& pelko = addUnit();
+    vsthost::PluginHost& host = load();
+    host.serialiseCalls(c.lock);
+    ASSERT_TRUE(ready(host));
+    const Watchdog watchdog(120s, "a host closing an instance deadlocked with the plug-in");
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    int fromOwnThreads = 0;
+    bool closed = false;
+    const std::function<void(bool)> hook = [&](bool insideHostCall) {
+        if (insideHostCall) return;
+        std::unique_lock lock(mutex);
+        ++fromOwnThreads;
+        changed.notify_all();
+        if (!c.lock) changed.wait_for(lock, 10s, [&] { return closed; });
+    };
+    vsthost::PluginHost::setAutomationHook(&hook);
+
+    // The unit's knob turns and the plug-in's time goes on, on a thread that is not the host's.
+    std::atomic<bool> stop{false};
+    std::thread unit([&] {
+        for (int v = 0; !stop; v = (v + 7) % 99) {
+            pelko.frontPanelSetParameter(kUnitEng1Mix, v);
+            vst::LoopThread::call([] {
+                platform::midi::bus::settle();
+                platform::runloop::advance(60ms);
+            });
+        }
+    });
+    {
+        // The host's own work, under its lock when it holds one across its calls: it goes on until
+        // a call reaches it from elsewhere, or for a second.
+        std::unique_lock<std::recursive_mutex> hostLock;
+        if (c.lock) hostLock = host.holdLock();
+        {
+            std::unique_lock lock(mutex);
+            changed.wait_for(lock, 1s, [&] { return fromOwnThreads > 0; });
+        }
+        host.close();  // frees what it kept for the instance once effClose returned
+        std::lock_guard lock(mutex);
+        closed = true;
+        changed.notify_all();
+    }
+    stop = true;
+    unit.join();
+    vsthost::PluginHost::setAutomationHook(nullptr);
+    EXPECT_EQ(vsthost::PluginHost::lateCalls(), 0);
+    EXPECT_EQ(fromOwnThreads, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ClosingHost,
+                         ::testing::Values(ClosingCase{"HoldingItsLock", true},
+                                           ClosingCase{"WithoutALock", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A host that holds one lock around every call into the plug-in, its audio calls included, and
 // takes the same lock when the plug-in tells it of an automated change. Half a minute of the
@@ -306,6 +406,71 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 using Loading = VstTest;
+
+// What a host only reads is answered at once from what the loop thread published, also while the
+// loop thread is busy (an editor opening on a loaded machine): names, value texts, labels, program
+// names, properties, identity, can-do. A change the unit made is in them once the plug-in took it.
+struct ReadingCase {
+    const char* name;
+    sim::Personality (*unit)();
+    int mixIndex;
+};
+
+class ReadingHost : public VstTest, public ::testing::WithParamInterface<ReadingCase> {};
+
+TEST_P(ReadingHost, IsAnsweredWithoutWaitingForTheLoopThread) {
+    const ReadingCase& c = GetParam();
+    sim::SimulatedUnit& unit = addUnit(c.unit());
+    vsthost::PluginHost& host = load(c.name);
+    ASSERT_TRUE(ready(host));
+    settle();
+    const std::string mixBefore = host.text(vst::effGetParamDisplay, c.mixIndex);
+    unit.frontPanelSetParameter(kUnitEng1Mix, 40);
+    ASSERT_TRUE(runUntil([&] { return host.getParameter(c.mixIndex) == 40.0f / 99.0f; }, 5s));
+
+    // Every reading call a host makes while it loads or shows a generic editor, as answered
+    // with the loop thread free.
+    char midi[] = "receiveVstMidiEvent";
+    auto readAll = [&] {
+        std::vector<std::string> answers;
+        const int params = host.effect()->numParams;
+        for (int i = 0; i < params; ++i) {
+            for (const auto opcode :
+                 {vst::effGetParamName, vst::effGetParamDisplay, vst::effGetParamLabel})
+                answers.push_back(host.text(opcode, i));
+            answers.push_back(std::to_string(host.dispatch(vst::effCanBeAutomated, i)));
+            char properties[256] = {};
+            answers.push_back(
+                std::to_string(host.dispatch(vst::effGetParameterProperties, i, 0, properties)));
+        }
+        for (int p = 0; p < host.effect()->numPrograms; ++p)
+            answers.push_back(host.text(vst::effGetProgramNameIndexed, p, -1));
+        answers.push_back(host.text(vst::effGetProgramName));
+        for (const auto opcode :
+             {vst::effGetEffectName, vst::effGetVendorString, vst::effGetProductString})
+            answers.push_back(host.text(opcode));
+        for (const auto opcode :
+             {vst::effGetProgram, vst::effGetVendorVersion, vst::effGetPlugCategory,
+              vst::effGetVstVersion, vst::effGetTailSize})
+            answers.push_back(std::to_string(host.dispatch(opcode)));
+        answers.push_back(std::to_string(host.dispatch(vst::effCanDo, 0, 0, midi)));
+        return answers;
+    };
+    const std::vector<std::string> expected = readAll();
+    EXPECT_NE(expected[std::size_t(c.mixIndex) * 5 + 1], mixBefore);
+
+    LoopThreadHeld busy;
+    auto reading = std::async(std::launch::async, readAll);
+    const bool returned = reading.wait_for(10s) == std::future_status::ready;
+    busy.release();
+    ASSERT_TRUE(returned) << "a reading call waited for the busy loop thread";
+    EXPECT_EQ(reading.get(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Plugins, ReadingHost,
+                         ::testing::Values(ReadingCase{"APelko", &sim::pelkoPersonality, 3},
+                                           ReadingCase{"ATarno", &sim::tarnoPersonality, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Starting an instance (open, sample rate, block size, resume) waits for nothing: the settings
 // go over in order with the calls after them, which wait for the loop thread as ever.

@@ -108,11 +108,14 @@ TEST(ApelkoOnADisplay, TheEditorLivesInTheHostsWindow) {
     const float before = host->getParameter(18);
     robot.click(100 + 317, 80 + 82);
     EXPECT_TRUE(waitFor([&] { return host->getParameter(18) != before; }));
-    // The host hears of it on a thread of its own, never while it waits for the plug-in.
+    // The host hears of it inside its own calls: the editor's idle call, made as hosts make it
+    // while an editor is open.
     EXPECT_TRUE(waitFor([&] {
+        host->idleEditor();
         const auto automations = host->automations();
-        return std::any_of(automations.begin(), automations.end(),
-                           [](const vsthost::Automation& a) { return a.index == 18; });
+        return std::any_of(
+            automations.begin(), automations.end(),
+            [](const vsthost::Automation& a) { return a.index == 18 && a.insideHostCall; });
     }));
 
     // The routing menu pops up at its control on the display and is answered with the keyboard:

@@ -6,8 +6,8 @@
 #include "platform/runloop/runloop.h"
 #include "platform/ui/render.h"
 #include "platform/ui/window.h"
-#include "platform/vst/effect_link.h"
 #include "platform/vst/loop_thread.h"
+#include "tools/vsthost/plugin_host.h"
 
 namespace vsthost {
 
@@ -16,8 +16,9 @@ void advance(std::chrono::milliseconds step) {
         platform::runloop::advance(step);
         platform::midi::bus::settle();
     });
-    // What the plug-ins told their host meanwhile reaches it before the caller looks.
-    platform::vst::deliverAllHostCalls();
+    // The host goes on as a running host does (an audio block, the editor's idle call): what the
+    // plug-ins have to tell it reaches it there, before the caller looks.
+    PluginHost::tickAll();
 }
 
 bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
@@ -32,7 +33,7 @@ bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit
 void waitReal(std::chrono::milliseconds d) {
     std::this_thread::sleep_for(d);
     platform::vst::LoopThread::call([] { platform::midi::bus::settle(); });
-    platform::vst::deliverAllHostCalls();
+    PluginHost::tickAll();
 }
 
 bool writeEditorPng(const std::filesystem::path& file, std::string* error) {

@@ -12,8 +12,8 @@
 namespace vsthost {
 
 // Moves the manual clock on by `step` on the loop thread, firing the timers that fall due, lets
-// every MIDI frame in flight and its answers settle, and delivers what the plug-ins queued for
-// their host (automation) on the caller's thread.
+// every MIDI frame in flight and its answers settle, and then makes the calls a running host
+// makes (PluginHost::tickAll) on the caller's thread, where the plug-ins tell it what changed.
 void advance(std::chrono::milliseconds step);
 // Advances in 10 ms steps until `done` (checked on the caller's thread) or `limit` of the
 // manual clock passed.

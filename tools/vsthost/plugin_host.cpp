@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <set>
 
 namespace vsthost {
 namespace {
@@ -14,18 +15,51 @@ std::mutex& registryMutex() {
     return m;
 }
 
+// Never destroyed: a plug-in may still call while the process's static objects go.
 std::map<vst::AEffect*, PluginHost*>& registry() {
-    static std::map<vst::AEffect*, PluginHost*> hosts;
-    return hosts;
+    static auto* hosts = new std::map<vst::AEffect*, PluginHost*>;
+    return *hosts;
 }
+
+// The records of effects this host closed: what it kept for them is gone.
+std::set<vst::AEffect*>& closedRecords() {
+    static auto* closed = new std::set<vst::AEffect*>;
+    return *closed;
+}
+
+std::atomic<int> gLateCalls{0};
+// The host's one lock, while any of its plug-ins serialises its calls.
+std::recursive_mutex gHostLock;
+std::atomic<int> gSerialising{0};
+std::atomic<const std::function<void(bool)>*> gAutomationHook{nullptr};
+
+// How deep this thread is in calls into a plug-in.
+thread_local int tInsideCall = 0;
+
+struct InsideCall {
+    InsideCall() { ++tInsideCall; }
+    ~InsideCall() { --tInsideCall; }
+    InsideCall(const InsideCall&) = delete;
+    InsideCall& operator=(const InsideCall&) = delete;
+};
 
 PluginHost* hostOf(vst::AEffect* effect) {
     std::lock_guard lock(registryMutex());
     auto it = registry().find(effect);
-    return it == registry().end() ? nullptr : it->second;
+    if (it != registry().end()) return it->second;
+    if (effect && closedRecords().count(effect)) ++gLateCalls;
+    return nullptr;
 }
 
 }  // namespace
+
+int PluginHost::lateCalls() {
+    return gLateCalls.load();
+}
+
+void PluginHost::setAutomationHook(const std::function<void(bool)>* hook) {
+    gAutomationHook.store(hook);
+}
 
 vst::VstIntPtr PluginHost::callback(vst::AEffect* effect, vst::VstInt32 opcode, vst::VstInt32 index,
                                     vst::VstIntPtr, void* ptr, float opt) {
@@ -33,9 +67,12 @@ vst::VstIntPtr PluginHost::callback(vst::AEffect* effect, vst::VstInt32 opcode, 
         case vst::audioMasterVersion:
             return vst::kVstVersion;
         case vst::audioMasterAutomate:
-            if (PluginHost* host = hostOf(effect)) {
-                const auto lock = host->callLock();
-                host->recordAutomation(index, opt);
+            if (const auto* hook = gAutomationHook.load()) (*hook)(tInsideCall > 0);
+            {
+                // The host's state for the effect is looked up under its lock, as a host does.
+                std::unique_lock<std::recursive_mutex> lock;
+                if (gSerialising > 0) lock = std::unique_lock(gHostLock);
+                if (PluginHost* host = hostOf(effect)) host->recordAutomation(index, opt);
             }
             return 0;
         case vst::audioMasterGetSampleRate:
@@ -71,7 +108,11 @@ std::unique_ptr<PluginHost> PluginHost::load(const std::filesystem::path& librar
         if (error) *error = library.string() + " exports no VSTPluginMain";
         return nullptr;
     }
-    vst::AEffect* effect = entry(&PluginHost::callback);
+    vst::AEffect* effect = nullptr;
+    {
+        const InsideCall inside;
+        effect = entry(&PluginHost::callback);
+    }
     if (!effect || effect->magic != vst::kEffectMagic) {
         if (error) *error = library.string() + ": VSTPluginMain made no effect";
         return nullptr;
@@ -79,6 +120,7 @@ std::unique_ptr<PluginHost> PluginHost::load(const std::filesystem::path& librar
     {
         std::lock_guard lock(registryMutex());
         registry()[effect] = host.get();
+        closedRecords().erase(effect);
     }
     host->mEffect = effect;
     return host;
@@ -86,16 +128,26 @@ std::unique_ptr<PluginHost> PluginHost::load(const std::filesystem::path& librar
 
 PluginHost::~PluginHost() {
     close();
+    serialiseCalls(false);
     if (mLibrary) ::dlclose(mLibrary);
 }
 
 std::unique_lock<std::recursive_mutex> PluginHost::callLock() const {
-    return mSerialise ? std::unique_lock(mHostLock) : std::unique_lock<std::recursive_mutex>();
+    return mSerialise ? std::unique_lock(gHostLock) : std::unique_lock<std::recursive_mutex>();
+}
+
+std::unique_lock<std::recursive_mutex> PluginHost::holdLock() {
+    return std::unique_lock(gHostLock);
+}
+
+void PluginHost::serialiseCalls(bool on) {
+    if (mSerialise.exchange(on) != on) gSerialising += on ? 1 : -1;
 }
 
 vst::VstIntPtr PluginHost::dispatch(vst::VstInt32 opcode, vst::VstInt32 index, vst::VstIntPtr value,
                                     void* ptr, float opt) const {
     const auto lock = callLock();
+    const InsideCall inside;
     return mEffect ? mEffect->dispatcher(mEffect, opcode, index, value, ptr, opt) : 0;
 }
 
@@ -109,11 +161,13 @@ std::string PluginHost::text(vst::VstInt32 opcode, vst::VstInt32 index,
 
 float PluginHost::getParameter(int index) const {
     const auto lock = callLock();
+    const InsideCall inside;
     return mEffect ? mEffect->getParameter(mEffect, index) : 0.0f;
 }
 
 void PluginHost::setParameter(int index, float value) const {
     const auto lock = callLock();
+    const InsideCall inside;
     if (mEffect) mEffect->setParameter(mEffect, index, value);
 }
 
@@ -124,6 +178,24 @@ void PluginHost::start(float sampleRate, int blockSize) {
     dispatch(vst::effSetSampleRate, 0, 0, nullptr, sampleRate);
     dispatch(vst::effSetBlockSize, 0, blockSize);
     dispatch(vst::effMainsChanged, 0, 1);
+    mStarted = true;
+}
+
+void PluginHost::tick() {
+    if (!mEffect) return;
+    if (mStarted) processBlock(64);
+    idleEditor();
+}
+
+void PluginHost::tickAll() {
+    std::vector<PluginHost*> hosts;
+    {
+        std::lock_guard lock(registryMutex());
+        for (const auto& [effect, host] : registry())
+            hosts.push_back(host);
+    }
+    for (PluginHost* host : hosts)
+        host->tick();
 }
 
 bool PluginHost::processBlock(int frames) {
@@ -137,6 +209,7 @@ bool PluginHost::processBlock(int frames) {
     float* inputs[] = {inL.data(), inR.data()};
     float* outputs[] = {outL.data(), outR.data()};
     const auto lock = callLock();
+    const InsideCall inside;
     mEffect->processReplacing(mEffect, inputs, outputs, frames);
     return inL == outL && inR == outR;
 }
@@ -177,18 +250,22 @@ void PluginHost::close() {
     dispatch(vst::effMainsChanged, 0, 0);
     {
         const auto lock = callLock();
+        const InsideCall inside;
         effect->dispatcher(effect, vst::effClose, 0, 0, nullptr, 0);
+        // What the host kept for the effect goes at once, as in many hosts.
+        std::lock_guard registered(registryMutex());
+        registry().erase(effect);
+        closedRecords().insert(effect);
     }
     mEffect = nullptr;
     mEditorOpen = false;
-    std::lock_guard lock(registryMutex());
-    registry().erase(effect);
+    mStarted = false;
 }
 
 void PluginHost::recordAutomation(int index, float value) {
     {
         std::lock_guard lock(mMutex);
-        mAutomations.push_back({index, value, std::this_thread::get_id()});
+        mAutomations.push_back({index, value, std::this_thread::get_id(), tInsideCall > 0});
     }
     mAutomated.notify_all();
 }

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -25,6 +26,7 @@ struct Automation {
     int index = 0;
     float value = 0;
     std::thread::id thread;
+    bool insideHostCall = false;  // made while that thread was in a call of the host's
 };
 
 class PluginHost {
@@ -63,9 +65,25 @@ public:
     // effClose; the record is gone afterwards.
     void close();
 
+    // What a running host does between a user's actions: one audio block once started, and the
+    // editor's idle call while it is open. A plug-in tells its host what changed inside such calls.
+    void tick();
+    // tick() for every plug-in loaded in this process.
+    static void tickAll();
+
     // Holds one lock around every call into the plug-in and takes the same lock in its callback,
-    // as many hosts do. The lock is recursive: a callback made during a call holds it already.
-    void serialiseCalls(bool on) { mSerialise = on; }
+    // as many hosts do (one lock for all its plug-ins). The lock is recursive: a callback made
+    // during a call holds it already.
+    void serialiseCalls(bool on);
+    // The host's lock, held by the caller (its own work under the lock).
+    static std::unique_lock<std::recursive_mutex> holdLock();
+
+    // Calls a plug-in made for an effect after its effClose returned (what the host kept for it
+    // is gone then), in this process so far.
+    static int lateCalls();
+    // Called with every automation call before the host takes its lock, with whether the calling
+    // thread is inside a call of the host's (tests); null: none.
+    static void setAutomationHook(const std::function<void(bool)>* hook);
 
     std::vector<Automation> automations() const;
     void clearAutomations();
@@ -84,13 +102,13 @@ private:
     void* mLibrary = nullptr;
     vst::AEffect* mEffect = nullptr;
     bool mEditorOpen = false;
+    bool mStarted = false;
     float mSampleRate = 44100;
     int mBlockSize = 512;
     mutable std::mutex mMutex;
     mutable std::condition_variable mAutomated;
     std::vector<Automation> mAutomations;
     std::atomic<bool> mSerialise{false};
-    mutable std::recursive_mutex mHostLock;
 };
 
 }  // namespace vsthost

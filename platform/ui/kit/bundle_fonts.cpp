@@ -26,7 +26,7 @@ bool isFontFile(const std::filesystem::path& p) {
 
 int activateBundleFonts(const std::filesystem::path& resourcesFolder) {
     freeFontCachesAtExit();
-    static std::set<std::string> done;
+    static auto& done = *new std::set<std::string>;  // never destroyed, as the caches it fills
     const std::filesystem::path folder = resourcesFolder / kBundleFontsFolder;
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) return 0;

@@ -11,9 +11,10 @@ namespace platform::ui {
 
 namespace {
 
+// Never destroyed: a plug-in's loop thread may still draw while the process's static objects go.
 std::map<std::string, std::shared_ptr<const Image>>& urlImages() {
-    static std::map<std::string, std::shared_ptr<const Image>> images;
-    return images;
+    static auto* images = new std::map<std::string, std::shared_ptr<const Image>>;
+    return *images;
 }
 
 }  // namespace

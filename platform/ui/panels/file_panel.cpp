@@ -18,8 +18,8 @@ constexpr CommandID kCancel = "not!"_4cc;
 constexpr CommandID kWhere = "fold"_4cc;
 
 fs::path& startFolderSlot() {
-    static fs::path folder;
-    return folder;
+    static auto* folder = new fs::path;  // never destroyed, as the loop that reads it
+    return *folder;
 }
 
 std::string lower(std::string s) {

@@ -1,0 +1,246 @@
+// What a host's audio thread may do inside the plug-ins, counted: this program replaces the
+// allocation functions, pthread_mutex_lock and write with counting ones, armed on one thread only.
+// A host automating the plug-in block by block, while the unit's knob turns and the plug-in
+// tells the host of it: no allocation and no lock on the audio thread, and at most one write (the
+// loop thread's wake) a block. The clock is read without a lock as well.
+#include <dlfcn.h>
+#include <pthread.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/au/registry.h"
+#include "platform/midi/virtual_bus.h"
+#include "platform/runloop/clock.h"
+#include "platform/runloop/runloop.h"
+#include "platform/trace/trace.h"
+#include "platform/vst/aeffect.h"
+#include "platform/vst/loop_thread.h"
+#include "sim/simulated_unit.h"
+#include "sim/tarno_personality.h"
+#include "tests/vst/vst_fixture.h"
+
+namespace {
+
+thread_local bool tArmed = false;
+std::atomic<long> gAllocations{0};
+std::atomic<long> gLocks{0};
+std::atomic<long> gWrites{0};
+
+void* counted(std::size_t size, std::size_t alignment = 0) {
+    if (tArmed) ++gAllocations;
+    if (size == 0) size = 1;
+    void* p = alignment > alignof(std::max_align_t)
+                  ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
+                  : std::malloc(size);
+    return p;
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (void* p = counted(size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    if (void* p = counted(size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return counted(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return counted(size);
+}
+void* operator new(std::size_t size, std::align_val_t a) {
+    if (void* p = counted(size, std::size_t(a))) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t a) {
+    if (void* p = counted(size, std::size_t(a))) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+
+extern "C" int pthread_mutex_lock(pthread_mutex_t* mutex) {
+    using Lock = int (*)(pthread_mutex_t*);
+    static const Lock real = reinterpret_cast<Lock>(::dlsym(RTLD_NEXT, "pthread_mutex_lock"));
+    if (tArmed) ++gLocks;
+    return real(mutex);
+}
+
+extern "C" ssize_t write(int fd, const void* data, size_t size) {
+    if (tArmed) ++gWrites;
+    return ::syscall(SYS_write, fd, data, size);
+}
+
+namespace {
+
+namespace vst = platform::vst;
+using namespace std::chrono_literals;
+
+// Counts on this thread while it lives.
+class Counting {
+public:
+    Counting() {
+        gAllocations = gLocks = gWrites = 0;
+        tArmed = true;
+    }
+    ~Counting() { tArmed = false; }
+    Counting(const Counting&) = delete;
+    Counting& operator=(const Counting&) = delete;
+};
+
+std::atomic<int> gAutomations{0};
+thread_local bool tAudioThread = false;
+std::atomic<int> gAutomationsOnAudioThread{0};
+
+vst::VstIntPtr hostCallback(vst::AEffect*, vst::VstInt32 opcode, vst::VstInt32, vst::VstIntPtr,
+                            void*, float) {
+    if (opcode == vst::audioMasterVersion) return vst::kVstVersion;
+    if (opcode == vst::audioMasterAutomate) {
+        ++gAutomations;
+        if (tAudioThread) ++gAutomationsOnAudioThread;
+    }
+    return 0;
+}
+
+struct AudioCase {
+    const char* name;
+    sim::Personality (*unit)();
+    int mixIndex;
+    int balanceIndex;
+};
+
+class AudioThread : public ::testing::TestWithParam<AudioCase> {
+protected:
+    platform::runloop::ScopedManualClock mClock;
+    platform::ScopedTraceCapture mTraces;
+};
+
+TEST_P(AudioThread, TakesNoLockAndAllocatesNothing) {
+    const AudioCase& c = GetParam();
+    ::setenv(platform::au::kPluginPathVariable, QV_PLUGIN_DIR_FOR_TESTS, 1);
+    platform::au::rescanComponents();
+    sim::SimulatedUnit unit(c.unit());
+    const std::string library =
+        std::string(QV_VST_DIR_FOR_TESTS) + "/" + c.name + "/" + c.name + ".so";
+    void* handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_TRUE(handle) << ::dlerror();
+    const auto entry =
+        reinterpret_cast<vst::PluginEntryProc>(::dlsym(handle, vst::kEntryPointName));
+    ASSERT_TRUE(entry);
+    vst::AEffect* e = entry(hostCallback);
+    ASSERT_TRUE(e);
+    e->dispatcher(e, vst::effOpen, 0, 0, nullptr, 0);
+    e->dispatcher(e, vst::effMainsChanged, 0, 1, nullptr, 0);
+
+    constexpr int kFrames = 64;
+    std::vector<float> left(kFrames, 0.25f), right(kFrames, -0.25f);
+    float* io[] = {left.data(), right.data()};
+    tAudioThread = true;
+    // The unit's values arrive (the plug-in's time moves on another thread).
+    for (int i = 0; i < 3000 && gAutomations == 0; ++i) {
+        vst::LoopThread::call([] {
+            platform::midi::bus::settle();
+            platform::runloop::advance(10ms);
+        });
+        e->processReplacing(e, io, io, kFrames);
+    }
+    ASSERT_GT(gAutomations.load(), 0) << "the unit's values never arrived";
+
+    // Block by block the host sets two parameters and reads one back; meanwhile the unit's knob
+    // turns and the plug-in's time goes on.
+    std::atomic<bool> stop{false};
+    std::thread panel([&] {
+        for (int v = 0; !stop; v = (v + 11) % 99) {
+            unit.frontPanelSetParameter(vst_test::kUnitEng1Mix, v);
+            vst::LoopThread::call([] {
+                platform::midi::bus::settle();
+                platform::runloop::advance(20ms);
+            });
+        }
+    });
+    const int before = gAutomationsOnAudioThread;
+    // At least 3000 blocks, and on until the host heard of the unit's knob on this thread.
+    int blocks = 0;
+    long allocations = 0, locks = 0, writes = 0;
+    {
+        const Counting counting;
+        for (int block = 0;
+             block < 3000 || (gAutomationsOnAudioThread == before && block < 3'000'000);
+             ++block, ++blocks) {
+            e->setParameter(e, c.mixIndex, float(block % 100) / 99.0f);
+            e->setParameter(e, c.balanceIndex, float(block % 37) / 36.0f);
+            if (e->getParameter(e, c.balanceIndex) < 0) break;
+            e->processReplacing(e, io, io, kFrames);
+        }
+        allocations = gAllocations;
+        locks = gLocks;
+        writes = gWrites;
+    }
+    stop = true;
+    panel.join();
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(locks, 0);
+    EXPECT_LE(writes, blocks);
+    EXPECT_GT(gAutomationsOnAudioThread - before, 0)
+        << "the host heard nothing on its audio thread";
+    tAudioThread = false;
+    e->dispatcher(e, vst::effClose, 0, 0, nullptr, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Plugins, AudioThread,
+                         ::testing::Values(AudioCase{"APelko", &sim::pelkoPersonality, 3, 4},
+                                           AudioCase{"ATarno", &sim::tarnoPersonality, 1, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The real clock: every received MIDI packet is stamped with it, on the MIDI thread.
+TEST(RealClock, IsReadWithoutALock) {
+    ASSERT_FALSE(platform::runloop::currentClock()->isManual());
+    long locks = 0;
+    std::uint64_t last = 0;
+    {
+        const Counting counting;
+        for (int i = 0; i < 1000; ++i)
+            last = platform::runloop::microseconds();
+        locks = gLocks;
+    }
+    EXPECT_GT(last, 0u);
+    EXPECT_EQ(locks, 0);
+}
+
+}  // namespace
