@@ -185,6 +185,7 @@ TEST_P(AudioThread, TakesNoLockAndAllocatesNothing) {
     // Block by block the host sets two parameters and reads one back; meanwhile the unit's knob
     // turns and the plug-in's time goes on.
     std::atomic<bool> stop{false};
+    std::atomic<int> panelTurns{0};
     std::thread panel([&] {
         for (int v = 0; !stop; v = (v + 11) % 99) {
             unit.frontPanelSetParameter(vst_test::kUnitEng1Mix, v);
@@ -192,6 +193,7 @@ TEST_P(AudioThread, TakesNoLockAndAllocatesNothing) {
                 platform::midi::bus::settle();
                 platform::runloop::advance(20ms);
             });
+            ++panelTurns;
         }
     });
     const int before = gAutomationsOnAudioThread;
@@ -207,6 +209,14 @@ TEST_P(AudioThread, TakesNoLockAndAllocatesNothing) {
             e->setParameter(e, c.balanceIndex, float(block % 37) / 36.0f);
             if (e->getParameter(e, c.balanceIndex) < 0) break;
             e->processReplacing(e, io, io, kFrames);
+            // A host's blocks come a millisecond or so apart, not back to back: now and then the
+            // audio thread lets the loop catch up with the changes and take the panel's turn.
+            if (block % 1000 == 999) {
+                const int seen = panelTurns;
+                const auto giveUp = std::chrono::steady_clock::now() + 10s;
+                while (panelTurns == seen && std::chrono::steady_clock::now() < giveUp) {
+                }
+            }
         }
         allocations = gAllocations;
         locks = gLocks;
