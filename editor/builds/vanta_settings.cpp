@@ -1,12 +1,13 @@
 // The four Vanta editors' settings: one per mode of the unit, Dual Stereo twice (engine A is
 // device 0, engine B device 1). What they share is set once; the table below holds what differs.
 //
-// | editor           | device | product | view   | bundle identifier   | preset files | root | |
-// VantaDualStereoA | 0x00   | 0x02    | 'VnDV' | com.norvane.vantaDS | vantadsp     | VantaDual...|
-// | VantaDualStereoB | 0x01   | 0x02    | 'VnBV' | com.norvane.vantaDS | vantadsp     |
-// VantaDual...| | VantaStereo      | 0x00   | 0x03    | 'VnSV' | com.norvane.vantaS  | vntstp |
-// VantaStereo.| | VantaSurround    | 0x00   | 0x04    | 'VnRV' | com.norvane.vantaSS | vantasrp |
-// VantaSurr...|
+// clang-format off
+// | editor           | device | product | view   | bundle identifier   | preset files | root        |
+// | VantaDualStereoA | 0x00   | 0x02    | 'VnDV' | com.norvane.vantaDS | vantadsp     | VantaDual...|
+// | VantaDualStereoB | 0x01   | 0x02    | 'VnBV' | com.norvane.vantaDS | vantadsp     | VantaDual...|
+// | VantaStereo      | 0x00   | 0x03    | 'VnSV' | com.norvane.vantaS  | vntstp       | VantaStereo.|
+// | VantaSurround    | 0x00   | 0x04    | 'VnRV' | com.norvane.vantaSS | vantasrp     | VantaSurr...|
+// clang-format on
 #include "device/library/XDeviceLibVantaMode.h"
 #include "editor/builds/EditorBuildSettings.h"
 #include "platform/au/types.h"
