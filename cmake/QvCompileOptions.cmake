@@ -1,7 +1,14 @@
 # Project-wide compile settings: warnings for everything we write, sanitizers on request.
 
+# -Wswitch-enum: a switch over an enum names every enumerator, even beside a default, so a new
+# enumerator is reported at every switch that must take it. QV_WERROR (the CI build) makes a
+# warning fail the build.
+set(QV_WARNING_FLAGS -Wall -Wextra -Wswitch-enum)
+if(QV_WERROR)
+    list(APPEND QV_WARNING_FLAGS -Werror)
+endif()
 add_library(qv_warnings INTERFACE)
-target_compile_options(qv_warnings INTERFACE -Wall -Wextra)
+target_compile_options(qv_warnings INTERFACE ${QV_WARNING_FLAGS})
 
 if(QV_SANITIZE)
     set(QV_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer

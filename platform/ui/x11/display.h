@@ -135,7 +135,6 @@ private:
 
     // The popup menu being shown, with its grab.
     MenuPanel* mPopup = nullptr;
-    bool mPopupButtonDown = false;
 
     // Double clicks: the last press.
     struct LastPress {
