@@ -34,17 +34,15 @@ EditorBuildSettings VantaSettings(VantaMode mode, unsigned char deviceID, std::u
     switch (mode) {
         case VantaMode::dualStereo:
             s.makeLibrary = &MakeVantaLibrary<VantaMode::dualStereo>;
-            s.view.layout = ViewLayout::vantaDualStereo;
             break;
         case VantaMode::stereo:
             s.makeLibrary = &MakeVantaLibrary<VantaMode::stereo>;
-            s.view.layout = ViewLayout::vantaStereo;
             break;
         case VantaMode::surround:
             s.makeLibrary = &MakeVantaLibrary<VantaMode::surround>;
-            s.view.layout = ViewLayout::vantaSurround;
             break;
     }
+    s.view.vantaMode = mode;
     s.view.presetExtension = extension;
     s.view.storeItemText = "Store Program in Vanta";
     s.view.renameItemText = "Rename Program in Vanta";
@@ -62,7 +60,7 @@ EditorBuildSettings VantaSettings(VantaMode mode, unsigned char deviceID, std::u
 
 }  // namespace
 
-const EditorBuildSettings& VantaEditorBuild(VantaEditor editor) {
+const EditorBuildSettings& VantaEditorBuild(VantaMode mode, unsigned char deviceID) {
     static const EditorBuildSettings dualStereoA = VantaSettings(
         VantaMode::dualStereo, kDeviceID_EngineA, "VnDV"_4cc, "com.norvane.vantaDS", "vantadsp");
     static const EditorBuildSettings dualStereoB = VantaSettings(
@@ -71,14 +69,12 @@ const EditorBuildSettings& VantaEditorBuild(VantaEditor editor) {
         VantaMode::stereo, kDeviceID_EngineA, "VnSV"_4cc, "com.norvane.vantaS", "vntstp");
     static const EditorBuildSettings surround = VantaSettings(
         VantaMode::surround, kDeviceID_EngineA, "VnRV"_4cc, "com.norvane.vantaSS", "vantasrp");
-    switch (editor) {
-        case VantaEditor::dualStereoA:
-            return dualStereoA;
-        case VantaEditor::dualStereoB:
-            return dualStereoB;
-        case VantaEditor::stereo:
+    switch (mode) {
+        case VantaMode::dualStereo:
+            return deviceID == kDeviceID_EngineB ? dualStereoB : dualStereoA;
+        case VantaMode::stereo:
             return stereo;
-        case VantaEditor::surround:
+        case VantaMode::surround:
             break;
     }
     return surround;
