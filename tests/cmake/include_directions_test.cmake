@@ -20,6 +20,20 @@ function(_expect what rule expected)
     endif()
 endfunction()
 
+# _expect_rows(rule_function rows): each row "file|included|expected" checked against the rule
+# `rule_function(file included out)` gives.
+function(_expect_rows rule_function rows)
+    foreach(row IN LISTS rows)
+        string(REPLACE "|" ";" fields "${row}")
+        list(GET fields 0 file)
+        list(GET fields 1 included)
+        list(GET fields 2 expected)
+        cmake_language(CALL ${rule_function} ${file} "${included}" rule)
+        _expect("${file} -> ${included}" "${rule}" "${expected}")
+    endforeach()
+    set(failures "${failures}" PARENT_SCOPE)
+endfunction()
+
 # ---- The rules by path. Each row: the including file, the included path, and "ok" or a piece of
 # the rule it breaks.
 set(rows
@@ -149,14 +163,7 @@ set(rows
     "platform/vst/audio_effect.cpp|platform/app/application.h|platform/vst may not include platform/app/"
     "platform/stray/x.cpp|platform/trace/trace.h|lies in no floor"
 )
-foreach(row IN LISTS rows)
-    string(REPLACE "|" ";" fields "${row}")
-    list(GET fields 0 file)
-    list(GET fields 1 included)
-    list(GET fields 2 expected)
-    _qv_include_rule(${file} "${included}" rule)
-    _expect("${file} -> ${included}" "${rule}" "${expected}")
-endforeach()
+_expect_rows(_qv_include_rule "${rows}")
 
 # ---- Headers marked internal to their folder, as the tree marks them (the mark may run over two
 # comment lines).
@@ -171,14 +178,7 @@ set(internal_rows
     "tools/simunit/bridge.cpp|platform/midi/system_ports.h|ok"
     "tools/simunit/bridge.cpp|platform/midi/midi.h|ok"
 )
-foreach(row IN LISTS internal_rows)
-    string(REPLACE "|" ";" fields "${row}")
-    list(GET fields 0 file)
-    list(GET fields 1 included)
-    list(GET fields 2 expected)
-    _qv_internal_rule(${file} "${included}" rule)
-    _expect("${file} -> ${included}" "${rule}" "${expected}")
-endforeach()
+_expect_rows(_qv_internal_rule "${internal_rows}")
 
 # ---- Whole files, as the configuration reads them: both include forms, any spacing, and the line
 # named. Each row: a file of a scratch tree, its lines (separated by "^"), and "ok" or a piece of
