@@ -9,6 +9,17 @@ if(QV_WERROR)
 endif()
 add_library(qv_warnings INTERFACE)
 target_compile_options(qv_warnings INTERFACE ${QV_WARNING_FLAGS})
+# g++ 12 at -O3 (the release build) reports, inside the standard library's inlined string, vector
+# and variant code, overlaps, bounds, over-reads, frees and uninitialised members that cannot
+# happen ("literal" + std::string, a copied settings struct, a vector's first byte). The release
+# build alone leaves those five flow warnings out; the sanitizer (-O2) and fuzz builds keep them.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    foreach(flag -Wno-restrict -Wno-array-bounds -Wno-stringop-overread -Wno-free-nonheap-object
+                 -Wno-maybe-uninitialized)
+        target_compile_options(qv_warnings INTERFACE $<$<CONFIG:Release>:${flag}>)
+    endforeach()
+endif()
 
 if(QV_SANITIZE)
     set(QV_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer
