@@ -1,7 +1,25 @@
 # Project-wide compile settings: warnings for everything we write, sanitizers on request.
 
+# -Wswitch-enum: a switch over an enum names every enumerator, even beside a default, so a new
+# enumerator is reported at every switch that must take it. QV_WERROR (the CI build) makes a
+# warning fail the build.
+set(QV_WARNING_FLAGS -Wall -Wextra -Wswitch-enum)
+if(QV_WERROR)
+    list(APPEND QV_WARNING_FLAGS -Werror)
+endif()
 add_library(qv_warnings INTERFACE)
-target_compile_options(qv_warnings INTERFACE -Wall -Wextra)
+target_compile_options(qv_warnings INTERFACE ${QV_WARNING_FLAGS})
+# g++ 12 at -O3 (the release build) reports, inside the standard library's inlined string, vector
+# and variant code, overlaps, bounds, over-reads, frees and uninitialised members that cannot
+# happen ("literal" + std::string, a copied settings struct, a vector's first byte). The release
+# build alone leaves those five flow warnings out; the sanitizer (-O2) and fuzz builds keep them.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    foreach(flag -Wno-restrict -Wno-array-bounds -Wno-stringop-overread -Wno-free-nonheap-object
+                 -Wno-maybe-uninitialized)
+        target_compile_options(qv_warnings INTERFACE $<$<CONFIG:Release>:${flag}>)
+    endforeach()
+endif()
 
 if(QV_SANITIZE)
     set(QV_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer

@@ -1,20 +1,25 @@
 # The include directions, checked at configure time for every target: each source of a target,
 # and each header beside one, may include only what its folder stands on. A file that breaks the
 # order fails configuration with the file, its line and the rule. Every checked file is a
-# configure dependency, so a new include is checked at the next build.
+# configure dependency, so a new include is checked at the next build. Both forms are read:
+# "path" and <path>, the latter when its first folder is one of the tree's.
 #
 # The chain, top to bottom (a folder includes only folders below it; the two at one level do not
 # include each other):
 #   tools, bench -> host, vst -> tarno -> editor -> device -> sysex, platform
-# boundary/ (what crosses the plug-in boundary) lies under all of them: everyone may include it
-# and it includes nothing outside itself. sim/ (the simulated units) stands on platform and
-# sysex only, and takes the protocol's message identifiers by name; of the products only host
-# includes it. bench measures the products through the tests' fixtures and the stand-in hosts,
-# so it may include tests/ and tools/ too. tests/ may include anything.
+# QV-Edit, the VST wrappers and the tools stand on the far side of the plug-in boundary: they load
+# the editors' bundles and include nothing of tarno/, editor/ or device/ (the one exception is the
+# Tarno unit's list texts, which ATarno shows). boundary/ (what crosses the plug-in boundary) lies
+# under all of them: everyone may include it and it includes nothing outside itself. sim/ (the
+# simulated units) stands on platform and sysex only, and takes the protocol's message identifiers
+# by name; of the products only host includes it. bench measures the products through the tests'
+# fixtures and the stand-in hosts, so it may include tests/ and tools/ too. tests/ may include
+# anything.
 #
-# Inside device/ (and tarno/, which derives from it) the core stands in floors:
-#   base, tables -> protocol -> params -> files -> library (-> tarno/editor)
-# base and tables include nothing outside themselves (tarno/tables only the tables).
+# Inside device/, tarno/ (which derives from device/), editor/ and platform/ each subfolder is a
+# floor, and a floor includes only itself and the floors it stands on (QV_FLOORS_<folder> below).
+# A header whose opening comment says it is "internal to <folder>" is included only inside that
+# folder.
 
 # What each top folder may include besides itself and boundary/.
 set(QV_INCLUDES_platform "")
@@ -24,50 +29,149 @@ set(QV_INCLUDES_sim platform sysex device)
 set(QV_INCLUDES_device sysex platform)
 set(QV_INCLUDES_editor device sysex platform)
 set(QV_INCLUDES_tarno editor device sysex platform)
-set(QV_INCLUDES_host tarno editor device sysex platform sim)
-set(QV_INCLUDES_vst tarno editor device sysex platform)
-set(QV_INCLUDES_tools host vst tarno editor device sysex platform sim)
+set(QV_INCLUDES_host sysex platform sim)
+set(QV_INCLUDES_vst sysex platform tarno)
+set(QV_INCLUDES_tools host vst sysex platform sim)
 set(QV_INCLUDES_bench tools tests host vst tarno editor device sysex platform sim)
 set(QV_INCLUDE_CHAIN_FOLDERS platform sysex boundary sim device editor tarno host vst tools bench)
+set(QV_INCLUDE_CHAIN "tools, bench -> host, vst -> tarno -> editor -> device -> sysex, platform")
 
-# The one device header the simulated units take: the message identifiers they answer to.
-set(QV_SIM_DEVICE_HEADER "device/protocol/XDeviceMsgIDs.h")
+# Where a folder takes a single header of another: QV_ONLY_<folder>_<other>.
+# The simulated units: the message identifiers they answer to.
+set(QV_ONLY_sim_device "device/protocol/XDeviceMsgIDs.h")
+# ATarno: the Tarno unit's list texts, which its editor shows (the rest of tarno/ is the plug-in's).
+set(QV_ONLY_vst_tarno "tarno/tables/tarno_value_strings.h")
 
-set(QV_DEVICE_FLOORS "base, tables -> protocol -> params -> files -> library")
+# The floors: each row is "floor: the floors it stands on". A floor is a subfolder (ui/kit is one
+# of its own inside ui); "." is the files directly in the folder. A floor marked "self" includes
+# nothing outside itself (tarno/tables: nothing but the device tables).
+#
+# device/: base, tables -> protocol -> params -> files -> library. The floors below the library
+# reach it through interfaces it implements.
+set(QV_FLOORS_device
+    "base: self"
+    "tables: self"
+    "protocol: base tables"
+    "params: base tables protocol"
+    "files: base tables protocol params"
+    "library: base tables protocol params files")
+# tarno/: the same floors over device/'s (a tarno/ floor takes the device/ floors it stands on,
+# and its own namesake), and editor/, the only one that stands on editor/.
+set(QV_FLOORS_tarno ${QV_FLOORS_device} "editor: base tables protocol params files library")
+# editor/: builds (per-build settings) at the bottom; the Audio Unit, the controls and the sheets
+# on it; the view on the controls and sheets. The Audio Unit and its view meet only through the
+# Audio Unit's properties, so neither includes the other.
+set(QV_FLOORS_editor
+    "builds:"
+    "au: builds"
+    "controls: builds"
+    "sheets: builds"
+    "view: builds controls sheets")
+# platform/: its own small headers (four_char_code.h) and the diagnostic function and the Core
+# Foundation stand-in at the bottom; the main loop on them; MIDI and the user interface on the main
+# loop; the Audio Unit stand-in (its view base is a user-interface view) and the application layer
+# on the user interface; the Audio Unit view kit beside the Audio Unit code, and the VST kit (which
+# hosts an Audio Unit's view) on both.
+set(QV_FLOORS_platform
+    ".:"
+    "trace: ."
+    "cf: ."
+    "runloop: . trace"
+    "midi: . trace cf runloop"
+    "ui: . trace cf runloop"
+    "au: . trace cf runloop ui"
+    "app: . trace cf runloop ui"
+    "ui/kit: . trace cf runloop ui au"
+    "vst: . trace cf runloop ui au")
 
-# _qv_floor_rank(floor out): the floor's height in the device core, -1 when it is no floor.
-function(_qv_floor_rank floor out)
-    if(floor STREQUAL "base" OR floor STREQUAL "tables")
-        set(rank 0)
-    elseif(floor STREQUAL "protocol")
-        set(rank 1)
-    elseif(floor STREQUAL "params")
-        set(rank 2)
-    elseif(floor STREQUAL "files")
-        set(rank 3)
-    elseif(floor STREQUAL "library")
-        set(rank 4)
-    elseif(floor STREQUAL "editor")
-        set(rank 5)
-    else()
-        set(rank -1)
-    endif()
-    set(${out} ${rank} PARENT_SCOPE)
+# _qv_floor_row(top floor out_below out_self): what `floor` of `top` stands on, and whether it is
+# self-contained; out_self is -1 when `floor` is no floor of `top`.
+function(_qv_floor_row top floor out_below out_self)
+    set(below "")
+    set(self -1)
+    foreach(row IN LISTS QV_FLOORS_${top})
+        string(REGEX MATCH "^([^:]+):[ ]*(.*)$" ignored "${row}")
+        if(CMAKE_MATCH_1 STREQUAL floor)
+            string(REPLACE " " ";" below "${CMAKE_MATCH_2}")
+            set(self 0)
+            if(below STREQUAL "self")
+                set(below "")
+                set(self 1)
+            endif()
+        endif()
+    endforeach()
+    set(${out_below} "${below}" PARENT_SCOPE)
+    set(${out_self} ${self} PARENT_SCOPE)
 endfunction()
 
-# _qv_floor_rule(top floor included out): the broken floor rule when a file in top/floor/
-# includes `included` (a device/ or tarno/ path), else empty.
+# _qv_floor_of(path out): the floor `path` (relative to the source tree) lies in, of the floors of
+# its top folder; empty when it lies in none.
+function(_qv_floor_of path out)
+    string(REGEX MATCH "^([^/]+)/(.*)$" ignored "${path}")
+    set(top "${CMAKE_MATCH_1}")
+    set(rest "${CMAKE_MATCH_2}")
+    set(found "")
+    foreach(row IN LISTS QV_FLOORS_${top})
+        string(REGEX MATCH "^([^:]+):" ignored "${row}")
+        set(floor "${CMAKE_MATCH_1}")
+        if(floor STREQUAL ".")
+            if(NOT rest MATCHES "/" AND found STREQUAL "")
+                set(found ".")
+            endif()
+        else()
+            string(LENGTH "${floor}" floor_length)
+            string(LENGTH "${found}" found_length)
+            if(rest MATCHES "^${floor}/" AND floor_length GREATER found_length)
+                set(found "${floor}")
+            endif()
+        endif()
+    endforeach()
+    set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+# _qv_list_text(list out): `list` for a message: "a, b", or "nothing".
+function(_qv_list_text list out)
+    string(REPLACE ";" ", " text "${list}")
+    if(text STREQUAL "")
+        set(text "nothing")
+    endif()
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# _qv_floors_text(top out): the floors of `top`, for a message.
+function(_qv_floors_text top out)
+    set(floors "")
+    foreach(row IN LISTS QV_FLOORS_${top})
+        string(REGEX MATCH "^([^:]+):" ignored "${row}")
+        list(APPEND floors "${CMAKE_MATCH_1}")
+    endforeach()
+    _qv_list_text("${floors}" text)
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# _qv_floor_rule(top floor included out): the broken floor rule when a file in `floor` of `top`
+# includes `included`, a path in `top` or (from tarno/) in device/; else empty.
 function(_qv_floor_rule top floor included out)
     set(rule "")
-    string(REGEX MATCH "^[^/]+/([^/]+)/" ignored "${included}")
-    set(to "${CMAKE_MATCH_1}")
-    _qv_floor_rank("${floor}" from_rank)
-    _qv_floor_rank("${to}" to_rank)
-    if(NOT to OR to_rank EQUAL -1 OR (included MATCHES "^device/" AND to STREQUAL "editor"))
-        set(rule "${included} lies in no floor of the device core (${QV_DEVICE_FLOORS})")
-    elseif(to_rank GREATER from_rank)
-        string(REGEX MATCH "^[^/]+/[^/]+" to_dir "${included}")
-        set(rule "${top}/${floor} may not include ${to_dir}/ (floors: ${QV_DEVICE_FLOORS})")
+    _qv_floor_of("${included}" to)
+    string(REGEX MATCH "^[^/]+" to_top "${included}")
+    _qv_floor_row(${top} "${floor}" below self)
+    if(to STREQUAL "")
+        _qv_floors_text(${to_top} floors)
+        set(rule "${included} lies in no floor of ${to_top}/ (${floors})")
+    elseif(NOT to STREQUAL floor AND NOT to IN_LIST below)
+        if(to STREQUAL ".")
+            set(to_dir "the files directly in ${to_top}/")
+        else()
+            set(to_dir "${to_top}/${to}/")
+        endif()
+        list(TRANSFORM below REPLACE "^\\.$" "the files directly in ${top}/")
+        _qv_list_text("${below}" text)
+        set(from "${top}/${floor}")
+        if(floor STREQUAL ".")
+            set(from "a file directly in ${top}/")
+        endif()
+        set(rule "${from} may not include ${to_dir} (it stands on: ${text})")
     endif()
     set(${out} "${rule}" PARENT_SCOPE)
 endfunction()
@@ -76,31 +180,31 @@ endfunction()
 # including `included`, else empty.
 function(_qv_include_rule file included out)
     set(rule "")
-    string(REPLACE "/" ";" parts "${file}")
-    list(GET parts 0 top)
-    list(LENGTH parts depth)
-    set(floor "")
-    if(depth GREATER 2)
-        list(GET parts 1 floor)
-    endif()
-    _qv_floor_rank("${floor}" floor_rank)
+    string(REGEX MATCH "^[^/]+" top "${file}")
     string(FIND "${included}" "/" slash)
     if(slash EQUAL -1)
         set(to_top "")
     else()
         string(SUBSTRING "${included}" 0 ${slash} to_top)
     endif()
+    set(floor "")
+    set(self 0)
+    if(DEFINED QV_FLOORS_${top})
+        _qv_floor_of("${file}" floor)
+        _qv_floor_row(${top} "${floor}" below self)
+    endif()
 
     if(top STREQUAL "tests" OR to_top STREQUAL "")
         # Tests include anything; a plain name is a file beside the includer.
     elseif(NOT top IN_LIST QV_INCLUDE_CHAIN_FOLDERS)
         set(rule "the folder ${top}/ has no place in the include chain")
-    elseif((top STREQUAL "device" OR top STREQUAL "tarno") AND floor_rank EQUAL -1)
-        set(rule "${file} lies in no floor of the device core (${QV_DEVICE_FLOORS})")
-    elseif(floor STREQUAL "base" OR floor STREQUAL "tables")
-        # The bottom floors: device/base and device/tables include nothing outside themselves;
-        # tarno/tables only the tables.
-        set(own "^device/${floor}/")
+    elseif(DEFINED QV_FLOORS_${top} AND floor STREQUAL "")
+        _qv_floors_text(${top} floors)
+        set(rule "${file} lies in no floor of ${top}/ (${floors})")
+    elseif(self EQUAL 1)
+        # A self-contained floor: device/base and device/tables include nothing outside
+        # themselves; tarno/tables only the tables.
+        set(own "^${top}/${floor}/")
         if(top STREQUAL "tarno")
             set(own "^(tarno|device)/${floor}/")
         endif()
@@ -108,21 +212,18 @@ function(_qv_include_rule file included out)
             set(rule "${top}/${floor} includes nothing outside the ${floor}")
         endif()
     elseif(to_top STREQUAL top)
-        if(top STREQUAL "device" OR top STREQUAL "tarno")
+        if(DEFINED QV_FLOORS_${top})
             _qv_floor_rule(${top} "${floor}" "${included}" rule)
         endif()
     elseif(to_top STREQUAL "boundary")
         # What crosses the plug-in boundary is for everyone.
     elseif(NOT to_top IN_LIST QV_INCLUDES_${top})
-        string(REPLACE ";" ", " below "${QV_INCLUDES_${top}}")
-        if(below STREQUAL "")
-            set(below "nothing")
-        endif()
-        set(chain "tools, bench -> host, vst -> tarno -> editor -> device -> sysex, platform")
-        set(rule "${top}/ includes only itself, boundary/ and: ${below} (the chain runs ${chain})")
-    elseif(top STREQUAL "sim" AND to_top STREQUAL "device")
-        if(NOT included STREQUAL QV_SIM_DEVICE_HEADER)
-            set(rule "sim/ takes nothing of device/ but ${QV_SIM_DEVICE_HEADER}")
+        _qv_list_text("${QV_INCLUDES_${top}}" allowed)
+        set(rule "${top}/ includes only itself, boundary/ and: ${allowed}")
+        string(APPEND rule " (the chain runs ${QV_INCLUDE_CHAIN})")
+    elseif(DEFINED QV_ONLY_${top}_${to_top})
+        if(NOT included STREQUAL QV_ONLY_${top}_${to_top})
+            set(rule "${top}/ takes nothing of ${to_top}/ but ${QV_ONLY_${top}_${to_top}}")
         endif()
     elseif(top STREQUAL "tarno" AND to_top STREQUAL "editor")
         if(NOT floor STREQUAL "editor")
@@ -134,30 +235,63 @@ function(_qv_include_rule file included out)
     set(${out} "${rule}" PARENT_SCOPE)
 endfunction()
 
-# _qv_check_file(path out): fails configuration on the first include of `path` that breaks a
-# rule; `out` lists the files of the tree it includes.
-function(_qv_check_file path out)
+# _qv_internal_rule(file included out): the rule broken when `file` includes `included` (both
+# relative to the source tree), a header whose opening comment marks it "internal to <folder>",
+# from outside that folder; else empty. Tests may include it.
+function(_qv_internal_rule file included out)
+    set(rule "")
+    if(NOT file MATCHES "^tests/" AND EXISTS ${PROJECT_SOURCE_DIR}/${included})
+        # The opening comment: its first lines, joined.
+        file(STRINGS ${PROJECT_SOURCE_DIR}/${included} head LIMIT_COUNT 6)
+        string(REGEX REPLACE ";?[ \t]*//[ \t]*" " " head "${head}")
+        if(head MATCHES "\\(internal to ([A-Za-z0-9_/]+)\\)")
+            set(owner "${CMAKE_MATCH_1}")
+            if(NOT file MATCHES "^${owner}/")
+                set(rule "${included} is internal to ${owner}/; outside it take its public headers")
+            endif()
+        endif()
+    endif()
+    set(${out} "${rule}" PARENT_SCOPE)
+endfunction()
+
+# _qv_check_file(path out_reached out_error): the first include of `path` that breaks a rule, as
+# an error text naming the file, its line and the rule (empty when none does); `out_reached` lists
+# the files of the tree it includes.
+function(_qv_check_file path out_reached out_error)
     set(reached "")
+    set(error "")
     file(RELATIVE_PATH file ${PROJECT_SOURCE_DIR} ${path})
-    set(include_regex "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
+    set(include_regex "^[ \t]*#[ \t]*include[ \t]*([\"<])([^\">]+)[\">]")
     file(STRINGS ${path} lines REGEX "${include_regex}")
     foreach(line IN LISTS lines)
         string(REGEX MATCH "${include_regex}" ignored "${line}")
-        set(included "${CMAKE_MATCH_1}")
+        set(form "${CMAKE_MATCH_1}")
+        set(included "${CMAKE_MATCH_2}")
+        if(form STREQUAL "<")
+            # A system or library header, unless it names a folder of the tree.
+            string(REGEX MATCH "^[^/]+/" first "${included}")
+            if(first STREQUAL "" OR NOT IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${first})
+                continue()
+            endif()
+        endif()
         if(EXISTS ${PROJECT_SOURCE_DIR}/${included})
             list(APPEND reached ${PROJECT_SOURCE_DIR}/${included})
         endif()
         _qv_include_rule(${file} "${included}" rule)
+        if(NOT rule)
+            _qv_internal_rule(${file} "${included}" rule)
+        endif()
         if(rule)
             # Only now read the whole file, for the line number.
             file(STRINGS ${path} all_lines)
             list(FIND all_lines "${line}" index)
             math(EXPR number "${index} + 1")
-            message(FATAL_ERROR "Include direction broken: ${file}:${number}: ${line}\n"
-                                "  ${rule}")
+            set(error "Include direction broken: ${file}:${number}: ${line}\n  ${rule}")
+            break()
         endif()
     endforeach()
-    set(${out} ${reached} PARENT_SCOPE)
+    set(${out_reached} ${reached} PARENT_SCOPE)
+    set(${out_error} "${error}" PARENT_SCOPE)
 endfunction()
 
 # _qv_collect_targets(dir out): the targets defined in `dir` and below it.
@@ -224,7 +358,10 @@ function(qv_check_include_directions)
             continue()
         endif()
         list(APPEND checked ${path})
-        _qv_check_file(${path} reached)
+        _qv_check_file(${path} reached error)
+        if(error)
+            message(FATAL_ERROR "${error}")
+        endif()
         list(APPEND queue ${reached})
     endwhile()
     set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${checked})

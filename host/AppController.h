@@ -11,6 +11,7 @@
 // actions), AppControllerSplash.cpp (splash and poof).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -43,14 +44,6 @@ enum : int {
     kTagBase_Surround = 5000,
     kTagBase_Pelko = 6000,
 };
-
-// Editor plug-ins by exact component name.
-inline constexpr const char* kTarnoComponentName = "NORVANE: Tarno";
-inline constexpr const char* kDualStereoAComponentName = "NORVANE: VantaDualStereoA";
-inline constexpr const char* kDualStereoBComponentName = "NORVANE: VantaDualStereoB";
-inline constexpr const char* kStereoComponentName = "NORVANE: VantaStereo";
-inline constexpr const char* kSurroundComponentName = "NORVANE: VantaSurround";
-inline constexpr const char* kPelkoComponentName = "NORVANE: Pelko";
 
 class AppController : public platform::app::NibObject,
                       public platform::app::ApplicationDelegate,
@@ -134,6 +127,15 @@ public:
     platform::au::ComponentInstance getCurrentAudioUnit() const;
 
     // ---- plug-ins, toolbar and editor window
+    // The editor plug-ins, one row each: the tag base of its toolbar items, its exact component
+    // name and the member that holds its place in _effectsComponents (-1: not installed).
+    struct EditorPlugin {
+        int tagBase;
+        const char* componentName;
+        int AppController::*index;
+    };
+    static const std::array<EditorPlugin, 6> kEditorPlugins;
+
     void discoverEffectsComponents();
     std::vector<std::string> allToolBarItemsNames();
     void addQVTagToTagArray(int base, int position);

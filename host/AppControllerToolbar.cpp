@@ -18,17 +18,23 @@ namespace app = platform::app;
 namespace au = platform::au;
 namespace ui = platform::ui;
 
+const std::array<AppController::EditorPlugin, 6> AppController::kEditorPlugins = {{
+    {kTagBase_Tarno, "NORVANE: Tarno", &AppController::mTarnoIndex},
+    {kTagBase_DualStereoA, "NORVANE: VantaDualStereoA", &AppController::mDualStereoAIndex},
+    {kTagBase_DualStereoB, "NORVANE: VantaDualStereoB", &AppController::mDualStereoBIndex},
+    {kTagBase_Stereo, "NORVANE: VantaStereo", &AppController::mStereoIndex},
+    {kTagBase_Surround, "NORVANE: VantaSurround", &AppController::mSurroundIndex},
+    {kTagBase_Pelko, "NORVANE: Pelko", &AppController::mPelkoIndex},
+}};
+
 namespace {
 
-// The tag bases, largest first: a tag belongs to the largest base it reaches.
-constexpr int kTagBases[] = {kTagBase_Pelko,       kTagBase_Surround,    kTagBase_Stereo,
-                             kTagBase_DualStereoB, kTagBase_DualStereoA, kTagBase_Tarno};
-
-// The base a tag belongs to; 0 below the smallest.
+// The base a tag belongs to, the largest it reaches; 0 below the smallest.
 int TagBase(int tag) {
-    for (const int b : kTagBases)
-        if (tag >= b) return b;
-    return 0;
+    int base = 0;
+    for (const auto& plugin : AppController::kEditorPlugins)
+        if (tag >= plugin.tagBase && plugin.tagBase > base) base = plugin.tagBase;
+    return base;
 }
 
 std::string Numbered(const char* stem, int index) {
@@ -41,23 +47,12 @@ std::string Numbered(const char* stem, int index) {
 
 void AppController::discoverEffectsComponents() {
     _effectsComponents.clear();
-    const struct {
-        const char* name;
-        int* index;
-    } editors[] = {
-        {kTarnoComponentName, &mTarnoIndex},
-        {kDualStereoAComponentName, &mDualStereoAIndex},
-        {kDualStereoBComponentName, &mDualStereoBIndex},
-        {kStereoComponentName, &mStereoIndex},
-        {kSurroundComponentName, &mSurroundIndex},
-        {kPelkoComponentName, &mPelkoIndex},
-    };
     for (const au::Component c : au::findComponents({au::kTypeEffect, 0, 0, 0, 0})) {
         _effectsComponents.emplace_back(c);
         const int index = static_cast<int>(_effectsComponents.size()) - 1;
-        for (const auto& editor : editors)
-            if (_effectsComponents.back().name() == editor.name)
-                *editor.index = index;  // a later one wins
+        for (const auto& plugin : kEditorPlugins)
+            if (_effectsComponents.back().name() == plugin.componentName)
+                this->*plugin.index = index;  // a later one wins
     }
     // Music effects are listed too, and never taken for an editor.
     for (const au::Component c : au::findComponents({au::kTypeMusicEffect, 0, 0, 0, 0}))
@@ -65,22 +60,9 @@ void AppController::discoverEffectsComponents() {
 }
 
 int AppController::pluginIndex(int tagBase) const {
-    switch (tagBase) {
-        case kTagBase_Tarno:
-            return mTarnoIndex;
-        case kTagBase_DualStereoA:
-            return mDualStereoAIndex;
-        case kTagBase_DualStereoB:
-            return mDualStereoBIndex;
-        case kTagBase_Stereo:
-            return mStereoIndex;
-        case kTagBase_Surround:
-            return mSurroundIndex;
-        case kTagBase_Pelko:
-            return mPelkoIndex;
-        default:
-            return -1;
-    }
+    for (const auto& plugin : kEditorPlugins)
+        if (plugin.tagBase == tagBase) return this->*plugin.index;
+    return -1;  // no editor plug-in's base
 }
 
 void AppController::addQVTagToTagArray(int base, int position) {
@@ -120,30 +102,32 @@ std::vector<std::string> AppController::allToolBarItemsNames() {
     const int vantas = mMidiPort->GetNumberOfVanta();
     int position = 0;
     for (int i = 0; i < vantas; ++i) {
-        const int mode = mMidiPort->GetVantaDeviceType(i);
+        const int product = mMidiPort->GetVantaDeviceType(i);
+        const std::optional<VantaMode> mode = VantaModeOfProduct(product);
+        if (!mode) {
+            platform::trace(
+                "AppController::allToolBarItemsNames   Vanta unit %d: mode %d has no editor\n", i,
+                product);
+            continue;
+        }
         auto name = [&](const char* stem) {
             return vantas == 1 ? std::string(stem) : Numbered(stem, i);
         };
-        switch (mode) {
-            case kVantaMode_DualStereo:
-                ++position;
+        ++position;
+        switch (*mode) {
+            case VantaMode::dualStereo:
                 names.push_back(name("Vanta(A)"));
                 addItemTag(kTagBase_DualStereoA, position, i + 1);
                 names.push_back(name("Vanta(B)"));
                 addItemTag(kTagBase_DualStereoB, position, i + 1);
                 break;
-            case kVantaMode_Stereo:
-            case kVantaMode_Surround:
-                ++position;
+            case VantaMode::stereo:
                 names.push_back(name("Vanta"));
-                addItemTag(mode == kVantaMode_Stereo ? kTagBase_Stereo : kTagBase_Surround,
-                           position, i + 1);
+                addItemTag(kTagBase_Stereo, position, i + 1);
                 break;
-            default:
-                platform::trace(
-                    "AppController::allToolBarItemsNames   Vanta unit %d: mode %d has "
-                    "no editor\n",
-                    i, mode);
+            case VantaMode::surround:
+                names.push_back(name("Vanta"));
+                addItemTag(kTagBase_Surround, position, i + 1);
                 break;
         }
     }

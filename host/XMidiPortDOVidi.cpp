@@ -16,9 +16,6 @@ constexpr const char* kClientName = "DOVidi";
 constexpr const char* kInputPortName = "DOVidi Input port";
 constexpr const char* kOutputPortName = "DOVidi Output port";
 
-// Who-am-I goes to every engine of the addressed unit.
-constexpr unsigned char kEngineB = 0x01;
-
 constexpr unsigned char kFirstRealTime = 0xF8;
 
 bool StartsWith(const std::optional<std::string>& text, const char* prefix) {
@@ -257,7 +254,8 @@ void XMidiPortDOVidi::ProcessRecieveWHOAMI(qel::CZizez7RxSysexMsg& msg) {
         msg.ReadData(entry.data.data(), entry.data.size());
         msg.ReadString(text, sizeof text);
     }
-    // Engine B of a unit in Dual Stereo mode answers too; engine A's answer moves on.
-    if (product == kVantaMode_DualStereo && device == kEngineB) return;
+    // Who-am-I goes to every engine of the addressed unit: engine B of a unit in Dual Stereo mode
+    // answers too; engine A's answer moves on.
+    if (VantaModeOfProduct(product) == VantaMode::dualStereo && device == kDeviceID_EngineB) return;
     mWhoAmIState = kWAIState_Recieved_WhoAmI;
 }

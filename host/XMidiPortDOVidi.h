@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "boundary/unit_identity.h"
 #include "platform/midi/midi.h"
 #include "platform/runloop/clock.h"
 #include "platform/runloop/runloop.h"
@@ -22,13 +23,6 @@
 namespace qel {
 class CZizez7RxSysexMsg;
 }
-
-// Modes a Vanta unit reports as the product ID of its who-am-I answer.
-enum : int {
-    kVantaMode_DualStereo = 2,
-    kVantaMode_Stereo = 3,
-    kVantaMode_Surround = 4,
-};
 
 // The who-am-I exchange.
 enum : int {
@@ -63,7 +57,8 @@ public:
     // One step of the identification, once per timer tick; true once every Vanta unit has
     // answered or been given up (at once when there is none).
     bool GetMIDIReadyFlag();
-    // The mode of Vanta unit i, 0 when it has none (not asked, given up, i out of range).
+    // The product ID of Vanta unit i's answer, which names its mode (VantaModeOfProduct); 0
+    // when it has none (not asked, given up, i out of range).
     int GetVantaDeviceType(int i) const;
     // The name from unit i's answer; nothing when its answer had none or i is out of range.
     std::optional<std::string> GetVantaDeviceName(int i) const;

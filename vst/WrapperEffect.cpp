@@ -213,9 +213,11 @@ float WrapperEffect::toAU(int index, float value) const {
         case WrapperParamKind::indexed:
         case WrapperParamKind::toggle:
             return static_cast<float>(std::round(v));
-        default:
-            return static_cast<float>(v);
+        case WrapperParamKind::continuous:
+        case WrapperParamKind::tap:
+            break;
     }
+    return static_cast<float>(v);
 }
 
 float WrapperEffect::fromAU(int index, float auValue) const {

@@ -27,23 +27,19 @@ namespace {
 struct Build {
     const char* name;
     bool vanta;
-    VantaEditor editor;
     VantaMode mode;
     sim::VantaMode unitMode;
     unsigned char device;
     int width;  // of the window
 };
 const Build kBuilds[] = {
-    {"PelkoEditor", false, VantaEditor::dualStereoA, VantaMode::dualStereo,
-     sim::VantaMode::dualStereo, 0, 600},
-    {"VantaDualStereoA", true, VantaEditor::dualStereoA, VantaMode::dualStereo,
-     sim::VantaMode::dualStereo, kDeviceID_EngineA, 600},
-    {"VantaDualStereoB", true, VantaEditor::dualStereoB, VantaMode::dualStereo,
-     sim::VantaMode::dualStereo, kDeviceID_EngineB, 600},
-    {"VantaStereo", true, VantaEditor::stereo, VantaMode::stereo, sim::VantaMode::stereo,
-     kDeviceID_EngineA, 790},
-    {"VantaSurround", true, VantaEditor::surround, VantaMode::surround, sim::VantaMode::surround,
-     kDeviceID_EngineA, 600},
+    {"PelkoEditor", false, VantaMode::dualStereo, sim::VantaMode::dualStereo, 0, 600},
+    {"VantaDualStereoA", true, VantaMode::dualStereo, sim::VantaMode::dualStereo, kDeviceID_EngineA,
+     600},
+    {"VantaDualStereoB", true, VantaMode::dualStereo, sim::VantaMode::dualStereo, kDeviceID_EngineB,
+     600},
+    {"VantaStereo", true, VantaMode::stereo, sim::VantaMode::stereo, kDeviceID_EngineA, 790},
+    {"VantaSurround", true, VantaMode::surround, sim::VantaMode::surround, kDeviceID_EngineA, 600},
 };
 
 const Build* gBuild = &kBuilds[0];
@@ -135,5 +131,5 @@ BENCHMARK(BM_ViewCreatedToFirstFrame)->Apply(BuildArgs)->Unit(benchmark::kMillis
 
 // The build the compiled-in Audio Unit and view run as.
 const EditorBuildSettings& CurrentEditorBuild() {
-    return gBuild->vanta ? VantaEditorBuild(gBuild->editor) : PelkoEditorBuild();
+    return gBuild->vanta ? VantaEditorBuild(gBuild->mode, gBuild->device) : PelkoEditorBuild();
 }

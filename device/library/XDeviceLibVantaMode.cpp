@@ -57,22 +57,21 @@ XDeviceLibVanta::BuildSettings XDeviceLibVantaMode::Settings(VantaMode mode,
     s.protocol.listHas24BitForm = false;
     s.protocol.pauseAfterMoveConfigRequest = true;
     s.protocol.ownDeviceOnly = true;
+    // A mode is the product ID the unit answers who-am-I with in it.
+    s.productID = static_cast<unsigned char>(mode);
     switch (mode) {
         case VantaMode::dualStereo:
-            s.productID = kProductID_VantaDualStereo;
             s.presetFile.rootName = "VantaDualStereoPreset";
             s.presetFile.entries = s_VantaDualStereoPresetFileEntries;
             s.paramTables = &VantaDualStereoParamTables();
             break;
         case VantaMode::stereo:
-            s.productID = kProductID_VantaStereo;
             s.presetFile.rootName = "VantaStereoPreset";
             s.presetFile.entries = s_VantaStereoPresetFileEntries;
             s.paramBindings = s_VantaStereoParamBindings;
             s.paramTables = &VantaStereoParamTables();
             break;
         case VantaMode::surround:
-            s.productID = kProductID_VantaSurround;
             s.presetFile.rootName = "VantaSurroundPreset";
             s.presetFile.entries = s_VantaSurroundPresetFileEntries;
             s.paramBindings = s_VantaSurroundParamBindings;

@@ -10,9 +10,8 @@
 // are data (DeviceBuildSettings).
 #pragma once
 
+#include "boundary/unit_identity.h"
 #include "device/library/XDeviceLibVanta.h"
-
-enum class VantaMode { dualStereo, stereo, surround };
 
 class XDeviceLibVantaMode : public XDeviceLibVanta {
 public:

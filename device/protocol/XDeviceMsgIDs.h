@@ -1,7 +1,8 @@
 // The fixed values of the family's protocol, as the editor and the units both know them: message
 // identifiers (proc IDs), banks, parameter positions, the device parameters with a role of their
 // own, the routing whose processors run one effect, and the notification codes. The units'
-// endpoint names, the who-am-I pair and the any-unit ID come from boundary/unit_identity.h.
+// endpoint names, the who-am-I pair, the any-unit ID, the product and engine device IDs and the
+// Vanta unit's modes come from boundary/unit_identity.h.
 //
 // Header only and free of everything else in the device core: the simulated units name these
 // values from here too (their tables of parameters and effect types are their own).
@@ -103,17 +104,3 @@ constexpr int kPresetNameChars = 16;
 inline constexpr const char* PelkoModelWord = "Pelko";
 // The model word of the Vanta unit.
 inline constexpr const char* VantaModelWord = "Vanta";
-
-// Product IDs a unit answers who-am-I with. A Vanta unit names its mode with it: Dual Stereo
-// (two engines, each answering as a device of its own), Stereo or Surround.
-enum : unsigned char {
-    kProductID_VantaDualStereo = 0x02,
-    kProductID_VantaStereo = 0x03,
-    kProductID_VantaSurround = 0x04,
-    kProductID_Pelko = 0x05,
-};
-// The device IDs of a Dual Stereo unit's two engines.
-enum : unsigned char {
-    kDeviceID_EngineA = 0x00,
-    kDeviceID_EngineB = 0x01,
-};

@@ -29,9 +29,13 @@ Status StatusOf(cf::FileError error) {
             return Status::notWritable;
         case cf::FileError::cannotReplace:
             return Status::cannotReplace;
-        default:
-            return Status::cannotWrite;
+        case cf::FileError::none:
+        case cf::FileError::noName:
+        case cf::FileError::cannotCreate:
+        case cf::FileError::cannotWrite:
+            break;
     }
+    return Status::cannotWrite;
 }
 
 // What the unit sends of its own accord or for the editor, and never as part of a dump: a knob

@@ -6,20 +6,18 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "boundary/unit_identity.h"
 #include "device/library/XDeviceLibVanta.h"
 
-// Which engine layouts the view makes.
-enum class ViewLayout {
-    pelko,            // two engines or the whole unit (PelkoEditor)
-    vantaDualStereo,  // the same, at the Vanta unit's places
-    vantaStereo,      // engine 1 from the whole-unit tables, engine 2 beside it
-    vantaSurround,    // the nib's fixed layout; only the rear mix follows the routing
-};
-
 struct EditorViewSettings {
-    ViewLayout layout = ViewLayout::pelko;
+    // The Vanta unit's mode the view lays its engines out for: Dual Stereo two engines or the
+    // whole unit, Stereo engine 1 from the whole-unit tables and engine 2 beside it, Surround the
+    // nib's fixed layout (only the rear mix follows the routing). None: PelkoEditor, whose two
+    // engines are laid out as in Dual Stereo mode at the Pelko unit's places.
+    std::optional<VantaMode> vantaMode;
     std::string presetExtension = "pelkp";
     // The control menu's store and rename items.
     std::string storeItemText = "Store Program";
@@ -72,7 +70,8 @@ struct EditorBuildSettings {
 
 const EditorBuildSettings& CurrentEditorBuild();
 
-// The settings of each build (builds/*_build.cpp hand one of them out).
+// The settings of each build (builds/*_build.cpp hand one of them out). A Vanta editor edits one
+// mode of the unit and, in Dual Stereo mode, one engine (kDeviceID_EngineA or kDeviceID_EngineB;
+// the other modes have engine A only).
 const EditorBuildSettings& PelkoEditorBuild();
-enum class VantaEditor { dualStereoA, dualStereoB, stereo, surround };
-const EditorBuildSettings& VantaEditorBuild(VantaEditor editor);
+const EditorBuildSettings& VantaEditorBuild(VantaMode mode, unsigned char deviceID);

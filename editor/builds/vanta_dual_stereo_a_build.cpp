@@ -2,5 +2,5 @@
 #include "editor/builds/EditorBuildSettings.h"
 
 const EditorBuildSettings& CurrentEditorBuild() {
-    return VantaEditorBuild(VantaEditor::dualStereoA);
+    return VantaEditorBuild(VantaMode::dualStereo, kDeviceID_EngineA);
 }

@@ -1,12 +1,13 @@
 // The four Vanta editors' settings: one per mode of the unit, Dual Stereo twice (engine A is
 // device 0, engine B device 1). What they share is set once; the table below holds what differs.
 //
-// | editor           | device | product | view   | bundle identifier   | preset files | root | |
-// VantaDualStereoA | 0x00   | 0x02    | 'VnDV' | com.norvane.vantaDS | vantadsp     | VantaDual...|
-// | VantaDualStereoB | 0x01   | 0x02    | 'VnBV' | com.norvane.vantaDS | vantadsp     |
-// VantaDual...| | VantaStereo      | 0x00   | 0x03    | 'VnSV' | com.norvane.vantaS  | vntstp |
-// VantaStereo.| | VantaSurround    | 0x00   | 0x04    | 'VnRV' | com.norvane.vantaSS | vantasrp |
-// VantaSurr...|
+// clang-format off
+// | editor           | device | product | view   | bundle identifier   | preset files | root        |
+// | VantaDualStereoA | 0x00   | 0x02    | 'VnDV' | com.norvane.vantaDS | vantadsp     | VantaDual...|
+// | VantaDualStereoB | 0x01   | 0x02    | 'VnBV' | com.norvane.vantaDS | vantadsp     | VantaDual...|
+// | VantaStereo      | 0x00   | 0x03    | 'VnSV' | com.norvane.vantaS  | vntstp       | VantaStereo.|
+// | VantaSurround    | 0x00   | 0x04    | 'VnRV' | com.norvane.vantaSS | vantasrp     | VantaSurr...|
+// clang-format on
 #include "device/library/XDeviceLibVantaMode.h"
 #include "editor/builds/EditorBuildSettings.h"
 #include "platform/au/types.h"
@@ -33,17 +34,15 @@ EditorBuildSettings VantaSettings(VantaMode mode, unsigned char deviceID, std::u
     switch (mode) {
         case VantaMode::dualStereo:
             s.makeLibrary = &MakeVantaLibrary<VantaMode::dualStereo>;
-            s.view.layout = ViewLayout::vantaDualStereo;
             break;
         case VantaMode::stereo:
             s.makeLibrary = &MakeVantaLibrary<VantaMode::stereo>;
-            s.view.layout = ViewLayout::vantaStereo;
             break;
         case VantaMode::surround:
             s.makeLibrary = &MakeVantaLibrary<VantaMode::surround>;
-            s.view.layout = ViewLayout::vantaSurround;
             break;
     }
+    s.view.vantaMode = mode;
     s.view.presetExtension = extension;
     s.view.storeItemText = "Store Program in Vanta";
     s.view.renameItemText = "Rename Program in Vanta";
@@ -61,7 +60,7 @@ EditorBuildSettings VantaSettings(VantaMode mode, unsigned char deviceID, std::u
 
 }  // namespace
 
-const EditorBuildSettings& VantaEditorBuild(VantaEditor editor) {
+const EditorBuildSettings& VantaEditorBuild(VantaMode mode, unsigned char deviceID) {
     static const EditorBuildSettings dualStereoA = VantaSettings(
         VantaMode::dualStereo, kDeviceID_EngineA, "VnDV"_4cc, "com.norvane.vantaDS", "vantadsp");
     static const EditorBuildSettings dualStereoB = VantaSettings(
@@ -70,14 +69,12 @@ const EditorBuildSettings& VantaEditorBuild(VantaEditor editor) {
         VantaMode::stereo, kDeviceID_EngineA, "VnSV"_4cc, "com.norvane.vantaS", "vntstp");
     static const EditorBuildSettings surround = VantaSettings(
         VantaMode::surround, kDeviceID_EngineA, "VnRV"_4cc, "com.norvane.vantaSS", "vantasrp");
-    switch (editor) {
-        case VantaEditor::dualStereoA:
-            return dualStereoA;
-        case VantaEditor::dualStereoB:
-            return dualStereoB;
-        case VantaEditor::stereo:
+    switch (mode) {
+        case VantaMode::dualStereo:
+            return deviceID == kDeviceID_EngineB ? dualStereoB : dualStereoA;
+        case VantaMode::stereo:
             return stereo;
-        case VantaEditor::surround:
+        case VantaMode::surround:
             break;
     }
     return surround;

@@ -2,5 +2,5 @@
 #include "editor/builds/EditorBuildSettings.h"
 
 const EditorBuildSettings& CurrentEditorBuild() {
-    return VantaEditorBuild(VantaEditor::stereo);
+    return VantaEditorBuild(VantaMode::stereo, kDeviceID_EngineA);
 }

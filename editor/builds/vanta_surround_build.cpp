@@ -2,5 +2,5 @@
 #include "editor/builds/EditorBuildSettings.h"
 
 const EditorBuildSettings& CurrentEditorBuild() {
-    return VantaEditorBuild(VantaEditor::surround);
+    return VantaEditorBuild(VantaMode::surround, kDeviceID_EngineA);
 }

@@ -1,6 +1,6 @@
-// The ControlIDs the sheets look their controls up by. The root control 'AUid'/9999 and the
-// bulk-dump progress control 'Bdpr'/0 are named where the view names its own (NibSheet.h,
-// EditorAUViewControlIDs.h).
+// The ControlIDs the sheets look their controls up by. The root control 'AUid'/9999 is named in
+// NibSheet.h. The view's own controls are named in the view (EditorAUViewControlIDs.h), above the
+// sheets: nothing here comes from there.
 #pragma once
 
 #include "platform/four_char_code.h"
@@ -27,5 +27,10 @@ inline constexpr ControlID kUpdateSheetOK{fourCharCode("Upok"), 0};
 inline constexpr ControlID kBulkDumpText{fourCharCode("Bdtx"), 0};
 inline constexpr ControlID kBulkDumpOK{fourCharCode("Bdok"), 0};
 inline constexpr ControlID kBulkDumpCancel{fourCharCode("Bdcn"), 0};
+// Its progress control.
+inline constexpr ControlID controlID_bdprog{fourCharCode("Bdpr"), 0};
+
+// The Vanta builds' error sheet: the message it shows.
+inline constexpr ControlID controlID_Emsg{fourCharCode("Emsg"), 0};
 
 }  // namespace editor_sheets

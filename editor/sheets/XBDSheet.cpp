@@ -2,7 +2,6 @@
 
 #include "device/library/XDeviceLibBase.h"
 #include "editor/sheets/SheetControlIDs.h"
-#include "editor/view/EditorAUViewControlIDs.h"
 #include "platform/trace/trace.h"
 
 namespace ui = platform::ui;

@@ -1,6 +1,6 @@
 #include "editor/sheets/XMessageErrorSheet.h"
 
-#include "editor/view/EditorAUViewControlIDs.h"
+#include "editor/sheets/SheetControlIDs.h"
 
 namespace ui = platform::ui;
 

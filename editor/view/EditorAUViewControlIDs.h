@@ -63,7 +63,6 @@ inline constexpr ControlID controlID_PresetPopup{platform::fourCharCode("Pres"),
 inline constexpr ControlID controlID_p4ss0{platform::fourCharCode("p4ss"), 0};
 inline constexpr ControlID controlID_p4ss1{platform::fourCharCode("p4ss"), 1};
 inline constexpr ControlID controlID_lowerpanel{platform::fourCharCode("lwbl"), 0};
-inline constexpr ControlID controlID_bdprog{platform::fourCharCode("Bdpr"), 0};
 inline constexpr ControlID controlID_P3{platform::fourCharCode("Panl"), 1};
 inline constexpr ControlID id_effM_ds{platform::fourCharCode("effM"), 1};
 inline constexpr ControlID id_effM_Effect1{platform::fourCharCode("effM"), 0};
@@ -71,9 +70,8 @@ inline constexpr ControlID id_effM_Effect2{platform::fourCharCode("effM"), 1};
 inline constexpr ControlID id_ptka_stereo{platform::fourCharCode("ptka"), 0};
 inline constexpr ControlID id_ptka1_stereo{platform::fourCharCode("ptka"), 1};
 inline constexpr ControlID id_ebka_stereo{platform::fourCharCode("ebka"), 0};
-// The Vanta builds: the error sheet's message, and the two texts of engine 2 the Stereo view shows
-// only with engine 2 (its bypass and its tempo light).
-inline constexpr ControlID controlID_Emsg{platform::fourCharCode("Emsg"), 0};
+// The Vanta builds: the two texts of engine 2 the Stereo view shows only with engine 2 (its bypass
+// and its tempo light). The sheets' own controls are named in editor/sheets/SheetControlIDs.h.
 inline constexpr ControlID controlID_Eng2BypassLabel{platform::fourCharCode("SSlb"), 3};
 inline constexpr ControlID controlID_TempoLed2Label{platform::fourCharCode("SSlb"), 4};
 

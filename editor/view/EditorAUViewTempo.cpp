@@ -113,7 +113,7 @@ void EditorAUViewVanta::BlinkTempoLights(int engine, bool on) {
     const auto& lights = kEngineLights[engine];
     const std::span<const int> blinking =
         IsStereoOrSurround() ? std::span<const int>(&lights[1], 1) : std::span<const int>(lights);
-    const int readFrom = LayoutKind() == ViewLayout::pelko ? lights[0] : lights[1];
+    const int readFrom = IsPelkoView() ? lights[0] : lights[1];
     std::uint32_t shown = TLedPushButton::kLedOff;
     GetControlDataByID_UInt32(controlID_TempoLed(readFrom), TLedPushButton::kLedStateTag, &shown);
     const std::uint32_t next = !on                                ? TLedPushButton::kLedDisabled

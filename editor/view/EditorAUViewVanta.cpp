@@ -83,20 +83,19 @@ void EditorAUViewVanta::FinishWindow(const platform::cf::Bundle&) {
     mTempoTimer1 = ui::installEventLoopTimer(platform::runloop::Duration{0}, initial,
                                              [this] { TimerProc_Tempo1(this); });
     mTempoInterval1 = initial;
-    switch (LayoutKind()) {
-        case ViewLayout::pelko:
-        case ViewLayout::vantaDualStereo:
+    switch (EngineLayout()) {
+        case VantaMode::dualStereo:
             InitEng2Layout_DualStereo();
             break;
-        case ViewLayout::vantaStereo:
+        case VantaMode::stereo:
             break;  // the first Idle lays both engines out
-        case ViewLayout::vantaSurround:
+        case VantaMode::surround:
             InitLayout_SS();
             break;
     }
     CreateUnitAwayBanner();
     mIsCompositing = IsCompositing();
-    if (LayoutKind() == ViewLayout::pelko)
+    if (IsPelkoView())
         platform::trace(mIsCompositing
                             ? "=============>  EditorAUViewVanta   mIsCompositing=true \n"
                             : "=============>  EditorAUViewVanta   mIsCompositing=false \n");
@@ -104,8 +103,18 @@ void EditorAUViewVanta::FinishWindow(const platform::cf::Bundle&) {
 }
 
 const editor_layout::EngineLayoutSet& EditorAUViewVanta::Layout() const {
-    return LayoutKind() == ViewLayout::pelko ? editor_layout::kPelkoLayout
-                                             : vanta_layout::kDualStereoLayout;
+    return IsPelkoView() ? editor_layout::kPelkoLayout : vanta_layout::kDualStereoLayout;
+}
+
+bool EditorAUViewVanta::IsStereoOrSurround() const {
+    switch (EngineLayout()) {
+        case VantaMode::dualStereo:
+            return false;
+        case VantaMode::stereo:
+        case VantaMode::surround:
+            break;
+    }
+    return true;
 }
 
 void EditorAUViewVanta::Update(bool inUIThread) {
@@ -218,19 +227,18 @@ void EditorAUViewVanta::Idle() {
 
     // 10. Note displays, then the effect lists and the layouts of both engines.
     UpdateNoteDisplays();
-    switch (LayoutKind()) {
-        case ViewLayout::pelko:
-        case ViewLayout::vantaDualStereo:
+    switch (EngineLayout()) {
+        case VantaMode::dualStereo:
             UpdateEffectsLists();
             DoEng1Layout();
             DoEng2Layout_DualStereo();
             break;
-        case ViewLayout::vantaStereo:
+        case VantaMode::stereo:
             UpdateEffectsLists_Stereo();
             DoEng1Layout_Stereo();
             DoEng2Layout_Stereo();
             break;
-        case ViewLayout::vantaSurround:
+        case VantaMode::surround:
             DoEngLayout_SS();
             break;
     }

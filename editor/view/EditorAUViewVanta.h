@@ -300,10 +300,13 @@ private:
     std::optional<platform::cf::FileRef> OpenedFile(const platform::ui::NavReply& reply);
 
     const EditorViewSettings& ViewBuild() const { return CurrentEditorBuild().view; }
-    ViewLayout LayoutKind() const { return ViewBuild().layout; }
-    bool IsStereoOrSurround() const {
-        return LayoutKind() == ViewLayout::vantaStereo || LayoutKind() == ViewLayout::vantaSurround;
-    }
+    // The engines as the view lays them out: as in the Vanta unit's mode (PelkoEditor's as in
+    // Dual Stereo mode).
+    VantaMode EngineLayout() const { return ViewBuild().vantaMode.value_or(VantaMode::dualStereo); }
+    // PelkoEditor's view (at the Pelko unit's places).
+    bool IsPelkoView() const { return !ViewBuild().vantaMode; }
+    // The Stereo and Surround views: one tempo light per engine.
+    bool IsStereoOrSurround() const;
     // The places of the build's engine layouts.
     const editor_layout::EngineLayoutSet& Layout() const;
     // Counts the device check down and runs it on its tick.

@@ -47,9 +47,12 @@ std::string describeValue(const ObjectValue& value) {
         }
         case cf::Value::Type::boolean:
             return *value->boolean() ? "1" : "0";
-        default:
-            return {};
+        case cf::Value::Type::data:
+        case cf::Value::Type::array:
+        case cf::Value::Type::dictionary:
+            break;
     }
+    return {};
 }
 
 Cell::~Cell() = default;

@@ -17,6 +17,9 @@
 
 namespace platform::midi::system {
 
+// The pace of a DIN cable: 3125 bytes a second.
+inline constexpr double kMidiWireBytesPerSecond = 3125;
+
 // The MIDI system a unit of this process would appear on: the ALSA sequencer where there is one,
 // else a running JACK server (as "auto" chooses); nothing, and `why`, without either.
 std::optional<BackendKind> availableSystem(std::string* why);
@@ -43,7 +46,8 @@ public:
     // Sends bytes on the source without waiting: frame by frame, in order, paced as any send of
     // this process.
     void send(std::span<const std::uint8_t> bytes);
-    // Makes the source no faster than `bytesPerSecond` (a DIN cable carries 3125); 0 lifts it.
+    // Makes the source no faster than `bytesPerSecond` (a DIN cable: kMidiWireBytesPerSecond); 0
+    // lifts it.
     void limitRate(double bytesPerSecond);
     // Waits until everything sent so far has gone out; false when `timeout` passed first.
     bool waitUntilSent(std::chrono::milliseconds timeout = std::chrono::seconds(5));

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/midi/system_ports.h"
 #include "platform/midi/system_rtmidi.h"
 
 namespace platform::midi::system {
@@ -38,10 +39,9 @@ inline constexpr std::size_t kJackMaxMessageBytes = 16384 - 4 - 1;
 inline constexpr double kJackBytesPerCycle = 8192;
 
 // ALSA: the sequencer's kernel clients (numbers below 128) are the sound cards' ports, which end
-// on a wire: a DIN cable carries 3125 bytes a second and the card buffers only a few kB, so bytes
-// go out at the wire's pace. Programs (128 and up) read from a pool of a few kB.
+// on a wire: a DIN cable carries kMidiWireBytesPerSecond (system_ports.h) and the card buffers only
+// a few kB, so bytes go out at the wire's pace. Programs (128 and up) read from a pool of a few kB.
 inline constexpr int kAlsaFirstProgramClient = 128;
-inline constexpr double kMidiWireBytesPerSecond = 3125;
 inline constexpr double kAlsaWireBurstBytes = 1024;
 inline constexpr double kAlsaProgramBytesPerSecond = 32768;
 inline constexpr double kAlsaProgramBurstBytes = 4096;

@@ -25,9 +25,10 @@ const char* alertTypeName(AlertType t) {
             return "note";
         case AlertType::caution:
             return "caution";
-        default:
-            return "plain";
+        case AlertType::plain:
+            break;
     }
+    return "plain";
 }
 
 }  // namespace

@@ -371,7 +371,12 @@ private:
                 case StandardKind::multiPane:
                     checkAttributes(node, kCommon, {"tabs"});
                     break;
-                default:
+                case StandardKind::pushButton:
+                case StandardKind::checkBox:
+                case StandardKind::popupButton:
+                case StandardKind::slider:
+                case StandardKind::knob:
+                case StandardKind::progressBar:
                     checkAttributes(node, kCommon);
                     break;
             }

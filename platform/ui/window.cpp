@@ -261,7 +261,8 @@ Status Window::openDrawer(WindowEdge edge, bool async) {
         case WindowEdge::right:
             r.origin = {p.right(), p.top() + mLeadingOffset};
             break;
-        default:
+        case WindowEdge::bottom:
+        case WindowEdge::defaultEdge:  // made bottom above
             r.origin = {p.left() + mLeadingOffset, p.bottom()};
             break;
     }

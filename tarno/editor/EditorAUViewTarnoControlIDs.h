@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "editor/sheets/SheetControlIDs.h"
 #include "editor/view/EditorAUViewControlIDs.h"
 #include "tarno/params/tarno_param_bindings.h"
 
@@ -32,8 +33,8 @@ inline constexpr ControlID controlID_TempoLed1 = controlID_TempoLed(1);
 inline constexpr ControlID controlID_Note0 = controlID_Note(0);
 inline constexpr ControlID controlID_Note1 = controlID_Note(1);
 inline constexpr ControlID controlID_PresetPopup = ::controlID_PresetPopup;
-inline constexpr ControlID controlID_Emsg = ::controlID_Emsg;
-inline constexpr ControlID controlID_bdprog = ::controlID_bdprog;
+inline constexpr ControlID controlID_Emsg = editor_sheets::controlID_Emsg;
+inline constexpr ControlID controlID_bdprog = editor_sheets::controlID_bdprog;
 
 // The parameter texts in the order they are set up and shown: the mixes, then each processor's
 // labels and values alternately.

@@ -49,14 +49,14 @@ inline void CheckSheetWindows(const editor_sheets::NibSource& source,
     const std::vector<std::pair<ControlID, ui::CommandID>> nameControls = {
         {es::kPopupButtonPopup, 0}, {es::kEditTextName, 0}};
     std::vector<std::pair<ControlID, ui::CommandID>> errorControls = {{es::kRootControlID, 0}};
-    if (expected.errorMessage) errorControls.emplace_back(controlID_Emsg, 0);
+    if (expected.errorMessage) errorControls.emplace_back(es::controlID_Emsg, 0);
     std::vector<Window> windows = {
         {es::XStoreSheet::kWindowName, ui::WindowClass::sheet, nameControls, {ok, cancel}},
         {es::XRenameSheet::kWindowName, ui::WindowClass::sheet, nameControls, {ok, cancel}},
         {es::XDevSelectSheet::kWindowName, ui::WindowClass::sheet, nameControls, {ok, cancel}},
         {es::XBDSheet::kWindowName,
          ui::WindowClass::sheet,
-         {{controlID_bdprog, 0},
+         {{es::controlID_bdprog, 0},
           {es::kBulkDumpText, 0},
           {es::kBulkDumpOK, ok},
           {es::kBulkDumpCancel, cancel}},

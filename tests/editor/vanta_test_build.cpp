@@ -2,7 +2,7 @@
 #include "tests/editor/vanta_view_fixture.h"
 
 namespace vanta_view_test {
-const EditorBuildSettings* gBuild = &VantaEditorBuild(VantaEditor::dualStereoA);
+const EditorBuildSettings* gBuild = &VantaEditorBuild(VantaMode::dualStereo, kDeviceID_EngineA);
 }  // namespace vanta_view_test
 
 const EditorBuildSettings& CurrentEditorBuild() {

@@ -30,18 +30,19 @@ extern const EditorBuildSettings* gBuild;
 
 struct Editor {
     const char* name;
-    VantaEditor build;
+    VantaMode build;  // the mode the editor edits; its engine is `device`
     sim::VantaMode mode;
-    int device;
+    unsigned char device;
     int width;  // of the window
 };
-inline constexpr Editor kDualStereoA{"DualStereoA", VantaEditor::dualStereoA,
-                                     sim::VantaMode::dualStereo, 0, 600};
-inline constexpr Editor kDualStereoB{"DualStereoB", VantaEditor::dualStereoB,
-                                     sim::VantaMode::dualStereo, 1, 600};
-inline constexpr Editor kStereo{"Stereo", VantaEditor::stereo, sim::VantaMode::stereo, 0, 790};
-inline constexpr Editor kSurround{"Surround", VantaEditor::surround, sim::VantaMode::surround, 0,
-                                  600};
+inline constexpr Editor kDualStereoA{"DualStereoA", VantaMode::dualStereo,
+                                     sim::VantaMode::dualStereo, kDeviceID_EngineA, 600};
+inline constexpr Editor kDualStereoB{"DualStereoB", VantaMode::dualStereo,
+                                     sim::VantaMode::dualStereo, kDeviceID_EngineB, 600};
+inline constexpr Editor kStereo{"Stereo", VantaMode::stereo, sim::VantaMode::stereo,
+                                kDeviceID_EngineA, 790};
+inline constexpr Editor kSurround{"Surround", VantaMode::surround, sim::VantaMode::surround,
+                                  kDeviceID_EngineA, 600};
 inline constexpr Editor kEditors[] = {kDualStereoA, kDualStereoB, kStereo, kSurround};
 
 // The in-process Audio Unit and view run as the build `gBuild` names.
@@ -58,7 +59,7 @@ class VantaViewFixture : public view_fixture::InProcessView<InProcessVanta> {
 protected:
     void TearDownFixture() {
         InProcessView::TearDownFixture();
-        gBuild = &VantaEditorBuild(VantaEditor::dualStereoA);
+        gBuild = &VantaEditorBuild(VantaMode::dualStereo, kDeviceID_EngineA);
     }
 
     sim::SimulatedUnit& AddUnit(sim::VantaMode mode) {
@@ -67,7 +68,7 @@ protected:
 
     // Opens the build's Audio Unit and its view in a new window (compositing or not).
     EditorAUViewVanta& Open(const Editor& editor, bool compositing = false) {
-        gBuild = &VantaEditorBuild(editor.build);
+        gBuild = &VantaEditorBuild(editor.build, editor.device);
         return InProcessView::Open(compositing, ui::Rect::make(40, 40, editor.width + 40, 300));
     }
 

@@ -24,7 +24,7 @@ void AddTriples(Looked& ids, const EngineControlIDs& knobs, const EngineControlI
 }
 
 // Every ControlID a build's view looks up, with the class it treats the control as ("" any).
-Looked LookedUp(VantaEditor build) {
+Looked LookedUp(VantaMode build) {
     Looked ids = {
         {controlID_EngRouting, "popup"},
         {controlID_EffList1, "popup"},
@@ -42,12 +42,12 @@ Looked LookedUp(VantaEditor build) {
         {controlID_Note(1), ""},
     };
     AddTriples(ids, mControlID_Eng1Knobs, mControlID_Eng1Labels, mControlID_Eng1Values);
-    if (build == VantaEditor::surround) return ids;
+    if (build == VantaMode::surround) return ids;
     ids.insert(
         ids.end(),
         {{controlID_EffList2, "popup"}, {controlID_Bypass2, ""}, {controlID_lowerpanel, ""}});
     AddTriples(ids, mControlID_Eng2Knobs, mControlID_Eng2Labels, mControlID_Eng2Values);
-    if (build == VantaEditor::stereo) {
+    if (build == VantaMode::stereo) {
         ids.insert(ids.end(), {{id_ptka_stereo, "valuepict"},
                                {id_ebka_stereo, ""},
                                {controlID_Eng2BypassLabel, "statictext"},

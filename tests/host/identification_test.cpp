@@ -1,6 +1,7 @@
 // The host's own MIDI object against simulated units: counting, the who-am-I exchange one unit
 // after the other, what an answer leaves, a silent unit, and the reassembly of what arrives.
 #include <algorithm>
+#include <optional>
 
 #include "device/protocol/XDeviceMsgIDs.h"
 #include "host/XMidiPortDOVidi.h"
@@ -92,8 +93,8 @@ TEST_F(Identification, AsksEveryVantaUnitInTurnAndKeepsItsMode) {
     tick();
     EXPECT_EQ(dual.received(sim::proc::kWhoAmIRequest).size(), 1u);
     EXPECT_TRUE(port.GetMIDIReadyFlag());  // tick 3: ready
-    EXPECT_EQ(port.GetVantaDeviceType(0), kVantaMode_Stereo);
-    EXPECT_EQ(port.GetVantaDeviceType(1), kVantaMode_DualStereo);
+    EXPECT_EQ(port.GetVantaDeviceType(0), kProductID_VantaStereo);
+    EXPECT_EQ(port.GetVantaDeviceType(1), kProductID_VantaDualStereo);
     EXPECT_EQ(port.GetVantaDeviceName(1), "Vanta");
     // The request: any device and product of the family, proc 1, payload 7F 7F 7F.
     const sim::ReceivedFrame request = stereo.received(sim::proc::kWhoAmIRequest).front();
@@ -131,22 +132,24 @@ TEST_F(Identification, ASilentUnitIsGivenUpAfterThreeSecondsAndTheNextIsAsked) {
     EXPECT_EQ(asked, 31);  // asked at tick 1 (0.1 s), given up at 3.1 s
     EXPECT_TRUE(port.GetMIDIReadyFlag());
     EXPECT_EQ(port.GetVantaDeviceType(0), 0);
-    EXPECT_EQ(port.GetVantaDeviceType(1), kVantaMode_Stereo);
+    EXPECT_EQ(port.GetVantaDeviceType(1), kProductID_VantaStereo);
 }
 
 TEST_F(Identification, EngineBAloneDoesNotMoveOn) {
     ScriptedVanta v = addScriptedVanta();
     XMidiPortDOVidi port;
     EXPECT_FALSE(port.GetMIDIReadyFlag());
-    platform::midi::bus::emitBytes(v.source, answer(1, kVantaMode_DualStereo, true, "Engine B"));
+    platform::midi::bus::emitBytes(v.source,
+                                   answer(1, kProductID_VantaDualStereo, true, "Engine B"));
     tick();
     EXPECT_FALSE(port.GetMIDIReadyFlag());
     EXPECT_EQ(port.GetWhoAmIState(), kWAIState_WaitingFor_WhoAmI);
     EXPECT_EQ(port.GetVantaDeviceName(0), "Engine B");  // kept in the entry all the same
-    platform::midi::bus::emitBytes(v.source, answer(0, kVantaMode_DualStereo, true, "Engine A"));
+    platform::midi::bus::emitBytes(v.source,
+                                   answer(0, kProductID_VantaDualStereo, true, "Engine A"));
     tick();
     EXPECT_TRUE(port.GetMIDIReadyFlag());
-    EXPECT_EQ(port.GetVantaDeviceType(0), kVantaMode_DualStereo);
+    EXPECT_EQ(port.GetVantaDeviceType(0), kProductID_VantaDualStereo);
     EXPECT_EQ(port.GetVantaDeviceName(0), "Engine A");
 }
 
@@ -154,10 +157,10 @@ TEST_F(Identification, AnAnswerWithoutTheExtendedPartKeepsOnlyTheMode) {
     ScriptedVanta v = addScriptedVanta();
     XMidiPortDOVidi port;
     port.GetMIDIReadyFlag();
-    platform::midi::bus::emitBytes(v.source, answer(0, kVantaMode_Surround, false));
+    platform::midi::bus::emitBytes(v.source, answer(0, kProductID_VantaSurround, false));
     tick();
     EXPECT_TRUE(port.GetMIDIReadyFlag());
-    EXPECT_EQ(port.GetVantaDeviceType(0), kVantaMode_Surround);
+    EXPECT_EQ(port.GetVantaDeviceType(0), kProductID_VantaSurround);
     EXPECT_FALSE(port.GetVantaDeviceName(0));
 }
 
@@ -168,11 +171,11 @@ TEST_F(Identification, ReassemblyOfWhatArrives) {
         std::function<std::vector<sim::Bytes>()> packets;
         bool moves;
     };
-    const sim::Bytes good = answer(0, kVantaMode_Stereo, true);
+    const sim::Bytes good = answer(0, kProductID_VantaStereo, true);
     // A whole answer of exactly `length` bytes (its name makes up the length).
     auto sized = [&](std::size_t length) {
         for (std::size_t n = 1; n < length; ++n) {
-            const sim::Bytes frame = answer(0, kVantaMode_Stereo, true, std::string(n, 'v'));
+            const sim::Bytes frame = answer(0, kProductID_VantaStereo, true, std::string(n, 'v'));
             if (frame.size() == length) return frame;
         }
         ADD_FAILURE() << "no answer of " << length << " bytes";
@@ -250,7 +253,7 @@ TEST_F(Identification, ClosedPortIgnoresEverything) {
     XMidiPortDOVidi port;
     port.GetMIDIReadyFlag();
     port.PrepareToClose();
-    platform::midi::bus::emitBytes(v.source, answer(0, kVantaMode_Stereo, true));
+    platform::midi::bus::emitBytes(v.source, answer(0, kProductID_VantaStereo, true));
     tick();
     EXPECT_EQ(port.GetWhoAmIState(), kWAIState_WaitingFor_WhoAmI);
     EXPECT_EQ(port.GetVantaDeviceType(0), 0);
@@ -270,6 +273,23 @@ TEST_F(Identification, MoreThanAHundredVantaUnitsAreCountedButOnlyAHundredAsked)
     EXPECT_TRUE(port.GetMIDIReadyFlag());
     EXPECT_EQ(port.GetWhoAmIIndex(), XMidiPortDOVidi::kMaxVantaEntries);
     EXPECT_EQ(port.GetVantaDeviceType(100), 0);
+}
+
+// What a who-am-I answer's product ID says of a Vanta unit's mode: the three modes, and nothing
+// for any other byte (the Pelko unit's product among them) or a value no byte holds.
+TEST(VantaModes, AProductIDNamesAModeOrNone) {
+    const struct {
+        int product;
+        std::optional<VantaMode> mode;
+    } cases[] = {
+        {0x02, VantaMode::dualStereo}, {0x03, VantaMode::stereo},
+        {0x04, VantaMode::surround},   {0x00, std::nullopt},
+        {0x01, std::nullopt},          {kProductID_Pelko, std::nullopt},
+        {0x7F, std::nullopt},          {-1, std::nullopt},
+        {0x102, std::nullopt},  // 0x02 in its low byte
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VantaModeOfProduct(c.product), c.mode) << "product " << c.product;
 }
 
 }  // namespace

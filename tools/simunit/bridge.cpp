@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "platform/midi/system_probe.h"
+#include "platform/midi/system_ports.h"
 
 namespace simunit {
 

@@ -49,7 +49,8 @@ public:
                 g.setFillColor({0.1, 0.1, 0.1, 1});
                 g.drawText("!", mark, b.offset(0, 5), o);
                 break;
-            default:
+            case AlertType::note:
+            case AlertType::plain:
                 g.setFillColor({0.20, 0.45, 0.85, 1});
                 g.fillEllipse(b.inset(1, 1));
                 g.setFillColor({1, 1, 1, 1});

@@ -152,7 +152,6 @@ private:
     MenuPanel* mPopup = nullptr;
     const PopupOrigin* mPopupOrigin = nullptr;
     int mPopupSwitch = -1;
-    bool mPopupButtonDown = false;
 
     // The clipboard: an unmapped window of ours owns the selection and receives what is pasted.
     std::uint32_t mClipboardWindow = 0;

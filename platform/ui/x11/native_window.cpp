@@ -122,7 +122,8 @@ void NativeWindow::setProperties() {
         case WindowClass::floating:
             type = "_NET_WM_WINDOW_TYPE_UTILITY";
             break;
-        default:
+        case WindowClass::document:
+        case WindowClass::overlay:
             break;
     }
     const std::uint32_t typeAtom = mDisplay.atom(type);

@@ -1,0 +1,56 @@
+# The warnings every target of ours is compiled with: each file of warning_cases/ is compiled with
+# the build's compiler and warning flags (QV_CXX, QV_WARNING_FLAGS, QV_WERROR) and must draw the
+# warning its first line names ("// expect: -Wname", or "nothing"); with QV_WERROR the warning
+# must fail the compile. The presets CI builds with (QV_WERROR_PRESETS, names separated by commas,
+# of QV_PRESETS) must set QV_WERROR.
+cmake_minimum_required(VERSION 3.25)
+separate_arguments(flags UNIX_COMMAND "${QV_WARNING_FLAGS}")
+string(REPLACE "," ";" werror_presets "${QV_WERROR_PRESETS}")
+
+set(failures "")
+file(READ ${QV_PRESETS} presets)
+string(JSON count LENGTH "${presets}" configurePresets)
+math(EXPR last "${count} - 1")
+foreach(wanted IN LISTS werror_presets)
+    set(value "")
+    foreach(i RANGE ${last})
+        string(JSON name GET "${presets}" configurePresets ${i} name)
+        if(name STREQUAL wanted)
+            string(JSON value ERROR_VARIABLE missing GET "${presets}" configurePresets ${i}
+                   cacheVariables QV_WERROR)
+        endif()
+    endforeach()
+    if(NOT value STREQUAL "ON")
+        string(APPEND failures "\nthe preset ${wanted} does not set QV_WERROR")
+    endif()
+endforeach()
+
+file(GLOB cases ${CMAKE_CURRENT_LIST_DIR}/warning_cases/*.cpp)
+if(NOT cases)
+    message(FATAL_ERROR "No cases in ${CMAKE_CURRENT_LIST_DIR}/warning_cases")
+endif()
+foreach(source IN LISTS cases)
+    get_filename_component(name ${source} NAME_WE)
+    file(STRINGS ${source} first LIMIT_COUNT 1)
+    if(NOT first MATCHES "^// expect: (-W[a-z-]+|nothing)$")
+        string(APPEND failures "\n${name}: its first line names no expected warning")
+        continue()
+    endif()
+    set(expected "${CMAKE_MATCH_1}")
+    # g++ tags it [-Wname] or [-Werror=name], clang [-Wname] or [-Werror,-Wname].
+    string(REGEX REPLACE "^-W" "" bare "${expected}")
+    execute_process(COMMAND ${QV_CXX} -std=c++20 -fsyntax-only ${flags} ${source}
+                    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    if(expected STREQUAL "nothing")
+        if(NOT status EQUAL 0 OR out MATCHES "warning|error")
+            string(APPEND failures "\n${name}: expected no warning, got (${status}):\n${out}")
+        endif()
+    elseif(NOT out MATCHES "(-W|=)${bare}[],]")
+        string(APPEND failures "\n${name}: expected ${expected}, got:\n${out}")
+    elseif(QV_WERROR AND status EQUAL 0)
+        string(APPEND failures "\n${name}: ${expected} did not fail the compile")
+    endif()
+endforeach()
+if(failures)
+    message(FATAL_ERROR "Compile warnings:${failures}")
+endif()

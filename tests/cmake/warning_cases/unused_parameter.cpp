@@ -1,0 +1,4 @@
+// expect: -Wunused-parameter
+int f(int unused) {
+    return 0;
+}
