@@ -71,7 +71,8 @@ set(QV_FLOORS_editor
 # Foundation stand-in at the bottom; the main loop on them; MIDI and the user interface on the main
 # loop; the Audio Unit stand-in (its view base is a user-interface view) and the application layer
 # on the user interface; the Audio Unit view kit beside the Audio Unit code, and the VST kit (which
-# hosts an Audio Unit's view) on both.
+# hosts an Audio Unit's view, and stops the MIDI system before a host's exit handlers run) on them
+# and on MIDI.
 set(QV_FLOORS_platform
     ".:"
     "trace: ."
@@ -82,7 +83,7 @@ set(QV_FLOORS_platform
     "au: . trace cf runloop ui"
     "app: . trace cf runloop ui"
     "ui/kit: . trace cf runloop ui au"
-    "vst: . trace cf runloop ui au")
+    "vst: . trace cf runloop midi ui au")
 
 # _qv_floor_row(top floor out_below out_self): what `floor` of `top` stands on, and whether it is
 # self-contained; out_self is -1 when `floor` is no floor of `top`.

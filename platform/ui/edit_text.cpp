@@ -68,9 +68,10 @@ double EditText::textLeft() const {
             return area.left() + (area.width() - width) / 2;
         case TextJustification::right:
             return area.right() - width;
-        default:
-            return area.left();
+        case TextJustification::left:
+            break;
     }
+    return area.left();
 }
 
 void EditText::changed() {

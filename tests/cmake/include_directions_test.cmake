@@ -142,6 +142,7 @@ set(rows
     "platform/ui/kit/kit_view.cpp|platform/ui/view.h|ok"
     "platform/vst/gui/view.cpp|platform/ui/x11/display.h|ok"
     "platform/vst/effect_link.cpp|platform/au/registry.h|ok"
+    "platform/vst/loop_thread.cpp|platform/midi/midi.h|ok"
     "platform/four_char_code.h|platform/trace/trace.h|a file directly in platform/ may not include platform/trace/"
     "platform/trace/trace.cpp|platform/runloop/runloop.h|platform/trace may not include platform/runloop/"
     "platform/trace/trace.cpp|platform/cf/value.h|platform/trace may not include platform/cf/"
