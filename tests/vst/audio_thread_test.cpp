@@ -48,6 +48,10 @@ void* counted(std::size_t size, std::size_t alignment = 0) {
 
 }  // namespace
 
+// The replacements below hand out malloc'd blocks and free them; the optimiser, seeing a global
+// operator new paired with free, takes it for a mismatch.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     if (void* p = counted(size)) return p;
     throw std::bad_alloc();
@@ -94,6 +98,8 @@ void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
     std::free(p);
 }
+
+#pragma GCC diagnostic pop
 
 extern "C" int pthread_mutex_lock(pthread_mutex_t* mutex) {
     using Lock = int (*)(pthread_mutex_t*);
