@@ -45,15 +45,16 @@ inline constexpr ObjectRef refBase(BackendKind kind) {
     return static_cast<ObjectRef>(kind) << kRefKindShift;
 }
 
-inline BackendKind refKind(ObjectRef ref) {
-    switch (ref >> kRefKindShift) {
-        case static_cast<ObjectRef>(BackendKind::alsa):
-            return BackendKind::alsa;
-        case static_cast<ObjectRef>(BackendKind::jack):
-            return BackendKind::jack;
-        default:
-            return BackendKind::virtualBus;
+// The kind of backend that made `ref`; nothing for a reference no backend of this build makes.
+inline std::optional<BackendKind> refKind(ObjectRef ref) {
+    const auto kind = static_cast<BackendKind>(ref >> kRefKindShift);
+    switch (kind) {
+        case BackendKind::virtualBus:
+        case BackendKind::alsa:
+        case BackendKind::jack:
+            return kind;
     }
+    return std::nullopt;
 }
 
 // One string property of an endpoint's description.

@@ -33,12 +33,19 @@ detail::Backend& current() {
     return *selection().current.load();
 }
 
-// The backend that made `ref`; an object of a backend that was never opened is unknown to the
-// chosen one, which answers for it.
+// The backend that made `ref`; an object of a backend that was never opened (or of none) is
+// unknown to the chosen one, which answers for it.
 detail::Backend& owner(ObjectRef ref) {
-    const BackendKind kind = detail::refKind(ref);
-    if (kind == BackendKind::virtualBus) return detail::virtualBusBackend();
-    if (detail::Backend* b = detail::systemBackendIfOpen(kind)) return *b;
+    const std::optional<BackendKind> kind = detail::refKind(ref);
+    if (!kind) return current();
+    switch (*kind) {
+        case BackendKind::virtualBus:
+            return detail::virtualBusBackend();
+        case BackendKind::alsa:
+        case BackendKind::jack:
+            if (detail::Backend* b = detail::systemBackendIfOpen(*kind)) return *b;
+            return current();
+    }
     return current();
 }
 
@@ -61,11 +68,20 @@ const char* describe(BackendKind kind) {
     return "?";
 }
 
+detail::Backend* openBackend(BackendKind kind, std::string* why) {
+    switch (kind) {
+        case BackendKind::virtualBus:
+            return &detail::virtualBusBackend();
+        case BackendKind::alsa:
+        case BackendKind::jack:
+            return detail::openSystemBackend(kind, why);
+    }
+    return nullptr;
+}
+
 // Makes `kind` the current backend; with the selection lock held.
 bool useLocked(BackendKind kind, std::string* why) {
-    detail::Backend* backend = kind == BackendKind::virtualBus
-                                   ? &detail::virtualBusBackend()
-                                   : detail::openSystemBackend(kind, why);
+    detail::Backend* backend = openBackend(kind, why);
     if (!backend) return false;
     selection().kind = kind;
     selection().current = backend;

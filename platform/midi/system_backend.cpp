@@ -82,11 +82,10 @@ struct PortState {
 
 class SystemBackend final : public detail::Backend {
 public:
-    static std::unique_ptr<SystemBackend> open(BackendKind kind, std::string* why) {
-        const Api api = apiOf(kind);
+    static std::unique_ptr<SystemBackend> open(BackendKind kind, Api api, std::string* why) {
         SystemProbe* probe = SystemProbe::shared(api, why);
         if (!probe) return nullptr;
-        std::unique_ptr<SystemBackend> b(new SystemBackend(kind, *probe));
+        std::unique_ptr<SystemBackend> b(new SystemBackend(kind, api, *probe));
         b->refresh(true);
         b->refresh(false);
         b->mLastTold = b->snapshot();
@@ -370,11 +369,8 @@ public:
     }
 
 private:
-    SystemBackend(BackendKind kind, SystemProbe& probe)
-        : mKind(kind),
-          mApi(apiOf(kind)),
-          mProbe(probe),
-          mDirectory(mApi, [this] { return newRef(); }) {}
+    SystemBackend(BackendKind kind, Api api, SystemProbe& probe)
+        : mKind(kind), mApi(api), mProbe(probe), mDirectory(mApi, [this] { return newRef(); }) {}
 
     ObjectRef newRef() { return detail::refBase(mKind) + mNextRef++; }
 
@@ -630,7 +626,9 @@ private:
 
 struct Opened {
     std::mutex mutex;
-    SystemBackend* backends[2] = {nullptr, nullptr};  // alsa, jack; kept for the process's life
+    // Kept for the process's life.
+    SystemBackend* alsa = nullptr;
+    SystemBackend* jack = nullptr;
 };
 
 Opened& opened() {
@@ -638,19 +636,28 @@ Opened& opened() {
     return *o;
 }
 
-SystemBackend*& slot(BackendKind kind) {
-    return opened().backends[kind == BackendKind::alsa ? 0 : 1];
+// Where the backend of a system kind is kept; nothing for the virtual bus.
+SystemBackend** slot(BackendKind kind) {
+    switch (kind) {
+        case BackendKind::alsa:
+            return &opened().alsa;
+        case BackendKind::jack:
+            return &opened().jack;
+        case BackendKind::virtualBus:
+            return nullptr;
+    }
+    return nullptr;
 }
 
 void closeAtExit() {
-    for (BackendKind kind : {BackendKind::alsa, BackendKind::jack}) {
-        SystemBackend* b = nullptr;
-        {
-            std::lock_guard lock(opened().mutex);
-            b = slot(kind);
-        }
-        if (b) b->shutdown();
+    std::vector<SystemBackend*> open;
+    {
+        std::lock_guard lock(opened().mutex);
+        for (SystemBackend* b : {opened().alsa, opened().jack})
+            if (b) open.push_back(b);
     }
+    for (SystemBackend* b : open)
+        b->shutdown();
 }
 
 }  // namespace
@@ -660,25 +667,30 @@ namespace platform::midi::detail {
 
 Backend* openSystemBackend(BackendKind kind, std::string* why) {
     using namespace platform::midi::system;
-    if (kind == BackendKind::virtualBus) return nullptr;
+    const std::optional<Api> api = apiOf(kind);
+    SystemBackend** b = slot(kind);
+    if (!api || !b) {
+        if (why) *why = "not a MIDI system of this build";
+        return nullptr;
+    }
     std::lock_guard lock(opened().mutex);
-    SystemBackend*& b = slot(kind);
-    if (!b) {
-        b = SystemBackend::open(kind, why).release();
+    if (!*b) {
+        *b = SystemBackend::open(kind, *api, why).release();
         static bool closeRegistered = false;
-        if (b && !closeRegistered) {
+        if (*b && !closeRegistered) {
             closeRegistered = true;
             std::atexit(&closeAtExit);
         }
     }
-    return b;
+    return *b;
 }
 
 Backend* systemBackendIfOpen(BackendKind kind) {
     using namespace platform::midi::system;
-    if (kind == BackendKind::virtualBus) return nullptr;
+    SystemBackend** b = slot(kind);
+    if (!b) return nullptr;
     std::lock_guard lock(opened().mutex);
-    return slot(kind);
+    return *b;
 }
 
 }  // namespace platform::midi::detail

@@ -116,11 +116,17 @@ OutputPump::~OutputPump() {
 }
 
 std::function<void()> OutputPump::flushFor(Api api, RtMidiOut* out) {
-    if (api != Api::alsa || !out) return {};
-    return [out] {
-        static const unsigned char nothing = 0;
-        out->sendMessage(&nothing, 0);
-    };
+    if (!out) return {};
+    switch (api) {
+        case Api::alsa:
+            return [out] {
+                static const unsigned char nothing = 0;
+                out->sendMessage(&nothing, 0);
+            };
+        case Api::jack:
+            return {};
+    }
+    return {};
 }
 
 void OutputPump::post(std::span<const std::uint8_t> bytes, Completion done) {

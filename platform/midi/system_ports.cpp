@@ -57,11 +57,15 @@ std::unique_ptr<UnitPorts> UnitPorts::open(BackendKind kind, const std::string& 
                                            const std::string& sourcePortName,
                                            const std::string& destinationPortName,
                                            ReceiveHandler onReceive, std::string* error) {
-    if (kind == BackendKind::virtualBus) {
-        if (error) *error = "the virtual bus has endpoints of its own (virtual_bus.h)";
+    const std::optional<Api> system = apiOf(kind);
+    if (!system) {
+        if (error)
+            *error = kind == BackendKind::virtualBus
+                         ? "the virtual bus has endpoints of its own (virtual_bus.h)"
+                         : "not a MIDI system of this build";
         return nullptr;
     }
-    const Api api = apiOf(kind);
+    const Api api = *system;
     SystemProbe* probe = SystemProbe::shared(api, error);
     if (!probe) return nullptr;
 

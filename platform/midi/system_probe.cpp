@@ -325,7 +325,8 @@ namespace {
 
 struct Probes {
     std::mutex mutex;
-    SystemProbe* probes[2] = {nullptr, nullptr};  // alsa, jack
+    SystemProbe* alsa = nullptr;
+    SystemProbe* jack = nullptr;
 };
 
 // Kept for the life of the process: ports and threads of the MIDI system refer to them.
@@ -338,7 +339,7 @@ Probes& probes() {
 
 void SystemProbe::closeAll() {
     std::lock_guard lock(probes().mutex);
-    for (SystemProbe* probe : probes().probes) {
+    for (SystemProbe* probe : {probes().alsa, probes().jack}) {
         if (probe) probe->close();
     }
 }
@@ -410,12 +411,26 @@ std::string openOwnPort(RtMidiOut& out, SystemProbe& probe, const std::string& p
 
 SystemProbe* SystemProbe::shared(Api api, std::string* why) {
     std::lock_guard lock(probes().mutex);
-    SystemProbe*& probe = probes().probes[api == Api::alsa ? 0 : 1];
+    SystemProbe** slot = nullptr;
+    switch (api) {
+        case Api::alsa:
+            slot = &probes().alsa;
+            break;
+        case Api::jack:
+            slot = &probes().jack;
+            break;
+    }
+    if (!slot) return nullptr;
+    SystemProbe*& probe = *slot;
     if (!probe) {
-        if (api == Api::alsa)
-            probe = AlsaProbe::open(why).release();
-        else
-            probe = JackProbe::open(why).release();
+        switch (api) {
+            case Api::alsa:
+                probe = AlsaProbe::open(why).release();
+                break;
+            case Api::jack:
+                probe = JackProbe::open(why).release();
+                break;
+        }
         static bool closeRegistered = false;
         if (probe && !closeRegistered) {
             closeRegistered = true;
