@@ -1,8 +1,9 @@
 #include "platform/midi/system_output.h"
 
-#include <rtmidi/RtMidi.h>
+#include <pthread.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "platform/midi/backend.h"
@@ -15,20 +16,11 @@ constexpr std::uint8_t kStartOfExclusive = 0xF0;
 constexpr std::uint8_t kEndOfExclusive = 0xF7;
 constexpr std::uint8_t kFirstRealTime = 0xF8;
 
-// A system that refuses a piece because its buffers are full gets this long to take it.
-constexpr auto kRefusedRetryFor = std::chrono::seconds(2);
-constexpr auto kRefusedRetryPause = std::chrono::milliseconds(5);
-// Pauses for the pacer are cut into slices so a pump being closed does not wait long.
+// Pauses (for the pacer, a full way, the wire) are cut into slices so a pump being closed does
+// not wait long.
 constexpr auto kLongestPause = std::chrono::milliseconds(50);
 // A limited rate (a simulated cable) lets this much of a second's bytes go at once.
 constexpr double kLimitedBurstSeconds = 0.1;
-
-// The library's words when the ALSA sequencer's pool is full (it tries nothing itself).
-bool refusedForNow(const std::vector<std::string>& errors) {
-    return std::any_of(errors.begin(), errors.end(), [](const std::string& e) {
-        return e.find("error sending MIDI message") != std::string::npos;
-    });
-}
 
 }  // namespace
 
@@ -87,10 +79,14 @@ double Pacer::wait(double now) {
     return mCredit >= 0 ? 0 : -mCredit / mRate;
 }
 
-double Pacer::untilCarried(double now) {
+double Pacer::outstanding(double now) {
     if (mRate <= 0) return 0;
     accrue(now);
-    return mCredit >= mBurst ? 0 : (mBurst - mCredit) / mRate;
+    return mCredit >= mBurst ? 0 : mBurst - mCredit;
+}
+
+double Pacer::untilCarried(double now) {
+    return mRate <= 0 ? 0 : outstanding(now) / mRate;
 }
 
 void Pacer::spend(double now, std::size_t bytes) {
@@ -112,27 +108,22 @@ OutputPump::~OutputPump() {
         mStop = true;
     }
     mWake.notify_all();
-    if (mThread.joinable()) mThread.join();
+    if (!mThread.joinable()) return;
+    if (mThread.get_id() == std::this_thread::get_id())
+        mThread.detach();
+    else
+        mThread.join();
 }
 
-std::function<void()> OutputPump::flushFor(Api api, RtMidiOut* out) {
-    if (!out) return {};
-    switch (api) {
-        case Api::alsa:
-            return [out] {
-                static const unsigned char nothing = 0;
-                out->sendMessage(&nothing, 0);
-            };
-        case Api::jack:
-            return {};
-    }
-    return {};
+double OutputPump::now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
-void OutputPump::post(std::span<const std::uint8_t> bytes, Completion done) {
+void OutputPump::post(std::span<const std::uint8_t> bytes, Completion done, Ends ends) {
     {
         std::lock_guard lock(mMutex);
-        mJobs.push_back(Job{bytes, {}, std::move(done)});
+        mJobs.push_back(Job{bytes, {}, std::move(done), ends, 0});
     }
     mWake.notify_all();
 }
@@ -167,23 +158,24 @@ bool OutputPump::dead() const {
 
 bool OutputPump::idle() const {
     std::lock_guard lock(mMutex);
-    return mJobs.empty() && !mBusy;
+    return mOpened && mJobs.empty() && !mBusy;
 }
 
 bool OutputPump::waitUntilIdle(std::chrono::milliseconds timeout) {
     std::unique_lock lock(mMutex);
-    return mIdle.wait_for(lock, timeout, [this] { return mJobs.empty() && !mBusy; });
+    return mIdle.wait_for(lock, timeout, [this] { return mOpened && mJobs.empty() && !mBusy; });
 }
 
 void OutputPump::run() {
+    pthread_setname_np(pthread_self(), "qv-midi-out");
     Status openStatus = Status::ok;
     try {
-        openStatus = mOpener(mErrors, &mTarget);
+        openStatus = mOpener(&mTarget);
     } catch (const std::exception& e) {
         trace("ERROR MIDI: %s: %s\n", mLabel.c_str(), e.what());
         openStatus = Status::sendFailed;
     }
-    if (openStatus == Status::ok && !mTarget.out) openStatus = Status::sendFailed;
+    if (openStatus == Status::ok && !mTarget.way) openStatus = Status::sendFailed;
     if (openStatus != Status::ok)
         trace("ERROR MIDI: cannot open %s: %s\n", mLabel.c_str(), statusText(openStatus));
     {
@@ -198,7 +190,22 @@ void OutputPump::run() {
         bool dead = false;
         {
             std::unique_lock lock(mMutex);
-            mWake.wait(lock, [this] { return !mJobs.empty() || mStop; });
+            if (mJobs.empty() && !mStop) {
+                // Nothing to send: what is left is the wire.
+                lock.unlock();
+                completeCarried(false);
+                const bool settled = mCarrying.empty() && carriedUpTo() >= mHandedOver;
+                if (!settled) {
+                    waitForWire();
+                    continue;
+                }
+                lock.lock();
+                if (mJobs.empty() && !mStop) {
+                    mBusy = false;
+                    mIdle.notify_all();
+                    mWake.wait(lock, [this] { return !mJobs.empty() || mStop; });
+                }
+            }
             if (mJobs.empty()) break;
             job = std::move(mJobs.front());
             mJobs.pop_front();
@@ -220,20 +227,67 @@ void OutputPump::run() {
             if (!mDead) openStatus = status;
             mDead = true;
         }
-        complete(job, status);
-        {
-            std::lock_guard lock(mMutex);
-            mBusy = false;
-            if (mJobs.empty()) mIdle.notify_all();
+        if (status == Status::ok && job.ends == Ends::carried) {
+            job.end = mHandedOver;
+            mCarrying.push_back(std::move(job));
+        } else {
+            complete(job, status);
         }
+        completeCarried(false);
     }
-    // The library's object goes on the thread that used it.
-    mTarget.out.reset();
+    completeCarried(true);
+    {
+        std::lock_guard lock(mMutex);
+        mBusy = false;
+    }
+    mIdle.notify_all();
+    // The way goes on the thread that used it.
+    mTarget.way.reset();
 }
 
 void OutputPump::complete(Job& job, Status status) {
     if (!job.done) return;
     detail::runCallback("completion", [&] { job.done(status); });
+}
+
+std::uint64_t OutputPump::carriedUpTo() {
+    if (mTarget.way) {
+        if (const std::optional<std::uint64_t> carried = mTarget.way->carried()) return *carried;
+    }
+    const auto left = static_cast<std::uint64_t>(std::ceil(mPacer.outstanding(now())));
+    return mHandedOver - std::min(mHandedOver, left);
+}
+
+void OutputPump::completeCarried(bool stopping) {
+    if (mCarrying.empty()) return;
+    const std::uint64_t carried = carriedUpTo();
+    while (!mCarrying.empty()) {
+        Status status = Status::sendFailed;
+        if (carried >= mCarrying.front().end) {
+            // The last frames went on; a port that went meanwhile did not get them.
+            status = checkTarget();
+        } else if (!stopping) {
+            return;
+        }
+        Job job = std::move(mCarrying.front());
+        mCarrying.pop_front();
+        if (status == Status::unknownEndpoint) {
+            std::lock_guard lock(mMutex);
+            mDead = true;
+        }
+        complete(job, status);
+    }
+}
+
+void OutputPump::waitForWire() {
+    if (mTarget.way && mTarget.way->carried()) {
+        mTarget.way->waitForProgress(kLongestPause);
+        return;
+    }
+    // Until the pacer says the way carried it all, a slice at a time.
+    const double seconds = std::clamp(mPacer.untilCarried(now()), 0.001,
+                                      std::chrono::duration<double>(kLongestPause).count());
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
 Status OutputPump::checkTarget(bool mayReconnect) {
@@ -270,21 +324,13 @@ Status OutputPump::sendJob(const Job& job) {
         const Status s = sendPiece(piece, pacing);
         if (s != Status::ok) return s;
     }
-    if (mTarget.flush) mTarget.flush();
-    // The last frames are on their way once the way had the time to carry them; a port that
-    // went meanwhile did not get them.
-    if (const Status s = waitForPacer(pacing, true); s != Status::ok) return s;
-    return checkTarget();
+    mTarget.way->flush();
+    return Status::ok;
 }
 
-Status OutputPump::waitForPacer(const Pacing& pacing, bool whole) {
-    auto now = [&pacing] {
-        if (pacing.clock) return pacing.clock();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-            .count();
-    };
+Status OutputPump::waitForPacer() {
     for (;;) {
-        const double wait = whole ? mPacer.untilCarried(now()) : mPacer.wait(now());
+        const double wait = mPacer.wait(now());
         if (wait <= 0) return Status::ok;
         std::this_thread::sleep_for(std::min<std::chrono::duration<double>>(
             std::chrono::duration<double>(wait), kLongestPause));
@@ -294,27 +340,31 @@ Status OutputPump::waitForPacer(const Pacing& pacing, bool whole) {
 }
 
 Status OutputPump::sendPiece(std::span<const std::uint8_t> piece, const Pacing& pacing) {
-    auto now = [&pacing] {
-        if (pacing.clock) return pacing.clock();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-            .count();
-    };
-    if (const Status s = waitForPacer(pacing); s != Status::ok) return s;
-    const auto deadline = std::chrono::steady_clock::now() + kRefusedRetryFor;
+    if (const Status s = waitForPacer(); s != Status::ok) return s;
+    const auto deadline = std::chrono::steady_clock::now() + pacing.fullFor;
     for (;;) {
-        mErrors.clear();
-        mTarget.out->sendMessage(piece.data(), piece.size());
-        const std::vector<std::string> errors = mErrors.take();
-        if (errors.empty()) {
-            mPacer.spend(now(), piece.size());
-            return Status::ok;
+        std::string why;
+        switch (mTarget.way->send(piece, &why)) {
+            case OutputWay::Take::taken:
+                mHandedOver += piece.size();
+                mPacer.spend(now(), piece.size());
+                return Status::ok;
+            case OutputWay::Take::failed:
+                trace("ERROR MIDI: %s: %s\n", mLabel.c_str(), why.c_str());
+                return Status::sendFailed;
+            case OutputWay::Take::full:
+                break;
         }
-        if (!pacing.retryRefused || !refusedForNow(errors) ||
-            std::chrono::steady_clock::now() >= deadline) {
-            trace("ERROR MIDI: %s: %s\n", mLabel.c_str(), errors.front().c_str());
+        if (std::chrono::steady_clock::now() >= deadline) {
+            trace("ERROR MIDI: %s: the way stayed full for %lld ms\n", mLabel.c_str(),
+                  static_cast<long long>(pacing.fullFor.count()));
             return Status::sendFailed;
         }
-        std::this_thread::sleep_for(kRefusedRetryPause);
+        mTarget.way->waitForProgress(kLongestPause);
+        {
+            std::lock_guard lock(mMutex);
+            if (mStop) return Status::sendFailed;
+        }
         if (mTarget.check) {
             const Status s = mTarget.check();
             if (s != Status::ok) return s;

@@ -1,6 +1,11 @@
 // Output to one port of the system's MIDI (internal to platform/midi): sends are queued and go
-// out on the port's own thread, frame by frame, paced so that no buffer on the way overflows, and
-// each completes with the status of its worst piece. The caller never waits for the transfer.
+// out on the port's own thread, frame by frame, paced so that no buffer on the way overflows. The
+// caller never waits for the transfer.
+//
+// A send completes with the status of its worst piece: as soon as its last frame was handed to
+// the way, or, for a send whose caller waits for the outcome, once the way has carried that frame
+// on (and the port is still connected). The pump waits for the wire only where it must: while
+// the way is full, and when nothing else is to be done.
 #pragma once
 
 #include <chrono>
@@ -17,7 +22,7 @@
 
 #include "platform/midi/midi.h"
 #include "platform/midi/system_probe.h"
-#include "platform/midi/system_rtmidi.h"
+#include "platform/midi/system_session.h"
 
 namespace platform::midi::system {
 
@@ -36,7 +41,10 @@ public:
     // Seconds to wait at `now` before the next piece may go.
     double wait(double now);
     void spend(double now, std::size_t bytes);
-    // Seconds at `now` until the way has carried everything spent (the credit is whole again).
+    // The bytes spent that the way has not carried yet at `now` (what the credit lacks of a whole
+    // burst).
+    double outstanding(double now);
+    // Seconds at `now` until the way has carried everything spent.
     double untilCarried(double now);
 
 private:
@@ -52,31 +60,32 @@ private:
 class OutputPump {
 public:
     using Completion = std::function<void(Status)>;
+    // When a send completes.
+    enum class Ends {
+        handedOver,  // its last frame was handed to the way
+        carried,     // the way carried its last frame on
+    };
 
     // What the pump sends through, made on the pump's own thread (opening can take a while).
     struct Target {
-        std::unique_ptr<RtMidiOut> out;
+        std::unique_ptr<OutputWay> way;
         // Asked before each piece: ok while the way to the port still stands.
         std::function<Status()> check;
         // Asked as a send starts: the way to a port that went and is back is made again.
         std::function<Status()> reconnect;
         std::function<Pacing()> pacing;
-        // Run after each send: ALSA's library keeps what the sequencer could not take at once in
-        // a buffer of its own until it is told to send again.
-        std::function<void()> flush;
     };
-    using Opener = std::function<Status(ErrorLatch& errors, Target* target)>;
-    // The Target::flush a library object of `api` needs: ALSA's; JACK's none.
-    static std::function<void()> flushFor(Api api, RtMidiOut* out);
+    using Opener = std::function<Status(Target* target)>;
 
     OutputPump(std::string label, Opener opener);
-    // Finishes the piece in hand; sends still queued complete with sendFailed.
+    // Finishes the piece in hand; sends still queued complete with sendFailed. Not from the
+    // pump's own thread (a completion).
     ~OutputPump();
     OutputPump(const OutputPump&) = delete;
     OutputPump& operator=(const OutputPump&) = delete;
 
     // Queues bytes the caller keeps alive until `done` has run (on the pump's thread).
-    void post(std::span<const std::uint8_t> bytes, Completion done);
+    void post(std::span<const std::uint8_t> bytes, Completion done, Ends ends = Ends::handedOver);
     // Queues a copy of the bytes.
     void postCopy(std::span<const std::uint8_t> bytes, Completion done = {});
     // A lower rate than the port's own (a simulated DIN cable); 0 lifts it.
@@ -86,6 +95,7 @@ public:
     Status waitUntilOpened(std::chrono::milliseconds timeout);
     // The port could not be opened or went away: every later send fails at once.
     bool dead() const;
+    // Nothing queued, every send completed, and everything handed to the way carried on.
     bool idle() const;
     bool waitUntilIdle(std::chrono::milliseconds timeout);
 
@@ -94,6 +104,8 @@ private:
         std::span<const std::uint8_t> bytes;
         std::vector<std::uint8_t> owned;
         Completion done;
+        Ends ends = Ends::handedOver;
+        std::uint64_t end = 0;  // where its last byte stands among all bytes handed over
     };
 
     void run();
@@ -102,16 +114,23 @@ private:
     // Whether the way to the port still stands (ok), or why not; as a send starts, the way to a
     // port that came back is made again (`mayReconnect`), never in the middle of one.
     Status checkTarget(bool mayReconnect = false);
-    // Until the pacer allows the next piece (or, `whole`, until the way has carried everything
-    // sent so far).
-    Status waitForPacer(const Pacing& pacing, bool whole = false);
+    // Until the pacer allows the next piece.
+    Status waitForPacer();
+    // How far the way has carried the bytes handed to it.
+    std::uint64_t carriedUpTo();
+    // Completes the sends waiting for the wire that it has carried (all of them, `stopping`).
+    void completeCarried(bool stopping);
+    // Waits a while for the way to carry more.
+    void waitForWire();
     void complete(Job& job, Status status);
+    static double now();
 
     const std::string mLabel;
     Opener mOpener;
     Target mTarget;
-    ErrorLatch mErrors;
     Pacer mPacer;
+    std::uint64_t mHandedOver = 0;  // the pump's thread
+    std::deque<Job> mCarrying;      // the pump's thread: sent, waiting for the wire
 
     mutable std::mutex mMutex;
     std::condition_variable mWake;
