@@ -248,7 +248,8 @@ void BM_RoundTrip(benchmark::State& state) {
         unit.send();
         Clock::time_point at;
         if (!unit.answered(1, &at)) {
-            state.SkipWithError("an answer did not come");
+            state.SkipWithError(
+                ("an answer did not come; the MIDI layer said: " + quiet.text()).c_str());
             break;
         }
         const double seconds = std::chrono::duration<double>(at - t0).count();
@@ -283,7 +284,8 @@ void BM_CpuPerFrame(benchmark::State& state) {
             unit.send();
         Clock::time_point at;
         if (!unit.answered(requests, &at)) {
-            state.SkipWithError("the answers did not all come");
+            state.SkipWithError(
+                ("the answers did not all come; the MIDI layer said: " + quiet.text()).c_str());
             return;
         }
         busyCpu += cpuSeconds() - cpu0;
@@ -309,7 +311,7 @@ BENCHMARK_TEMPLATE(BM_CpuPerFrame, UnitOnJack)
     ->Name("BM_JackCpuPerFrame")
     ->Arg(500)
     ->Arg(2000)
-    ->Iterations(5)
+    ->Iterations(50)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_RoundTrip, BareUnitOnJack)
     ->Name("BM_BareRtMidiRoundTrip")
@@ -319,7 +321,7 @@ BENCHMARK_TEMPLATE(BM_RoundTrip, BareUnitOnJack)
 BENCHMARK_TEMPLATE(BM_CpuPerFrame, BareUnitOnJack)
     ->Name("BM_BareRtMidiCpuPerFrame")
     ->Arg(500)
-    ->Iterations(5)
+    ->Iterations(50)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -41,6 +41,9 @@ struct EndOfProcess {
 // Called on the way into the MIDI services: on the process's first thread, the shutdown is made
 // sure to come before its statics go; on any thread, it comes as an exit handler at the latest.
 void watchForTheEnd() {
+    thread_local bool watching = false;
+    if (watching) return;
+    watching = true;
     static std::once_flag registered;
     std::call_once(registered, [] { std::atexit(&shutdownSystem); });
     if (::gettid() != ::getpid()) return;

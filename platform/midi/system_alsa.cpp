@@ -268,7 +268,8 @@ private:
         if (!way || !message || message->empty()) return;
         std::lock_guard lock(way->mGate.mutex);
         if (!way->mGate.open || !way->mReceive) return;
-        detail::runCallback("read", [&] { way->mReceive(*message); });
+        const std::span<const std::uint8_t> one(*message);
+        detail::runCallback("read", [&] { way->mReceive(Messages(&one, 1)); });
     }
 
     Receive mReceive;

@@ -52,8 +52,9 @@ struct Connection {
     std::unique_ptr<InputWay> way;
 };
 
-// One message (or a piece of a long System Exclusive) reaching a connection, on a MIDI thread.
-void deliver(Connection* c, std::span<const std::uint8_t> message) {
+// The messages (each one, or a piece of a long System Exclusive) that reached a connection
+// together, on a MIDI thread: one packet list.
+void deliver(Connection* c, InputWay::Messages messages) {
     struct Inside {
         Inside() { ++tInsideReadCallback; }
         ~Inside() { --tInsideReadCallback; }
@@ -61,8 +62,12 @@ void deliver(Connection* c, std::span<const std::uint8_t> message) {
     std::lock_guard lock(c->gate.mutex);
     if (!c->gate.open || !c->read || !*c->read) return;
     runCallback("read", [&] {
-        const PacketList packets{Packet{runloop::microseconds(),
-                                        std::vector<std::uint8_t>(message.begin(), message.end())}};
+        const std::uint64_t now = runloop::microseconds();
+        PacketList packets;
+        packets.reserve(messages.size());
+        for (const std::span<const std::uint8_t> message : messages)
+            packets.push_back(
+                Packet{now, std::vector<std::uint8_t>(message.begin(), message.end())});
         (*c->read)(packets, c->readRefCon, c->connRefCon.load());
     });
 }
@@ -196,8 +201,8 @@ public:
         c->readRefCon = readRefCon;
         Connection* raw = c.get();
         c->way = s->openInput(
-            clientName, portName,
-            [raw](std::span<const std::uint8_t> message) { deliver(raw, message); }, &why);
+            clientName, portName, [raw](InputWay::Messages messages) { deliver(raw, messages); },
+            &why);
         if (!c->way) {
             trace("ERROR MIDI: cannot connect to \"%s\": %s\n", systemName.c_str(), why.c_str());
             return Status::backendUnavailable;
@@ -292,29 +297,47 @@ public:
             request->complete = true;
             if (request->completionProc) request->completionProc(request);
         };
-        const std::shared_ptr<Session> s = session();
-        if (!s) {
+        // The way there when the session is open and a pump goes there already (the usual case,
+        // with one lock); else the session is opened and the pump made.
+        std::shared_ptr<OutputPump> pump;
+        bool open = false;
+        {
+            std::lock_guard lock(mMutex);
+            if (!mShutDown && mSession) {
+                open = true;
+                mCloseWhenIdle = false;
+                if (mClients.empty()) mLastUse = Clock::now();
+                const auto it = mPumps.find(request->destination);
+                if (it != mPumps.end() && !it->second->dead()) pump = it->second;
+            }
+        }
+        std::shared_ptr<Session> s;
+        if (!open && !(s = session())) {
             // Nothing of the system is open: nothing can take the completion but the caller.
             runCallback("completion", [&] { done(Status::backendUnavailable); });
             return Status::backendUnavailable;
         }
         std::string systemName;
-        const Status found = lookUp(request->destination, false, &systemName);
+        const Status found = lookUp(request->destination, false, pump ? nullptr : &systemName);
         if (found != Status::ok) {
             // Even a send that goes nowhere completes, on the MIDI thread, so its owner can free
             // it.
             post([done, found] { runCallback("completion", [&] { done(found); }); });
             return found;
         }
-        std::shared_ptr<OutputPump> pump;
-        {
+        if (!pump) {
+            if (!s) s = session();
             std::lock_guard lock(mMutex);
             std::shared_ptr<OutputPump>& slot = mPumps[request->destination];
             if (!slot || slot->dead()) {
                 if (slot) mRetiredPumps.push_back(std::move(slot));
-                slot = makePump(s, request->destination, systemName);
+                if (s) slot = makePump(s, request->destination, systemName);
             }
             pump = slot;
+        }
+        if (!pump) {
+            runCallback("completion", [&] { done(Status::backendUnavailable); });
+            return Status::backendUnavailable;
         }
         pump->post(
             std::span<const std::uint8_t>(request->data, request->bytesToSend), std::move(done),
@@ -455,13 +478,13 @@ private:
         return Status::ok;
     }
 
-    // The system's name of a listed endpoint of the wanted kind.
+    // Whether an endpoint of the wanted kind is listed, and its name on the system (when asked).
     Status lookUp(EndpointRef endpoint, bool wantSource, std::string* systemName) {
         std::lock_guard lock(mListMutex);
         const SystemEndpoint* e = mDirectory.find(endpoint);
         if (!e) return Status::unknownEndpoint;
         if (e->isSource != wantSource) return Status::wrongEndpointType;
-        *systemName = e->systemName;
+        if (systemName) *systemName = e->systemName;
         return Status::ok;
     }
 
@@ -563,6 +586,11 @@ private:
                                                      s->probe().connect(own, systemName));
                 *standing = {generation, stands ? Status::ok : Status::unknownEndpoint};
                 return standing->status;
+            };
+            target->standsAsLastSeen = [s, standing] {
+                const std::uint64_t generation = s->probe().generation();
+                return generation != 0 && generation == standing->generation &&
+                       standing->status == Status::ok;
             };
             target->pacing = [s, systemName] { return s->probe().pacingTo(systemName); };
             return Status::ok;
@@ -740,10 +768,10 @@ private:
 };
 
 struct Opened {
-    std::mutex mutex;
+    std::mutex mutex;  // making one
     // Kept for the process's life: references of theirs may be used at any time.
-    SystemBackend* alsa = nullptr;
-    SystemBackend* jack = nullptr;
+    std::atomic<SystemBackend*> alsa{nullptr};
+    std::atomic<SystemBackend*> jack{nullptr};
 };
 
 Opened& opened() {
@@ -752,7 +780,7 @@ Opened& opened() {
 }
 
 // Where the backend of a system kind is kept; nothing for the virtual bus.
-SystemBackend** slot(BackendKind kind) {
+std::atomic<SystemBackend*>* slot(BackendKind kind) {
     switch (kind) {
         case BackendKind::alsa:
             return &opened().alsa;
@@ -772,7 +800,7 @@ namespace platform::midi::detail {
 Backend* openSystemBackend(BackendKind kind, std::string* why) {
     using namespace platform::midi::system;
     const std::optional<Api> api = apiOf(kind);
-    SystemBackend** b = slot(kind);
+    std::atomic<SystemBackend*>* b = slot(kind);
     if (!api || !b) {
         if (why) *why = "not a MIDI system of this build";
         return nullptr;
@@ -780,18 +808,16 @@ Backend* openSystemBackend(BackendKind kind, std::string* why) {
     SystemBackend* backend = nullptr;
     {
         std::lock_guard lock(opened().mutex);
-        if (!*b) *b = new SystemBackend(kind, *api);
-        backend = *b;
+        if (!b->load()) b->store(new SystemBackend(kind, *api));
+        backend = b->load();
     }
     return backend->reachable(why) ? backend : nullptr;
 }
 
 Backend* systemBackendIfOpen(BackendKind kind) {
     using namespace platform::midi::system;
-    SystemBackend** b = slot(kind);
-    if (!b) return nullptr;
-    std::lock_guard lock(opened().mutex);
-    return *b;
+    std::atomic<SystemBackend*>* b = slot(kind);
+    return b ? b->load() : nullptr;
 }
 
 }  // namespace platform::midi::detail

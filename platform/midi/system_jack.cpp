@@ -380,6 +380,10 @@ void JackClient::waitForProgress(Port& port, std::chrono::milliseconds limit) {
     waitOn(&port.progress, limit);
 }
 
+void JackClient::wake(Port& port) {
+    sem_post(&port.progress);
+}
+
 std::vector<ListedPort> JackClient::list(bool sources) {
     std::vector<ListedPort> names;
     std::lock_guard graph(mGraph);
@@ -539,27 +543,47 @@ void JackClient::run() {
 }
 
 void JackClient::deliver() {
-    std::vector<std::uint8_t> message;
-    std::shared_ptr<Port> port;
+    // The messages of one port in a row go together; their bytes stay put until handed over.
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::pair<std::size_t, std::size_t>> pieces;  // offset and length in `bytes`
+    std::vector<std::span<const std::uint8_t>> messages;
+    std::uint32_t portId = 0;
+    auto handOver = [&] {
+        if (pieces.empty()) return;
+        std::shared_ptr<Port> port;
+        {
+            std::lock_guard ports(mPortsMutex);
+            const auto it = mPorts.find(portId);
+            if (it != mPorts.end()) port = it->second;
+        }
+        if (port) {
+            messages.clear();
+            for (const auto& [offset, length] : pieces)
+                messages.emplace_back(bytes.data() + offset, length);
+            std::lock_guard gate(port->gate.mutex);
+            if (port->gate.open && port->receive)
+                detail::runCallback("read", [&] { port->receive(messages); });
+        }
+        bytes.clear();
+        pieces.clear();
+    };
     for (;;) {
         InputRecord record{};
         const std::size_t queued = jack_ringbuffer_read_space(mInput);
-        if (queued < sizeof record) return;
+        if (queued < sizeof record) break;
         jack_ringbuffer_peek(mInput, reinterpret_cast<char*>(&record), sizeof record);
-        if (queued < sizeof record + record.length) return;
-        jack_ringbuffer_read_advance(mInput, sizeof record);
-        message.resize(record.length);
-        jack_ringbuffer_read(mInput, reinterpret_cast<char*>(message.data()), record.length);
-        if (!port || port->id != record.port) {
-            std::lock_guard ports(mPortsMutex);
-            const auto it = mPorts.find(record.port);
-            port = it == mPorts.end() ? nullptr : it->second;
+        if (queued < sizeof record + record.length) break;
+        if (record.port != portId) {
+            handOver();
+            portId = record.port;
         }
-        if (!port) continue;
-        std::lock_guard gate(port->gate.mutex);
-        if (!port->gate.open || !port->receive) continue;
-        detail::runCallback("read", [&] { port->receive(message); });
+        jack_ringbuffer_read_advance(mInput, sizeof record);
+        const std::size_t offset = bytes.size();
+        bytes.resize(offset + record.length);
+        jack_ringbuffer_read(mInput, reinterpret_cast<char*>(bytes.data() + offset), record.length);
+        pieces.emplace_back(offset, record.length);
     }
+    handOver();
 }
 
 void JackClient::serverEnded() {
@@ -628,68 +652,91 @@ public:
     void waitForProgress(std::chrono::milliseconds limit) override {
         mClient->waitForProgress(*mPort, limit);
     }
+    void wake() override { mClient->wake(*mPort); }
 
 private:
     std::shared_ptr<JackClient> mClient;
     std::shared_ptr<JackClient::Port> mPort;
 };
 
+// The clients of the neutral interface share two clients of the server, one per direction: what
+// comes in is heard by one, what goes out leaves from the other, so a unit that answers at once
+// makes no loop in the server's graph (a loop costs a cycle). A unit's ports are on one client.
 class JackSession final : public Session, public SystemProbe {
 public:
-    JackSession(std::shared_ptr<JackClient> client, bool portsPerOwner)
-        : mClient(std::move(client)), mPortsPerOwner(portsPerOwner) {}
-    ~JackSession() override { mClient->close(); }
+    JackSession(std::string name, std::shared_ptr<JackClient> in, std::shared_ptr<JackClient> out,
+                bool portsPerOwner)
+        : mName(std::move(name)),
+          mIn(std::move(in)),
+          mOut(std::move(out)),
+          mPortsPerOwner(portsPerOwner) {}
+    ~JackSession() override { close(); }
 
     SystemProbe& probe() override { return *this; }
 
     std::unique_ptr<InputWay> openInput(const std::string& owner, const std::string& portName,
                                         InputWay::Receive receive, std::string* why) override {
-        auto port = mClient->addPort(nameFor(owner, portName), true, std::move(receive), why);
+        auto port = mIn->addPort(nameFor(owner, portName), true, std::move(receive), why);
         if (!port) return nullptr;
-        return std::make_unique<JackInputWay>(mClient, std::move(port));
+        return std::make_unique<JackInputWay>(mIn, std::move(port));
     }
 
     std::unique_ptr<OutputWay> openOutput(const std::string& owner, const std::string& portName,
                                           std::string* why) override {
-        auto port = mClient->addPort(nameFor(owner, portName), false, {}, why);
+        auto port = mOut->addPort(nameFor(owner, portName), false, {}, why);
         if (!port) return nullptr;
-        return std::make_unique<JackOutputWay>(mClient, std::move(port));
+        return std::make_unique<JackOutputWay>(mOut, std::move(port));
     }
 
-    void close() override { mClient->close(); }
+    void close() override {
+        mIn->close();
+        mOut->close();
+    }
 
-    std::vector<ListedPort> list(bool sources) override { return mClient->list(sources); }
+    std::vector<ListedPort> list(bool sources) override { return mOut->list(sources); }
     bool connect(const std::string& from, const std::string& to) override {
-        return mClient->connect(from, to);
+        return mOut->connect(from, to);
     }
     bool connected(const std::string& from, const std::string& to) override {
-        return mClient->connected(from, to);
+        return mOut->connected(from, to);
     }
     std::uint64_t portIdentity(const std::string& systemName) override {
-        return mClient->portIdentity(systemName);
+        return mOut->portIdentity(systemName);
     }
     Pacing pacingTo(const std::string&) override { return jackPacing(); }
     Pacing pacingOfOwnPorts() override { return jackPacing(); }
-    std::uint64_t generation() override { return mClient->generation(); }
-
-private:
-    // The ports of every client of ours share one client of the server: each is known by its
-    // client's name and its own.
-    std::string nameFor(const std::string& owner, const std::string& portName) const {
-        return mPortsPerOwner && !owner.empty() ? owner + " " + portName : portName;
+    // Either client hears of every change; each follows the server on its own.
+    std::uint64_t generation() override {
+        return mOut->generation() + (mIn != mOut ? mIn->generation() : 0);
     }
 
-    std::shared_ptr<JackClient> mClient;
+private:
+    // Each port is known by its owner's name and its own (the session's own ports by their own).
+    std::string nameFor(const std::string& owner, const std::string& portName) const {
+        return mPortsPerOwner && !owner.empty() && owner != mName ? owner + " " + portName
+                                                                  : portName;
+    }
+
+    const std::string mName;
+    std::shared_ptr<JackClient> mIn;
+    std::shared_ptr<JackClient> mOut;
     const bool mPortsPerOwner;
 };
 
 }  // namespace
 
-std::shared_ptr<Session> openJackSession(const std::string& clientName, bool portsPerOwner,
+std::shared_ptr<Session> openJackSession(const std::string& clientName, bool directionsApart,
                                          std::function<void()> changed, std::string* why) {
-    auto client = JackClient::open(clientName, std::move(changed), why);
-    if (!client) return nullptr;
-    return std::make_shared<JackSession>(std::move(client), portsPerOwner);
+    if (!directionsApart) {
+        auto client = JackClient::open(clientName, std::move(changed), why);
+        if (!client) return nullptr;
+        return std::make_shared<JackSession>(clientName, client, client, false);
+    }
+    auto in = JackClient::open(clientName + " in", changed, why);
+    if (!in) return nullptr;
+    auto out = JackClient::open(clientName + " out", std::move(changed), why);
+    if (!out) return nullptr;
+    return std::make_shared<JackSession>(clientName, std::move(in), std::move(out), true);
 }
 
 }  // namespace platform::midi::system

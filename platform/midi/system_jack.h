@@ -41,7 +41,8 @@ jack_client_t* openJackClientQuietly(const std::string& name, std::string* why);
 
 class JackClient {
 public:
-    using Receive = std::function<void(std::span<const std::uint8_t> message)>;
+    // The messages that came in for a port together, in order.
+    using Receive = std::function<void(std::span<const std::span<const std::uint8_t>> messages)>;
     struct Port;
 
     // A client called `name` (JACK adds "-01" and so on when the name is taken). `changed` is
@@ -73,6 +74,8 @@ public:
     std::uint64_t carried(const Port& port) const;
     // Waits (up to `limit`) for the process callback to move some of the port's messages on.
     void waitForProgress(Port& port, std::chrono::milliseconds limit);
+    // Ends a waitForProgress of the port early.
+    void wake(Port& port);
 
     // The server's ports and connections.
     bool present() const { return mActive.load(); }

@@ -106,6 +106,8 @@ OutputPump::~OutputPump() {
     {
         std::lock_guard lock(mMutex);
         mStop = true;
+        mayHandOverLocked();
+        if (mWaiting == Waiting::forWire && !mWayGone && mTarget.way) mTarget.way->wake();
     }
     mWake.notify_all();
     if (!mThread.joinable()) return;
@@ -120,29 +122,84 @@ double OutputPump::now() {
         .count();
 }
 
+namespace {
+
+// One System Exclusive frame and nothing else: no real-time byte, no second frame inside.
+bool oneFrame(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < 2 || bytes.front() != kStartOfExclusive || bytes.back() != kEndOfExclusive)
+        return false;
+    return std::all_of(bytes.begin() + 1, bytes.end() - 1, [](std::uint8_t b) { return b < 0x80; });
+}
+
+}  // namespace
+
+bool OutputPump::handOverAtOnce(std::span<const std::uint8_t> bytes, Completion& done, Ends ends) {
+    if (!oneFrame(bytes)) return false;
+    // The pump is not sending, nothing waits before this frame, the way is open and of its own
+    // pace.
+    std::unique_lock way(mWayMutex, std::try_to_lock);
+    if (!way.owns_lock() || !mMayHandOver.load() || mQueued.load() != 0) return false;
+    if (!mTarget.way || !mTarget.standsAsLastSeen || !mTarget.standsAsLastSeen()) return false;
+    const Pacing pacing = mTarget.pacing ? mTarget.pacing() : Pacing{};
+    if (pacing.bytesPerSecond > 0 ||
+        (pacing.maxMessageBytes > 0 && bytes.size() > pacing.maxMessageBytes))
+        return false;
+    // Full or refused: the pump waits for room, or says why.
+    if (mTarget.way->send(bytes, nullptr) != OutputWay::Take::taken) return false;
+    mHandedOver += bytes.size();
+    if (ends == Ends::carried)
+        mCarrying.push_back(Job{bytes, {}, std::move(done), ends, mHandedOver});
+    bool wake = false;
+    {
+        std::lock_guard lock(mMutex);
+        if (ends == Ends::handedOver) mHandedOverDone.push_back(std::move(done));
+        ++mSentAtOnce;
+        mBusy = true;
+        // A pump waiting for the wire completes it with the others of the cycle.
+        wake = mWaiting == Waiting::forJobs;
+    }
+    if (wake) mWake.notify_all();
+    return true;
+}
+
 void OutputPump::post(std::span<const std::uint8_t> bytes, Completion done, Ends ends) {
+    if (handOverAtOnce(bytes, done, ends)) return;
+    Waiting waiting = Waiting::no;
     {
         std::lock_guard lock(mMutex);
         mJobs.push_back(Job{bytes, {}, std::move(done), ends, 0});
+        ++mQueued;
+        waiting = mWaiting;
+        // Out of its wait for the wire at once: the frame goes in this server cycle.
+        if (waiting == Waiting::forWire && !mWayGone && mTarget.way) mTarget.way->wake();
     }
-    mWake.notify_all();
+    if (waiting == Waiting::forJobs) mWake.notify_all();
 }
 
 void OutputPump::postCopy(std::span<const std::uint8_t> bytes, Completion done) {
+    Job job;
+    job.owned.assign(bytes.begin(), bytes.end());
+    job.bytes = job.owned;
+    job.done = std::move(done);
+    Waiting waiting = Waiting::no;
     {
         std::lock_guard lock(mMutex);
-        Job job;
-        job.owned.assign(bytes.begin(), bytes.end());
-        job.bytes = job.owned;
-        job.done = std::move(done);
         mJobs.push_back(std::move(job));
+        ++mQueued;
+        waiting = mWaiting;
+        if (waiting == Waiting::forWire && !mWayGone && mTarget.way) mTarget.way->wake();
     }
-    mWake.notify_all();
+    if (waiting == Waiting::forJobs) mWake.notify_all();
 }
 
 void OutputPump::limitRate(double bytesPerSecond) {
     std::lock_guard lock(mMutex);
     mRateLimit = std::max(0.0, bytesPerSecond);
+    mayHandOverLocked();
+}
+
+void OutputPump::mayHandOverLocked() {
+    mMayHandOver = mOpened && !mDead && !mStop && !mWayGone && mRateLimit <= 0;
 }
 
 Status OutputPump::waitUntilOpened(std::chrono::milliseconds timeout) {
@@ -152,8 +209,7 @@ Status OutputPump::waitUntilOpened(std::chrono::milliseconds timeout) {
 }
 
 bool OutputPump::dead() const {
-    std::lock_guard lock(mMutex);
-    return mDead;
+    return mDead.load();
 }
 
 bool OutputPump::idle() const {
@@ -166,16 +222,30 @@ bool OutputPump::waitUntilIdle(std::chrono::milliseconds timeout) {
     return mIdle.wait_for(lock, timeout, [this] { return mOpened && mJobs.empty() && !mBusy; });
 }
 
+void OutputPump::completeHandedOver() {
+    std::vector<Completion> done;
+    {
+        std::lock_guard lock(mMutex);
+        done.swap(mHandedOverDone);
+    }
+    for (Completion& d : done) {
+        if (d) detail::runCallback("completion", [&] { d(Status::ok); });
+    }
+}
+
 void OutputPump::run() {
     pthread_setname_np(pthread_self(), "qv-midi-out");
     Status openStatus = Status::ok;
-    try {
-        openStatus = mOpener(&mTarget);
-    } catch (const std::exception& e) {
-        trace("ERROR MIDI: %s: %s\n", mLabel.c_str(), e.what());
-        openStatus = Status::sendFailed;
+    {
+        std::lock_guard way(mWayMutex);
+        try {
+            openStatus = mOpener(&mTarget);
+        } catch (const std::exception& e) {
+            trace("ERROR MIDI: %s: %s\n", mLabel.c_str(), e.what());
+            openStatus = Status::sendFailed;
+        }
+        if (openStatus == Status::ok && !mTarget.way) openStatus = Status::sendFailed;
     }
-    if (openStatus == Status::ok && !mTarget.way) openStatus = Status::sendFailed;
     if (openStatus != Status::ok)
         trace("ERROR MIDI: cannot open %s: %s\n", mLabel.c_str(), statusText(openStatus));
     {
@@ -183,65 +253,104 @@ void OutputPump::run() {
         mDead = openStatus != Status::ok;
         mOpened = true;
         mOpenStatus = openStatus;
+        mayHandOverLocked();
     }
     mIdle.notify_all();
     for (;;) {
-        Job job;
-        bool dead = false;
+        completeHandedOver();
+        std::vector<std::pair<Job, Status>> finished;
+        bool haveJob = false, stopping = false;
+        std::uint64_t sentAtOnce = 0;
         {
-            std::unique_lock lock(mMutex);
-            if (mJobs.empty() && !mStop) {
-                // Nothing to send: what is left is the wire.
-                lock.unlock();
-                completeCarried(false);
-                const bool settled = mCarrying.empty() && carriedUpTo() >= mHandedOver;
-                if (!settled) {
-                    waitForWire();
-                    continue;
+            // The way is taken before the job, so no sender hands a frame over ahead of it.
+            std::lock_guard way(mWayMutex);
+            Job job;
+            bool dead = false;
+            {
+                std::lock_guard lock(mMutex);
+                if (!mJobs.empty()) {
+                    job = std::move(mJobs.front());
+                    mJobs.pop_front();
+                    --mQueued;
+                    haveJob = true;
+                    mBusy = true;
+                    dead = mDead || mStop;
                 }
-                lock.lock();
-                if (mJobs.empty() && !mStop) {
-                    mBusy = false;
-                    mIdle.notify_all();
-                    mWake.wait(lock, [this] { return !mJobs.empty() || mStop; });
+                stopping = mStop;
+                sentAtOnce = mSentAtOnce;
+            }
+            if (haveJob) {
+                Status status = dead ? (stopping ? Status::sendFailed : openStatus) : Status::ok;
+                if (!dead) {
+                    try {
+                        status = sendJob(job);
+                    } catch (const std::exception& e) {
+                        trace("ERROR MIDI: %s: %s\n", mLabel.c_str(), e.what());
+                        status = Status::sendFailed;
+                    }
                 }
+                if (status == Status::unknownEndpoint) {
+                    std::lock_guard lock(mMutex);
+                    // The port went away: the pump is done; a new one looks for the port again.
+                    if (!mDead) openStatus = status;
+                    mDead = true;
+                    mayHandOverLocked();
+                }
+                if (status == Status::ok && job.ends == Ends::carried) {
+                    job.end = mHandedOver;
+                    mCarrying.push_back(std::move(job));
+                } else {
+                    finished.emplace_back(std::move(job), status);
+                }
+                takeCarried(false, &finished);
             }
-            if (mJobs.empty()) break;
-            job = std::move(mJobs.front());
-            mJobs.pop_front();
-            mBusy = true;
-            dead = mDead || mStop;
         }
-        Status status = dead ? (mStop ? Status::sendFailed : openStatus) : Status::ok;
-        if (!dead) {
-            try {
-                status = sendJob(job);
-            } catch (const std::exception& e) {
-                trace("ERROR MIDI: %s: %s\n", mLabel.c_str(), e.what());
-                status = Status::sendFailed;
-            }
+        if (haveJob) {
+            // Completions run with no lock of the pump held: they may send again.
+            for (auto& [done, status] : finished)
+                complete(done, status);
+            continue;
         }
-        if (status == Status::unknownEndpoint) {
-            std::lock_guard lock(mMutex);
-            // The port went away: the pump is done; a new one looks for the port again.
-            if (!mDead) openStatus = status;
-            mDead = true;
+        // Nothing to send: what is left is the wire.
+        bool settled = false;
+        {
+            std::lock_guard way(mWayMutex);
+            takeCarried(stopping, &finished);
+            settled = mCarrying.empty() && carriedUpTo() >= mHandedOver;
         }
-        if (status == Status::ok && job.ends == Ends::carried) {
-            job.end = mHandedOver;
-            mCarrying.push_back(std::move(job));
-        } else {
-            complete(job, status);
+        for (auto& [done, status] : finished)
+            complete(done, status);
+        if (stopping) break;
+        std::unique_lock lock(mMutex);
+        if (!mJobs.empty() || !mHandedOverDone.empty() || mStop || mSentAtOnce != sentAtOnce)
+            continue;
+        if (settled) {
+            mBusy = false;
+            mIdle.notify_all();
+            mWaiting = Waiting::forJobs;
+            mWake.wait(lock, [&] {
+                return !mJobs.empty() || !mHandedOverDone.empty() || mStop ||
+                       mSentAtOnce != sentAtOnce;
+            });
+            mWaiting = Waiting::no;
+            continue;
         }
-        completeCarried(false);
+        mWaiting = Waiting::forWire;
+        lock.unlock();
+        waitForWire();
+        lock.lock();
+        mWaiting = Waiting::no;
     }
-    completeCarried(true);
+    completeHandedOver();
     {
         std::lock_guard lock(mMutex);
         mBusy = false;
+        mWayGone = true;
+        mayHandOverLocked();
     }
     mIdle.notify_all();
     // The way goes on the thread that used it.
+    std::lock_guard way(mWayMutex);
     mTarget.way.reset();
 }
 
@@ -258,7 +367,7 @@ std::uint64_t OutputPump::carriedUpTo() {
     return mHandedOver - std::min(mHandedOver, left);
 }
 
-void OutputPump::completeCarried(bool stopping) {
+void OutputPump::takeCarried(bool stopping, std::vector<std::pair<Job, Status>>* finished) {
     if (mCarrying.empty()) return;
     const std::uint64_t carried = carriedUpTo();
     while (!mCarrying.empty()) {
@@ -269,13 +378,13 @@ void OutputPump::completeCarried(bool stopping) {
         } else if (!stopping) {
             return;
         }
-        Job job = std::move(mCarrying.front());
-        mCarrying.pop_front();
         if (status == Status::unknownEndpoint) {
             std::lock_guard lock(mMutex);
             mDead = true;
+            mayHandOverLocked();
         }
-        complete(job, status);
+        finished->emplace_back(std::move(mCarrying.front()), status);
+        mCarrying.pop_front();
     }
 }
 
@@ -285,8 +394,12 @@ void OutputPump::waitForWire() {
         return;
     }
     // Until the pacer says the way carried it all, a slice at a time.
-    const double seconds = std::clamp(mPacer.untilCarried(now()), 0.001,
-                                      std::chrono::duration<double>(kLongestPause).count());
+    double seconds = 0;
+    {
+        std::lock_guard way(mWayMutex);
+        seconds = mPacer.untilCarried(now());
+    }
+    seconds = std::clamp(seconds, 0.001, std::chrono::duration<double>(kLongestPause).count());
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 

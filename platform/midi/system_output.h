@@ -5,9 +5,12 @@
 // A send completes with the status of its worst piece: as soon as its last frame was handed to
 // the way, or, for a send whose caller waits for the outcome, once the way has carried that frame
 // on (and the port is still connected). The pump waits for the wire only where it must: while
-// the way is full, and when nothing else is to be done.
+// the way is full, and when nothing else is to be done. A single frame that a way of its own
+// pace (JACK's) takes at once is handed over on the sender's thread, without waking the pump;
+// its completion still runs on the pump's thread, with the others of that server cycle.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -18,6 +21,7 @@
 #include <span>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/midi/midi.h"
@@ -74,6 +78,9 @@ public:
         // Asked as a send starts: the way to a port that went and is back is made again.
         std::function<Status()> reconnect;
         std::function<Pacing()> pacing;
+        // Whether the way to the port stands by what the system said last (nothing asked now): a
+        // frame may then be handed over on the sender's thread. None: never.
+        std::function<bool()> standsAsLastSeen;
     };
     using Opener = std::function<Status(Target* target)>;
 
@@ -107,8 +114,14 @@ private:
         Ends ends = Ends::handedOver;
         std::uint64_t end = 0;  // where its last byte stands among all bytes handed over
     };
+    enum class Waiting { no, forJobs, forWire };
 
     void run();
+    // Hands a single frame over on the sender's thread when nothing stands in its way; false:
+    // the pump takes it.
+    bool handOverAtOnce(std::span<const std::uint8_t> bytes, Completion& done, Ends ends);
+    // Runs the completions of the frames senders handed over.
+    void completeHandedOver();
     Status sendJob(const Job& job);
     Status sendPiece(std::span<const std::uint8_t> piece, const Pacing& pacing);
     // Whether the way to the port still stands (ok), or why not; as a send starts, the way to a
@@ -118,30 +131,44 @@ private:
     Status waitForPacer();
     // How far the way has carried the bytes handed to it.
     std::uint64_t carriedUpTo();
-    // Completes the sends waiting for the wire that it has carried (all of them, `stopping`).
-    void completeCarried(bool stopping);
+    // Takes the sends waiting for the wire that it has carried (all of them, `stopping`), with
+    // how they ended; with mWayMutex held.
+    void takeCarried(bool stopping, std::vector<std::pair<Job, Status>>* finished);
     // Waits a while for the way to carry more.
     void waitForWire();
     void complete(Job& job, Status status);
+    // With mMutex held: whether a sender may hand a frame over itself.
+    void mayHandOverLocked();
     static double now();
 
     const std::string mLabel;
     Opener mOpener;
+
+    // The way and what goes through it: the pump's thread, or a sender handing over at once.
+    std::mutex mWayMutex;
     Target mTarget;
     Pacer mPacer;
-    std::uint64_t mHandedOver = 0;  // the pump's thread
-    std::deque<Job> mCarrying;      // the pump's thread: sent, waiting for the wire
+    std::uint64_t mHandedOver = 0;
+    std::deque<Job> mCarrying;  // sent, waiting for the wire
 
     mutable std::mutex mMutex;
     std::condition_variable mWake;
     std::condition_variable mIdle;
     std::deque<Job> mJobs;
+    std::vector<Completion> mHandedOverDone;  // handed over by their senders, to complete
+    std::uint64_t mSentAtOnce = 0;            // frames senders handed over, all told
+    Waiting mWaiting = Waiting::no;
     bool mBusy = false;
     bool mOpened = false;
+    bool mWayGone = false;
     Status mOpenStatus = Status::ok;
     bool mStop = false;
-    bool mDead = false;
+    std::atomic<bool> mDead{false};
     double mRateLimit = 0;
+    // Read by senders without the lock: whether the pump is open for frames handed over at once,
+    // and how many jobs wait.
+    std::atomic<bool> mMayHandOver{false};
+    std::atomic<std::size_t> mQueued{0};
     std::thread mThread;
 };
 

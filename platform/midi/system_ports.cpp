@@ -23,10 +23,11 @@ struct UnitPorts::Impl {
     std::unique_ptr<InputWay> in;
     std::unique_ptr<OutputPump> out;
 
-    void receive(std::span<const std::uint8_t> message) {
+    void receive(InputWay::Messages messages) {
         std::lock_guard lock(gate.mutex);
         if (!gate.open || !onReceive) return;
-        detail::runCallback("receive", [&] { onReceive(message); });
+        for (const std::span<const std::uint8_t> message : messages)
+            detail::runCallback("receive", [&] { onReceive(message); });
     }
 
     ~Impl() {
@@ -93,7 +94,7 @@ std::unique_ptr<UnitPorts> UnitPorts::open(BackendKind kind, const std::string& 
     Impl* raw = impl.get();
     impl->in = impl->session->openInput(
         clientName, destinationPortName,
-        [raw](std::span<const std::uint8_t> message) { raw->receive(message); }, &why);
+        [raw](InputWay::Messages messages) { raw->receive(messages); }, &why);
     if (!impl->in) {
         if (error) *error = "cannot open the destination port: " + why;
         return nullptr;

@@ -3,8 +3,9 @@
 // the system's ports. The system backend keeps one session for all the clients of the neutral
 // interface; a unit's ports (system_ports.h) keep one of their own.
 //
-//  - JACK (system_jack.h): one client of the server for the whole session, whatever number of
-//    ports it holds; it follows a server that ends and comes back.
+//  - JACK (system_jack.h): one client of the server per direction for the whole session,
+//    whatever number of ports it holds (a unit's: one client); it follows a server that ends and
+//    comes back.
 //  - ALSA (system_alsa.cpp): each way is an object of the MIDI library with a sequencer client
 //    of its own.
 #pragma once
@@ -25,8 +26,10 @@ namespace platform::midi::system {
 // A port of ours that other programs send to (the system lists it as a destination).
 class InputWay {
 public:
-    // Called with each message that reaches the port, in order, on a MIDI thread of the session.
-    using Receive = std::function<void(std::span<const std::uint8_t> message)>;
+    // The messages that reached the port, in order (those that came together, at once), on a MIDI
+    // thread of the session.
+    using Messages = std::span<const std::span<const std::uint8_t>>;
+    using Receive = std::function<void(Messages messages)>;
     // Once gone, its receive is not running (unless on this very thread) and never runs again.
     virtual ~InputWay() = default;
     // The port's name as the system lists it now (what connects it); "" while the system is away.
@@ -53,6 +56,8 @@ public:
     virtual std::optional<std::uint64_t> carried() { return std::nullopt; }
     // Waits (up to `limit`) for the way to pass on more of what it took.
     virtual void waitForProgress(std::chrono::milliseconds limit) = 0;
+    // Ends a waitForProgress early (any thread).
+    virtual void wake() {}
 };
 
 class Session {
@@ -84,7 +89,10 @@ std::shared_ptr<Session> openUnitSession(Api api, const std::string& clientName,
 bool systemReachable(Api api, std::string* why);
 
 // Per system (system_jack.cpp, system_alsa.cpp).
-std::shared_ptr<Session> openJackSession(const std::string& clientName, bool portsPerOwner,
+// `directionsApart`: the neutral interface's session, with a client of the server for what comes
+// in and one for what goes out ("<clientName> in", "<clientName> out"), each port named after its
+// owner; otherwise a unit's, one client with the ports named as asked.
+std::shared_ptr<Session> openJackSession(const std::string& clientName, bool directionsApart,
                                          std::function<void()> changed, std::string* why);
 bool jackReachable(std::string* why);
 std::shared_ptr<Session> openAlsaSession(std::optional<std::string> unitName, std::string* why);

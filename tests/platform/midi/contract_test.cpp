@@ -238,7 +238,10 @@ TEST_P(Contract, AnExceptionFromACallbackStopsNeitherTheMidiThreadNorTheOtherPor
     Listener healthy("healthy");
     ASSERT_EQ(midi::connectSource(faulty, peer->source(), nullptr), midi::Status::ok);
     ASSERT_EQ(midi::connectSource(healthy.in, peer->source(), nullptr), midi::Status::ok);
+    // One after the other, so the second comes in a list of its own: the faulty port is called
+    // again after it threw.
     peer->emit({0xF8});
+    ASSERT_TRUE(eventually([&] { return healthy.bytes().size() == 1 && faultyCalls == 1; }));
     peer->emit({0xFE});
     ASSERT_TRUE(eventually([&] { return healthy.bytes().size() == 2 && faultyCalls == 2; }));
     EXPECT_EQ(healthy.bytes(), (Bytes{0xF8, 0xFE}));
@@ -347,7 +350,7 @@ TEST_P(Contract, AnEndpointThatComesBackIsTheSameEndpointAndIsHeardAgain) {
     peer->emit({0xFA});
     ASSERT_TRUE(eventually([&] {
         return listener.bytes() == Bytes{0xF8, 0xFA};
-    })) << listener.bytes().size();
+    })) << ::testing::PrintToString(listener.bytes());
     // Sends to the old reference reach it.
     const Bytes f = frame(16);
     SendRecord record;

@@ -135,6 +135,9 @@ TEST_F(JackClients, TheClientsOfAProcessShareOneSystemClientPerDirection) {
     }
     EXPECT_EQ(hearing.size(), 1u) << ::testing::PrintToString(hearing);
     EXPECT_EQ(sending.size(), 1u) << ::testing::PrintToString(sending);
+    // Apart: a unit that answers at once closes no loop in the server's graph, which would hold
+    // every answer back a cycle.
+    EXPECT_NE(hearing, sending);
 }
 
 TEST_F(JackClients, AfterTheLastClientNothingIsLeftAndANewClientWorks) {
