@@ -1,8 +1,10 @@
 // What opening APelko instances costs a host with JACK MIDI: qv-simunit on the JACK server, and
 // instances loaded one after another as a host loads them (tools/vsthost), each until the unit's
 // values reached it. Counters: the first instance's time and the resident memory it added to the
-// process, the same for each later one (their mean), and the JACK clients the process has open
-// once they all run.
+// process, the same for each later one (their mean), the JACK clients the process has open once
+// they all run, and, once the last one closed, how long the process kept what they opened (the
+// JACK server's shared memory stays mapped while the process has a client of it) and the resident
+// memory still added then (given up to ten seconds).
 //
 // Needs a JACK server (JACK_DEFAULT_SERVER names it), e.g.:
 //   scripts/jack-test-server.sh start qv-bench /tmp/qv-bench
@@ -90,8 +92,9 @@ void BM_JackInstancesOpen(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    double firstMs = 0, firstMb = 0, laterMs = 0, laterMb = 0;
+    double firstMs = 0, firstMb = 0, laterMs = 0, laterMb = 0, afterMb = 0, closeMs = 0;
     int clients = 0;
+    const double before = residentMegabytes();
     for (auto _ : state) {
         std::vector<std::unique_ptr<vsthost::PluginHost>> hosts;
         for (int i = 0; i < count; ++i) {
@@ -115,7 +118,13 @@ void BM_JackInstancesOpen(benchmark::State& state) {
         }
         state.PauseTiming();
         clients = jackClientsOfThisProcess(unitName);
+        const auto closing = Clock::now();
         hosts.clear();
+        while (residentMegabytes() - before > firstMb / 2 &&
+               Clock::now() - closing < std::chrono::seconds(10))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        closeMs = std::chrono::duration<double, std::milli>(Clock::now() - closing).count();
+        afterMb = residentMegabytes() - before;
         state.ResumeTiming();
     }
     state.counters["first_ms"] = firstMs;
@@ -123,6 +132,8 @@ void BM_JackInstancesOpen(benchmark::State& state) {
     state.counters["later_ms"] = laterMs;
     state.counters["later_rss_mb"] = laterMb;
     state.counters["jack_clients"] = clients;
+    state.counters["after_close_rss_mb"] = afterMb;
+    state.counters["close_ms"] = closeMs;
 }
 
 // One run in a fresh process: the first instance's cost is paid once per process.

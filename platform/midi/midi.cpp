@@ -201,6 +201,7 @@ BackendChoice chooseBackend(std::string_view name) {
 }
 
 BackendKind currentBackend() {
+    watchForTheEnd();
     Selection& s = selection();
     std::lock_guard lock(s.mutex);
     if (!s.current.load()) {

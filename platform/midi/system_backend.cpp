@@ -38,6 +38,8 @@ constexpr auto kExitFlushTime = std::chrono::seconds(2);
 // A session opened while no client of ours exists (to read the lists) is closed once it was not
 // used for this long; one whose last client went is closed as soon as its sends went out.
 constexpr auto kUnusedSessionLinger = std::chrono::seconds(2);
+// How often a session whose last client went looks whether its sends went out.
+constexpr auto kClosingLook = std::chrono::milliseconds(20);
 
 // Set on a MIDI thread while it runs a read callback: the library's objects must not be closed
 // from there (some wait for the very callback that closes them).
@@ -633,6 +635,7 @@ private:
     void serviceMain(std::shared_ptr<Session> s) {
         pthread_setname_np(pthread_self(), "qv-midi");
         auto nextWatch = Clock::now() + kWatchInterval;
+        auto nextLook = nextWatch;  // the watch, or sooner while the session is about to close
         for (;;) {
             std::deque<std::function<void()>> tasks;
             std::vector<std::unique_ptr<Connection>> connections;
@@ -640,7 +643,7 @@ private:
             bool look = false;
             {
                 std::unique_lock lock(mMutex);
-                mWake.wait_until(lock, nextWatch, [this] {
+                mWake.wait_until(lock, nextLook, [this] {
                     return !mTasks.empty() || !mRetiredConnections.empty() || mStopService ||
                            mLookNow;
                 });
@@ -672,6 +675,11 @@ private:
                 nextWatch = Clock::now() + kWatchInterval;
             }
             if (closeIfUnused(s)) return;
+            // The last client went and its sends are still going out: looked at again soon.
+            std::lock_guard lock(mMutex);
+            nextLook = mCloseWhenIdle && mClients.empty()
+                           ? std::min(nextWatch, Clock::now() + kClosingLook)
+                           : nextWatch;
         }
     }
 
