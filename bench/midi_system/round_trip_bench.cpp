@@ -8,7 +8,7 @@
 //  - BM_BareRtMidiRoundTrip, BM_BareRtMidiCpuPerFrame: the same through the MIDI library alone
 //    (one input and one output object of its own, connected by name), the yardstick for ours. The
 //    library drops what does not fit its output ring of 16 kB without a word, so it is given no
-//    more than 500 requests at once.
+//    more than 500 requests at once. Goal: ours within three times its CPU per frame.
 //
 // Needs a JACK server (JACK_DEFAULT_SERVER names it), e.g. the test run's:
 //   scripts/jack-test-server.sh start qv-bench /tmp/qv-bench
