@@ -35,3 +35,15 @@ function(qv_add_jack_test name)
             RESOURCE_LOCK jack_server
             ENVIRONMENT "QV_TEST_JACK_SERVER=${QV_JACK_TEST_SERVER}")
 endfunction()
+
+# qv_use_restartable_jack_server(target): the target's tests may start a JACK server of their
+# own, stop it and start it again under the same name (tests/support/jack_server.h). The name and
+# the state folder are the build tree's, so a server an interrupted run left behind is stopped
+# by the next one and the machine's table of servers gets no entry that nobody reclaims; such
+# tests run alone (qv_add_jack_test), so they share it.
+function(qv_use_restartable_jack_server target)
+    target_compile_definitions(${target} PRIVATE
+        QV_JACK_SERVER_SCRIPT="${PROJECT_SOURCE_DIR}/scripts/jack-test-server.sh"
+        QV_JACK_RESTART_SERVER="qv-restart-${QV_JACK_TEST_TREE}"
+        QV_JACK_RESTART_STATE="${CMAKE_BINARY_DIR}/jack-restart-server")
+endfunction()

@@ -5,12 +5,17 @@
 //  - BM_JackCpuPerFrame: many requests at once, as fast as the way takes them; the CPU time this
 //    process spends per frame (each request sent and each answer received), beyond what it
 //    spends idle in the same time (its JACK clients run every cycle whether MIDI flows or not).
+//  - BM_BareRtMidiRoundTrip, BM_BareRtMidiCpuPerFrame: the same through the MIDI library alone
+//    (one input and one output object of its own, connected by name), the yardstick for ours. The
+//    library drops what does not fit its output ring of 16 kB without a word, so it is given no
+//    more than 500 requests at once. Goal: ours within three times its CPU per frame.
 //
 // Needs a JACK server (JACK_DEFAULT_SERVER names it), e.g. the test run's:
 //   scripts/jack-test-server.sh start qv-bench /tmp/qv-bench
 //   JACK_DEFAULT_SERVER=qv-bench build/release/bin/midi_round_trip_bench
 //   scripts/jack-test-server.sh stop qv-bench /tmp/qv-bench
 #include <benchmark/benchmark.h>
+#include <rtmidi/RtMidi.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -89,8 +94,50 @@ std::vector<unsigned char> parameterRequest() {
     return {m.GetData(), m.GetData() + m.GetLength()};
 }
 
-// qv-simunit on JACK with a client of this process listening to it.
-class UnitOnJack {
+// qv-simunit on JACK, and a way of this process to it and back.
+class Unit {
+public:
+    virtual ~Unit() = default;
+    virtual void send() = 0;
+    // Waits for the answer to every request sent so far (`more` of them since the last wait).
+    bool answered(int more, Clock::time_point* at) {
+        mExpected += more;
+        return answers.waitFor(mExpected, at);
+    }
+    Answers answers;
+
+protected:
+    // Starts qv-simunit; its name, or "" and `error`.
+    std::string startUnit(std::string* error) {
+        static int serial = 0;
+        const std::string name =
+            "Norvane Pelko bench " + std::to_string(::getpid()) + "." + std::to_string(++serial);
+        mUnit = simunit::UnitProcess::start(QV_SIMUNIT_PROGRAM, {"--midi", "jack", "--name", name},
+                                            error);
+        return mUnit ? name : std::string();
+    }
+    // The first sends open the way to the unit.
+    void warmUp(std::string* error) {
+        for (int i = 0; i < 20; ++i) {
+            send();
+            Clock::time_point at;
+            if (!answered(1, &at)) {
+                *error = "qv-simunit does not answer";
+                return;
+            }
+        }
+    }
+    void stopUnit() { mUnit.reset(); }
+
+    const std::vector<unsigned char> mFrame = parameterRequest();
+
+private:
+    std::unique_ptr<simunit::UnitProcess> mUnit;
+    int mExpected = 0;
+};
+
+// Through the MIDI services: a client of this process listening to the unit.
+class UnitOnJack final : public Unit {
 public:
     // Empty `error` when ready.
     explicit UnitOnJack(std::string* error) {
@@ -99,12 +146,8 @@ public:
             *error = choice.line + " (see the comment at the top)";
             return;
         }
-        static int serial = 0;
-        const std::string name =
-            "Norvane Pelko bench " + std::to_string(::getpid()) + "." + std::to_string(++serial);
-        mUnit = simunit::UnitProcess::start(QV_SIMUNIT_PROGRAM, {"--midi", "jack", "--name", name},
-                                            error);
-        if (!mUnit) return;
+        const std::string name = startUnit(error);
+        if (name.empty()) return;
         const midi::EndpointRef source = findUnit(true, name);
         mDestination = findUnit(false, name);
         midi::createClient("Vanta Editor", {}, &mClient);
@@ -114,23 +157,16 @@ public:
             *error = "qv-simunit's ports are not listed";
             return;
         }
-        for (int i = 0; i < 20; ++i) {  // the first sends open the way to the unit
-            send();
-            Clock::time_point at;
-            if (!answers.waitFor(++mExpected, &at)) {
-                *error = "qv-simunit does not answer";
-                return;
-            }
-        }
+        warmUp(error);
     }
 
-    ~UnitOnJack() {
+    ~UnitOnJack() override {
         if (mClient) midi::disposeClient(mClient);
-        mUnit.reset();
+        stopUnit();
         midi::chooseBackend("virtual");
     }
 
-    void send() {
+    void send() override {
         auto* request = new midi::SysexSendRequest{mDestination,
                                                    mFrame.data(),
                                                    static_cast<std::uint32_t>(mFrame.size()),
@@ -140,27 +176,68 @@ public:
         midi::sendSysex(request);
     }
 
-    // Waits for the answer to every request sent so far (`more` of them since the last wait).
-    bool answered(int more, Clock::time_point* at) {
-        mExpected += more;
-        return answers.waitFor(mExpected, at);
-    }
-
-    Answers answers;
-
 private:
-    std::unique_ptr<simunit::UnitProcess> mUnit;
     midi::EndpointRef mDestination = 0;
     midi::ClientRef mClient = 0;
     midi::PortRef mInput = 0;
-    int mExpected = 0;
-    const std::vector<unsigned char> mFrame = parameterRequest();
 };
 
-void BM_JackRoundTrip(benchmark::State& state) {
+// Through the MIDI library alone: its own input and output object, each opened on the unit's port.
+class BareUnitOnJack final : public Unit {
+public:
+    explicit BareUnitOnJack(std::string* error) {
+        const std::string name = startUnit(error);
+        if (name.empty()) return;
+        try {
+            mIn = std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, "bare in");
+            mOut = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, "bare out");
+            mIn->ignoreTypes(false, false, false);
+            mIn->setCallback(&BareUnitOnJack::read, &answers);
+            if (!open(*mIn, name) || !open(*mOut, name)) {
+                *error = "qv-simunit's ports are not listed";
+                return;
+            }
+        } catch (const RtMidiError& e) {
+            *error = e.getMessage();
+            return;
+        }
+        warmUp(error);
+    }
+
+    ~BareUnitOnJack() override {
+        mIn.reset();
+        mOut.reset();
+        stopUnit();
+    }
+
+    void send() override { mOut->sendMessage(mFrame.data(), mFrame.size()); }
+
+private:
+    static void read(double, std::vector<unsigned char>* message, void* answers) {
+        if (!message || message->empty()) return;
+        Answers::read(midi::PacketList{midi::Packet{0, *message}}, answers, nullptr);
+    }
+
+    template <class Object>
+    static bool open(Object& object, const std::string& unit) {
+        for (unsigned i = 0; i < object.getPortCount(); ++i) {
+            if (object.getPortName(i).rfind(unit, 0) == 0) {
+                object.openPort(i);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::unique_ptr<RtMidiIn> mIn;
+    std::unique_ptr<RtMidiOut> mOut;
+};
+
+template <class Way>
+void BM_RoundTrip(benchmark::State& state) {
     platform::ScopedTraceCapture quiet;
     std::string error;
-    UnitOnJack unit(&error);
+    Way unit(&error);
     if (!error.empty()) {
         state.SkipWithError(error.c_str());
         return;
@@ -171,7 +248,8 @@ void BM_JackRoundTrip(benchmark::State& state) {
         unit.send();
         Clock::time_point at;
         if (!unit.answered(1, &at)) {
-            state.SkipWithError("an answer did not come");
+            state.SkipWithError(
+                ("an answer did not come; the MIDI layer said: " + quiet.text()).c_str());
             break;
         }
         const double seconds = std::chrono::duration<double>(at - t0).count();
@@ -187,10 +265,11 @@ void BM_JackRoundTrip(benchmark::State& state) {
     state.counters["p99_us"] = percentile(0.99);
 }
 
-void BM_JackCpuPerFrame(benchmark::State& state) {
+template <class Way>
+void BM_CpuPerFrame(benchmark::State& state) {
     platform::ScopedTraceCapture quiet;
     std::string error;
-    UnitOnJack unit(&error);
+    Way unit(&error);
     if (!error.empty()) {
         state.SkipWithError(error.c_str());
         return;
@@ -205,7 +284,8 @@ void BM_JackCpuPerFrame(benchmark::State& state) {
             unit.send();
         Clock::time_point at;
         if (!unit.answered(requests, &at)) {
-            state.SkipWithError("the answers did not all come");
+            state.SkipWithError(
+                ("the answers did not all come; the MIDI layer said: " + quiet.text()).c_str());
             return;
         }
         busyCpu += cpuSeconds() - cpu0;
@@ -222,7 +302,26 @@ void BM_JackCpuPerFrame(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(frames);
 }
 
-BENCHMARK(BM_JackRoundTrip)->UseManualTime()->Iterations(500)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_JackCpuPerFrame)->Arg(2000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_RoundTrip, UnitOnJack)
+    ->Name("BM_JackRoundTrip")
+    ->UseManualTime()
+    ->Iterations(500)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_CpuPerFrame, UnitOnJack)
+    ->Name("BM_JackCpuPerFrame")
+    ->Arg(500)
+    ->Arg(2000)
+    ->Iterations(50)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_RoundTrip, BareUnitOnJack)
+    ->Name("BM_BareRtMidiRoundTrip")
+    ->UseManualTime()
+    ->Iterations(500)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_CpuPerFrame, BareUnitOnJack)
+    ->Name("BM_BareRtMidiCpuPerFrame")
+    ->Arg(500)
+    ->Iterations(50)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,8 @@
 //
 // midi.cpp routes every call on an existing object to the backend that made it (the reference
 // says which) and every call that makes a client or reads the endpoint lists to the chosen one.
+// Every backend keeps the rules of midi.h; tests/platform/midi/contract_test.cpp holds them to
+// each (Backends/Contract, and Backends/SystemContract for what only the system's MIDI shows).
 #pragma once
 
 #include <cstddef>
@@ -13,6 +15,12 @@
 #include "platform/midi/midi.h"
 
 namespace platform::midi::detail {
+
+// When a send completes.
+enum class SendEnd {
+    handedOver,  // its last frame was handed to the system
+    carried,     // the system carried its last frame on (someone waits for the outcome)
+};
 
 class Backend {
 public:
@@ -34,7 +42,11 @@ public:
     virtual std::optional<std::string> stringProperty(EndpointRef endpoint, Property property) = 0;
     virtual bool endpointPresent(EndpointRef endpoint) = 0;
 
-    virtual Status sendSysex(SysexSendRequest* request) = 0;
+    virtual Status sendSysex(SysexSendRequest* request, SendEnd end) = 0;
+
+    // As the process ends: closes every client, port and connection and stops every thread of
+    // the backend; what is sent afterwards completes at once. Once is enough.
+    virtual void shutdown() = 0;
 };
 
 // Each backend hands out references in its own range: the top bits of a reference name the kind
@@ -45,15 +57,16 @@ inline constexpr ObjectRef refBase(BackendKind kind) {
     return static_cast<ObjectRef>(kind) << kRefKindShift;
 }
 
-inline BackendKind refKind(ObjectRef ref) {
-    switch (ref >> kRefKindShift) {
-        case static_cast<ObjectRef>(BackendKind::alsa):
-            return BackendKind::alsa;
-        case static_cast<ObjectRef>(BackendKind::jack):
-            return BackendKind::jack;
-        default:
-            return BackendKind::virtualBus;
+// The kind of backend that made `ref`; nothing for a reference no backend of this build makes.
+inline std::optional<BackendKind> refKind(ObjectRef ref) {
+    const auto kind = static_cast<BackendKind>(ref >> kRefKindShift);
+    switch (kind) {
+        case BackendKind::virtualBus:
+        case BackendKind::alsa:
+        case BackendKind::jack:
+            return kind;
     }
+    return std::nullopt;
 }
 
 // One string property of an endpoint's description.

@@ -2,6 +2,8 @@
 // clients and the endpoint lists, to the backend chosen for the process.
 #include "platform/midi/midi.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -27,18 +29,48 @@ Selection& selection() {
     return *s;
 }
 
+// The thread the process began with ends the process by returning from main or calling exit:
+// its thread-local objects go before any static object or exit handler, and this one shuts the
+// MIDI system down then, whatever the program left open.
+struct EndOfProcess {
+    ~EndOfProcess() {
+        if (::gettid() == ::getpid()) shutdownSystem();
+    }
+};
+
+// Called on the way into the MIDI services: on the process's first thread, the shutdown is made
+// sure to come before its statics go; on any thread, it comes as an exit handler at the latest.
+void watchForTheEnd() {
+    thread_local bool watching = false;
+    if (watching) return;
+    watching = true;
+    static std::once_flag registered;
+    std::call_once(registered, [] { std::atexit(&shutdownSystem); });
+    if (::gettid() != ::getpid()) return;
+    thread_local EndOfProcess end;
+    (void)end;
+}
+
 detail::Backend& current() {
+    watchForTheEnd();
     if (detail::Backend* b = selection().current.load()) return *b;
     currentBackend();  // takes the choice from the environment
     return *selection().current.load();
 }
 
-// The backend that made `ref`; an object of a backend that was never opened is unknown to the
-// chosen one, which answers for it.
+// The backend that made `ref`; an object of a backend that was never opened (or of none) is
+// unknown to the chosen one, which answers for it.
 detail::Backend& owner(ObjectRef ref) {
-    const BackendKind kind = detail::refKind(ref);
-    if (kind == BackendKind::virtualBus) return detail::virtualBusBackend();
-    if (detail::Backend* b = detail::systemBackendIfOpen(kind)) return *b;
+    const std::optional<BackendKind> kind = detail::refKind(ref);
+    if (!kind) return current();
+    switch (*kind) {
+        case BackendKind::virtualBus:
+            return detail::virtualBusBackend();
+        case BackendKind::alsa:
+        case BackendKind::jack:
+            if (detail::Backend* b = detail::systemBackendIfOpen(*kind)) return *b;
+            return current();
+    }
     return current();
 }
 
@@ -61,11 +93,20 @@ const char* describe(BackendKind kind) {
     return "?";
 }
 
+detail::Backend* openBackend(BackendKind kind, std::string* why) {
+    switch (kind) {
+        case BackendKind::virtualBus:
+            return &detail::virtualBusBackend();
+        case BackendKind::alsa:
+        case BackendKind::jack:
+            return detail::openSystemBackend(kind, why);
+    }
+    return nullptr;
+}
+
 // Makes `kind` the current backend; with the selection lock held.
 bool useLocked(BackendKind kind, std::string* why) {
-    detail::Backend* backend = kind == BackendKind::virtualBus
-                                   ? &detail::virtualBusBackend()
-                                   : detail::openSystemBackend(kind, why);
+    detail::Backend* backend = openBackend(kind, why);
     if (!backend) return false;
     selection().kind = kind;
     selection().current = backend;
@@ -153,12 +194,14 @@ const char* backendName(BackendKind kind) {
 }
 
 BackendChoice chooseBackend(std::string_view name) {
+    watchForTheEnd();
     Selection& s = selection();
     std::lock_guard lock(s.mutex);
     return chooseLocked(name);
 }
 
 BackendKind currentBackend() {
+    watchForTheEnd();
     Selection& s = selection();
     std::lock_guard lock(s.mutex);
     if (!s.current.load()) {
@@ -182,10 +225,6 @@ void reportCallbackException(const char* kind, const char* what) {
 }
 
 }  // namespace detail
-
-void shutDown() {
-    detail::shutDownSystemBackends();
-}
 
 Status createClient(std::string_view name, NotifyProc notify, ClientRef* client) {
     return current().createClient(name, std::move(notify), client);
@@ -227,9 +266,37 @@ std::optional<std::string> stringProperty(EndpointRef endpoint, Property propert
 bool endpointPresent(EndpointRef endpoint) {
     return endpoint != 0 && owner(endpoint).endpointPresent(endpoint);
 }
-Status sendSysex(SysexSendRequest* request) {
+namespace {
+
+Status sendEnding(SysexSendRequest* request, detail::SendEnd end) {
     if (!request) return Status::invalidArgument;
-    return owner(request->destination).sendSysex(request);
+    watchForTheEnd();
+    return owner(request->destination).sendSysex(request, end);
+}
+
+}  // namespace
+
+Status sendSysex(SysexSendRequest* request) {
+    return sendEnding(request, detail::SendEnd::handedOver);
+}
+
+void shutdownSystem() {
+    static std::atomic<bool> done{false};
+    if (done.exchange(true)) return;
+    // Every kind of backend there is (the kinds a reference can name).
+    for (ObjectRef bits = 0; bits < (ObjectRef{1} << (32 - detail::kRefKindShift)); ++bits) {
+        const std::optional<BackendKind> kind = detail::refKind(bits << detail::kRefKindShift);
+        if (!kind) continue;
+        switch (*kind) {
+            case BackendKind::virtualBus:
+                detail::virtualBusBackend().shutdown();
+                break;
+            case BackendKind::alsa:
+            case BackendKind::jack:
+                if (detail::Backend* b = detail::systemBackendIfOpen(*kind)) b->shutdown();
+                break;
+        }
+    }
 }
 
 namespace {
@@ -273,7 +340,9 @@ Status sendCopy(EndpointRef destination, std::span<const std::uint8_t> bytes,
     request.bytesToSend = static_cast<std::uint32_t>(bytes.size());
     request.completionProc = &completeCopiedSend;
     request.completionRefCon = send;
-    const Status status = sendSysex(&request);
+    // Whoever asks how the send ended waits for the wire; the others for the hand-over.
+    const Status status = sendEnding(
+        &request, send->onOutcome ? detail::SendEnd::carried : detail::SendEnd::handedOver);
     // A request refused outright never completes.
     if (status == Status::invalidArgument) freeCopiedSend(send);
     return status;

@@ -93,9 +93,10 @@ bool endpointPresent(EndpointRef endpoint);
 
 // Asynchronous System Exclusive send. The caller keeps the request (and the bytes it points to)
 // alive until the completion procedure has run; it runs once, on the MIDI thread, with `complete`
-// set, also when the destination has gone meanwhile; `status` then says how the send ended (ok, or
-// why some of it did not go out). A request refused with invalidArgument is never taken: no
-// completion runs and the caller still owns it. The bytes may hold several frames back to back.
+// set, also when the destination has gone meanwhile, as soon as the last frame was handed to the
+// MIDI system; `status` then says how the send ended (ok, or why some of it did not go out). A
+// request refused with invalidArgument is never taken: no completion runs and the caller still owns
+// it. The bytes may hold several frames back to back.
 struct SysexSendRequest;
 using CompletionProc = void (*)(SysexSendRequest* request);
 struct SysexSendRequest {
@@ -117,17 +118,12 @@ using SendFailureProc = void (*)(std::uint32_t bytesToSend, Status status);
 Status sendSysexCopy(EndpointRef destination, std::span<const std::uint8_t> bytes,
                      SendFailureProc onFailure = nullptr);
 // The same, telling `onOutcome` (on the MIDI thread) how every send ended: ok once the last
-// frame has gone out, or why it did not; also when the destination was unknown from the start.
-// Only a send refused as an invalid argument is not told (the refusal is answered here).
+// frame has gone out (the system carried it on to the destination, which was still there), or
+// why it did not; also when the destination was unknown from the start. Only a send refused as
+// an invalid argument is not told (the refusal is answered here).
 using SendOutcomeProc = std::function<void(Status status)>;
 Status sendSysexCopyAndReport(EndpointRef destination, std::span<const std::uint8_t> bytes,
                               SendOutcomeProc onOutcome);
-
-// Ends the work of the system's MIDI as the process ends, before its static objects go: sends
-// still going out get a moment to finish, then every client, port and connection on the ALSA
-// sequencer or the JACK server is closed and the backend's threads stop. Calls after it fail (a
-// send completes at once). Safe to call more than once; the exit handlers call it too.
-void shutDown();
 
 // --- which MIDI system the process talks to ---
 
@@ -156,5 +152,16 @@ BackendChoice chooseBackend(std::string_view name);
 // The backend in use; without an earlier choice the first call takes it from QV_MIDI_BACKEND
 // (and reports an unusable value in an ERROR line, staying on the virtual bus).
 BackendKind currentBackend();
+
+// --- the end of the process ---
+
+// Closes every client, port and connection of every backend on the MIDI system and stops every
+// MIDI thread, after the sends still going out had a moment (two seconds at most) to finish; no
+// callback runs afterwards, and what is sent afterwards completes at once with
+// backendUnavailable. For a process that ends, before its static objects go: it runs by itself
+// when the thread the process began with ends it (returning from main or calling exit), and as
+// an exit handler; a host that ends otherwise with clients of ours open calls it first. Any
+// number of calls, from any thread but a MIDI thread; safe from an exit handler.
+void shutdownSystem();
 
 }  // namespace platform::midi

@@ -1,10 +1,10 @@
 #include "platform/midi/system_backend.h"
 
-#include <rtmidi/RtMidi.h>
+#include <pthread.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
-#include <cstdlib>
 #include <deque>
 #include <map>
 #include <memory>
@@ -15,8 +15,7 @@
 
 #include "platform/midi/system_endpoints.h"
 #include "platform/midi/system_output.h"
-#include "platform/midi/system_probe.h"
-#include "platform/midi/system_rtmidi.h"
+#include "platform/midi/system_session.h"
 #include "platform/runloop/clock.h"
 #include "platform/trace/trace.h"
 
@@ -24,35 +23,40 @@ namespace platform::midi::system {
 namespace {
 
 using detail::runCallback;
+using detail::SendEnd;
+using Clock = std::chrono::steady_clock;
 
-// What the backend's own objects are called on the system: its listings and its sends.
+// What the backend's own objects are called on the system: its client (where the system has one
+// for all), its sends' ports, and an input port of a client that gave it no name.
 constexpr const char* kOwnClientName = "QV-Edit";
 constexpr const char* kSendPortName = "Output port";
+constexpr const char* kReceivePortName = "Input port";
 // How often the endpoint lists are compared while a client wants to hear of changes.
 constexpr auto kWatchInterval = std::chrono::seconds(1);
 // How long a process that ends waits for its sends still going out (the unit's last words).
 constexpr auto kExitFlushTime = std::chrono::seconds(2);
+// A session opened while no client of ours exists (to read the lists) is closed once it was not
+// used for this long; one whose last client went is closed as soon as its sends went out.
+constexpr auto kUnusedSessionLinger = std::chrono::seconds(2);
+// How often a session whose last client went looks whether its sends went out.
+constexpr auto kClosingLook = std::chrono::milliseconds(20);
 
-// Set on a library thread while it runs a read callback: the library's objects must not be
-// closed from there (a JACK client closed from inside a process cycle waits for that cycle).
+// Set on a MIDI thread while it runs a read callback: the library's objects must not be closed
+// from there (some wait for the very callback that closes them).
 thread_local int tInsideReadCallback = 0;
 
 struct Connection {
     EndpointRef source = 0;
-    std::string ownName;  // the system name of the port of ours the source is connected to
     std::atomic<void*> connRefCon{nullptr};
     std::shared_ptr<ReadProc> read;
     void* readRefCon = nullptr;
     CallbackGate gate;
-    ErrorLatch errors;
-    std::unique_ptr<RtMidiIn> in;
+    std::unique_ptr<InputWay> way;
 };
 
-// The library's input callback: one complete message (or a piece of a long System Exclusive),
-// on the library's thread.
-void onMessage(double /*deltaSeconds*/, std::vector<unsigned char>* message, void* userData) {
-    auto* c = static_cast<Connection*>(userData);
-    if (!c || !message || message->empty()) return;
+// The messages (each one, or a piece of a long System Exclusive) that reached a connection
+// together, on a MIDI thread: one packet list.
+void deliver(Connection* c, InputWay::Messages messages) {
     struct Inside {
         Inside() { ++tInsideReadCallback; }
         ~Inside() { --tInsideReadCallback; }
@@ -60,7 +64,12 @@ void onMessage(double /*deltaSeconds*/, std::vector<unsigned char>* message, voi
     std::lock_guard lock(c->gate.mutex);
     if (!c->gate.open || !c->read || !*c->read) return;
     runCallback("read", [&] {
-        const PacketList packets{Packet{runloop::microseconds(), *message}};
+        const std::uint64_t now = runloop::microseconds();
+        PacketList packets;
+        packets.reserve(messages.size());
+        for (const std::span<const std::uint8_t> message : messages)
+            packets.push_back(
+                Packet{now, std::vector<std::uint8_t>(message.begin(), message.end())});
         (*c->read)(packets, c->readRefCon, c->connRefCon.load());
     });
 }
@@ -80,19 +89,19 @@ struct PortState {
     std::vector<std::unique_ptr<Connection>> connections;
 };
 
+// Whether a pump's way to its destination stood the last time the system's graph was looked at.
+struct Standing {
+    std::uint64_t generation = 0;
+    Status status = Status::unknownEndpoint;
+};
+
 class SystemBackend final : public detail::Backend {
 public:
-    static std::unique_ptr<SystemBackend> open(BackendKind kind, std::string* why) {
-        const Api api = apiOf(kind);
-        SystemProbe* probe = SystemProbe::shared(api, why);
-        if (!probe) return nullptr;
-        std::unique_ptr<SystemBackend> b(new SystemBackend(kind, *probe));
-        b->refresh(true);
-        b->refresh(false);
-        b->mLastTold = b->snapshot();
-        b->mThread = std::thread([raw = b.get()] { raw->threadMain(); });
-        return b;
-    }
+    SystemBackend(BackendKind kind, Api api)
+        : mKind(kind), mApi(api), mDirectory(api, [this] { return newRef(); }) {}
+
+    // Whether the system can be reached now (its session is open afterwards).
+    bool reachable(std::string* why) { return session(why) != nullptr; }
 
     // --- clients and ports ---
 
@@ -104,6 +113,7 @@ public:
         state.name = std::string(name);
         state.notify = std::make_shared<NotifyProc>(std::move(notify));
         mClients.emplace(ref, std::move(state));
+        mCloseWhenIdle = false;
         *client = ref;
         return Status::ok;
     }
@@ -126,7 +136,13 @@ public:
                     closing.push_back(std::move(c));
                 p = mPorts.erase(p);
             }
+            // The last client went: what it opened on the system goes once its sends went out.
+            if (mClients.empty()) {
+                mCloseWhenIdle = true;
+                mLookNow = true;
+            }
         }
+        mWake.notify_all();
         gate->close();
         closeAll(std::move(closing));
         return Status::ok;
@@ -170,37 +186,31 @@ public:
             }
             const auto client = mClients.find(it->second.client);
             clientName = client != mClients.end() ? client->second.name : kOwnClientName;
-            portName = it->second.name;
+            portName = it->second.name.empty() ? kReceivePortName : it->second.name;
             read = it->second.read;
             readRefCon = it->second.readRefCon;
         }
         std::string systemName;
         if (const Status s = lookUp(source, true, &systemName); s != Status::ok) return s;
-        if (shutDown()) return Status::backendUnavailable;
+        std::string why;
+        const std::shared_ptr<Session> s = session(&why);
+        if (!s) return Status::backendUnavailable;
 
         auto c = std::make_unique<Connection>();
         c->source = source;
         c->connRefCon = connRefCon;
         c->read = std::move(read);
         c->readRefCon = readRefCon;
-        std::string why;
-        c->in = openInput(mApi, clientName, c->errors, &why);
-        if (!c->in) {
+        Connection* raw = c.get();
+        c->way = s->openInput(
+            clientName, portName, [raw](InputWay::Messages messages) { deliver(raw, messages); },
+            &why);
+        if (!c->way) {
             trace("ERROR MIDI: cannot connect to \"%s\": %s\n", systemName.c_str(), why.c_str());
             return Status::backendUnavailable;
         }
-        // Everything passes: System Exclusive, clock and active sensing alike, in order.
-        c->in->ignoreTypes(false, false, false);
-        c->in->setCallback(&onMessage, c.get());
-        const std::string own = openOwnPort(
-            *c->in, mProbe, portName.empty() ? "Input port" : portName, c->errors, &why);
-        if (own.empty()) {
-            trace("ERROR MIDI: cannot connect to \"%s\": %s\n", systemName.c_str(), why.c_str());
-            close(std::move(c));
-            return Status::backendUnavailable;
-        }
-        c->ownName = own;
-        if (!mProbe.connect(systemName, own)) {
+        const std::string own = c->way->systemName();
+        if (own.empty() || !s->probe().connect(systemName, own)) {
             // The source went in the meantime (or refuses to be read).
             close(std::move(c));
             return lookUp(source, true, &systemName) == Status::ok ? Status::backendUnavailable
@@ -242,7 +252,7 @@ public:
     // --- endpoints ---
 
     std::size_t numberOfSources() override {
-        refresh(true);
+        refresh(true, session().get());
         std::lock_guard lock(mListMutex);
         return mDirectory.count(true);
     }
@@ -253,7 +263,7 @@ public:
     }
 
     std::size_t numberOfDestinations() override {
-        refresh(false);
+        refresh(false, session().get());
         std::lock_guard lock(mListMutex);
         return mDirectory.count(false);
     }
@@ -271,15 +281,16 @@ public:
     }
 
     bool endpointPresent(EndpointRef endpoint) override {
-        if (shutDown()) return false;
-        refresh(true);
-        refresh(false);
+        const std::shared_ptr<Session> s = session();
+        if (!s) return false;
+        refresh(true, s.get());
+        refresh(false, s.get());
         return listed(endpoint);
     }
 
     // --- sending ---
 
-    Status sendSysex(SysexSendRequest* request) override {
+    Status sendSysex(SysexSendRequest* request, SendEnd end) override {
         if (!request || (request->bytesToSend > 0 && !request->data)) {
             return Status::invalidArgument;
         }
@@ -288,60 +299,70 @@ public:
             request->complete = true;
             if (request->completionProc) request->completionProc(request);
         };
-        if (shutDown()) {
-            done(Status::backendUnavailable);
+        // The way there when the session is open and a pump goes there already (the usual case,
+        // with one lock); else the session is opened and the pump made.
+        std::shared_ptr<OutputPump> pump;
+        bool open = false;
+        {
+            std::lock_guard lock(mMutex);
+            if (!mShutDown && mSession) {
+                open = true;
+                mCloseWhenIdle = false;
+                if (mClients.empty()) mLastUse = Clock::now();
+                const auto it = mPumps.find(request->destination);
+                if (it != mPumps.end() && !it->second->dead()) pump = it->second;
+            }
+        }
+        std::shared_ptr<Session> s;
+        if (!open && !(s = session())) {
+            // Nothing of the system is open: nothing can take the completion but the caller.
+            runCallback("completion", [&] { done(Status::backendUnavailable); });
             return Status::backendUnavailable;
         }
         std::string systemName;
-        const Status found = lookUp(request->destination, false, &systemName);
+        const Status found = lookUp(request->destination, false, pump ? nullptr : &systemName);
         if (found != Status::ok) {
             // Even a send that goes nowhere completes, on the MIDI thread, so its owner can free
             // it.
             post([done, found] { runCallback("completion", [&] { done(found); }); });
             return found;
         }
-        std::shared_ptr<OutputPump> pump;
-        {
+        if (!pump) {
+            if (!s) s = session();
             std::lock_guard lock(mMutex);
             std::shared_ptr<OutputPump>& slot = mPumps[request->destination];
             if (!slot || slot->dead()) {
                 if (slot) mRetiredPumps.push_back(std::move(slot));
-                slot = makePump(request->destination, systemName);
+                if (s) slot = makePump(s, request->destination, systemName);
             }
             pump = slot;
         }
-        pump->post(std::span<const std::uint8_t>(request->data, request->bytesToSend),
-                   std::move(done));
+        if (!pump) {
+            runCallback("completion", [&] { done(Status::backendUnavailable); });
+            return Status::backendUnavailable;
+        }
+        pump->post(
+            std::span<const std::uint8_t>(request->data, request->bytesToSend), std::move(done),
+            end == SendEnd::carried ? OutputPump::Ends::carried : OutputPump::Ends::handedOver);
         return Status::ok;
     }
 
-    // Waits (up to `timeout`) for every send still going out.
-    void flush(std::chrono::milliseconds timeout) {
-        std::vector<std::shared_ptr<OutputPump>> pumps;
-        {
-            std::lock_guard lock(mMutex);
-            for (auto& [ref, pump] : mPumps)
-                pumps.push_back(pump);
-        }
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        for (auto& pump : pumps) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0 || !pump->waitUntilIdle(left)) break;
-        }
-    }
-
     // As the process ends: lets sends still going out finish (for a while), then closes every
-    // object of the MIDI system, so a JACK server need not wait for clients that vanished. Calls
+    // object of the MIDI system and stops every thread, so nothing of ours runs while static
+    // objects are destroyed and a JACK server need not wait for a client that vanished. Calls
     // after this fail; a send completes at once, on the caller's thread.
-    void shutdown() {
+    void shutdown() override {
         flush(std::chrono::duration_cast<std::chrono::milliseconds>(kExitFlushTime));
         std::vector<std::unique_ptr<Connection>> connections;
         std::vector<std::shared_ptr<OutputPump>> pumps;
         std::vector<std::shared_ptr<CallbackGate>> gates;
+        std::shared_ptr<Session> s;
+        std::thread service;
         {
             std::lock_guard lock(mMutex);
+            if (mShutDown) return;
             mShutDown = true;
+            mStopService = true;
             for (auto& [ref, client] : mClients)
                 gates.push_back(client.gate);
             for (auto& [ref, port] : mPorts) {
@@ -352,31 +373,95 @@ public:
             for (auto& c : mRetiredConnections)
                 connections.push_back(std::move(c));
             mRetiredConnections.clear();
-            for (auto& [ref, pump] : mPumps)
-                pumps.push_back(std::move(pump));
-            mPumps.clear();
-            for (auto& pump : mRetiredPumps)
-                pumps.push_back(std::move(pump));
-            mRetiredPumps.clear();
+            pumps = takePumpsLocked();
+            s = std::move(mSession);
+            service = std::move(mService);
         }
         mWake.notify_all();
-        if (mThread.joinable()) mThread.join();
+        if (service.joinable()) {
+            if (service.get_id() == std::this_thread::get_id())
+                service.detach();
+            else
+                service.join();
+        }
         for (auto& gate : gates)
             gate->close();
         for (auto& c : connections)
             c->gate.close();
-        connections.clear();
+        // A MIDI thread that ends the process cannot close what waits for it.
+        if (tInsideReadCallback == 0) connections.clear();
         pumps.clear();
+        if (s) s->close();
     }
 
 private:
-    SystemBackend(BackendKind kind, SystemProbe& probe)
-        : mKind(kind),
-          mApi(apiOf(kind)),
-          mProbe(probe),
-          mDirectory(mApi, [this] { return newRef(); }) {}
-
     ObjectRef newRef() { return detail::refBase(mKind) + mNextRef++; }
+
+    // Waits (up to `timeout`) for every send still going out.
+    void flush(std::chrono::milliseconds timeout) {
+        std::vector<std::shared_ptr<OutputPump>> pumps;
+        {
+            std::lock_guard lock(mMutex);
+            for (auto& [ref, pump] : mPumps)
+                pumps.push_back(pump);
+        }
+        const auto deadline = Clock::now() + timeout;
+        for (auto& pump : pumps) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            if (left.count() <= 0 || !pump->waitUntilIdle(left)) break;
+        }
+    }
+
+    // The system's session, opened when needed (with the backend's own thread); nothing, and
+    // `why`, when the system cannot be reached or the process ends.
+    std::shared_ptr<Session> session(std::string* why = nullptr) {
+        {
+            std::lock_guard lock(mMutex);
+            if (mShutDown) {
+                if (why) *why = "the MIDI system was closed as the process ends";
+                return nullptr;
+            }
+            mLastUse = Clock::now();
+            mCloseWhenIdle = false;
+            if (mSession) return mSession;
+        }
+        std::lock_guard opening(mOpening);
+        std::thread ended;
+        {
+            std::lock_guard lock(mMutex);
+            if (mShutDown) return nullptr;
+            if (mSession) return mSession;
+            ended = std::move(mService);
+        }
+        // The thread of the session before closed it and ended.
+        if (ended.joinable()) ended.join();
+        std::string reason;
+        std::shared_ptr<Session> s = openSession(
+            mApi, kOwnClientName, [this] { lookNow(); }, &reason);
+        if (!s) {
+            if (why) *why = reason;
+            return nullptr;
+        }
+        refresh(true, s.get());
+        refresh(false, s.get());
+        std::lock_guard lock(mMutex);
+        mSession = s;
+        mStopService = false;
+        mLastUse = Clock::now();
+        mLastTold = snapshot();
+        mService = std::thread([this, s] { serviceMain(s); });
+        return s;
+    }
+
+    // The system said its ports or connections changed (on a thread of the session).
+    void lookNow() {
+        {
+            std::lock_guard lock(mMutex);
+            mLookNow = true;
+        }
+        mWake.notify_all();
+    }
 
     Status createPort(ClientRef client, std::string_view name, bool input, ReadProc read,
                       void* readRefCon, PortRef* port) {
@@ -395,19 +480,14 @@ private:
         return Status::ok;
     }
 
-    // The system's name of a listed endpoint of the wanted kind.
+    // Whether an endpoint of the wanted kind is listed, and its name on the system (when asked).
     Status lookUp(EndpointRef endpoint, bool wantSource, std::string* systemName) {
         std::lock_guard lock(mListMutex);
         const SystemEndpoint* e = mDirectory.find(endpoint);
         if (!e) return Status::unknownEndpoint;
         if (e->isSource != wantSource) return Status::wrongEndpointType;
-        *systemName = e->systemName;
+        if (systemName) *systemName = e->systemName;
         return Status::ok;
-    }
-
-    bool shutDown() {
-        std::lock_guard lock(mMutex);
-        return mShutDown;
     }
 
     bool listed(EndpointRef endpoint) {
@@ -415,24 +495,24 @@ private:
         return mDirectory.find(endpoint) != nullptr;
     }
 
-    // Reads the sources (or destinations) from the system again; true when they changed.
-    bool refresh(bool sources) {
+    // Reads the sources (or destinations) from the system again (none without a session).
+    void refresh(bool sources, Session* s) {
         // One listing at a time, so an older one never lands after a newer one; the directory
         // stays readable while the system answers.
         std::lock_guard refreshing(mRefreshMutex);
-        const std::vector<ListedPort> names = mProbe.list(sources);
-        bool changed = false;
+        const std::vector<ListedPort> names =
+            s ? s->probe().list(sources) : std::vector<ListedPort>{};
         {
             std::lock_guard lock(mListMutex);
-            changed = mDirectory.update(sources, names);
+            mDirectory.update(sources, names);
         }
-        if (sources) reconnectReturnedSources();
-        return changed;
+        if (sources && s) reconnectReturnedSources(*s);
     }
 
-    // The system dropped the connections of a port that went away; a source that is listed
-    // again is connected again to every port of ours that was connected to it.
-    void reconnectReturnedSources() {
+    // The system dropped the connections of a port that went away (or of every port, with a
+    // server that ended); a source that is listed again is connected again to every port of ours
+    // that was connected to it.
+    void reconnectReturnedSources(Session& s) {
         struct Way {
             EndpointRef source;
             std::string own;
@@ -443,15 +523,15 @@ private:
             if (mShutDown) return;
             for (auto& [ref, port] : mPorts) {
                 for (auto& c : port.connections) {
-                    if (!c->ownName.empty()) ways.push_back({c->source, c->ownName});
+                    if (c->way) ways.push_back({c->source, c->way->systemName()});
                 }
             }
         }
         for (const Way& way : ways) {
             std::string systemName;
-            if (lookUp(way.source, true, &systemName) != Status::ok) continue;
-            if (mProbe.connected(systemName, way.own)) continue;
-            if (mProbe.connect(systemName, way.own)) {
+            if (way.own.empty() || lookUp(way.source, true, &systemName) != Status::ok) continue;
+            if (s.probe().connected(systemName, way.own)) continue;
+            if (s.probe().connect(systemName, way.own)) {
                 trace("MIDI: \"%s\" is back and connected again\n",
                       displayName(mApi, systemName).text.c_str());
                 mReconnected = true;
@@ -470,52 +550,66 @@ private:
         return refs;
     }
 
-    std::shared_ptr<OutputPump> makePump(EndpointRef destination, const std::string& systemName) {
+    std::shared_ptr<OutputPump> makePump(std::shared_ptr<Session> s, EndpointRef destination,
+                                         const std::string& systemName) {
         const std::string label = std::string(apiLabel(mApi)) + " destination \"" +
                                   displayName(mApi, systemName).text + "\"";
-        auto opener = [this, destination, systemName](ErrorLatch& errors,
-                                                      OutputPump::Target* target) -> Status {
+        auto opener = [this, s, destination, systemName](OutputPump::Target* target) -> Status {
             std::string why;
-            target->out = openOutput(mApi, kOwnClientName, errors, &why);
-            if (!target->out) {
+            target->way = s->openOutput(kOwnClientName, kSendPortName, &why);
+            if (!target->way) {
                 trace("ERROR MIDI: %s\n", why.c_str());
                 return Status::backendUnavailable;
             }
-            const std::string own = openOwnPort(*target->out, mProbe, kSendPortName, errors, &why);
-            if (own.empty()) {
-                trace("ERROR MIDI: %s\n", why.c_str());
-                return Status::sendFailed;
-            }
-            if (!mProbe.connect(own, systemName)) return Status::unknownEndpoint;
+            OutputWay* way = target->way.get();
+            const std::string own = way->systemName();
+            if (own.empty() || !s->probe().connect(own, systemName)) return Status::unknownEndpoint;
+            // What the system's graph said last, while it says nothing changed.
+            auto standing = std::make_shared<Standing>();
             // Still connected to the port: one made later under the same name is not.
-            target->check = [this, destination, own, systemName] {
-                if (!listed(destination) || !mProbe.connected(own, systemName))
-                    return Status::unknownEndpoint;
-                return Status::ok;
+            target->check = [this, s, way, destination, systemName, standing] {
+                const std::uint64_t generation = s->probe().generation();
+                if (generation != 0 && generation == standing->generation) return standing->status;
+                const bool stands =
+                    listed(destination) && s->probe().connected(way->systemName(), systemName);
+                *standing = {generation, stands ? Status::ok : Status::unknownEndpoint};
+                return standing->status;
             };
             // The system dropped the connection when the port went; the port listed again under
             // its name is the same endpoint, and the next send reaches it.
-            target->reconnect = [this, destination, own, systemName] {
-                if (!listed(destination)) return Status::unknownEndpoint;
-                if (mProbe.connected(own, systemName) || mProbe.connect(own, systemName))
+            target->reconnect = [this, s, way, destination, systemName, standing] {
+                const std::uint64_t generation = s->probe().generation();
+                if (generation != 0 && generation == standing->generation &&
+                    standing->status == Status::ok)
                     return Status::ok;
-                return Status::unknownEndpoint;
+                if (!listed(destination)) return Status::unknownEndpoint;
+                const std::string own = way->systemName();
+                const bool stands = !own.empty() && (s->probe().connected(own, systemName) ||
+                                                     s->probe().connect(own, systemName));
+                *standing = {generation, stands ? Status::ok : Status::unknownEndpoint};
+                return standing->status;
             };
-            target->pacing = [this, systemName] { return mProbe.pacingTo(systemName); };
-            target->flush = OutputPump::flushFor(mApi, target->out.get());
+            target->standsAsLastSeen = [s, standing] {
+                const std::uint64_t generation = s->probe().generation();
+                return generation != 0 && generation == standing->generation &&
+                       standing->status == Status::ok;
+            };
+            target->pacing = [s, systemName] { return s->probe().pacingTo(systemName); };
             return Status::ok;
         };
         return std::make_shared<OutputPump>(label, std::move(opener));
     }
 
-    // Closes connections taken out of the registry: no callback runs once this returns. The
+    // Closes a connection taken out of the registry: no callback runs once this returns. The
     // library's objects go at once, or, inside a read callback, on the backend's thread.
     void close(std::unique_ptr<Connection> c) {
         if (!c) return;
         c->gate.close();
         if (tInsideReadCallback > 0) {
-            std::lock_guard lock(mMutex);
-            mRetiredConnections.push_back(std::move(c));
+            {
+                std::lock_guard lock(mMutex);
+                mRetiredConnections.push_back(std::move(c));
+            }
             mWake.notify_all();
             return;
         }
@@ -527,7 +621,8 @@ private:
             close(std::move(c));
     }
 
-    // --- the backend's own thread: failed sends' completions, watching, closing ---
+    // --- the backend's own thread, while a session is open: failed sends' completions, watching
+    // the lists, closing, and closing the session once nothing of ours uses it ---
 
     void post(std::function<void()> task) {
         {
@@ -537,25 +632,28 @@ private:
         mWake.notify_all();
     }
 
-    void threadMain() {
-        auto nextWatch = std::chrono::steady_clock::now() + kWatchInterval;
+    void serviceMain(std::shared_ptr<Session> s) {
+        pthread_setname_np(pthread_self(), "qv-midi");
+        auto nextWatch = Clock::now() + kWatchInterval;
+        auto nextLook = nextWatch;  // the watch, or sooner while the session is about to close
         for (;;) {
             std::deque<std::function<void()>> tasks;
             std::vector<std::unique_ptr<Connection>> connections;
             std::vector<std::shared_ptr<OutputPump>> pumps;
+            bool look = false;
             {
                 std::unique_lock lock(mMutex);
-                mWake.wait_until(lock, nextWatch, [this] {
-                    return !mTasks.empty() || !mRetiredConnections.empty() || mShutDown;
+                mWake.wait_until(lock, nextLook, [this] {
+                    return !mTasks.empty() || !mRetiredConnections.empty() || mStopService ||
+                           mLookNow;
                 });
-                if (mShutDown) {
-                    tasks.swap(mTasks);
+                tasks.swap(mTasks);
+                if (mStopService) {
                     lock.unlock();
                     for (auto& task : tasks)
                         task();
                     return;
                 }
-                tasks.swap(mTasks);
                 connections.swap(mRetiredConnections);
                 // A retired pump goes once it has completed what it had.
                 for (auto it = mRetiredPumps.begin(); it != mRetiredPumps.end();) {
@@ -566,32 +664,43 @@ private:
                         ++it;
                     }
                 }
+                look = std::exchange(mLookNow, false);
             }
             for (auto& task : tasks)
                 task();
             connections.clear();
             pumps.clear();
-            if (std::chrono::steady_clock::now() >= nextWatch) {
-                watch();
-                nextWatch = std::chrono::steady_clock::now() + kWatchInterval;
+            if (look || Clock::now() >= nextWatch) {
+                watch(*s);
+                nextWatch = Clock::now() + kWatchInterval;
             }
+            if (closeIfUnused(s)) return;
+            // The last client went and its sends are still going out: looked at again soon.
+            std::lock_guard lock(mMutex);
+            nextLook = mCloseWhenIdle && mClients.empty()
+                           ? std::min(nextWatch, Clock::now() + kClosingLook)
+                           : nextWatch;
         }
     }
 
     // Compares the endpoint lists with what the clients were last told, and tells them of a change.
-    void watch() {
+    void watch(Session& s) {
         std::vector<std::pair<std::shared_ptr<NotifyProc>, std::shared_ptr<CallbackGate>>> told;
-        bool sending = false;
+        bool following = false;
         {
             std::lock_guard lock(mMutex);
             for (auto& [ref, client] : mClients) {
                 if (client.notify && *client.notify) told.emplace_back(client.notify, client.gate);
             }
-            sending = !mPumps.empty();
+            // Sends check their destinations, and connections are made again to sources that
+            // come back, against fresh lists.
+            following = !mPumps.empty() ||
+                        std::any_of(mPorts.begin(), mPorts.end(),
+                                    [](const auto& p) { return !p.second.connections.empty(); });
         }
-        if (told.empty() && !sending) return;
-        refresh(true);
-        refresh(false);
+        if (told.empty() && !following) return;
+        refresh(true, &s);
+        refresh(false, &s);
         std::vector<EndpointRef> now = snapshot();
         // A source that went and came back between two looks has the same reference: the
         // connection made again says it was away.
@@ -604,12 +713,46 @@ private:
         }
     }
 
+    // Every pump, taken out; with mMutex held.
+    std::vector<std::shared_ptr<OutputPump>> takePumpsLocked() {
+        std::vector<std::shared_ptr<OutputPump>> pumps;
+        for (auto& [ref, pump] : mPumps)
+            pumps.push_back(std::move(pump));
+        mPumps.clear();
+        for (auto& pump : mRetiredPumps)
+            pumps.push_back(std::move(pump));
+        mRetiredPumps.clear();
+        return pumps;
+    }
+
+    // Closes the session (and ends this thread) once no client of ours is left and every send
+    // went out, or the lists alone were read and not for a while.
+    bool closeIfUnused(const std::shared_ptr<Session>& s) {
+        std::vector<std::shared_ptr<OutputPump>> pumps;
+        {
+            std::lock_guard lock(mMutex);
+            if (mSession != s || !mClients.empty() || !mTasks.empty() ||
+                !mRetiredConnections.empty())
+                return false;
+            if (!mCloseWhenIdle && Clock::now() - mLastUse < kUnusedSessionLinger) return false;
+            for (auto& [ref, pump] : mPumps)
+                if (!pump->idle()) return false;
+            for (auto& pump : mRetiredPumps)
+                if (!pump->idle()) return false;
+            pumps = takePumpsLocked();
+            mSession.reset();
+        }
+        pumps.clear();
+        s->close();
+        return true;
+    }
+
     const BackendKind mKind;
     const Api mApi;
-    SystemProbe& mProbe;
     std::atomic<ObjectRef> mNextRef{1};
 
-    std::mutex mMutex;  // clients, ports, pumps and the thread's queues
+    std::mutex mOpening;  // one session opened at a time
+    std::mutex mMutex;    // clients, ports, pumps, the session and the thread's queues
     std::condition_variable mWake;
     std::map<ClientRef, ClientState> mClients;
     std::map<PortRef, PortState> mPorts;
@@ -617,6 +760,12 @@ private:
     std::vector<std::shared_ptr<OutputPump>> mRetiredPumps;
     std::vector<std::unique_ptr<Connection>> mRetiredConnections;
     std::deque<std::function<void()>> mTasks;
+    std::shared_ptr<Session> mSession;
+    std::thread mService;
+    bool mStopService = false;
+    bool mLookNow = false;
+    bool mCloseWhenIdle = false;
+    Clock::time_point mLastUse;
     bool mShutDown = false;
 
     std::mutex mRefreshMutex;
@@ -624,13 +773,13 @@ private:
     EndpointDirectory mDirectory;
     std::vector<EndpointRef> mLastTold;     // the backend's thread only, once running
     std::atomic<bool> mReconnected{false};  // a source's connection was made again
-
-    std::thread mThread;
 };
 
 struct Opened {
-    std::mutex mutex;
-    SystemBackend* backends[2] = {nullptr, nullptr};  // alsa, jack; kept for the process's life
+    std::mutex mutex;  // making one
+    // Kept for the process's life: references of theirs may be used at any time.
+    std::atomic<SystemBackend*> alsa{nullptr};
+    std::atomic<SystemBackend*> jack{nullptr};
 };
 
 Opened& opened() {
@@ -638,19 +787,17 @@ Opened& opened() {
     return *o;
 }
 
-SystemBackend*& slot(BackendKind kind) {
-    return opened().backends[kind == BackendKind::alsa ? 0 : 1];
-}
-
-void closeAtExit() {
-    for (BackendKind kind : {BackendKind::alsa, BackendKind::jack}) {
-        SystemBackend* b = nullptr;
-        {
-            std::lock_guard lock(opened().mutex);
-            b = slot(kind);
-        }
-        if (b) b->shutdown();
+// Where the backend of a system kind is kept; nothing for the virtual bus.
+std::atomic<SystemBackend*>* slot(BackendKind kind) {
+    switch (kind) {
+        case BackendKind::alsa:
+            return &opened().alsa;
+        case BackendKind::jack:
+            return &opened().jack;
+        case BackendKind::virtualBus:
+            return nullptr;
     }
+    return nullptr;
 }
 
 }  // namespace
@@ -660,31 +807,25 @@ namespace platform::midi::detail {
 
 Backend* openSystemBackend(BackendKind kind, std::string* why) {
     using namespace platform::midi::system;
-    if (kind == BackendKind::virtualBus) return nullptr;
-    std::lock_guard lock(opened().mutex);
-    SystemBackend*& b = slot(kind);
-    if (!b) {
-        b = SystemBackend::open(kind, why).release();
-        static bool closeRegistered = false;
-        if (b && !closeRegistered) {
-            closeRegistered = true;
-            std::atexit(&closeAtExit);
-        }
+    const std::optional<Api> api = apiOf(kind);
+    std::atomic<SystemBackend*>* b = slot(kind);
+    if (!api || !b) {
+        if (why) *why = "not a MIDI system of this build";
+        return nullptr;
     }
-    return b;
-}
-
-void shutDownSystemBackends() {
-    using namespace platform::midi::system;
-    closeAtExit();
-    SystemProbe::closeAll();
+    SystemBackend* backend = nullptr;
+    {
+        std::lock_guard lock(opened().mutex);
+        if (!b->load()) b->store(new SystemBackend(kind, *api));
+        backend = b->load();
+    }
+    return backend->reachable(why) ? backend : nullptr;
 }
 
 Backend* systemBackendIfOpen(BackendKind kind) {
     using namespace platform::midi::system;
-    if (kind == BackendKind::virtualBus) return nullptr;
-    std::lock_guard lock(opened().mutex);
-    return slot(kind);
+    std::atomic<SystemBackend*>* b = slot(kind);
+    return b ? b->load() : nullptr;
 }
 
 }  // namespace platform::midi::detail

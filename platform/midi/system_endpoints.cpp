@@ -19,7 +19,13 @@ bool isControl(char32_t c) {
 
 DisplayName displayName(Api api, std::string_view systemName) {
     std::string_view name = systemName;
-    if (api == Api::alsa) parseAlsaAddress(systemName, nullptr, &name);
+    switch (api) {
+        case Api::alsa:
+            parseAlsaAddress(systemName, nullptr, &name);
+            break;
+        case Api::jack:
+            break;
+    }
     return displayText(name);
 }
 

@@ -1,13 +1,10 @@
 #include "platform/midi/system_ports.h"
 
-#include <rtmidi/RtMidi.h>
-
 #include <utility>
 
 #include "platform/midi/backend.h"
 #include "platform/midi/system_output.h"
-#include "platform/midi/system_probe.h"
-#include "platform/midi/system_rtmidi.h"
+#include "platform/midi/system_session.h"
 #include "platform/trace/trace.h"
 
 namespace platform::midi::system {
@@ -22,67 +19,66 @@ constexpr auto kOpenTimeout = std::chrono::seconds(30);
 struct UnitPorts::Impl {
     ReceiveHandler onReceive;
     CallbackGate gate;
-    ErrorLatch inputErrors;
-    std::unique_ptr<RtMidiIn> in;
+    std::shared_ptr<Session> session;
+    std::unique_ptr<InputWay> in;
     std::unique_ptr<OutputPump> out;
 
-    static void onMessage(double, std::vector<unsigned char>* message, void* userData) {
-        auto* impl = static_cast<Impl*>(userData);
-        if (!impl || !message || message->empty()) return;
-        std::lock_guard lock(impl->gate.mutex);
-        if (!impl->gate.open || !impl->onReceive) return;
-        detail::runCallback("receive", [&] {
-            impl->onReceive(std::span<const std::uint8_t>(message->data(), message->size()));
-        });
+    void receive(InputWay::Messages messages) {
+        std::lock_guard lock(gate.mutex);
+        if (!gate.open || !onReceive) return;
+        for (const std::span<const std::uint8_t> message : messages)
+            detail::runCallback("receive", [&] { onReceive(message); });
+    }
+
+    ~Impl() {
+        gate.close();
+        in.reset();
+        out.reset();
+        if (session) session->close();
     }
 };
 
 std::optional<BackendKind> availableSystem(std::string* why) {
     std::string alsaWhy, jackWhy;
-    if (SystemProbe::shared(Api::alsa, &alsaWhy)) return BackendKind::alsa;
-    if (SystemProbe::shared(Api::jack, &jackWhy)) return BackendKind::jack;
+    if (systemReachable(Api::alsa, &alsaWhy)) return BackendKind::alsa;
+    if (systemReachable(Api::jack, &jackWhy)) return BackendKind::jack;
     if (why) *why = alsaWhy + "; " + jackWhy;
     return std::nullopt;
 }
 
 UnitPorts::UnitPorts(std::unique_ptr<Impl> impl) : mImpl(std::move(impl)) {}
 
-UnitPorts::~UnitPorts() {
-    mImpl->gate.close();
-    mImpl->in.reset();
-    mImpl->out.reset();
-}
+UnitPorts::~UnitPorts() = default;
 
 std::unique_ptr<UnitPorts> UnitPorts::open(BackendKind kind, const std::string& clientName,
                                            const std::string& sourcePortName,
                                            const std::string& destinationPortName,
                                            ReceiveHandler onReceive, std::string* error) {
-    if (kind == BackendKind::virtualBus) {
-        if (error) *error = "the virtual bus has endpoints of its own (virtual_bus.h)";
+    const std::optional<Api> system = apiOf(kind);
+    if (!system) {
+        if (error)
+            *error = kind == BackendKind::virtualBus
+                         ? "the virtual bus has endpoints of its own (virtual_bus.h)"
+                         : "not a MIDI system of this build";
         return nullptr;
     }
-    const Api api = apiOf(kind);
-    SystemProbe* probe = SystemProbe::shared(api, error);
-    if (!probe) return nullptr;
-
+    const Api api = *system;
     auto impl = std::make_unique<Impl>();
     impl->onReceive = std::move(onReceive);
-    // The source first, so that it is the one listed under the client's own name.
-    auto opener = [api, probe, clientName, sourcePortName](ErrorLatch& errors,
-                                                           OutputPump::Target* target) {
+    impl->session = openUnitSession(api, clientName, error);
+    if (!impl->session) return nullptr;
+
+    // The source first, so that it is the one listed under the client's own name where each
+    // port has a client of its own.
+    std::shared_ptr<Session> session = impl->session;
+    auto opener = [session, clientName, sourcePortName](OutputPump::Target* target) {
         std::string why;
-        target->out = openOutput(api, clientName, errors, &why);
-        if (!target->out) {
+        target->way = session->openOutput(clientName, sourcePortName, &why);
+        if (!target->way) {
             trace("ERROR MIDI: %s\n", why.c_str());
-            return Status::backendUnavailable;
-        }
-        target->out->openVirtualPort(sourcePortName);
-        if (const auto e = errors.take(); !e.empty()) {
-            trace("ERROR MIDI: %s\n", e.front().c_str());
             return Status::sendFailed;
         }
-        target->pacing = [probe] { return probe->pacingOfOwnPorts(); };
-        target->flush = OutputPump::flushFor(api, target->out.get());
+        target->pacing = [session] { return session->probe().pacingOfOwnPorts(); };
         return Status::ok;
     };
     impl->out = std::make_unique<OutputPump>(
@@ -95,17 +91,12 @@ std::unique_ptr<UnitPorts> UnitPorts::open(BackendKind kind, const std::string& 
     }
 
     std::string why;
-    impl->in = openInput(api, clientName, impl->inputErrors, &why);
+    Impl* raw = impl.get();
+    impl->in = impl->session->openInput(
+        clientName, destinationPortName,
+        [raw](InputWay::Messages messages) { raw->receive(messages); }, &why);
     if (!impl->in) {
-        if (error) *error = why;
-        return nullptr;
-    }
-    impl->in->ignoreTypes(false, false, false);
-    impl->in->setCallback(&Impl::onMessage, impl.get());
-    impl->in->openVirtualPort(destinationPortName);
-    if (const auto e = impl->inputErrors.take(); !e.empty()) {
-        if (error) *error = "cannot open the destination port: " + e.front();
-        impl->gate.close();
+        if (error) *error = "cannot open the destination port: " + why;
         return nullptr;
     }
     return std::unique_ptr<UnitPorts>(new UnitPorts(std::move(impl)));

@@ -38,7 +38,8 @@ public:
                                            const std::string& destinationPortName,
                                            ReceiveHandler onReceive, std::string* error);
     // Once gone, the receive handler is not running and never runs again; bytes not yet sent are
-    // dropped. Not from inside the receive handler.
+    // dropped, and nothing of the ports is left on the system. Not from inside the receive
+    // handler.
     ~UnitPorts();
     UnitPorts(const UnitPorts&) = delete;
     UnitPorts& operator=(const UnitPorts&) = delete;
@@ -49,7 +50,8 @@ public:
     // Makes the source no faster than `bytesPerSecond` (a DIN cable: kMidiWireBytesPerSecond); 0
     // lifts it.
     void limitRate(double bytesPerSecond);
-    // Waits until everything sent so far has gone out; false when `timeout` passed first.
+    // Waits until everything sent so far has gone out (the system carried it on); false when
+    // `timeout` passed first.
     bool waitUntilSent(std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
 private:

@@ -14,7 +14,13 @@ void recordError(RtMidiError::Type /*type*/, const std::string& text, void* user
 }
 
 RtMidi::Api libraryApi(Api api) {
-    return api == Api::alsa ? RtMidi::LINUX_ALSA : RtMidi::UNIX_JACK;
+    switch (api) {
+        case Api::alsa:
+            return RtMidi::LINUX_ALSA;
+        case Api::jack:
+            return RtMidi::UNIX_JACK;
+    }
+    return RtMidi::RTMIDI_DUMMY;
 }
 
 // Everything after construction reports through the latch; a JACK object whose server went away
@@ -51,12 +57,26 @@ std::unique_ptr<Object> open(Api api, const std::string& clientName, ErrorLatch&
 
 }  // namespace
 
-Api apiOf(BackendKind kind) {
-    return kind == BackendKind::alsa ? Api::alsa : Api::jack;
+std::optional<Api> apiOf(BackendKind kind) {
+    switch (kind) {
+        case BackendKind::alsa:
+            return Api::alsa;
+        case BackendKind::jack:
+            return Api::jack;
+        case BackendKind::virtualBus:
+            return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 const char* apiLabel(Api api) {
-    return api == Api::alsa ? "ALSA" : "JACK";
+    switch (api) {
+        case Api::alsa:
+            return "ALSA";
+        case Api::jack:
+            return "JACK";
+    }
+    return "?";
 }
 
 void ErrorLatch::clear() {

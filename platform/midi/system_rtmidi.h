@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,9 @@ namespace platform::midi::system {
 // Which MIDI system: the ALSA sequencer or a JACK server.
 enum class Api { alsa, jack };
 
-Api apiOf(BackendKind kind);    // alsa or jack
+// The MIDI system of a backend kind; nothing for the virtual bus (or a kind this build does not
+// know).
+std::optional<Api> apiOf(BackendKind kind);
 const char* apiLabel(Api api);  // "ALSA", "JACK"
 
 // What the library reported about one of its objects, kept for the code that called it. The

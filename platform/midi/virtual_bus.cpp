@@ -162,6 +162,7 @@ public:
     void enqueue(std::function<void()> work) {
         {
             std::lock_guard lock(mQueueMutex);
+            if (mShutDown) return;
             mQueue.push_back(std::move(work));
             if (!mThreadStarted) {
                 mThreadStarted = true;
@@ -169,6 +170,16 @@ public:
             }
         }
         mQueueCv.notify_all();
+    }
+
+    // As the process ends: waits for a callback that runs, and drops everything queued or queued
+    // later. The thread stays, waiting, and runs nothing more.
+    void shutdown() {
+        std::lock_guard delivery(mDelivery);
+        std::lock_guard lock(mQueueMutex);
+        mShutDown = true;
+        mQueue.clear();
+        mIdleCv.notify_all();
     }
 
     bool waitUntilIdle(std::chrono::milliseconds timeout) {
@@ -187,7 +198,11 @@ private:
             mQueue.pop_front();
             mBusy = true;
             lock.unlock();
-            work();
+            {
+                // Not after the shutdown, which waits for a callback running now.
+                std::lock_guard delivery(mDelivery);
+                if (!mShutDown.load()) work();
+            }
             lock.lock();
             mBusy = false;
             if (mQueue.empty()) mIdleCv.notify_all();
@@ -202,6 +217,7 @@ private:
     std::deque<std::function<void()>> mQueue;
     bool mBusy = false;
     bool mThreadStarted = false;
+    std::atomic<bool> mShutDown{false};
 };
 
 }  // namespace
@@ -391,7 +407,11 @@ public:
         return busStringProperty(endpoint, property);
     }
     bool endpointPresent(EndpointRef endpoint) override { return busEndpointPresent(endpoint); }
-    Status sendSysex(SysexSendRequest* request) override { return busSendSysex(request); }
+    // Every send is carried as it is handed over.
+    Status sendSysex(SysexSendRequest* request, detail::SendEnd) override {
+        return busSendSysex(request);
+    }
+    void shutdown() override { Bus::instance().shutdown(); }
 };
 
 }  // namespace

@@ -178,7 +178,7 @@ void LoopThread::stopForExit() {
         }
     }
     if (stopping.joinable()) stopping.join();
-    midi::shutDown();
+    midi::shutdownSystem();
 }
 
 bool LoopThread::ending() {

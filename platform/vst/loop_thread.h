@@ -18,7 +18,7 @@
 //   before anything of the process is destroyed when the host's thread that called into the
 //   plug-ins ends the process (its thread-local objects go first), and otherwise by an exit
 //   handler registered after the plug-in libraries were loaded. Either stops the MIDI system's
-//   work too (midi.h, shutDown), and every later call runs nothing.
+//   work too (midi.h, shutdownSystem), and every later call runs nothing.
 //
 // A process that runs the main loop on a thread of its own (our programs, the tests that drive the
 // manual clock) does not host VST plug-ins in this way; the two never meet in one process.

@@ -1,13 +1,14 @@
 // PelkoEditor against qv-simunit on JACK: found by name, the start-up exchange, the traffic both
 // ways, frames in pieces with real-time bytes inside, the bulk dump both ways, a unit lost in the
-// middle of a dump or a restore, a unit that comes after the editor, and one that goes and comes
-// back.
+// middle of a dump or a restore, a unit that comes after the editor, one that goes and comes
+// back, and a JACK server that ends and comes back under both.
 #include "tests/integration/real_midi/real_midi_fixture.h"
 
 #include <filesystem>
 #include <fstream>
 
 #include "sysex/QelSysex.h"
+#include "tests/support/jack_server.h"
 
 namespace real_midi_test {
 namespace {
@@ -260,6 +261,54 @@ TEST_F(LargeRestore, AQuitDuringARestoreStopsItAndTheUnitLeavesGuiModeAtOnce) {
     // Nothing of the restore followed: its end never came, and most records never went.
     EXPECT_EQ(Received(pelko, "0x1B"), 0);
     EXPECT_LT(Received(pelko, "0x2B"), kRecords / 2);
+}
+
+// The editor and qv-simunit on a JACK server of the test's own, which the test stops and starts
+// again under the same name while both run.
+class EditorOnARestartedServer : public EditorOnJack {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(mServer.start(), "");
+        // The fixture takes its server from here; qv-simunit takes this process's.
+        if (const char* run = std::getenv("QV_TEST_JACK_SERVER")) mRunServer = run;
+        ::setenv("QV_TEST_JACK_SERVER", QV_JACK_RESTART_SERVER, 1);
+        EditorOnJack::SetUp();
+    }
+    void TearDown() override {
+        EditorOnJack::TearDown();
+        if (mRunServer)
+            ::setenv("QV_TEST_JACK_SERVER", mRunServer->c_str(), 1);
+        else
+            ::unsetenv("QV_TEST_JACK_SERVER");
+    }
+
+    test_support::RestartableJackServer mServer;
+    std::optional<std::string> mRunServer;
+};
+
+TEST_F(EditorOnARestartedServer, TheEditorFollowsItsUnitAcrossTheServersEndAndReturn) {
+    simunit::UnitProcess& pelko = startUnit();
+    au::ComponentInstance unit = open();
+    ASSERT_TRUE(ready(unit)) << "state " << word(unit, kQovProperty_MIDIConnState) << "\n"
+                             << pelko.output();
+
+    // The server ends: the unit is lost with it, and the editor says so.
+    ASSERT_EQ(mServer.stop(), "");
+    ASSERT_TRUE(runUntil([&] { return word(unit, kQovProperty_MIDIConnState) == 4; }))
+        << "state " << word(unit, kQovProperty_MIDIConnState);
+
+    // It comes back, and qv-simunit with it, its mix turned to 77 meanwhile: the editor finds
+    // the same unit by itself and takes its edit buffer.
+    ASSERT_EQ(pelko.ask(std::string("knob ") + kMixKey + " 77", "knob"), "knob 0xc42 2 77");
+    ASSERT_EQ(mServer.start(), "");
+    ASSERT_TRUE(ready(unit)) << "state " << word(unit, kQovProperty_MIDIConnState) << "\n"
+                             << pelko.output();
+    EXPECT_TRUE(runUntil([&] { return parameter(unit, kMixParameter) == 77.0f; }))
+        << parameter(unit, kMixParameter);
+    // What the editor sends reaches it.
+    ASSERT_EQ(au::setParameter(unit, kMixParameter, au::kScopeGlobal, 0, 41.0f), au::noErr);
+    unitSays(pelko, std::string("get ") + kMixKey, "value 0xc42 2 41");
+    EXPECT_TRUE(pelko.running());
 }
 
 }  // namespace

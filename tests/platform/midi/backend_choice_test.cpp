@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "platform/midi/midi.h"
+#include "platform/midi/system_backend.h"
+#include "platform/midi/system_ports.h"
 #include "tests/platform/midi/midi_test_support.h"
 
 namespace {
@@ -92,6 +94,20 @@ TEST_F(BackendChoice, JackByNameWhenTheServerRuns) {
     EXPECT_EQ(choice.kind, midi::BackendKind::jack);
     EXPECT_EQ(choice.line, "MIDI: using the JACK server");
     EXPECT_STREQ(midi::backendName(midi::currentBackend()), "jack");
+}
+
+// A MIDI system this build does not know (a kind added later, or a damaged value) is refused
+// wherever a kind chooses what to open: it never ends up on one of the systems there are.
+TEST_F(BackendChoice, AKindThisBuildDoesNotKnowOpensNothing) {
+    if (!mJackOfTheTestRun) GTEST_SKIP() << "no JACK server of the test run: skipped";
+    const auto unknown = static_cast<midi::BackendKind>(3);
+    std::string why;
+    EXPECT_EQ(midi::detail::openSystemBackend(unknown, &why), nullptr);
+    EXPECT_EQ(midi::detail::systemBackendIfOpen(unknown), nullptr);
+    std::string error;
+    EXPECT_EQ(midi::system::UnitPorts::open(unknown, "QV unknown kind", "out", "in", {}, &error),
+              nullptr);
+    EXPECT_FALSE(error.empty());
 }
 
 }  // namespace

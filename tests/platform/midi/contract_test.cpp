@@ -1,7 +1,10 @@
 // What every backend of the MIDI services promises (midi.h), on the virtual bus, the ALSA
 // sequencer (where this machine has one) and a JACK server; then what only the virtual bus does.
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <stdexcept>
 
 #include "platform/runloop/runloop.h"
@@ -235,7 +238,10 @@ TEST_P(Contract, AnExceptionFromACallbackStopsNeitherTheMidiThreadNorTheOtherPor
     Listener healthy("healthy");
     ASSERT_EQ(midi::connectSource(faulty, peer->source(), nullptr), midi::Status::ok);
     ASSERT_EQ(midi::connectSource(healthy.in, peer->source(), nullptr), midi::Status::ok);
+    // One after the other, so the second comes in a list of its own: the faulty port is called
+    // again after it threw.
     peer->emit({0xF8});
+    ASSERT_TRUE(eventually([&] { return healthy.bytes().size() == 1 && faultyCalls == 1; }));
     peer->emit({0xFE});
     ASSERT_TRUE(eventually([&] { return healthy.bytes().size() == 2 && faultyCalls == 2; }));
     EXPECT_EQ(healthy.bytes(), (Bytes{0xF8, 0xFE}));
@@ -344,7 +350,7 @@ TEST_P(Contract, AnEndpointThatComesBackIsTheSameEndpointAndIsHeardAgain) {
     peer->emit({0xFA});
     ASSERT_TRUE(eventually([&] {
         return listener.bytes() == Bytes{0xF8, 0xFA};
-    })) << listener.bytes().size();
+    })) << ::testing::PrintToString(listener.bytes());
     // Sends to the old reference reach it.
     const Bytes f = frame(16);
     SendRecord record;
@@ -482,6 +488,48 @@ TEST_P(SystemContract, AFrameLongerThanTheWayCarriesFailsTheSendAndStopsIt) {
     ASSERT_EQ(midi::sendSysex(&nextRequest), midi::Status::ok);
     ASSERT_TRUE(eventually([&] { return concat(peer->received()).size() >= before.size() + 10; }));
     EXPECT_EQ(concat(peer->received()), concat({before, next}));
+}
+
+// Sends queued together go out one after the other, each completing as it is handed to the
+// system: the output pauses only where the way is full, never once per send (each pause is a
+// context switch; the caller who waits for the wire is the one that asked how it ended).
+TEST_P(SystemContract, SendsQueuedTogetherGoOutWithoutAPauseForEach) {
+    auto peer = Peer::make(kind());
+    const Bytes f = frame(16);
+    ASSERT_EQ(midi::sendSysexCopy(peer->destination(), f), midi::Status::ok);
+    ASSERT_TRUE(eventually([&] { return concat(peer->received()) == f; }));
+
+    constexpr int kSends = 200;
+    struct Count {
+        std::mutex mutex;
+        std::condition_variable all;
+        int done = 0;
+    } count;
+    std::vector<midi::SysexSendRequest> requests(kSends);
+    rusage before{};
+    ::getrusage(RUSAGE_SELF, &before);
+    for (auto& r : requests) {
+        r = midi::SysexSendRequest{peer->destination(),
+                                   f.data(),
+                                   16,
+                                   false,
+                                   [](midi::SysexSendRequest* done) {
+                                       auto* c = static_cast<Count*>(done->completionRefCon);
+                                       std::lock_guard lock(c->mutex);
+                                       if (++c->done == kSends) c->all.notify_all();
+                                   },
+                                   &count};
+        ASSERT_EQ(midi::sendSysex(&r), midi::Status::ok);
+    }
+    {
+        std::unique_lock lock(count.mutex);
+        ASSERT_TRUE(count.all.wait_for(lock, 30s, [&] { return count.done == kSends; }));
+    }
+    rusage after{};
+    ::getrusage(RUSAGE_SELF, &after);
+    // The whole process, every thread of it: far fewer pauses than sends.
+    EXPECT_LT(after.ru_nvcsw - before.ru_nvcsw, kSends / 4);
+    EXPECT_TRUE(eventually([&] { return concat(peer->received()).size() == (kSends + 1) * 16; }));
 }
 
 // --- the virtual bus's own ---

@@ -1,8 +1,13 @@
 // The pieces of the system backends that decide without a MIDI system: how a send is cut into
-// frames and paced, how a name from the system is shown, and which reference an endpoint keeps.
+// frames and paced, when a send through an output pump completes, how a name from the system is
+// shown, and which reference an endpoint keeps.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/midi/system_endpoints.h"
@@ -231,6 +236,163 @@ TEST(EndpointDirectory, ThePortsOwnNameIsTheModel) {
     EXPECT_EQ(e->info.name, "a2j:Norvane Pelko [20] (capture): Norvane Pelko MIDI 1");
     EXPECT_EQ(e->info.model, "Norvane Pelko [20] (capture): Norvane Pelko MIDI 1");
     EXPECT_FALSE(e->info.manufacturer.has_value());
+}
+
+// A way that takes what it is given (unless told it is full) and carries it on only when told,
+// as a server whose cycles the test runs.
+class HeldWay final : public sys::OutputWay {
+public:
+    std::string systemName() override { return "held:in"; }
+    Take send(std::span<const std::uint8_t> message, std::string*) override {
+        std::lock_guard lock(mMutex);
+        if (mFull) return Take::full;
+        mTaken.emplace_back(message.begin(), message.end());
+        mHanded += message.size();
+        return Take::taken;
+    }
+    std::optional<std::uint64_t> carried() override { return mCarried.load(); }
+    void waitForProgress(std::chrono::milliseconds limit) override {
+        std::unique_lock lock(mMutex);
+        mChanged.wait_for(lock, limit);
+    }
+    void wake() override { mChanged.notify_all(); }
+
+    // One cycle: everything taken so far goes on.
+    void carryAll() {
+        std::lock_guard lock(mMutex);
+        mCarried = mHanded;
+        mChanged.notify_all();
+    }
+    void setFull(bool full) {
+        std::lock_guard lock(mMutex);
+        mFull = full;
+        mChanged.notify_all();
+    }
+    std::vector<Bytes> taken() {
+        std::lock_guard lock(mMutex);
+        return mTaken;
+    }
+
+private:
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    bool mFull = false;
+    std::vector<Bytes> mTaken;
+    std::uint64_t mHanded = 0;
+    std::atomic<std::uint64_t> mCarried{0};
+};
+
+// A pump on a held way, its port standing.
+struct HeldPump {
+    HeldWay* way = nullptr;
+    std::unique_ptr<sys::OutputPump> pump;
+
+    HeldPump() {
+        auto held = std::make_unique<HeldWay>();
+        way = held.get();
+        pump = std::make_unique<sys::OutputPump>(
+            "held way", [held = std::shared_ptr<HeldWay>(std::move(held))](
+                            sys::OutputPump::Target* target) mutable {
+                target->way = std::unique_ptr<sys::OutputWay>(new Forward(held));
+                target->check = [] { return platform::midi::Status::ok; };
+                target->standsAsLastSeen = [] { return true; };
+                return platform::midi::Status::ok;
+            });
+        EXPECT_EQ(pump->waitUntilOpened(5s), platform::midi::Status::ok);
+    }
+
+    // The target owns its way; the test keeps the held one.
+    struct Forward final : sys::OutputWay {
+        explicit Forward(std::shared_ptr<HeldWay> to) : to(std::move(to)) {}
+        std::string systemName() override { return to->systemName(); }
+        Take send(std::span<const std::uint8_t> m, std::string* why) override {
+            return to->send(m, why);
+        }
+        std::optional<std::uint64_t> carried() override { return to->carried(); }
+        void waitForProgress(std::chrono::milliseconds limit) override {
+            to->waitForProgress(limit);
+        }
+        void wake() override { to->wake(); }
+        std::shared_ptr<HeldWay> to;
+    };
+};
+
+// What the completions of a pump saw.
+struct Outcomes {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::pair<int, platform::midi::Status>> done;  // which send, how it ended
+    std::vector<std::thread::id> threads;
+
+    sys::OutputPump::Completion of(int send) {
+        return [this, send](platform::midi::Status status) {
+            std::lock_guard lock(mutex);
+            done.emplace_back(send, status);
+            threads.push_back(std::this_thread::get_id());
+            changed.notify_all();
+        };
+    }
+    bool waitFor(std::size_t count) {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, 10s, [&] { return done.size() >= count; });
+    }
+    std::size_t count() {
+        std::lock_guard lock(mutex);
+        return done.size();
+    }
+};
+
+Bytes sysexFrame(std::uint8_t seed) {
+    return {0xF0, 0x7D, seed, 0xF7};
+}
+
+TEST(OutputPump, ASendCompletesAsHandedOverUnlessItsOutcomeIsAskedForThenOnceCarried) {
+    HeldPump held;
+    Outcomes outcomes;
+    std::vector<Bytes> frames;
+    for (std::uint8_t i = 0; i < 40; ++i)
+        frames.push_back(sysexFrame(i));
+    // Thirty plain sends, one whose outcome is asked for, nine plain ones behind it; the way
+    // carries nothing meanwhile.
+    for (int i = 0; i < 40; ++i) {
+        held.pump->post(
+            frames[i], outcomes.of(i),
+            i == 30 ? sys::OutputPump::Ends::carried : sys::OutputPump::Ends::handedOver);
+    }
+    ASSERT_TRUE(outcomes.waitFor(39));
+    EXPECT_EQ(held.way->taken(), frames);
+    {
+        std::lock_guard lock(outcomes.mutex);
+        for (const auto& [send, status] : outcomes.done) {
+            EXPECT_NE(send, 30);
+            EXPECT_EQ(status, platform::midi::Status::ok);
+        }
+        // On the pump's thread, never the sender's.
+        for (std::thread::id id : outcomes.threads)
+            EXPECT_NE(id, std::this_thread::get_id());
+    }
+    EXPECT_FALSE(held.pump->idle());
+    // The wire carries it: the last one completes, and the pump has nothing left.
+    held.way->carryAll();
+    ASSERT_TRUE(outcomes.waitFor(40));
+    EXPECT_EQ(outcomes.done.back(), (std::pair{30, platform::midi::Status::ok}));
+    EXPECT_TRUE(held.pump->waitUntilIdle(10s));
+}
+
+TEST(OutputPump, AFrameNeverOvertakesOneThatWaitsForRoom) {
+    HeldPump held;
+    Outcomes outcomes;
+    held.way->setFull(true);
+    const Bytes first = sysexFrame(1), second = sysexFrame(2);
+    held.pump->post(first, outcomes.of(1));
+    // The pump has the first one and the way is full: the second waits behind it.
+    held.pump->post(second, outcomes.of(2));
+    EXPECT_EQ(outcomes.count(), 0u);
+    held.way->setFull(false);
+    ASSERT_TRUE(outcomes.waitFor(2));
+    EXPECT_EQ(held.way->taken(), (std::vector<Bytes>{first, second}));
+    held.way->carryAll();
+    EXPECT_TRUE(held.pump->waitUntilIdle(10s));
 }
 
 }  // namespace
