@@ -1,7 +1,9 @@
 // Construction, destruction, the timer, connection and identification, the start-up exchange.
 #include "device/library/XDeviceLibVanta.h"
 
+#include <map>
 #include <string>
+#include <utility>
 
 #include "device/files/XMLPresetHelper.h"
 #include "device/params/XParamInfoVanta.h"
@@ -18,6 +20,13 @@ namespace runloop = platform::runloop;
 namespace {
 // An unanswered who-am-I request is repeated this often.
 constexpr runloop::Duration kWhoAmIRetry = 2s;
+
+// The units this plug-in's libraries in the process hold in GUI mode, with how many hold each
+// (main loop only). Never destroyed: a host may close an instance while the process ends.
+std::map<std::pair<platform::midi::EndpointRef, unsigned char>, int>& GuiModeHolders() {
+    static auto* holders = new std::map<std::pair<platform::midi::EndpointRef, unsigned char>, int>;
+    return *holders;
+}
 }  // namespace
 
 XDeviceLibVanta::XDeviceLibVanta(device::LibraryOwner* owner, BuildSettings settings)
@@ -59,7 +68,7 @@ XDeviceLibVanta::~XDeviceLibVanta() {
     mShutdown = true;
     mTimer.reset();
     mNewConnectionPause.reset();
-    if (mGuiModeSwitchedOn) StopGuiMode();
+    ReleaseGuiMode();
     mEnableProcessMIDIFlag = false;
     if (mMIDIPort) {
         mMIDIPort->SetMIDIEnableFlag(false);
@@ -208,7 +217,25 @@ void XDeviceLibVanta::RequestMSorBPMFlag() {
 
 void XDeviceLibVanta::SwitchGuiModeOn() {
     mDevMsg->Send_EnableGUIMode(1);
+    if (mGuiModeSwitchedOn || !mMIDIPort) return;
     mGuiModeSwitchedOn = true;
+    mGuiModeUnit = mMIDIPort->GetDestination();
+    ++GuiModeHolders()[{mGuiModeUnit, mSettings.deviceID}];
+}
+
+void XDeviceLibVanta::ReleaseGuiMode() {
+    StopRestore();
+    if (!mGuiModeSwitchedOn) return;
+    mGuiModeSwitchedOn = false;
+    auto& holders = GuiModeHolders();
+    const auto it = holders.find({mGuiModeUnit, mSettings.deviceID});
+    if (it != holders.end() && --it->second > 0) {
+        platform::trace(
+            "XDeviceLibVanta::ReleaseGuiMode  another instance still edits the unit \n");
+        return;
+    }
+    if (it != holders.end()) holders.erase(it);
+    StopGuiMode();
 }
 
 void XDeviceLibVanta::SendGUIFlag(bool on) {
@@ -267,8 +294,7 @@ bool XDeviceLibVanta::ConnectMIDIDeviceIndex(int position) {
     mConnectionManagerEnabled = false;
     mSelectedDeviceIndex = position;
 
-    if (mGuiModeSwitchedOn) StopGuiMode();
-    mGuiModeSwitchedOn = false;
+    ReleaseGuiMode();
     mMIDIPort->SetMIDIEnableFlag(false);
     mDevMsg->SetMIDIEnableFlag(false);
     mEnableProcessMIDIFlag = false;

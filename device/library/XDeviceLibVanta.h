@@ -154,8 +154,13 @@ public:
     void SendGUIFlag(bool on);
     // Switches the unit into GUI mode (the start-up exchange). Only an editor that did so takes
     // the unit out of it again as it goes or leaves the unit: another editor's unit, or one
-    // this editor never started talking to, is left as it is.
+    // this editor never started talking to, is left as it is. Several instances of this plug-in
+    // in one process may edit one unit (more instances than units): the unit leaves GUI mode
+    // only when the last of them lets go (ReleaseGuiMode).
     void SwitchGuiModeOn();
+    // Lets go of the unit's GUI mode; the last library of the process on that unit takes the
+    // unit out of it. Stops a restore going out first.
+    void ReleaseGuiMode();
     void UpdateControlWithMessageText(device::TextTarget* control) override;
     std::string GetParamQELName(int id) override;
     void Cleanup();
@@ -364,6 +369,8 @@ protected:
     device::LibraryOwner* mOwner = nullptr;
     bool mEchoFromDevice = false;
     bool mGuiModeSwitchedOn = false;
+    // The unit (destination endpoint) this library holds in GUI mode while mGuiModeSwitchedOn.
+    platform::midi::EndpointRef mGuiModeUnit = 0;
     bool mShutdown = false;  // this instance is going away: its timer work stops
 
     std::unique_ptr<XMidiPortVanta> mPortObj;

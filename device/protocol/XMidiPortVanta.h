@@ -44,6 +44,8 @@ public:
     // Connects the chosen unit's source and destination; true once a destination was found.
     bool InitMIDI();
     bool IsDeviceConnected() const { return mConnected; }
+    // The connected unit's destination (0 while none was found).
+    platform::midi::EndpointRef GetDestination() const { return mMIDIDest; }
     void SetMIDIEnableFlag(bool enable) { mMIDIEnableFlag = enable; }
     bool GetMIDIEnableFlag() const { return mMIDIEnableFlag; }
     // Sends one complete frame without waiting; the bytes are copied, the caller keeps its own.

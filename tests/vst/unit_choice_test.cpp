@@ -186,6 +186,30 @@ TEST_F(UnitChoice, AShortLivedSecondInstanceLeavesTheFirstAlone) {
     EXPECT_EQ(errorLines(mTraces.text()), std::vector<std::string>{});
 }
 
+// A second instance beyond the units present (a host's preset lister that lives a while, an
+// analyser) edits the same unit as the first; when it goes, the unit stays in the GUI mode the
+// first still needs, and leaves it only when the last instance on it goes.
+TEST_F(UnitChoice, AnInstanceThatGoesLeavesTheUnitInGuiModeForOneStillOnIt) {
+    sim::SimulatedUnit& pelko = addUnit();
+    vsthost::PluginHost& first = load();
+    ASSERT_TRUE(ready(first));
+    vsthost::PluginHost& second = load();
+    ASSERT_TRUE(ready(second));
+    settle(2s);
+    ASSERT_TRUE(pelko.guiMode());
+
+    close(second);
+    settle(500ms);
+    EXPECT_TRUE(pelko.guiMode()) << "the second instance took the unit out of GUI mode";
+    // The first still edits it.
+    first.setParameter(kMix, 0.5f);
+    EXPECT_TRUE(runUntil([&] { return pelko.parameter(kUnitEng1Mix) == unitMix(0.5f); }, 2s));
+
+    close(first);
+    EXPECT_TRUE(runUntil([&] { return !pelko.guiMode(); }, 2s))
+        << "the last instance left the unit in GUI mode";
+}
+
 // No unit, or more instances than units, is ordinary use: no error is printed, at loading, while
 // the instances run, or as they go.
 TEST_F(UnitChoice, FewerUnitsThanInstancesPrintNoError) {
