@@ -44,8 +44,8 @@ extern "C" __attribute__((visibility("default"))) vst::AEffect* VSTPluginMain(
 
 #ifdef QV_ENTRY_MAIN
 // C++ keeps the name main for the program's own; the symbol is given its name directly.
-extern "C" __attribute__((visibility("default"))) vst::AEffect* legacyEntry(
-    vst::audioMasterCallback) __asm__("main");
+extern "C" __attribute__((visibility("default")))
+vst::AEffect* legacyEntry(vst::audioMasterCallback) __asm__("main");
 vst::AEffect* legacyEntry(vst::audioMasterCallback) {
     return makeEffect(vst::CCONST('m', 'a', 'i', 'n'));
 }
