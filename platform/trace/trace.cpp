@@ -48,8 +48,7 @@ bool traceEverything() {
 }
 
 bool isErrorLine(std::string_view line) {
-    const auto start = line.find_first_not_of(" \t");
-    return start != std::string_view::npos && line.substr(start, 5) == "ERROR";
+    return line.find("ERROR") != std::string_view::npos;
 }
 
 bool TraceThrottle::admit(std::string_view line, Clock::time_point at) {
