@@ -36,8 +36,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     void* core = ::dlopen("libQt6Core.so.6", RTLD_NOW | RTLD_LOCAL);
-    const auto qt = core ? reinterpret_cast<IsLibrary>(::dlsym(core, "_ZN8QLibrary9isLibraryERK7QString"))
-                         : nullptr;
+    const auto qt =
+        core ? reinterpret_cast<IsLibrary>(::dlsym(core, "_ZN8QLibrary9isLibraryERK7QString"))
+             : nullptr;
     if (!qt) {
         std::fprintf(stderr, "Qt 6 (libQt6Core.so.6) is not installed: %s\n",
                      core ? "no QLibrary::isLibrary" : ::dlerror());
