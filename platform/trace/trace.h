@@ -7,7 +7,8 @@
 // sees only what went wrong: by default standard output gets the ERROR lines alone (ERROR anywhere
 // in the line: some of the system's error texts carry it after the class's name), and the same
 // line at most once a second. QV_TRACE=all in the environment prints every line. An installed
-// sink (a test's capture, a program's log file) still receives every line.
+// sink (a test's capture, a program's log file) still receives every line. A line nobody will
+// see is not formatted: trace() decides from the format and its string arguments first.
 #pragma once
 
 #include <chrono>
