@@ -31,10 +31,20 @@ here=$(cd "$(dirname "$0")" && pwd -P)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/qv-real-hosts.XXXXXX")
 units=()
+declare -A unit_fd unit_out
 cleanup() {
-    local pid
-    for pid in "${units[@]}"; do kill "$pid" 2> /dev/null; done
-    for pid in "${units[@]}"; do wait "$pid" 2> /dev/null; done
+    local key pid tries
+    # The end of its front panel's input ends a unit; one that does not end is stopped. (A host
+    # that died with JACK clients open can keep the server busy for a while.)
+    for key in "${!unit_fd[@]}"; do exec {unit_fd[$key]}>&-; done
+    for pid in "${units[@]}"; do
+        for ((tries = 0; tries < 300; tries++)); do
+            kill -0 "$pid" 2> /dev/null || break
+            sleep 0.1
+        done
+        kill -KILL "$pid" 2> /dev/null
+        wait "$pid" 2> /dev/null
+    done
     if [ -n "${QV_KEEP_TEST_FOLDER:-}" ]; then echo "kept: $work"; else rm -rf "$work"; fi
 }
 trap cleanup EXIT
@@ -83,21 +93,27 @@ cp -a "$prefix/lib/vst/APelko" "$prefix/lib/vst/ATarno" "$vst_folder/"
 plugins=("$vst_folder/APelko/APelko.so" "$vst_folder/ATarno/ATarno.so")
 printf 'VST2:%s\n' "${plugins[@]}" > "$work/qtractor.in"
 
-# A sanitizer build's plug-ins need the sanitizer runtime first in a host that has none; the
-# host's own leaks at its exit are not ours to report.
-host_env=()
+# A sanitizer build's plug-ins need the sanitizer runtime in a host that has none. Qtractor's
+# scanner takes it preloaded (every check, the heap's too); Ardour's programs hang at their start
+# or exit with it preloaded, so there it comes in with our plug-in ("late": our code's stack and
+# global checks hold, the heap is the host's). Other makers' plug-ins need none. The host's own
+# leaks at its exit are not ours to report.
+preloaded=() late=() plain=()
 runtimes=$(ldd "${plugins[0]}" | awk '/libasan/ {print $3} /libubsan/ {u = $3} END {if (u) print u}' |
     paste -sd: -)
 if [ -n "$runtimes" ]; then
-    host_env=(LD_PRELOAD="$runtimes" ASAN_OPTIONS="detect_leaks=0:abort_on_error=1")
+    preloaded=(LD_PRELOAD="$runtimes" ASAN_OPTIONS="detect_leaks=0:abort_on_error=1")
+    late=(ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:verify_asan_link_order=0")
 fi
 
-# run LIMIT IN OUT COMMAND...: a host's COMMAND with IN as its input and its output in OUT, for
-# at most LIMIT seconds. Sets `status` and `ended` (how it ended, in words).
+# run RUNTIME LIMIT IN OUT COMMAND...: a host's COMMAND with IN as its input and its output in
+# OUT, for at most LIMIT seconds; RUNTIME (preloaded, late or plain) names how a sanitizer build's
+# runtime comes in. Sets `status` and `ended` (how it ended, in words).
 run() {
-    local limit=$1 in=$2 out=$3 start=$SECONDS
-    shift 3
-    env "${host_env[@]}" timeout --kill-after=10 "$limit" "$@" < "$in" > "$out" 2>&1
+    local -n runtime=$1
+    local limit=$2 in=$3 out=$4 start=$SECONDS
+    shift 4
+    env "${runtime[@]}" timeout --kill-after=10 "$limit" "$@" < "$in" > "$out" 2>&1
     status=$?
     ended=$(ending "$status" $((SECONDS - start)) "$limit")
 }
@@ -139,7 +155,6 @@ need_jack() {
 
 # --- simulated units behind JACK ports (qv-simunit), their front panels on pipes ---
 
-declare -A unit_fd unit_out
 # start_unit KEY MODEL NAME
 start_unit() {
     local key=$1 fifo=$work/unit-$1.in
@@ -177,7 +192,7 @@ unit_mix() { unit_command "$1" "get 0xC42 2" | awk '$1 == "value" {print $4}'; }
 # ardour_run PHASE OUT: one phase of ardour_session.lua in ardour7-lua (sets `status`, `ended`).
 ardour_run() {
     QV_PHASE=$1 QV_WORK=$work QV_UNIT_MIXES="${unit_mixes:-}" QV_MIDI_BACKEND=jack \
-        run 240 /dev/null "$2" "$ardour_lua" "$here/ardour_session.lua"
+        run late 240 /dev/null "$2" "$ardour_lua" "$here/ardour_session.lua"
 }
 # ardour_steps PHASE OUT: takes the steps a run printed; a run that did not end well or printed
 # an ERROR line fails its phase.
@@ -202,10 +217,11 @@ ardour_discover() {
     [ -f "$log" ] || fatal "Ardour's discovery" "Ardour wrote no scan log ($log)"
     mapfile -t ardour_found < <(sed -n 's/.*type="LXVST" path="\([^"]*\)".*/\1/p' "$log" | sort)
 }
-# ardour_scan FILE OUT: Ardour's scanner on one file, as its "scan for new plug-ins" runs it (it
-# leaves what it found in Ardour's cache, where sessions take it from); whether it found a plug-in.
+# ardour_scan FILE OUT [RUNTIME]: Ardour's scanner on one file, as its "scan for new plug-ins"
+# runs it (it leaves what it found in Ardour's cache, where sessions take it from); whether it
+# found a plug-in.
 ardour_scan() {
-    LD_LIBRARY_PATH=/usr/lib/ardour7 run 60 /dev/null "$2" "$ardour_scanner" -f "$1"
+    LD_LIBRARY_PATH=/usr/lib/ardour7 run "${3:-late}" 60 /dev/null "$2" "$ardour_scanner" -f "$1"
     grep -q "Found Plugin" "$2"
 }
 ardour_prepare() {
@@ -255,7 +271,7 @@ scenario_scan() {
     mapfile -t qt_found <<< "$qt_found"
     expect_only_the_plugins "Qtractor (what Qt takes for a library)" "${qt_found[@]}"
     printf 'VST2:%s\n' "${qt_found[@]}" > "$work/qtractor-found.in"
-    run 60 "$work/qtractor-found.in" "$work/qtractor.txt" "$qtractor_scanner"
+    run preloaded 60 "$work/qtractor-found.in" "$work/qtractor.txt" "$qtractor_scanner"
     for file in "${qt_found[@]}"; do
         if grep -q "^VST|.*|$file|" "$work/qtractor.txt"; then
             ok "qtractor_plugin_scan: $file" "$(grep -m 1 "^VST|.*|$file|" "$work/qtractor.txt")"
@@ -276,10 +292,10 @@ scenario_qtractor_exit() {
             start_unit pelko pelko "Norvane Pelko 1"
             start_unit tarno tarno "Norvane Tarno 1"
             what="on JACK with a Pelko and a Tarno unit"
-            QV_MIDI_BACKEND=jack run 60 "$work/qtractor.in" "$out" "$qtractor_scanner"
+            QV_MIDI_BACKEND=jack run preloaded 60 "$work/qtractor.in" "$out" "$qtractor_scanner"
         else
             what="on the virtual MIDI bus"
-            run 60 "$work/qtractor.in" "$out" "$qtractor_scanner"
+            run preloaded 60 "$work/qtractor.in" "$out" "$qtractor_scanner"
         fi
         found=0
         for file in "${plugins[@]}"; do grep -q "^VST|.*|$file|" "$out" && found=$((found + 1)); done
@@ -370,7 +386,7 @@ scenario_third_party() {
             echo "skipped: $file (Debian package $package is not installed)"
             continue
         fi
-        if ! ardour_scan "$file" "$work/third-$n-ardour.txt"; then
+        if ! ardour_scan "$file" "$work/third-$n-ardour.txt" plain; then
             echo "skipped: Ardour's scanner takes no plug-in from $file either"
             continue
         fi
