@@ -190,7 +190,16 @@ phases["add-remove"] = function()
 	local function threads() return shell("cat /proc/" .. pid .. "/task/*/comm | sort") end
 	local function ports() return shell("jack_lsp -c") end
 	local routes = { new_track(tracks[1]), new_track(tracks[2]) }
-	local threads_before, ports_before = threads(), ports()
+	-- Ardour connects the new tracks on a thread of its own: take the ports once they stay put.
+	local ports_before = ports()
+	wait_until(20, function()
+		ARDOUR.LuaAPI.usleep(500000)
+		local now = ports()
+		local settled = now == ports_before
+		ports_before = now
+		return settled
+	end)
+	local threads_before = threads()
 
 	local first = add_instance(routes[1], "add-remove: one instance")
 	if not first then close_session() return end

@@ -17,7 +17,8 @@
 #                    host (threads, JACK ports and connections)
 #   third-party      qv-vsthost loads the other makers' plug-ins Ardour's scanner takes
 #
-# The JACK scenarios use the test run's JACK server (JACK_DEFAULT_SERVER). Every step says
+# The JACK scenarios start a JACK server of their own (scripts/jack-test-server.sh: dummy driver,
+# a private name) and stop it at the end. Every step says
 # "ok   STEP: what was seen" or "FAIL STEP: what was seen, what was expected"; the scenario fails
 # when a step failed, and ends with status 77 (skipped) naming the Debian package that is missing
 # when a host is not installed. Ardour's and our lines that carry ERROR fail the run they are in.
@@ -28,6 +29,8 @@ scenario=$1
 build=$(cd "$2" && pwd -P)
 qt_library_names=$3
 here=$(cd "$(dirname "$0")" && pwd -P)
+jack_server_script=$here/../../../scripts/jack-test-server.sh
+unset JACK_DEFAULT_SERVER
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/qv-real-hosts.XXXXXX")
 units=()
@@ -45,6 +48,8 @@ cleanup() {
         kill -KILL "$pid" 2> /dev/null
         wait "$pid" 2> /dev/null
     done
+    [ -z "${JACK_DEFAULT_SERVER:-}" ] ||
+        "$jack_server_script" stop "$JACK_DEFAULT_SERVER" "$work/jack" > /dev/null 2>&1
     if [ -n "${QV_KEEP_TEST_FOLDER:-}" ]; then echo "kept: $work"; else rm -rf "$work"; fi
 }
 trap cleanup EXIT
@@ -147,10 +152,15 @@ need_qtractor() {
     [ -n "$qtractor_scanner" ] ||
         skip "Qtractor's plug-in scanner is not installed (Debian package qtractor: scripts/deps.sh)"
 }
+# need_jack: a JACK server of this scenario's own, for its hosts and units (JACK_DEFAULT_SERVER).
 need_jack() {
-    [ -n "${JACK_DEFAULT_SERVER:-}" ] || fatal "setup" "no JACK server named (JACK_DEFAULT_SERVER)"
-    command -v jack_lsp > /dev/null || skip "jack_lsp is not installed (Debian package jackd2)"
-    jack_lsp > /dev/null 2>&1 || fatal "setup" "the JACK server \"$JACK_DEFAULT_SERVER\" does not answer"
+    [ -z "${JACK_DEFAULT_SERVER:-}" ] || return 0
+    command -v jackd > /dev/null && command -v jack_lsp > /dev/null ||
+        skip "the JACK server is not installed (Debian package jackd2: scripts/deps.sh)"
+    local name=qv-hosts-$$
+    "$jack_server_script" start "$name" "$work/jack" > "$work/jack-start.txt" 2>&1 ||
+        { show "$work/jack-start.txt"; fatal "setup" "the JACK server \"$name\" did not start"; }
+    export JACK_DEFAULT_SERVER=$name
 }
 
 # --- simulated units behind JACK ports (qv-simunit), their front panels on pipes ---
