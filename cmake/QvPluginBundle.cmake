@@ -3,8 +3,12 @@
 #
 #   <plugins>/<name>/manifest.plist     (configured from MANIFEST; @QV_BUNDLE_LIBRARY@ is the
 #                                        library's file name)
-#   <plugins>/<name>/<name>.so
+#   <plugins>/<name>/<name>.qvplugin
 #   <plugins>/<name>/Resources/...      (copied from RESOURCES after each build)
+#
+# The library is named by the manifest and loaded by the registry alone. Its name ends neither in
+# ".so" nor in ".so.<number>": VST bundles carry editor bundles, and Linux VST hosts search their
+# folders recursively for those names and would report each one as a broken VST plug-in.
 #
 # The library is built with hidden visibility and a version script that exports only the ENTRY
 # symbols; the system's static libraries linked into it stay private to the plug-in.
@@ -17,18 +21,19 @@
 #                      SOURCES ... LIBS ...)
 
 set(QV_PLUGIN_DIR ${CMAKE_BINARY_DIR}/plugins CACHE INTERNAL "Where plug-in bundles are laid out")
+set(QV_BUNDLE_LIBRARY_SUFFIX .qvplugin)
 
-# qv_add_hidden_module(name dir ENTRY sym... SOURCES ... LIBS ... [LINK_OPTIONS ...]): a shared
-# library `name`.so in `dir`, linked with platform, built with hidden visibility, exporting only the
-# ENTRY symbols.
+# qv_add_hidden_module(name dir SUFFIX suffix ENTRY sym... SOURCES ... LIBS ... [LINK_OPTIONS ...]):
+# a shared library `name``suffix` in `dir`, linked with platform, built with hidden visibility,
+# exporting only the ENTRY symbols.
 function(qv_add_hidden_module name dir)
-    cmake_parse_arguments(ARG "" "" "ENTRY;SOURCES;LIBS;LINK_OPTIONS" ${ARGN})
+    cmake_parse_arguments(ARG "" "SUFFIX" "ENTRY;SOURCES;LIBS;LINK_OPTIONS" ${ARGN})
     add_library(${name} MODULE ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE platform ${ARG_LIBS})
     qv_target_defaults(${name})
     set_target_properties(${name} PROPERTIES
         PREFIX ""
-        SUFFIX ".so"
+        SUFFIX ${ARG_SUFFIX}
         LIBRARY_OUTPUT_DIRECTORY ${dir}
         CXX_VISIBILITY_PRESET hidden
         C_VISIBILITY_PRESET hidden
@@ -52,10 +57,10 @@ function(qv_add_plugin_bundle name)
         set(bundle_dir ${QV_PLUGIN_DIR}/${name})
     endif()
 
-    qv_add_hidden_module(${name} ${bundle_dir} ENTRY ${ARG_ENTRY} SOURCES ${ARG_SOURCES}
-                         LIBS ${ARG_LIBS})
+    qv_add_hidden_module(${name} ${bundle_dir} SUFFIX ${QV_BUNDLE_LIBRARY_SUFFIX}
+                         ENTRY ${ARG_ENTRY} SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS})
 
-    set(QV_BUNDLE_LIBRARY ${name}.so)
+    set(QV_BUNDLE_LIBRARY ${name}${QV_BUNDLE_LIBRARY_SUFFIX})
     configure_file(${ARG_MANIFEST} ${bundle_dir}/manifest.plist @ONLY)
 
     if(ARG_RESOURCES AND IS_DIRECTORY ${ARG_RESOURCES})

@@ -11,10 +11,14 @@
 # copied anywhere a host looks (~/.vst):
 #
 #   <name>.so                   finds the platform library beside itself ($ORIGIN)
-#   libqvedit-platform.so.0     a copy of the platform library (one per process all the same:
+#   libqvedit-platform.qvlib    a copy of the platform library (one per process all the same:
 #                               the loader takes an already loaded one by its name)
 #   Resources/...
 #   plugins/<editor>/...        the editor Audio Unit's bundle (EDITOR), searched first
+#
+# <name>.so is the only file in the folder whose name a host's recursive search for plug-ins takes
+# ("*.so", or "*.so.<number>" as a library); the others are named so that none is taken for a
+# broken plug-in.
 #
 # qv_add_vst_bundle(name [ARTWORK set] [EDITOR bundle] SOURCES ... LIBS ...)
 
@@ -23,8 +27,8 @@ set(QV_VST_DIR ${CMAKE_BINARY_DIR}/vst CACHE INTERNAL "Where VST plug-in bundles
 function(qv_add_vst_bundle name)
     cmake_parse_arguments(ARG "" "ARTWORK;EDITOR" "SOURCES;LIBS" ${ARGN})
     set(bundle_dir ${QV_VST_DIR}/${name})
-    qv_add_hidden_module(${name} ${bundle_dir} ENTRY VSTPluginMain SOURCES ${ARG_SOURCES}
-                         LIBS ${ARG_LIBS} LINK_OPTIONS "LINKER:-z,nodelete")
+    qv_add_hidden_module(${name} ${bundle_dir} SUFFIX .so ENTRY VSTPluginMain
+                         SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS} LINK_OPTIONS "LINKER:-z,nodelete")
     if(ARG_ARTWORK)
         qv_generate_artwork(${name} SET ${ARG_ARTWORK} DEST ${bundle_dir}/Resources)
     endif()
@@ -33,7 +37,7 @@ function(qv_add_vst_bundle name)
     set(destination ${QV_INSTALL_VST_DIR}/${name})
     install(TARGETS ${name} LIBRARY DESTINATION ${destination})
     install(DIRECTORY ${bundle_dir}/Resources DESTINATION ${destination})
-    install(TARGETS platform LIBRARY DESTINATION ${destination} NAMELINK_SKIP)
+    install(TARGETS platform LIBRARY DESTINATION ${destination})
     if(ARG_EDITOR)
         qv_install_plugin_bundle(${ARG_EDITOR} ${destination}/plugins/${ARG_EDITOR})
     endif()

@@ -10,6 +10,7 @@ packages=(
     libxcb1-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev libxcb-xtest0-dev libx11-dev
     xvfb openbox xclip
     librtmidi-dev libjack-jackd2-dev libasound2-dev jackd2
+    ardour qtractor dpf-plugins-vst dragonfly-reverb-vst lsp-plugins-vst
 )
 
 missing=()

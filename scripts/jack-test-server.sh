@@ -37,6 +37,11 @@ stop_server() {
     fi
 }
 
+# JACK servers that start or stop at the same moment can fail (they share the registry of JACK's
+# shared memory): one at a time on this machine. The server itself does not keep the lock.
+exec 9> "${TMPDIR:-/tmp}/qv-jack-test-server.lock"
+flock 9
+
 case "$action" in
     start)
         if ! command -v jackd >/dev/null; then
@@ -46,7 +51,7 @@ case "$action" in
         mkdir -p "$dir"
         stop_server  # one left behind by an interrupted run
         setsid jackd --no-realtime --sync --timeout 2000 --name "$name" \
-            -d dummy -r 48000 -p 1024 >"$dir/jackd.log" 2>&1 </dev/null &
+            -d dummy -r 48000 -p 1024 >"$dir/jackd.log" 2>&1 </dev/null 9>&- &
         echo $! >"$pidfile"
         if ! jack_wait --server "$name" --wait --timeout 20 >/dev/null 2>&1; then
             echo "the JACK server \"$name\" did not start:" >&2

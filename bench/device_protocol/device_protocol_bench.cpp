@@ -32,11 +32,6 @@ public:
     }
 };
 
-// The traces of every frame still cost their formatting; only the writing is left out.
-platform::ScopedTraceCapture SilentTraces() {
-    return platform::ScopedTraceCapture([](std::string_view) {});
-}
-
 // A stream of `frames` frames cut into MIDI packets of `packetSize` bytes.
 std::vector<platform::midi::Packet> Stream(const std::vector<Bytes>& frames, std::size_t packetSize,
                                            std::size_t* bytes) {
@@ -52,8 +47,13 @@ std::vector<platform::midi::Packet> Stream(const std::vector<Bytes>& frames, std
     return packets;
 }
 
+// Traces go where a host's go: with no sink installed, standard output takes the ERROR lines
+// alone (this stream has none), so the other lines of every frame cost what dropping them costs.
 void RunStream(benchmark::State& state, const std::vector<Bytes>& frames, long valuesPerPass) {
-    auto quiet = SilentTraces();
+    if (platform::traceEverything()) {
+        state.SkipWithError("QV_TRACE=all prints every line");
+        return;
+    }
     CountingLibrary library;
     XDeviceMsgVanta msg(&library, nullptr);
     msg.SetIDs(0, kQelFamilyID, 5);
@@ -101,7 +101,6 @@ BENCHMARK(BM_ParameterListFrames)->Arg(64)->Arg(256);
 
 // Request 0x3031 (position 0) and wait for its value to reach the library on the main loop.
 void BM_RoundTrip(benchmark::State& state) {
-    auto quiet = SilentTraces();
     sim::SimulatedUnit unit;
     unit.setRecording(false);
     CountingLibrary library;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -116,6 +117,43 @@ std::FILE* openPrivateFile(const fs::path& folder, const std::string& name, uid_
     return file;
 }
 
+// The file's writer. The trace calls its sink under a lock of its own, so one line at a time.
+struct TraceLog::Writer {
+    std::filesystem::path folder;
+    uid_t user = 0;
+    std::FILE* file = nullptr;
+    std::size_t written = 0;
+
+    ~Writer() {
+        if (file) std::fclose(file);
+    }
+
+    void write(std::string_view line) {
+        if (file && written > 0 && written + line.size() > kTraceLogFileLimit) startAnother();
+        if (!file) return;
+        std::fwrite(line.data(), 1, line.size(), file);
+        written += line.size();
+    }
+
+    // The full file becomes the earlier one and a new one starts.
+    void startAnother() {
+        std::fclose(file);
+        file = nullptr;
+        written = 0;
+        const fs::path current = folder / kTraceLogName;
+        std::string why;
+        if (::rename(current.c_str(), (folder / kTraceLogEarlierName).c_str()) != 0)
+            why = systemError("cannot rename " + current.string());
+        else
+            file = openPrivateFile(folder, kTraceLogName, user, &why);
+        // Not through trace(): its lock is held while this runs.
+        if (!file)
+            platform::printTraceLine("ERROR QV-Edit: the trace file ends here: " + why + "\n");
+    }
+};
+
+TraceLog::TraceLog() = default;
+
 std::unique_ptr<TraceLog> TraceLog::open(const TraceLogEnvironment& environment,
                                          std::string* error) {
     std::string reasons;
@@ -126,13 +164,19 @@ std::unique_ptr<TraceLog> TraceLog::open(const TraceLogEnvironment& environment,
             reasons += (reasons.empty() ? "" : "; ") + why;
             continue;
         }
+        // The earlier lines of the last session are not this one's.
+        ::unlink((folder / kTraceLogEarlierName).c_str());
         std::unique_ptr<TraceLog> log(new TraceLog);
         log->mPath = folder / kTraceLogName;
-        log->mFile = file;
-        log->mPrevious = platform::setTraceSink([file](std::string_view line) {
-            std::fwrite(line.data(), 1, line.size(), file);
-            platform::printTraceLine(line);
-        });
+        log->mWriter = std::make_unique<Writer>();
+        log->mWriter->folder = folder;
+        log->mWriter->user = environment.user;
+        log->mWriter->file = file;
+        log->mPrevious =
+            platform::setTraceSink([writer = log->mWriter.get()](std::string_view line) {
+                writer->write(line);
+                platform::printTraceLine(line);
+            });
         return log;
     }
     if (error) *error = reasons;
@@ -142,7 +186,6 @@ std::unique_ptr<TraceLog> TraceLog::open(const TraceLogEnvironment& environment,
 TraceLog::~TraceLog() {
     // No line is on its way to the file once the sink is replaced.
     platform::setTraceSink(std::move(mPrevious));
-    if (mFile) std::fclose(mFile);
 }
 
 }  // namespace qvedit

@@ -7,10 +7,16 @@
 // folder. A folder is used only when it is a real directory (not a symbolic link) of the user's
 // that nobody else may write to; a missing one is made with permissions 0700. The file is made
 // (or emptied) without following a symbolic link, with permissions 0600.
+//
+// The file stays bounded, however much is traced (a flood of frames from a unit traces lines
+// quickly): once it holds kTraceLogFileLimit bytes it becomes "qv-edit-trace.log.1", replacing
+// the one before, and a new file starts. So the folder keeps the latest lines, at most twice the
+// limit. A new session removes the earlier file of the last one.
 #pragma once
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -34,6 +40,8 @@ struct TraceLogEnvironment {
 };
 
 inline constexpr const char* kTraceLogName = "qv-edit-trace.log";
+inline constexpr const char* kTraceLogEarlierName = "qv-edit-trace.log.1";
+inline constexpr std::size_t kTraceLogFileLimit = 4 * 1024 * 1024;
 
 // The folders to try, in order.
 std::vector<std::filesystem::path> traceLogFolders(const TraceLogEnvironment& environment);
@@ -52,9 +60,10 @@ public:
     const std::filesystem::path& path() const { return mPath; }
 
 private:
-    TraceLog() = default;
+    struct Writer;
+    TraceLog();
     std::filesystem::path mPath;
-    std::FILE* mFile = nullptr;
+    std::unique_ptr<Writer> mWriter;
     platform::TraceSink mPrevious;
 };
 

@@ -2,7 +2,7 @@
 // and a folder of resources looked up by name.
 //
 //   <Name>/manifest.plist
-//   <Name>/<library>.so
+//   <Name>/<library>             (named by the manifest; the build names it <Name>.qvplugin)
 //   <Name>/Resources/...
 //
 // A resource name never chooses a folder outside Resources: absolute names, empty components and

@@ -1,15 +1,25 @@
 #include "platform/trace/trace.h"
 
+#include <printf.h>
+
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 namespace platform {
 namespace {
+
+constexpr const char* kErrorWord = "ERROR";
+
+// Whether a sink is installed (it takes every line). Constant-initialised with a trivial
+// destructor: any thread may read it until the process ends.
+constinit std::atomic<bool> sinkInstalled{false};
 
 std::mutex& sinkMutex() {
     static std::mutex m;
@@ -48,8 +58,7 @@ bool traceEverything() {
 }
 
 bool isErrorLine(std::string_view line) {
-    const auto start = line.find_first_not_of(" \t");
-    return start != std::string_view::npos && line.substr(start, 5) == "ERROR";
+    return line.find(kErrorWord) != std::string_view::npos;
 }
 
 bool TraceThrottle::admit(std::string_view line, Clock::time_point at) {
@@ -80,10 +89,125 @@ void printTraceLine(std::string_view line) {
     std::fflush(stdout);
 }
 
+namespace {
+
+// What the arguments of a format can bring into its line.
+enum class FormatText {
+    none,     // numbers and pointers only: no letters come from the arguments
+    strings,  // plain "%s" arguments (whole, terminated strings) besides those
+    unknown,  // characters, wide text, "%m", a string with a precision, positional arguments
+};
+
+FormatText textOfArguments(const char* format) {
+    FormatText text = FormatText::none;
+    for (const char* p = std::strchr(format, '%'); p; p = std::strchr(p, '%')) {
+        ++p;
+        if (*p == '%') {
+            ++p;
+            continue;
+        }
+        bool precision = false;
+        for (; *p && std::strchr("-+ #0'123456789*.$hlLqjzt", *p); ++p) {
+            if (*p == '$') return FormatText::unknown;
+            if (*p == '.') precision = true;
+            if (*p == 'l' && p[1] == 's') return FormatText::unknown;  // wide text
+        }
+        switch (*p) {
+            case 's':
+                if (precision) return FormatText::unknown;  // may be a buffer without an end
+                text = FormatText::strings;
+                break;
+            case 'c':
+            case 'C':
+            case 'S':
+            case 'm':
+                return FormatText::unknown;
+            case '\0':
+                return text;
+            default:
+                break;
+        }
+    }
+    return text;
+}
+
+// Whether some string argument holds ERROR; `args` is left as it was. False when the arguments'
+// types cannot all be read (the caller then formats the line to know).
+bool stringArgumentCarriesError(const char* format, va_list args, bool* readable) {
+    int types[16];
+    const std::size_t count = ::parse_printf_format(format, std::size(types), types);
+    *readable = count <= std::size(types);
+    if (!*readable) return false;
+    va_list walk;
+    va_copy(walk, args);
+    bool carries = false;
+    for (std::size_t i = 0; i < count && *readable && !carries; ++i) {
+        const int type = types[i];
+        if (type & PA_FLAG_PTR) {
+            va_arg(walk, void*);
+            continue;
+        }
+        switch (type & ~PA_FLAG_MASK) {
+            case PA_INT:
+                if (type & PA_FLAG_LONG_LONG)
+                    va_arg(walk, long long);
+                else if (type & PA_FLAG_LONG)
+                    va_arg(walk, long);
+                else
+                    va_arg(walk, int);
+                break;
+            case PA_STRING:
+                if (const char* string = va_arg(walk, const char*))
+                    carries = std::strstr(string, kErrorWord) != nullptr;
+                break;
+            case PA_POINTER:
+                va_arg(walk, void*);
+                break;
+            case PA_FLOAT:
+            case PA_DOUBLE:
+                if (type & PA_FLAG_LONG_DOUBLE)
+                    va_arg(walk, long double);
+                else
+                    va_arg(walk, double);
+                break;
+            default:
+                *readable = false;
+                break;
+        }
+    }
+    va_end(walk);
+    return carries;
+}
+
+// Whether the line `format` makes may be shown, decided before it is made: a sink takes every
+// line, QV_TRACE=all prints every line, and otherwise only a line that carries ERROR is printed.
+// A line is made only when it may carry ERROR: in the format's own text, or in a string argument.
+bool mayBeShown(const char* format, va_list args) {
+    if (sinkInstalled.load(std::memory_order_acquire) || traceEverything()) return true;
+    if (std::strstr(format, kErrorWord)) return true;
+    switch (textOfArguments(format)) {
+        case FormatText::none:
+            return false;
+        case FormatText::unknown:
+            return true;
+        case FormatText::strings:
+            break;
+    }
+    bool readable = true;
+    const bool carries = stringArgumentCarriesError(format, args, &readable);
+    return carries || !readable;
+}
+
+}  // namespace
+
 void trace(const char* format, ...) {
-    char small[512];
     va_list args;
     va_start(args, format);
+    if (!mayBeShown(format, args)) {
+        va_end(args);
+        return;
+    }
+    char small[512];
     va_list copy;
     va_copy(copy, args);
     const int needed = std::vsnprintf(small, sizeof small, format, args);
@@ -111,6 +235,7 @@ TraceSink setTraceSink(TraceSink sink) {
     std::lock_guard lock(sinkMutex());
     TraceSink previous = std::move(currentSink());
     currentSink() = std::move(sink);
+    sinkInstalled.store(static_cast<bool>(currentSink()), std::memory_order_release);
     return previous;
 }
 

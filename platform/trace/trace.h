@@ -4,9 +4,11 @@
 // through trace() so a test can silence or capture them; the sink is process-wide and thread-safe.
 //
 // The lines are for a developer. A person running a program, or a host that loaded a plug-in,
-// sees only what went wrong: by default standard output gets the ERROR lines alone, and the same
+// sees only what went wrong: by default standard output gets the ERROR lines alone (ERROR anywhere
+// in the line: some of the system's error texts carry it after the class's name), and the same
 // line at most once a second. QV_TRACE=all in the environment prints every line. An installed
-// sink (a test's capture, a program's log file) still receives every line.
+// sink (a test's capture, a program's log file) still receives every line. A line nobody will
+// see is not formatted: trace() decides from the format and its string arguments first.
 #pragma once
 
 #include <chrono>
@@ -39,7 +41,7 @@ void printTraceLine(std::string_view line);
 // True when QV_TRACE=all asks for every line (read once).
 bool traceEverything();
 
-// An ERROR line: one that starts with "ERROR", leading blanks aside.
+// An ERROR line: one that carries "ERROR" anywhere.
 bool isErrorLine(std::string_view line);
 
 // The at-most-once-a-second rule for repeated lines, on the wall clock (it paces what a person

@@ -287,8 +287,7 @@ TEST_F(EditorAU, FactoryPresets) {
 }
 
 TEST(PelkoEditorBundle, ExportsOnlyItsEntryPoints) {
-    const auto exported =
-        test_support::exportedSymbols(QV_PLUGIN_DIR_FOR_TESTS "/PelkoEditor/PelkoEditor.so");
+    const auto exported = test_support::exportedSymbols(QV_PELKO_EDITOR_LIBRARY);
     ASSERT_TRUE(exported);
     EXPECT_EQ(*exported,
               (std::vector<std::string>{"EditorAUVantaEntry", "EditorAUViewVantaEntry"}));

@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/trace/trace.h"
 
@@ -108,6 +110,48 @@ TEST_F(TraceLogFile, ANewSessionStartsTheFileAfresh) {
         platform::traceText(line);
     }
     EXPECT_EQ(readFile(stateFolder() / qvedit::kTraceLogName), "second session\n");
+}
+
+// A unit flooding the editor with frames traces lines quickly: the folder keeps the latest of
+// them, in at most two files of 4 MB, and a new session starts without the old ones.
+TEST_F(TraceLogFile, AFloodOfLinesKeepsTheLatestInBoundedFiles) {
+    const fs::path current = stateFolder() / "qv-edit-trace.log";
+    const fs::path earlier = stateFolder() / "qv-edit-trace.log.1";
+    constexpr int kLines = 150000;  // about 20 MB
+    const std::string filler(90, 'x');
+    {
+        std::string error;
+        const auto log = TraceLog::open(mEnvironment, &error);
+        ASSERT_TRUE(log) << error;
+        for (int i = 0; i < kLines; ++i)
+            platform::trace("XDeviceMsgBase::ProcessMIDIPacket %06d %s\n", i, filler.c_str());
+    }
+    std::uintmax_t bytes = 0;
+    for (const auto& entry : fs::directory_iterator(stateFolder()))
+        bytes += entry.file_size();
+    EXPECT_LE(bytes, 8u * 1024 * 1024);
+    EXPECT_LE(fs::file_size(current), 4u * 1024 * 1024);
+
+    // What is kept runs without a gap from the earlier file into the current one, up to the last
+    // line traced.
+    std::istringstream kept(readFile(earlier) + readFile(current));
+    std::vector<int> numbers;
+    std::string word;
+    for (int number = 0; kept >> word >> number >> word;)
+        numbers.push_back(number);
+    ASSERT_FALSE(numbers.empty());
+    EXPECT_EQ(numbers.back(), kLines - 1);
+    EXPECT_GT(numbers.front(), 0);
+    for (std::size_t i = 1; i < numbers.size(); ++i)
+        ASSERT_EQ(numbers[i], numbers[i - 1] + 1) << "a gap after line " << numbers[i - 1];
+    EXPECT_EQ(permissions(earlier), 0600u);
+    EXPECT_EQ(permissions(current), 0600u);
+
+    std::string error;
+    const auto next = TraceLog::open(mEnvironment, &error);
+    ASSERT_TRUE(next) << error;
+    EXPECT_FALSE(fs::exists(earlier));
+    EXPECT_EQ(fs::file_size(current), 0u);
 }
 
 TEST_F(TraceLogFile, WhatIsNotTheUsersOwnIsNotUsed) {

@@ -49,17 +49,17 @@ cmake --install "$build" --prefix "$prefix" > "$work/install.log"
 
 # The layout the README describes.
 for file in bin/QV-Edit bin/qv-vsthost bin/qv-auhost bin/qv-simunit \
-    lib/qv-edit/libqvedit-platform.so.0 \
+    lib/qv-edit/libqvedit-platform.qvlib \
     lib/qv-edit/QV-Edit/QV-Edit lib/qv-edit/QV-Edit/manifest.plist \
-    lib/qv-edit/plugins/PelkoEditor/PelkoEditor.so lib/qv-edit/plugins/PelkoEditor/manifest.plist \
-    lib/qv-edit/plugins/TarnoEditor/TarnoEditor.so lib/qv-edit/plugins/VantaStereo/VantaStereo.so \
-    lib/qv-edit/plugins/VantaDualStereoA/VantaDualStereoA.so \
-    lib/qv-edit/plugins/VantaDualStereoB/VantaDualStereoB.so \
-    lib/qv-edit/plugins/VantaSurround/VantaSurround.so \
-    lib/vst/APelko/APelko.so lib/vst/APelko/libqvedit-platform.so.0 \
-    lib/vst/APelko/plugins/PelkoEditor/PelkoEditor.so \
-    lib/vst/ATarno/ATarno.so lib/vst/ATarno/libqvedit-platform.so.0 \
-    lib/vst/ATarno/plugins/TarnoEditor/TarnoEditor.so; do
+    lib/qv-edit/plugins/PelkoEditor/PelkoEditor.qvplugin lib/qv-edit/plugins/PelkoEditor/manifest.plist \
+    lib/qv-edit/plugins/TarnoEditor/TarnoEditor.qvplugin lib/qv-edit/plugins/VantaStereo/VantaStereo.qvplugin \
+    lib/qv-edit/plugins/VantaDualStereoA/VantaDualStereoA.qvplugin \
+    lib/qv-edit/plugins/VantaDualStereoB/VantaDualStereoB.qvplugin \
+    lib/qv-edit/plugins/VantaSurround/VantaSurround.qvplugin \
+    lib/vst/APelko/APelko.so lib/vst/APelko/libqvedit-platform.qvlib \
+    lib/vst/APelko/plugins/PelkoEditor/PelkoEditor.qvplugin \
+    lib/vst/ATarno/ATarno.so lib/vst/ATarno/libqvedit-platform.qvlib \
+    lib/vst/ATarno/plugins/TarnoEditor/TarnoEditor.qvplugin; do
     [ -e "$prefix/$file" ] || fail "not installed: $file"
 done
 for folder in lib/qv-edit/QV-Edit lib/qv-edit/plugins/PelkoEditor lib/vst/APelko \
@@ -68,6 +68,15 @@ for folder in lib/qv-edit/QV-Edit lib/qv-edit/plugins/PelkoEditor lib/vst/APelko
 done
 [ "$(readlink "$prefix/bin/QV-Edit")" = ../lib/qv-edit/QV-Edit/QV-Edit ] ||
     fail "bin/QV-Edit does not link into its bundle"
+
+# Hosts search their VST folders recursively for plug-ins by name ("*.so", and what is named as a
+# shared library, "*.so.<number>"): in a VST bundle only the plug-in itself may be named so.
+while IFS= read -r file; do
+    case $file in
+    "$prefix"/lib/vst/APelko/APelko.so | "$prefix"/lib/vst/ATarno/ATarno.so) ;;
+    *) fail "a host would take $file for a VST plug-in" ;;
+    esac
+done < <(find "$prefix/lib/vst" -type f | grep -E '\.so(\.[0-9]+)*$')
 
 # Run paths relative to the file only (the programs and libraries: installed resources are not
 # executable).
@@ -81,7 +90,8 @@ while IFS= read -r -d '' file; do
         esac
     done
     elves=$((elves + 1))
-done < <(find "$prefix" -type f \( -name '*.so' -o -name '*.so.*' -o -perm -u+x \) -print0)
+done < <(find "$prefix" -type f \( -name '*.so' -o -name '*.so.*' -o -name '*.qvlib' \
+    -o -name '*.qvplugin' -o -perm -u+x \) -print0)
 [ "$elves" -gt 0 ] || fail "no programs or libraries installed"
 
 mkdir -p "$home/.vst"
@@ -91,12 +101,12 @@ cp -a "$prefix/lib/vst/APelko" "$prefix/lib/vst/ATarno" "$home/.vst/"
 mv "$prefix" "$work/away"
 clean "$foreign" "$home/.vst/APelko/APelko.so" > "$work/foreign.txt"
 expect "$work/foreign.txt" "parameters: 33" "   0  Routing = Dual Mono" \
-    "$home/.vst/APelko/libqvedit-platform.so.0" \
-    "$home/.vst/APelko/plugins/PelkoEditor/PelkoEditor.so"
+    "$home/.vst/APelko/libqvedit-platform.qvlib" \
+    "$home/.vst/APelko/plugins/PelkoEditor/PelkoEditor.qvplugin"
 nothing_from_build "$work/foreign.txt"
 clean "$foreign" "$home/.vst/ATarno/ATarno.so" > "$work/foreign-tarno.txt"
 expect "$work/foreign-tarno.txt" "parameters: 15" "   0  Routing = Mono" \
-    "$home/.vst/ATarno/plugins/TarnoEditor/TarnoEditor.so"
+    "$home/.vst/ATarno/plugins/TarnoEditor/TarnoEditor.qvplugin"
 nothing_from_build "$work/foreign-tarno.txt"
 mv "$work/away" "$prefix"
 
@@ -106,10 +116,10 @@ vsthost=$prefix/bin/qv-vsthost
 clean "$vsthost" "$home/.vst/APelko/APelko.so" --simulate pelko --virtual-time --wait 30 --list \
     --libraries > "$work/apelko.txt"
 expect "$work/apelko.txt" "ready: the unit's values arrived" "parameters: 33" \
-    "$prefix/lib/qv-edit/libqvedit-platform.so.0" \
-    "$home/.vst/APelko/plugins/PelkoEditor/PelkoEditor.so"
+    "$prefix/lib/qv-edit/libqvedit-platform.qvlib" \
+    "$home/.vst/APelko/plugins/PelkoEditor/PelkoEditor.qvplugin"
 nothing_from_build "$work/apelko.txt"
-if grep -qF "$home/.vst/APelko/libqvedit-platform.so.0" "$work/apelko.txt"; then
+if grep -qF "$home/.vst/APelko/libqvedit-platform.qvlib" "$work/apelko.txt"; then
     fail "a second platform library was loaded"
 fi
 
@@ -118,7 +128,7 @@ rm -r "$home/.vst/ATarno/plugins"
 clean "$vsthost" "$home/.vst/ATarno/ATarno.so" --simulate tarno --virtual-time --wait 30 --list \
     --libraries > "$work/atarno.txt"
 expect "$work/atarno.txt" "ready: the unit's values arrived" "parameters: 15" \
-    "$prefix/lib/qv-edit/plugins/TarnoEditor/TarnoEditor.so"
+    "$prefix/lib/qv-edit/plugins/TarnoEditor/TarnoEditor.qvplugin"
 nothing_from_build "$work/atarno.txt"
 
 # By name, the probe host takes the bundle installed beside it.

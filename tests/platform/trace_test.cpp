@@ -20,7 +20,7 @@ TEST(Trace, CaptureTakesFormattedLinesAndRestoresTheSink) {
     EXPECT_EQ(outer, "after\n");
 }
 
-TEST(Trace, OnlyErrorLinesCountAsErrors) {
+TEST(Trace, LinesThatCarryErrorCountAsErrors) {
     struct Row {
         const char* line;
         bool error;
@@ -28,9 +28,16 @@ TEST(Trace, OnlyErrorLinesCountAsErrors) {
         {"ERROR XDeviceMsgBase::ProcessMIDIPacket   mMessageLen > kMIDIBufferSize   \n", true},
         {"   ERROR indented\n", true},
         {"\tERROR after a tab\n", true},
+        // The system's own error texts that name the class first.
+        {" XSetupDrawer::CreateNibDrawerWindow() ERROR  mCurrentDrawer == NULL inDrawerName= "
+         "SetupDrawer   \n",
+         true},
+        {" XSetupDrawer::InitSlider ERROR  InstallEventHandler s= -50   \n", true},
+        {">>>>>> ERROR XDeviceLibVanta::FindXParamFromIDPos id=c42, position=7    \n", true},
+        {"An ERROR in the middle\n", true},
         {"XDeviceLibBase::GetTempo  tempo=120\n", false},
-        {"An ERROR in the middle\n", false},
         {"ERRO\n", false},
+        {"error in lower case\n", false},
         {"", false},
     };
     for (const Row& row : rows)
@@ -69,4 +76,32 @@ TEST(Trace, StandardOutputGetsErrorsOnceWhileASinkGetsEveryLine) {
     platform::trace("ERROR another line\n");
     const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_EQ(printed, "ERROR stray byte 7\nERROR another line\n");
+}
+
+// By default a terminal sees every line that carries ERROR, wherever it stands, and no other; the
+// decision is made before a line is formatted, so an argument that brings ERROR counts as well.
+TEST(Trace, StandardOutputShowsEveryLineThatCarriesError) {
+    if (platform::traceEverything()) GTEST_SKIP() << "QV_TRACE=all prints every line";
+    testing::internal::CaptureStdout();
+    platform::trace(
+        " XSetupDrawer::CreateNibDrawerWindow() ERROR  mCurrentDrawer == NULL inDrawerName= "
+        "%s   \n",
+        "SetupDrawer");
+    platform::trace(" XSetupDrawer::InitSlider ERROR  InstallEventHandler s= %d   \n", -50);
+    platform::trace(">>>>>> ERROR XDeviceLibVanta::FindXParamFromIDPos id=%x, position=%d    \n",
+                    0xc42, 7);
+    platform::trace("%s%s\n", "ERROR ", "MIDI: the chosen backend is gone");
+    platform::trace("unit %d, %.1f s: %s\n", 2, 1.5, "ERROR no answer");
+    platform::trace("XDeviceMsgBase::ProcessRecieveParamValue id =%x, pos=%d\n", 0xc42, 2);
+    platform::trace("Send_ParameterAsValue QEL_Name = %s,  val=%d\n", "Mix", 3);
+    platform::trace("name=%-12s  %5.1f  %p  %lld  %zu  %hhd  %%s\n", "Plate", 2.5,
+                    static_cast<void*>(nullptr), 7LL, std::size_t{8}, 9);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed,
+              " XSetupDrawer::CreateNibDrawerWindow() ERROR  mCurrentDrawer == NULL inDrawerName= "
+              "SetupDrawer   \n"
+              " XSetupDrawer::InitSlider ERROR  InstallEventHandler s= -50   \n"
+              ">>>>>> ERROR XDeviceLibVanta::FindXParamFromIDPos id=c42, position=7    \n"
+              "ERROR MIDI: the chosen backend is gone\n"
+              "unit 2, 1.5 s: ERROR no answer\n");
 }

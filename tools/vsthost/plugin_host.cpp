@@ -51,6 +51,10 @@ PluginHost* hostOf(vst::AEffect* effect) {
     return nullptr;
 }
 
+// The entry points a Linux host looks for, in its order: plug-ins built for the interface's older
+// hosts (and many still made today) export the same function as "main" only.
+constexpr const char* kEntryPointNames[] = {vst::kEntryPointName, "main"};
+
 }  // namespace
 
 int PluginHost::lateCalls() {
@@ -102,10 +106,17 @@ std::unique_ptr<PluginHost> PluginHost::load(const std::filesystem::path& librar
         if (error) *error = std::string("cannot load ") + library.string() + ": " + ::dlerror();
         return nullptr;
     }
-    auto entry =
-        reinterpret_cast<vst::PluginEntryProc>(::dlsym(host->mLibrary, vst::kEntryPointName));
+    vst::PluginEntryProc entry = nullptr;
+    const char* entryName = nullptr;
+    for (const char* name : kEntryPointNames) {
+        entry = reinterpret_cast<vst::PluginEntryProc>(::dlsym(host->mLibrary, name));
+        if (entry) {
+            entryName = name;
+            break;
+        }
+    }
     if (!entry) {
-        if (error) *error = library.string() + " exports no VSTPluginMain";
+        if (error) *error = library.string() + " exports neither VSTPluginMain nor main";
         return nullptr;
     }
     vst::AEffect* effect = nullptr;
@@ -114,7 +125,7 @@ std::unique_ptr<PluginHost> PluginHost::load(const std::filesystem::path& librar
         effect = entry(&PluginHost::callback);
     }
     if (!effect || effect->magic != vst::kEffectMagic) {
-        if (error) *error = library.string() + ": VSTPluginMain made no effect";
+        if (error) *error = library.string() + ": " + entryName + " made no effect";
         return nullptr;
     }
     {

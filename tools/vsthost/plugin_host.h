@@ -1,7 +1,8 @@
 // A VST 2.4 host, as small as a Linux host is at its core: it loads a plug-in library with dlopen,
-// calls its VSTPluginMain with a host callback, and then talks to it only through the effect
-// record (dispatcher, parameters, audio). The host callback answers the usual questions and
-// records every automation call the plug-in makes (with the thread it came from).
+// calls its entry (VSTPluginMain, else main, as Linux hosts do) with a host callback, and then
+// talks to it only through the effect record (dispatcher, parameters, audio). The host callback
+// answers the usual questions and records every automation call the plug-in makes (with the thread
+// it came from).
 #pragma once
 
 #include <atomic>
@@ -31,7 +32,8 @@ struct Automation {
 
 class PluginHost {
 public:
-    // Loads the library and creates the effect; null (with `error`) when either fails.
+    // Loads the library and creates the effect through VSTPluginMain, or main when the library
+    // exports only that; null (with `error`) when either fails.
     static std::unique_ptr<PluginHost> load(const std::filesystem::path& library,
                                             std::string* error);
     ~PluginHost();
