@@ -50,9 +50,18 @@ case "$action" in
         fi
         mkdir -p "$dir"
         stop_server  # one left behind by an interrupted run
-        setsid jackd --no-realtime --sync --timeout 2000 --name "$name" \
+        # The server runs under a shell of its own that waits for it: the machine's first process
+        # need not reap orphans, and JACK takes a server that ended but was never reaped for one
+        # that still runs, so its entry in JACK's table of servers would never be reclaimed.
+        rm -f "$pidfile.new"
+        setsid bash -c 'jackd "$@" & echo $! >"$0"; wait' "$pidfile.new" \
+            --no-realtime --sync --timeout 2000 --name "$name" \
             -d dummy -r 48000 -p 1024 >"$dir/jackd.log" 2>&1 </dev/null 9>&- &
-        echo $! >"$pidfile"
+        for _ in $(seq 50); do
+            [ -s "$pidfile.new" ] && break
+            sleep 0.1
+        done
+        mv "$pidfile.new" "$pidfile"
         if ! jack_wait --server "$name" --wait --timeout 20 >/dev/null 2>&1; then
             echo "the JACK server \"$name\" did not start:" >&2
             cat "$dir/jackd.log" >&2

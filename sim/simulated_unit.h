@@ -191,6 +191,8 @@ private:
     void answerPreset(PayloadReader& in, std::vector<Bytes>& out) const;
     void answerParam(PayloadReader& in, std::vector<Bytes>& out) const;
     void applyParam(PayloadReader& in, std::vector<Bytes>& out);
+    // A processor's new effect type brings that type's controls (retypeProcessor).
+    void retypeEditBuffer(std::uint8_t position, int typeID);
     void applyParamList(PayloadReader& in, std::vector<Bytes>& out);
     void applyRename(PayloadReader& in, std::vector<Bytes>& out);
     void applyMove(PayloadReader& in, std::vector<Bytes>& out);

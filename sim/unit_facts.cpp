@@ -63,4 +63,32 @@ ParamMap buildProgram(const UnitFacts& facts, int routing, int type1, int type2,
     return program;
 }
 
+void retypeProcessor(const UnitFacts& facts, ParamMap& program, std::uint8_t position, int typeID) {
+    program[{kParamID_EffectType, position}] = typeID;
+    const EffectType* type = nullptr;
+    for (const std::span<const EffectType> list : {facts.halfTypes, facts.wholeTypes}) {
+        const auto it = std::find_if(list.begin(), list.end(),
+                                     [typeID](const EffectType& t) { return t.typeID == typeID; });
+        if (it != list.end()) {
+            type = &*it;
+            break;
+        }
+    }
+    if (!type) return;
+    auto kept = [&](std::uint16_t id) {
+        if (id == kParamID_EffectType || id == kParamID_EffectEnable) return true;
+        if (std::find(facts.mixes.begin(), facts.mixes.end(), id) != facts.mixes.end()) return true;
+        if (id == type->tempo) return true;
+        return id != 0 &&
+               std::find(type->controls.begin(), type->controls.end(), id) != type->controls.end();
+    };
+    std::erase_if(program, [&](const auto& entry) {
+        return entry.first.position == position && !kept(entry.first.id);
+    });
+    for (const std::uint16_t id : type->controls) {
+        if (id != 0) program.try_emplace(ParamKey{id, position}, 0);
+    }
+    if (type->tempo != 0) program.try_emplace(ParamKey{type->tempo, position}, 0);
+}
+
 }  // namespace sim

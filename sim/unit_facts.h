@@ -70,6 +70,12 @@ std::span<const ParamRange> familyRanges();
 // controls each.
 const UnitFacts& tarnoFacts();
 
+// A processor given a new effect type: its controls become that type's (a value the unit holds
+// for a parameter of both types stays, a new one starts at 0) and those only the old type had
+// go, as the unit's front panel shows after a type change. A type the facts do not list changes
+// nothing but the type.
+void retypeProcessor(const UnitFacts& facts, ParamMap& program, std::uint8_t position, int typeID);
+
 // A program as the unit builds it: the routing (a position), then for each processor the effect
 // type at its list position, its mix and bypass and every parameter its controls and tempo use,
 // with values inside their ranges that vary with `seed`. In whole routing processor 2 has none.

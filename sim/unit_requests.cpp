@@ -224,7 +224,18 @@ void SimulatedUnit::applyParam(PayloadReader& in, std::vector<Bytes>& out) {
         out.push_back(nackFrame(proc::kParamValue, nack::kBadValue));
         return;
     }
+    if (key.position != 0 && key.id == kParamID_EffectType) {
+        retypeEditBuffer(key.position, *value);
+        return;
+    }
     (key.position == 0 ? serving().system : serving().editBuffer)[key] = *value;
+}
+
+void SimulatedUnit::retypeEditBuffer(std::uint8_t position, int typeID) {
+    if (mPersonality.facts)
+        retypeProcessor(*mPersonality.facts, serving().editBuffer, position, typeID);
+    else
+        serving().editBuffer[{kParamID_EffectType, position}] = typeID;
 }
 
 void SimulatedUnit::applyParamList(PayloadReader& in, std::vector<Bytes>& out) {
@@ -239,7 +250,10 @@ void SimulatedUnit::applyParamList(PayloadReader& in, std::vector<Bytes>& out) {
         }
         // Parameter 0 is no parameter: an editor lists controls its effect does not use so.
         if (key.id == 0) continue;
-        serving().editBuffer[key] = *value;
+        if (key.position != 0 && key.id == kParamID_EffectType)
+            retypeEditBuffer(key.position, *value);
+        else
+            serving().editBuffer[key] = *value;
     }
 }
 

@@ -411,8 +411,14 @@ bool JackClient::connect(const std::string& from, const std::string& to) {
 bool JackClient::connected(const std::string& from, const std::string& to) {
     std::lock_guard graph(mGraph);
     if (!mClient || !mActive.load()) return false;
+    // Either port may have just gone (a unit switched off, a client closing): that is an answer,
+    // not an error, and the library would print one for a missing destination.
     jack_port_t* port = jack_port_by_name(mClient, from.c_str());
-    return port && jack_port_connected_to(port, to.c_str());
+    if (!port || !jack_port_by_name(mClient, to.c_str())) return false;
+    tQuietJack = true;
+    const bool linked = jack_port_connected_to(port, to.c_str()) != 0;
+    tQuietJack = false;
+    return linked;
 }
 
 std::uint64_t JackClient::portIdentity(const std::string& systemName) {

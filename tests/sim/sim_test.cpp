@@ -176,6 +176,48 @@ TEST_F(Unit, ProgramSequenceWritesTheEditBuffer) {
     EXPECT_EQ(unit.parameter({kParamID_EffectMix, kPosition_Proc1}), 12);
 }
 
+// A new effect type brings its own controls, whether it comes alone or in a program: the unit
+// then reports only the controls of the type it runs (what it held for a control of both types
+// stays). An effect type the unit does not know changes the type alone.
+TEST_F(Unit, ANewEffectTypeBringsItsOwnControls) {
+    const sim::ParamKey type{kParamID_EffectType, kPosition_Proc2};
+    const sim::ParamKey preDelay{0x789, kPosition_Proc2};   // Small Hall only
+    const sim::ParamKey decay{0x78B, kPosition_Proc2};      // both
+    const sim::ParamKey plateSize{0x791, kPosition_Proc2};  // Large Plate only
+    const sim::ParamKey mix{kParamID_EffectMix, kPosition_Proc2};
+    struct Case {
+        const char* how;
+        std::uint8_t proc;
+        Bytes payload;
+    };
+    const Case cases[] = {
+        {"alone", 0x41, sim::PayloadWriter().entry(type, 0x460).data()},
+        {"in a program", 0x2D,
+         sim::PayloadWriter().i16(2).entry(type, 0x460).entry(plateSize, 9).data()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        unit.setParameter(type, 0x45D);
+        unit.setParameter(preDelay, 81);
+        unit.setParameter(decay, 16);
+        unit.setParameter(mix, 40);
+        unit.setParameter(plateSize, 3);
+        ASSERT_TRUE(unit.editBuffer().contains(preDelay));
+        probe.Send(c.proc, c.payload);
+        EXPECT_THAT(probe.Frames(), IsEmpty());
+        const sim::ParamMap after = unit.editBuffer();
+        EXPECT_EQ(after.at(type), 0x460);
+        EXPECT_FALSE(after.contains(preDelay));
+        EXPECT_EQ(after.at(decay), 16);
+        EXPECT_EQ(after.at(mix), 40);
+        EXPECT_EQ(after.at(plateSize), c.proc == 0x2D ? 9 : 3);
+    }
+    probe.Send(0x41, sim::PayloadWriter().entry(type, 0x7FF).data());
+    EXPECT_THAT(probe.Frames(), IsEmpty());
+    EXPECT_EQ(unit.parameter(type), 0x7FF);
+    EXPECT_EQ(unit.parameter(decay), 16);
+}
+
 TEST_F(Unit, BulkDumpRestoresIntoAnotherUnit) {
     unit.setPresetName(1, 2, "Mine");
     probe.Send(0x18, {0x00});

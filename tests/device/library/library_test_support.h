@@ -85,6 +85,9 @@ protected:
     static int Count(const sim::SimulatedUnit& unit, std::uint8_t proc) {
         return static_cast<int>(unit.received(proc).size());
     }
+    // A library that goes hands the unit back (its last frames): they are delivered before the
+    // next test, not dropped with the bus as the process ends.
+    void TearDown() override { EXPECT_TRUE(bus::settle()); }
 };
 
 }  // namespace library_test

@@ -225,30 +225,34 @@ phases["add-remove"] = function()
 	routes[2]:remove_processor(second, nil, true)
 	first, second, procs = nil, nil, nil
 	collectgarbage()
+	local function lines(text)
+		local count = {}
+		for line in text:gmatch("[^\n]+") do count[line] = (count[line] or 0) + 1 end
+		return count
+	end
+	-- What is there now and was not before (by name, counted). The host's own threads and
+	-- connections may end meanwhile: only what was added counts.
+	local function extra(now, before)
+		local a, b, out = lines(now), lines(before), {}
+		for line, n in pairs(a) do
+			if n > (b[line] or 0) then out[#out + 1] = ("%s (x%d)"):format(line, n - (b[line] or 0)) end
+		end
+		table.sort(out)
+		return out
+	end
+	local function listed(out) return #out > 0 and table.concat(out, ", ") or "none" end
 	-- Closing lets go of threads and JACK clients as it ends; give it a while to end.
-	local gone = wait_until(20, function() return threads() == threads_before and ports() == ports_before end)
+	local gone = wait_until(20, function()
+		return #extra(threads(), threads_before) == 0 and #extra(ports(), ports_before) == 0
+	end)
 	if gone then
 		ok("add-remove: nothing of ours is left", "threads, JACK ports and connections as before")
 	else
-		local function lines(text)
-			local count = {}
-			for line in text:gmatch("[^\n]+") do count[line] = (count[line] or 0) + 1 end
-			return count
-		end
-		-- What is there now and was not before (by name, counted), and what the instances had.
-		local function extra(now, before)
-			local a, b, out = lines(now), lines(before), {}
-			for line, n in pairs(a) do
-				if n > (b[line] or 0) then out[#out + 1] = ("%s (x%d)"):format(line, n - (b[line] or 0)) end
-			end
-			table.sort(out)
-			return #out > 0 and table.concat(out, ", ") or "none"
-		end
 		fail("add-remove: nothing of ours is left",
 			("20 s after the last instance went: threads left: %s; JACK port lines left: %s " ..
 				"(with both instances the threads added were: %s; the port lines added: %s)")
-				:format(extra(threads(), threads_before), extra(ports(), ports_before),
-					extra(threads_with, threads_before), extra(ports_with, ports_before)))
+				:format(listed(extra(threads(), threads_before)), listed(extra(ports(), ports_before)),
+					listed(extra(threads_with, threads_before)), listed(extra(ports_with, ports_before))))
 	end
 	close_session()
 end

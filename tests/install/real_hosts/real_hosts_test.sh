@@ -23,6 +23,7 @@
 # when a step failed, and ends with status 77 (skipped) naming the Debian package that is missing
 # when a host is not installed. Ardour's and our lines that carry ERROR fail the run they are in.
 # QV_KEEP_TEST_FOLDER=1 keeps the test's folder (the hosts' output, the session) and says where.
+# QV_DEBUG_TRACE=all has Ardour's runs print our whole trace into their output there.
 set -uo pipefail
 
 scenario=$1
@@ -30,6 +31,7 @@ build=$(cd "$2" && pwd -P)
 qt_library_names=$3
 here=$(cd "$(dirname "$0")" && pwd -P)
 jack_server_script=$here/../../../scripts/jack-test-server.sh
+jack_state=${QV_REAL_HOSTS_JACK_STATE:-${TMPDIR:-/tmp}/qv-real-hosts-jack-$(id -u)}
 unset JACK_DEFAULT_SERVER
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/qv-real-hosts.XXXXXX")
@@ -49,7 +51,7 @@ cleanup() {
         wait "$pid" 2> /dev/null
     done
     [ -z "${JACK_DEFAULT_SERVER:-}" ] ||
-        "$jack_server_script" stop "$JACK_DEFAULT_SERVER" "$work/jack" > /dev/null 2>&1
+        "$jack_server_script" stop "$JACK_DEFAULT_SERVER" "$jack_state" > /dev/null 2>&1
     if [ -n "${QV_KEEP_TEST_FOLDER:-}" ]; then echo "kept: $work"; else rm -rf "$work"; fi
 }
 trap cleanup EXIT
@@ -157,8 +159,10 @@ need_jack() {
     [ -z "${JACK_DEFAULT_SERVER:-}" ] || return 0
     command -v jackd > /dev/null && command -v jack_lsp > /dev/null ||
         skip "the JACK server is not installed (Debian package jackd2: scripts/deps.sh)"
-    local name=qv-hosts-$$
-    "$jack_server_script" start "$name" "$work/jack" > "$work/jack-start.txt" 2>&1 ||
+    # The build tree's name (tests/install/CMakeLists.txt): the entry a killed server leaves in
+    # JACK's table of servers goes to the next server of that name, so runs never fill the table.
+    local name=${QV_REAL_HOSTS_JACK_SERVER:-qv-hosts-$(id -u)}
+    "$jack_server_script" start "$name" "$jack_state" > "$work/jack-start.txt" 2>&1 ||
         { show "$work/jack-start.txt"; fatal "setup" "the JACK server \"$name\" did not start"; }
     export JACK_DEFAULT_SERVER=$name
 }
@@ -201,7 +205,7 @@ unit_mix() { unit_command "$1" "get 0xC42 2" | awk '$1 == "value" {print $4}'; }
 
 # ardour_run PHASE OUT: one phase of ardour_session.lua in ardour7-lua (sets `status`, `ended`).
 ardour_run() {
-    QV_PHASE=$1 QV_WORK=$work QV_UNIT_MIXES="${unit_mixes:-}" QV_MIDI_BACKEND=jack \
+    QV_TRACE=${QV_DEBUG_TRACE:-} QV_PHASE=$1 QV_WORK=$work QV_UNIT_MIXES="${unit_mixes:-}" QV_MIDI_BACKEND=jack \
         run late 240 /dev/null "$2" "$ardour_lua" "$here/ardour_session.lua"
 }
 # ardour_steps PHASE OUT: takes the steps a run printed; a run that did not end well or printed
