@@ -332,7 +332,11 @@ void XDeviceLibVanta::NewConnectionSettled() {
 }
 
 bool XDeviceLibVanta::UnitReachable() const {
-    return mMIDIPort && mDevMsg && mMIDIPort->IsDeviceConnected() &&
+    // Reached once the unit answered who it is and the start-up exchange began: before that its
+    // ports may be listed and connected while nothing gets through yet (a JACK connection takes
+    // effect a cycle later, a first who-am-I may go unanswered), and the start-up exchange asks
+    // for its edit buffer, which would take the place of a value sent meanwhile and lost.
+    return mEnableProcessMIDIFlag && mMIDIPort && mDevMsg && mMIDIPort->IsDeviceConnected() &&
            mMIDIPort->GetMIDIEnableFlag() && mDevMsg->GetMIDIEnableFlag();
 }
 

@@ -138,7 +138,7 @@ public:
     void FollowUnit();
     // The end of a connection: MIDI on again, and the connection manager identifies the unit.
     void NewConnectionSettled();
-    // Whether what is sent now reaches the unit (one is connected and MIDI is on).
+    // Whether what is sent now reaches the unit (one is connected, identified and MIDI is on).
     bool UnitReachable() const;
     // The exchange that starts talking to an identified unit (once per connection).
     virtual void StartUpExchange();

@@ -314,17 +314,18 @@ std::shared_ptr<JackClient::Port> JackClient::addPort(const std::string& name, b
             port->name = name + " " + std::to_string(n);
         port->id = mNextPort++;
     }
-    jack_client_t* client = nullptr;
     {
+        // One request of this client's to the server at a time: the library does not keep two
+        // threads' requests on its connection apart (the server reads a mix of them and drops
+        // the client).
         std::lock_guard graph(mGraph);
-        client = mClient;
-    }
-    if (client) {
-        port->jack = jack_port_register(client, port->name.c_str(), JACK_DEFAULT_MIDI_TYPE,
-                                        input ? JackPortIsInput : JackPortIsOutput, 0);
-        if (!port->jack) {
-            if (why) *why = "the " + serverLabel() + " refused the port \"" + port->name + "\"";
-            return nullptr;
+        if (mClient) {
+            port->jack = jack_port_register(mClient, port->name.c_str(), JACK_DEFAULT_MIDI_TYPE,
+                                            input ? JackPortIsInput : JackPortIsOutput, 0);
+            if (!port->jack) {
+                if (why) *why = "the " + serverLabel() + " refused the port \"" + port->name + "\"";
+                return nullptr;
+            }
         }
     }
     {
@@ -346,12 +347,10 @@ void JackClient::removePort(const std::shared_ptr<Port>& port) {
     if (!port->jack) return;
     // A callback that never let go may still hold the port: it stays.
     if (!publish()) mStrandedPorts.push_back(port);
-    jack_client_t* client = nullptr;
     {
-        std::lock_guard graph(mGraph);
-        client = mClient;
+        std::lock_guard graph(mGraph);  // one request to the server at a time (addPort)
+        if (mClient) jack_port_unregister(mClient, port->jack);
     }
-    if (client) jack_port_unregister(client, port->jack);
     port->jack = nullptr;
 }
 

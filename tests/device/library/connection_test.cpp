@@ -386,6 +386,27 @@ TEST_F(LibraryTest, ValuesSetBeforeAUnitAppearsGoToIt) {
     EXPECT_EQ(ids, (std::vector<int>{kParamID_EffectType, kParamID_EffectMix}));
 }
 
+// A unit whose ports are there but that does not answer yet (its connection takes effect a moment
+// later, its first who-am-I is lost): what a host sets meanwhile is held, not sent into nothing,
+// and goes to the unit once it answers, before its edit buffer is asked for.
+TEST_F(LibraryTest, ValuesSetBeforeTheUnitFirstAnswersGoToIt) {
+    const sim::ParamKey mix{kParamID_EffectMix, kPosition_Proc1};
+    sim::SimulatedUnit unit;
+    unit.setParameter(mix, 11);
+    unit.setSilent(true);
+    auto lib = NewLibrary();
+    Tick(2);
+    ASSERT_EQ(Count(unit, proc::kConfigRequest), 0);
+    lib->SetParamFromPlugin(kSlotMix1, 30.0f, 99.0f);
+    Settle();
+    unit.setSilent(false);
+    Tick(40);
+    ASSERT_EQ(lib->GetMIDIConnState(), kMIDIConnState_Connected);
+    EXPECT_EQ(Count(unit, proc::kPresetRequest), 1);
+    EXPECT_EQ(unit.parameter(mix), 30);
+    EXPECT_EQ(lib->GetParamValue(static_cast<unsigned long>(kSlotMix1)), 30.0f);
+}
+
 // A choice of unit made before the library's first connection attempt (a host choosing for a
 // new instance) is the unit that attempt connects: no pause for endpoints that never changed,
 // and what a host set meanwhile goes to that unit.

@@ -426,6 +426,11 @@ third-party) scenario_third_party ;;
 esac
 
 if [ "$failures" -gt 0 ]; then
+    # What the JACK server said of its clients (a client it dropped ends its host's run).
+    if [ -s "$jack_state/jackd.log" ]; then
+        echo "the JACK server's last lines:"
+        tail -n 15 "$jack_state/jackd.log" | sed 's/^/    | /'
+    fi
     echo "$scenario: $failures step(s) failed"
     exit 1
 fi

@@ -16,8 +16,11 @@
 #include <iterator>
 #include <optional>
 #include <set>
+#include <thread>
 
+#include "platform/midi/system_jack.h"
 #include "platform/midi/system_probe.h"
+#include "platform/trace/trace.h"
 #include "tests/platform/midi/midi_test_support.h"
 #include "tests/support/jack_server.h"
 
@@ -194,6 +197,51 @@ TEST_F(JackClients, AfterTheLastClientNothingIsLeftAndANewClientWorks) {
     EXPECT_TRUE(eventually([&] {
         return again.bytes() == Bytes{0xFA} && unitHeard == static_cast<int>(3000 + g.size());
     }));
+}
+
+// A port made or let go on one thread while another thread connects ports (a second plug-in
+// instance opening while the first connects a unit that came) are requests of one client to the
+// server: they go one at a time, and the server keeps the client.
+TEST_F(JackClients, PortsMadeWhileAnotherThreadConnectsKeepTheClientOnTheServer) {
+    platform::ScopedTraceCapture traces;
+    std::string why;
+    auto unit = midi::system::UnitPorts::open(
+        midi::BackendKind::jack, "QV busy " + std::to_string(::getpid()), "out", "in",
+        [](std::span<const std::uint8_t>) {}, &why);
+    ASSERT_TRUE(unit) << why;
+    auto client = midi::system::JackClient::open(
+        "qv-test-busy", [] {}, &why);
+    ASSERT_TRUE(client) << why;
+    auto listen = client->addPort("listen", true, {}, &why);
+    ASSERT_TRUE(listen) << why;
+    const std::string to = client->systemName(*listen);
+    std::string from;
+    for (const midi::system::ListedPort& p : client->list(true))
+        if (p.systemName.find("QV busy") == 0) from = p.systemName;
+    ASSERT_FALSE(from.empty());
+
+    std::atomic<bool> go{false}, done{false};
+    std::atomic<int> refused{0};
+    std::thread ports([&] {
+        while (!go)
+            std::this_thread::yield();
+        for (int i = 0; i < 150; ++i) {
+            std::string said;
+            auto port = client->addPort("churn", i % 2 == 0, {}, &said);
+            if (!port) ++refused;
+            client->removePort(port);
+        }
+        done = true;
+    });
+    go = true;
+    while (!done) {
+        if (!client->connect(from, to)) ++refused;
+    }
+    ports.join();
+    EXPECT_EQ(refused, 0);
+    EXPECT_TRUE(client->present());
+    EXPECT_TRUE(client->connected(from, to));
+    EXPECT_FALSE(traces.contains("ERROR")) << traces.text();
 }
 
 TEST_F(JackClients, AServerThatEndsAndComesBackIsFollowed) {
