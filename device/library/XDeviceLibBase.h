@@ -59,6 +59,8 @@ public:
     virtual void SetRequestConnectionFlag(bool flag) { mRequestConnectionFlag = flag; }
     virtual bool ConnectMIDIDeviceIndex(int /*position*/) { return false; }
     virtual int GetDeviceCount() { return 0; }
+    // Whether GetDeviceCount says what the MIDI system has (its endpoints were read).
+    virtual bool DevicesListed() { return true; }
     virtual void PopulateADeviceMenu(device::MenuTarget* /*popup*/) {}
     XParamInfoBase* GetXParamInfo() override { return mXParamInfo; }
     virtual void Idle();

@@ -344,6 +344,10 @@ int XDeviceLibVanta::GetDeviceCount() {
     return mMIDIPort ? mMIDIPort->CountDevices() : 0;
 }
 
+bool XDeviceLibVanta::DevicesListed() {
+    return !mMIDIPort || mMIDIPort->DevicesListed();
+}
+
 void XDeviceLibVanta::PopulateADeviceMenu(device::MenuTarget* popup) {
     if (!popup || !popup->HasMenu()) return;
     popup->DeleteItems(1, popup->GetMaximum());

@@ -147,6 +147,7 @@ public:
     // (NewConnectionSettled).
     bool ConnectMIDIDeviceIndex(int position) override;
     int GetDeviceCount() override;
+    bool DevicesListed() override;
     void PopulateADeviceMenu(device::MenuTarget* popup) override;
     void HandleMsg_WHOAMI(unsigned char device, unsigned char family, unsigned char product,
                           unsigned char download) override;

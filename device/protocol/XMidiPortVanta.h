@@ -37,6 +37,9 @@ public:
     void SetMsgHandler(XDeviceMsgVanta* handler) { mMsgHandler = handler; }
     // Counts (and stores) the sources whose name or model starts with the prefix.
     int CountDevices();
+    // Whether the count says what the MIDI system has: false while the system's endpoints were
+    // not read yet (a plug-in's host never waits for them; they come as a change).
+    bool DevicesListed() const { return platform::midi::endpointsListed(); }
     // 1-based position among the matching units; -1 means "not chosen yet".
     void SetMIDIPortPosition(int position) { mPosition = position; }
     int GetMIDIPortPosition() const { return mPosition; }

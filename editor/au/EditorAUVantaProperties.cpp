@@ -281,8 +281,10 @@ au::OSStatus EditorAUVanta::SetProperty(PropertyId id, Scope scope, Element elem
             if (!lib) return au::noErr;
             // A position from outside names one of the units present, or nothing happens. Fewer
             // units than asked for (none switched on, more editors than units) is ordinary use.
+            // Before the MIDI system's units were read, the position is kept for the unit that
+            // stands there once they are.
             const int count = lib->GetDeviceCount();
-            if (position < 1 || position > count) {
+            if (position < 1 || (position > count && lib->DevicesListed())) {
                 platform::trace("%sEditorAUVanta::SetProperty   MIDIDeviceIndex %d of %d\n",
                                 position < 1 ? "ERROR " : "", position, count);
                 return au::kAudioUnitErr_InvalidPropertyValue;

@@ -41,6 +41,8 @@ public:
     virtual EndpointRef destinationAt(std::size_t index) = 0;
     virtual std::optional<std::string> stringProperty(EndpointRef endpoint, Property property) = 0;
     virtual bool endpointPresent(EndpointRef endpoint) = 0;
+    // Whether the lists above answer what the system has (midi.h).
+    virtual bool endpointsListed() { return true; }
 
     virtual Status sendSysex(SysexSendRequest* request, SendEnd end) = 0;
 
@@ -81,6 +83,9 @@ inline std::optional<std::string> propertyOf(const EndpointInfo& info, Property 
     }
     return std::nullopt;
 }
+
+// Whether reading the endpoint lists may wait for a system's MIDI (midi.h, setListsMayWait).
+bool listsMayWait();
 
 // The in-process virtual bus (virtual_bus.cpp).
 Backend& virtualBusBackend();

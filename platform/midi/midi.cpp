@@ -260,6 +260,18 @@ std::size_t numberOfDestinations() {
 EndpointRef destinationAt(std::size_t index) {
     return current().destinationAt(index);
 }
+bool endpointsListed() {
+    return current().endpointsListed();
+}
+namespace {
+std::atomic<bool> gListsMayWait{true};
+}  // namespace
+void setListsMayWait(bool mayWait) {
+    gListsMayWait = mayWait;
+}
+bool detail::listsMayWait() {
+    return gListsMayWait.load();
+}
 std::optional<std::string> stringProperty(EndpointRef endpoint, Property property) {
     return owner(endpoint).stringProperty(endpoint, property);
 }

@@ -86,6 +86,14 @@ std::size_t numberOfSources();
 EndpointRef sourceAt(std::size_t index);  // 0 when out of range
 std::size_t numberOfDestinations();
 EndpointRef destinationAt(std::size_t index);
+// Whether the endpoint lists answer what the MIDI system has: always on the virtual bus; on the
+// system's MIDI once it was reached and listed (see setListsMayWait).
+bool endpointsListed();
+// Whether reading the endpoint lists may wait for the system's MIDI (true unless told otherwise).
+// A plug-in inside a foreign host must not make the host wait for a MIDI server: with `false`, the
+// lists of a system not reached yet are read in the background, answer nothing until then, and
+// every client's notification procedure is told once they are read.
+void setListsMayWait(bool mayWait);
 // A string property of an endpoint; empty when the endpoint has none or does not exist.
 std::optional<std::string> stringProperty(EndpointRef endpoint, Property property);
 // Whether the endpoint is there now (read from the system afresh): false while it is away.

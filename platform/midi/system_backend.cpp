@@ -40,6 +40,8 @@ constexpr auto kExitFlushTime = std::chrono::seconds(2);
 constexpr auto kUnusedSessionLinger = std::chrono::seconds(2);
 // How often a session whose last client went looks whether its sends went out.
 constexpr auto kClosingLook = std::chrono::milliseconds(20);
+// How long after a failed opening in the background the lists try again.
+constexpr auto kBackgroundRetry = std::chrono::seconds(1);
 
 // Set on a MIDI thread while it runs a read callback: the library's objects must not be closed
 // from there (some wait for the very callback that closes them).
@@ -252,7 +254,7 @@ public:
     // --- endpoints ---
 
     std::size_t numberOfSources() override {
-        refresh(true, session().get());
+        refresh(true, listingSession().get());
         std::lock_guard lock(mListMutex);
         return mDirectory.count(true);
     }
@@ -263,7 +265,7 @@ public:
     }
 
     std::size_t numberOfDestinations() override {
-        refresh(false, session().get());
+        refresh(false, listingSession().get());
         std::lock_guard lock(mListMutex);
         return mDirectory.count(false);
     }
@@ -281,11 +283,16 @@ public:
     }
 
     bool endpointPresent(EndpointRef endpoint) override {
-        const std::shared_ptr<Session> s = session();
+        const std::shared_ptr<Session> s = listingSession();
         if (!s) return false;
         refresh(true, s.get());
         refresh(false, s.get());
         return listed(endpoint);
+    }
+
+    bool endpointsListed() override {
+        std::lock_guard lock(mMutex);
+        return mSession && !mShutDown;
     }
 
     // --- sending ---
@@ -357,7 +364,7 @@ public:
         std::vector<std::shared_ptr<OutputPump>> pumps;
         std::vector<std::shared_ptr<CallbackGate>> gates;
         std::shared_ptr<Session> s;
-        std::thread service;
+        std::thread service, opener;
         {
             std::lock_guard lock(mMutex);
             if (mShutDown) return;
@@ -376,8 +383,15 @@ public:
             pumps = takePumpsLocked();
             s = std::move(mSession);
             service = std::move(mService);
+            opener = std::move(mOpener);
         }
         mWake.notify_all();
+        if (opener.joinable()) {
+            if (opener.get_id() == std::this_thread::get_id())
+                opener.detach();
+            else
+                opener.join();
+        }
         if (service.joinable()) {
             if (service.get_id() == std::this_thread::get_id())
                 service.detach();
@@ -414,8 +428,9 @@ private:
     }
 
     // The system's session, opened when needed (with the backend's own thread); nothing, and
-    // `why`, when the system cannot be reached or the process ends.
-    std::shared_ptr<Session> session(std::string* why = nullptr) {
+    // `why`, when the system cannot be reached or the process ends. Without `wait`, a session not
+    // open yet is opened in the background (and nothing is answered now).
+    std::shared_ptr<Session> session(std::string* why = nullptr, bool wait = true) {
         {
             std::lock_guard lock(mMutex);
             if (mShutDown) {
@@ -425,7 +440,36 @@ private:
             mLastUse = Clock::now();
             mCloseWhenIdle = false;
             if (mSession) return mSession;
+            if (!wait) {
+                openInBackgroundLocked();
+                return nullptr;
+            }
         }
+        return open(why, false);
+    }
+
+    // The session for reading the endpoint lists: waits for it only where that may wait.
+    std::shared_ptr<Session> listingSession() { return session(nullptr, detail::listsMayWait()); }
+
+    // With mMutex held: has a thread of its own open the session, unless one does already or the
+    // last try failed a moment ago.
+    void openInBackgroundLocked() {
+        if (mOpeningInBackground || Clock::now() < mNextBackgroundTry) return;
+        mOpeningInBackground = true;
+        // The thread of the opening before has ended its work (it cleared the flag last).
+        if (mOpener.joinable()) mOpener.join();
+        mOpener = std::thread([this] {
+            pthread_setname_np(pthread_self(), "qv-midi-open");
+            const bool opened = open(nullptr, true) != nullptr;
+            std::lock_guard lock(mMutex);
+            if (!opened) mNextBackgroundTry = Clock::now() + kBackgroundRetry;
+            mOpeningInBackground = false;
+        });
+    }
+
+    // Opens the session and starts the backend's thread. `tellClients`: nobody waited for the
+    // lists, so every client hears of them once read.
+    std::shared_ptr<Session> open(std::string* why, bool tellClients) {
         std::lock_guard opening(mOpening);
         std::thread ended;
         {
@@ -445,11 +489,24 @@ private:
         }
         refresh(true, s.get());
         refresh(false, s.get());
-        std::lock_guard lock(mMutex);
+        std::unique_lock lock(mMutex);
+        if (mShutDown) {
+            // The process ended while the session opened.
+            lock.unlock();
+            s->close();
+            return nullptr;
+        }
         mSession = s;
         mStopService = false;
         mLastUse = Clock::now();
-        mLastTold = snapshot();
+        // Opened in the background after the last client went: nothing of ours wants it.
+        mCloseWhenIdle = tellClients && mClients.empty();
+        if (tellClients) {
+            mLastTold.clear();
+            mLookNow = true;
+        } else {
+            mLastTold = snapshot();
+        }
         mService = std::thread([this, s] { serviceMain(s); });
         return s;
     }
@@ -762,6 +819,9 @@ private:
     std::deque<std::function<void()>> mTasks;
     std::shared_ptr<Session> mSession;
     std::thread mService;
+    std::thread mOpener;  // opens the session in the background
+    bool mOpeningInBackground = false;
+    Clock::time_point mNextBackgroundTry;
     bool mStopService = false;
     bool mLookNow = false;
     bool mCloseWhenIdle = false;

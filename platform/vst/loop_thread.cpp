@@ -80,6 +80,9 @@ struct ExitWatch {
 }  // namespace
 
 void LoopThread::acquire() {
+    // The host waits while a plug-in is made and answers it: the MIDI system's lists come in the
+    // background instead of making it wait for a server.
+    midi::setListsMayWait(false);
     State& s = state();
     std::lock_guard lock(s.mutex);
     ++s.users;
