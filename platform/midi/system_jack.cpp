@@ -219,12 +219,6 @@ void JackClient::leaveServer() {
     mActive = false;
     // Closing stops the process callback; the ports go with the client.
     if (client) closeJackClient(client);
-    mNotified = nullptr;
-    {
-        // What is told again after the client opened anew.
-        std::lock_guard links(mLinksMutex);
-        mLinks.clear();
-    }
     // An ended client is closed now, whoever noticed.
     if (mEndedCounted.exchange(false)) --lives().endedUnclosed;
     std::lock_guard ports(mPortsMutex);
@@ -239,7 +233,6 @@ bool JackClient::openOnServer(std::string* why) {
     jack_on_info_shutdown(client, &JackClient::onShutdown, this);
     jack_set_port_registration_callback(client, &JackClient::onPortRegistration, this);
     jack_set_port_connect_callback(client, &JackClient::onConnect, this);
-    mNotified = client;
     {
         std::lock_guard ports(mPortsMutex);
         for (auto& [id, port] : mPorts) {
@@ -254,7 +247,6 @@ bool JackClient::openOnServer(std::string* why) {
     if (jack_activate(client) != 0) {
         if (why) *why = "the " + serverLabel() + " did not start the client \"" + mName + "\"";
         closeJackClient(client);
-        mNotified = nullptr;
         std::lock_guard ports(mPortsMutex);
         for (auto& [id, port] : mPorts)
             port->jack = nullptr;
@@ -322,20 +314,19 @@ std::shared_ptr<JackClient::Port> JackClient::addPort(const std::string& name, b
             port->name = name + " " + std::to_string(n);
         port->id = mNextPort++;
     }
-    bool onServer = false;
     {
-        // One request at a time on the client's channel to the server: the library reads each
-        // answer from the one channel, so two threads asking at once can take each other's.
+        // One request of this client's to the server at a time: the library does not keep two
+        // threads' requests on its connection apart (the server reads a mix of them and drops
+        // the client).
         std::lock_guard graph(mGraph);
         if (mClient) {
-            onServer = true;
             port->jack = jack_port_register(mClient, port->name.c_str(), JACK_DEFAULT_MIDI_TYPE,
                                             input ? JackPortIsInput : JackPortIsOutput, 0);
+            if (!port->jack) {
+                if (why) *why = "the " + serverLabel() + " refused the port \"" + port->name + "\"";
+                return nullptr;
+            }
         }
-    }
-    if (onServer && !port->jack) {
-        if (why) *why = "the " + serverLabel() + " refused the port \"" + port->name + "\"";
-        return nullptr;
     }
     {
         std::lock_guard ports(mPortsMutex);
@@ -357,7 +348,7 @@ void JackClient::removePort(const std::shared_ptr<Port>& port) {
     // A callback that never let go may still hold the port: it stays.
     if (!publish()) mStrandedPorts.push_back(port);
     {
-        std::lock_guard graph(mGraph);  // one request at a time (addPort)
+        std::lock_guard graph(mGraph);  // one request to the server at a time (addPort)
         if (mClient) jack_port_unregister(mClient, port->jack);
     }
     port->jack = nullptr;
@@ -413,29 +404,20 @@ bool JackClient::connect(const std::string& from, const std::string& to) {
     std::lock_guard graph(mGraph);
     if (!mClient || !mActive.load()) return false;
     const int r = jack_connect(mClient, from.c_str(), to.c_str());
-    if (r != 0 && r != EEXIST) return false;
-    // Standing from now on, though the server tells it later.
-    const jack_port_t* a = jack_port_by_name(mClient, from.c_str());
-    const jack_port_t* b = jack_port_by_name(mClient, to.c_str());
-    if (a && b) {
-        std::lock_guard links(mLinksMutex);
-        mLinks.insert(linkOf(a, b));
-    }
-    return true;
+    return r == 0 || r == EEXIST;
 }
 
 bool JackClient::connected(const std::string& from, const std::string& to) {
     std::lock_guard graph(mGraph);
     if (!mClient || !mActive.load()) return false;
-    const jack_port_t* a = jack_port_by_name(mClient, from.c_str());
-    const jack_port_t* b = jack_port_by_name(mClient, to.c_str());
-    if (!a || !b) return false;
-    std::lock_guard links(mLinksMutex);
-    return mLinks.count(linkOf(a, b)) > 0;
-}
-
-JackClient::Link JackClient::linkOf(const jack_port_t* a, const jack_port_t* b) {
-    return std::less<const jack_port_t*>()(a, b) ? Link{a, b} : Link{b, a};
+    // Either port may have just gone (a unit switched off, a client closing): that is an answer,
+    // not an error, and the library would print one for a missing destination.
+    jack_port_t* port = jack_port_by_name(mClient, from.c_str());
+    if (!port || !jack_port_by_name(mClient, to.c_str())) return false;
+    tQuietJack = true;
+    const bool linked = jack_port_connected_to(port, to.c_str()) != 0;
+    tQuietJack = false;
+    return linked;
 }
 
 std::uint64_t JackClient::portIdentity(const std::string& systemName) {
@@ -520,31 +502,12 @@ void JackClient::onShutdown(jack_status_t, const char*, void* self) {
     sem_post(&c->mWake);
 }
 
-void JackClient::onPortRegistration(jack_port_id_t port, int registered, void* self) {
-    auto* c = static_cast<JackClient*>(self);
-    if (!registered) {
-        // A port that went has no connections; its id may name another port later.
-        if (jack_client_t* client = c->mNotified.load()) {
-            const jack_port_t* gone = jack_port_by_id(client, port);
-            std::lock_guard links(c->mLinksMutex);
-            std::erase_if(c->mLinks,
-                          [&](const Link& l) { return l.first == gone || l.second == gone; });
-        }
-    }
-    c->graphChanged();
+void JackClient::onPortRegistration(jack_port_id_t, int, void* self) {
+    static_cast<JackClient*>(self)->graphChanged();
 }
 
-void JackClient::onConnect(jack_port_id_t a, jack_port_id_t b, int connected, void* self) {
-    auto* c = static_cast<JackClient*>(self);
-    if (jack_client_t* client = c->mNotified.load()) {
-        const Link link = linkOf(jack_port_by_id(client, a), jack_port_by_id(client, b));
-        std::lock_guard links(c->mLinksMutex);
-        if (connected)
-            c->mLinks.insert(link);
-        else
-            c->mLinks.erase(link);
-    }
-    c->graphChanged();
+void JackClient::onConnect(jack_port_id_t, jack_port_id_t, int, void* self) {
+    static_cast<JackClient*>(self)->graphChanged();
 }
 
 void JackClient::graphChanged() {

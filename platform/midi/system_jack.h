@@ -25,11 +25,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <span>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #include "platform/midi/system_probe.h"
@@ -83,8 +81,8 @@ public:
     bool present() const { return mActive.load(); }
     std::vector<ListedPort> list(bool sources);
     bool connect(const std::string& from, const std::string& to);
-    // From what the server told of its connections (and this client's own connects): asking the
-    // server would wait for its next cycle whenever its graph just changed.
+    // As the server's graph has it now: a connection made a moment ago carries only once it
+    // is there, and what is sent before then is lost.
     bool connected(const std::string& from, const std::string& to);
     std::uint64_t portIdentity(const std::string& systemName);
     std::uint64_t generation() const { return mGeneration.load(); }
@@ -112,16 +110,13 @@ private:
     static void onPortRegistration(jack_port_id_t port, int registered, void* self);
     static void onConnect(jack_port_id_t a, jack_port_id_t b, int connected, void* self);
     void graphChanged();
-    // Connections as the server told them (with mLinksMutex held).
-    using Link = std::pair<const jack_port_t*, const jack_port_t*>;
-    static Link linkOf(const jack_port_t* a, const jack_port_t* b);
 
     const std::string mName;
     const std::function<void()> mChanged;
 
     std::mutex mControl;  // the server's client, its ports, the tables (long calls)
-    mutable std::mutex
-        mGraph;  // mClient, and each request to the server through it (one at a time)
+    // mClient, and each request to the server through it (the library keeps no two apart).
+    mutable std::mutex mGraph;
     jack_client_t* mClient = nullptr;
     std::mutex mPortsMutex;  // mPorts (the client's thread looks ports up)
     std::map<std::uint32_t, std::shared_ptr<Port>> mPorts;
@@ -146,11 +141,6 @@ private:
     std::atomic<bool> mGraphChanged{false};
     std::atomic<std::uint64_t> mGeneration{1};
     std::atomic<bool> mClosed{false};
-
-    // The server's connections as its notifications told them, and the ones this client made.
-    std::atomic<jack_client_t*> mNotified{nullptr};  // the server's client the notifications are of
-    std::mutex mLinksMutex;
-    std::set<Link> mLinks;
     std::thread mThread;
 };
 
