@@ -4,9 +4,10 @@
 # configure dependency, so a new include is checked at the next build. Both forms are read:
 # "path" and <path>, the latter when its first folder is one of the tree's.
 #
-# The chain, top to bottom (a folder includes only folders below it; the two at one level do not
-# include each other):
-#   tools, bench -> host, vst -> tarno -> editor -> device -> sysex, platform
+# Two chains, top to bottom (a folder includes only folders below it in its chain; the two at one
+# level do not include each other):
+#   the programs:  tools, bench -> host, vst -> sim (host only) -> sysex, platform
+#   the editors:   tarno -> editor -> device -> sysex, platform
 # QV-Edit, the VST wrappers and the tools stand on the far side of the plug-in boundary: they load
 # the editors' bundles and include nothing of tarno/, editor/ or device/ (the one exception is the
 # Tarno unit's list texts, which ATarno shows). boundary/ (what crosses the plug-in boundary) lies
@@ -34,7 +35,8 @@ set(QV_INCLUDES_vst sysex platform tarno)
 set(QV_INCLUDES_tools host vst sysex platform sim)
 set(QV_INCLUDES_bench tools tests host vst tarno editor device sysex platform sim)
 set(QV_INCLUDE_CHAIN_FOLDERS platform sysex boundary sim device editor tarno host vst tools bench)
-set(QV_INCLUDE_CHAIN "tools, bench -> host, vst -> tarno -> editor -> device -> sysex, platform")
+set(QV_INCLUDE_CHAIN
+    "tools, bench -> host, vst -> sysex, platform; tarno -> editor -> device -> sysex, platform")
 
 # Where a folder takes a single header of another: QV_ONLY_<folder>_<other>.
 # The simulated units: the message identifiers they answer to.
