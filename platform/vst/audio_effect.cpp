@@ -408,7 +408,10 @@ namespace {
 constexpr char kUntouched[] = "\x01(the host's text)\x01";
 
 ReadingAnswer readingAnswer(AudioEffect& effect, const ReadingCall& call) {
-    const auto [opcode, index, value] = call;
+    // Plain names, not a structured binding: the lambda below captures them.
+    const VstInt32 opcode = std::get<0>(call);
+    const VstInt32 index = std::get<1>(call);
+    const VstIntPtr value = std::get<2>(call);
     ReadingAnswer answer;
     const bool text = textCapacity(opcode) > 0;
     // Big enough for any structure a reading call fills.
