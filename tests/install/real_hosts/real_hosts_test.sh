@@ -431,6 +431,15 @@ if [ "$failures" -gt 0 ]; then
         echo "the JACK server's last lines:"
         tail -n 15 "$jack_state/jackd.log" | sed 's/^/    | /'
     fi
+    # The server dropped Ardour's own client (it says "JACK HALTED"; seen with Ardour alone on a
+    # machine of few cores): that run says nothing of ours, and the scenario runs once more, from
+    # the start. A second such run fails.
+    if [ -z "${QV_REAL_HOSTS_AGAIN:-}" ] && grep -qs "JACK HALTED" "$work"/ardour-*.txt; then
+        echo "$scenario: the JACK server dropped Ardour's own client; once more from the start"
+        trap - EXIT
+        cleanup
+        QV_REAL_HOSTS_AGAIN=1 exec "$0" "$scenario" "$build" "$qt_library_names"
+    fi
     echo "$scenario: $failures step(s) failed"
     exit 1
 fi
