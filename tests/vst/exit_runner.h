@@ -1,22 +1,21 @@
 // Runs qv_exit_host (exit_host.cpp) in a process of its own and answers how it ended.
 #pragma once
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "tests/integration/program_runner.h"
+
 namespace vst_test {
 
 struct ExitRun {
-    int status = -1;  // the exit status, or 128 + the signal that ended it
+    int status = -1;  // the exit status, or 128 + the signal that ended it; -1: it did not end
     std::string output;
 };
 
@@ -26,32 +25,17 @@ inline ExitRun runExitHost(
     namespace fs = std::filesystem;
     const fs::path file =
         fs::temp_directory_path() / ("qv-exit-host-" + std::to_string(::getpid()) + ".txt");
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (std::FILE* out = std::fopen(file.c_str(), "w")) {
-            ::dup2(::fileno(out), STDOUT_FILENO);
-            ::dup2(::fileno(out), STDERR_FILENO);
-        }
-        for (const auto& [name, value] : environment)
-            ::setenv(name.c_str(), value.c_str(), 1);
-        std::vector<std::string> argv{QV_EXIT_HOST_FOR_TESTS};
-        argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<char*> raw;
-        for (std::string& a : argv)
-            raw.push_back(a.data());
-        raw.push_back(nullptr);
-        ::execv(raw[0], raw.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    std::vector<program_test::EnvSetting> env;
+    for (const auto& [name, value] : environment)
+        env.emplace_back(name, value);
     ExitRun run;
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    run.output = text.str();
+    {
+        program_test::Program host(QV_EXIT_HOST_FOR_TESTS, args, env, file);
+        // A host that hangs in its exit is stopped when `host` goes, and the run says so.
+        run.status = host.waitForExit(std::chrono::minutes(2)).value_or(-1);
+        run.output = host.output();
+    }
     fs::remove(file);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return run;
 }
 

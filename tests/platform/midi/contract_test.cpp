@@ -368,16 +368,11 @@ TEST_P(Contract, ASendReportsHowItEndedOnceItsLastFrameWentOut) {
         const Bytes f = frame(2000, static_cast<std::uint8_t>(i));
         restore.insert(restore.end(), f.begin(), f.end());
     }
-    std::atomic<int> outcomes{0};
-    std::atomic<midi::Status> status{midi::Status::invalidPort};
-    ASSERT_EQ(midi::sendSysexCopyAndReport(peer->destination(), restore,
-                                           [&](midi::Status s) {
-                                               status = s;
-                                               ++outcomes;
-                                           }),
+    ReportedOutcome outcome;
+    ASSERT_EQ(midi::sendSysexCopyAndReport(peer->destination(), restore, outcome.proc()),
               midi::Status::ok);
-    ASSERT_TRUE(eventually([&] { return outcomes == 1; }));
-    EXPECT_EQ(status, midi::Status::ok);
+    ASSERT_TRUE(eventually([&] { return outcome.count() == 1; }));
+    EXPECT_EQ(outcome.status(), midi::Status::ok);
     // Everything had arrived when the outcome was told (on the system's MIDI the other program
     // reads it in its own time).
     if (onBus()) {
@@ -388,12 +383,9 @@ TEST_P(Contract, ASendReportsHowItEndedOnceItsLastFrameWentOut) {
     // To an endpoint that went, the outcome says so.
     const midi::EndpointRef gone = peer->destination();
     peer.reset();
-    midi::sendSysexCopyAndReport(gone, restore, [&](midi::Status s) {
-        status = s;
-        ++outcomes;
-    });
-    ASSERT_TRUE(eventually([&] { return outcomes == 2; }));
-    EXPECT_EQ(status, midi::Status::unknownEndpoint);
+    midi::sendSysexCopyAndReport(gone, restore, outcome.proc());
+    ASSERT_TRUE(eventually([&] { return outcome.count() == 2; }));
+    EXPECT_EQ(outcome.status(), midi::Status::unknownEndpoint);
 }
 
 TEST_P(Contract, PortsOfAnUnknownClientOrEndpointAreRefused) {
@@ -452,19 +444,14 @@ TEST_P(SystemContract, ADestinationThatGoesDuringALongSendFailsIt) {
         const Bytes f = frame(2000, static_cast<std::uint8_t>(i));
         restore.insert(restore.end(), f.begin(), f.end());
     }
-    std::atomic<int> outcomes{0};
-    std::atomic<midi::Status> status{midi::Status::invalidPort};
+    ReportedOutcome outcome;
     platform::ScopedTraceCapture quiet;
-    ASSERT_EQ(midi::sendSysexCopyAndReport(peer->destination(), restore,
-                                           [&](midi::Status s) {
-                                               status = s;
-                                               ++outcomes;
-                                           }),
+    ASSERT_EQ(midi::sendSysexCopyAndReport(peer->destination(), restore, outcome.proc()),
               midi::Status::ok);
     ASSERT_TRUE(eventually([&] { return concat(peer->received()).size() >= restore.size() / 3; }));
     peer.reset();  // its ports close a third of the way through
-    ASSERT_TRUE(eventually([&] { return outcomes == 1; }, 60s));
-    EXPECT_EQ(status, midi::Status::unknownEndpoint);
+    ASSERT_TRUE(eventually([&] { return outcome.count() == 1; }, 60s));
+    EXPECT_EQ(outcome.status(), midi::Status::unknownEndpoint);
 }
 
 TEST_P(SystemContract, AFrameLongerThanTheWayCarriesFailsTheSendAndStopsIt) {

@@ -79,6 +79,23 @@ protected:
 // "client-01:port" for a second client of that name).
 midi::EndpointRef findListed(bool sources, const std::string& client);
 
+// What sends that report their outcome told: how many told, and what the last said.
+class ReportedOutcome {
+public:
+    midi::SendOutcomeProc proc() {
+        return [this](midi::Status s) {
+            mStatus = s;
+            ++mCount;
+        };
+    }
+    int count() const { return mCount; }
+    midi::Status status() const { return mStatus; }
+
+private:
+    std::atomic<int> mCount{0};
+    std::atomic<midi::Status> mStatus{midi::Status::invalidPort};
+};
+
 // A client with one input port that records what arrives, and on which thread.
 struct Listener {
     midi::ClientRef client = 0;

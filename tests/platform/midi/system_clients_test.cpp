@@ -287,16 +287,10 @@ void JackClients::serverEndsAndComesBack(test_support::RestartableJackServer& se
         return listener.bytes() == Bytes{0xF8, 0xFA};
     })) << listener.bytes().size();
     const Bytes f = frame(16);
-    std::atomic<int> outcomes{0};
-    std::atomic<midi::Status> status{midi::Status::invalidPort};
-    ASSERT_EQ(midi::sendSysexCopyAndReport(destination, f,
-                                           [&](midi::Status s) {
-                                               status = s;
-                                               ++outcomes;
-                                           }),
-              midi::Status::ok);
-    ASSERT_TRUE(eventually([&] { return outcomes == 1; }));
-    EXPECT_EQ(status, midi::Status::ok);
+    ReportedOutcome outcome;
+    ASSERT_EQ(midi::sendSysexCopyAndReport(destination, f, outcome.proc()), midi::Status::ok);
+    ASSERT_TRUE(eventually([&] { return outcome.count() == 1; }));
+    EXPECT_EQ(outcome.status(), midi::Status::ok);
     EXPECT_TRUE(eventually([&] { return concat(peer->received()) == f; }));
     midi::disposeClient(watcher);
 }
