@@ -10,12 +10,15 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace platform {
 namespace {
 
 constexpr const char* kErrorWord = "ERROR";
+// A place shows at most one line in this long.
+constexpr auto kPlaceInterval = std::chrono::seconds(1);
 
 // Whether a sink is installed (it takes every line). Constant-initialised with a trivial
 // destructor: any thread may read it until the process ends.
@@ -38,13 +41,46 @@ std::mutex& printMutex() {
     return m;
 }
 
-void emit(std::string_view text) {
+// The terminal's places; with printMutex held.
+TraceThrottle& terminalThrottle() {
+    static auto* throttle = new TraceThrottle;
+    return *throttle;
+}
+
+// The line this thread is handing to the sink (or the terminal), and the place it was made at,
+// so the sink's printTraceLine of that line counts it for its place.
+struct Handing {
+    const char* text = nullptr;
+    std::string_view place;
+};
+constinit thread_local Handing tHanding{};
+
+class HandingScope {
+public:
+    HandingScope(std::string_view text, std::string_view place)
+        : mPrevious(std::exchange(tHanding, Handing{text.data(), place})) {}
+    ~HandingScope() { tHanding = mPrevious; }
+    HandingScope(const HandingScope&) = delete;
+    HandingScope& operator=(const HandingScope&) = delete;
+
+private:
+    Handing mPrevious;
+};
+
+void emit(std::string_view text, std::string_view place) {
     std::lock_guard lock(sinkMutex());
+    const HandingScope handing(text, place);
     if (currentSink()) {
         currentSink()(text);
     } else {
         printTraceLine(text);
     }
+}
+
+// Whether the terminal leaves out a line of `place` now (counting it), so it need not be made.
+bool terminalLeavesOut(std::string_view place) {
+    std::lock_guard lock(printMutex());
+    return terminalThrottle().leavesOut(place, TraceThrottle::Clock::now());
 }
 
 }  // namespace
@@ -61,32 +97,54 @@ bool isErrorLine(std::string_view line) {
     return line.find(kErrorWord) != std::string_view::npos;
 }
 
-bool TraceThrottle::admit(std::string_view line, Clock::time_point at) {
-    const std::string key(line);
-    if (auto found = mSeen.find(key); found != mSeen.end()) {
-        if (at - found->second.at < std::chrono::seconds(1)) return false;
-        found->second.at = at;
-        mOrder.splice(mOrder.end(), mOrder, found->second.order);
+bool TraceThrottle::admit(std::string_view place, Clock::time_point at, std::uint64_t* leftOut) {
+    if (leftOut) *leftOut = 0;
+    if (auto found = mSeen.find(place); found != mSeen.end()) {
+        Seen& seen = found->second;
+        if (at - seen.at < kPlaceInterval) {
+            ++seen.leftOut;
+            return false;
+        }
+        if (leftOut) *leftOut = seen.leftOut;
+        seen.leftOut = 0;
+        seen.at = at;
+        mOrder.splice(mOrder.end(), mOrder, seen.order);
         return true;
     }
     if (mCapacity == 0) return true;
     if (mSeen.size() >= mCapacity) {
-        mSeen.erase(mOrder.front());
+        mSeen.erase(mSeen.find(std::string_view(mOrder.front())));
         mOrder.pop_front();
     }
-    mOrder.push_back(key);
-    mSeen.emplace(key, Seen{at, std::prev(mOrder.end())});
+    mOrder.emplace_back(place);
+    mSeen.emplace(mOrder.back(), Seen{at, 0, std::prev(mOrder.end())});
     return true;
 }
 
-void printTraceLine(std::string_view line) {
+bool TraceThrottle::leavesOut(std::string_view place, Clock::time_point at) {
+    const auto found = mSeen.find(place);
+    if (found == mSeen.end() || at - found->second.at >= kPlaceInterval) return false;
+    ++found->second.leftOut;
+    return true;
+}
+
+void printTraceLine(std::string_view line, std::FILE* to) {
+    // The line trace() is handing on keeps its place; any other text is a place of its own.
+    const std::string_view place =
+        tHanding.text && tHanding.text == line.data() ? tHanding.place : line;
     std::lock_guard lock(printMutex());
+    std::uint64_t leftOut = 0;
     if (!traceEverything()) {
-        static auto* throttle = new TraceThrottle;
-        if (!isErrorLine(line) || !throttle->admit(line, TraceThrottle::Clock::now())) return;
+        if (!isErrorLine(line) ||
+            !terminalThrottle().admit(place, TraceThrottle::Clock::now(), &leftOut))
+            return;
     }
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fflush(stdout);
+    std::fwrite(line.data(), 1, line.size(), to);
+    if (leftOut > 0)
+        std::fprintf(to,
+                     "(%llu more lines from the place of the line above were left out before it)\n",
+                     static_cast<unsigned long long>(leftOut));
+    std::fflush(to);
 }
 
 namespace {
@@ -179,23 +237,24 @@ bool stringArgumentCarriesError(const char* format, va_list args, bool* readable
     return carries;
 }
 
-// Whether the line `format` makes may be shown, decided before it is made: a sink takes every
-// line, QV_TRACE=all prints every line, and otherwise only a line that carries ERROR is printed.
-// A line is made only when it may carry ERROR: in the format's own text, or in a string argument.
-bool mayBeShown(const char* format, va_list args) {
-    if (sinkInstalled.load(std::memory_order_acquire) || traceEverything()) return true;
-    if (std::strstr(format, kErrorWord)) return true;
+// Whether the line `format` makes carries ERROR, told before it is made: in the format's own
+// text, or in a string argument; unknown when only the made line can tell.
+enum class ErrorWord { absent, present, unknown };
+
+ErrorWord errorWordOf(const char* format, va_list args) {
+    if (std::strstr(format, kErrorWord)) return ErrorWord::present;
     switch (textOfArguments(format)) {
         case FormatText::none:
-            return false;
+            return ErrorWord::absent;
         case FormatText::unknown:
-            return true;
+            return ErrorWord::unknown;
         case FormatText::strings:
             break;
     }
     bool readable = true;
     const bool carries = stringArgumentCarriesError(format, args, &readable);
-    return carries || !readable;
+    if (carries) return ErrorWord::present;
+    return readable ? ErrorWord::absent : ErrorWord::unknown;
 }
 
 }  // namespace
@@ -203,9 +262,16 @@ bool mayBeShown(const char* format, va_list args) {
 void trace(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    if (!mayBeShown(format, args)) {
-        va_end(args);
-        return;
+    // A sink takes every line, and QV_TRACE=all prints every line. Otherwise the terminal shows
+    // only a line that carries ERROR, and none of a place that showed one in the last second: a
+    // line it will not show is not made.
+    if (!sinkInstalled.load(std::memory_order_acquire) && !traceEverything()) {
+        const ErrorWord word = errorWordOf(format, args);
+        if (word == ErrorWord::absent ||
+            (word == ErrorWord::present && terminalLeavesOut(format))) {
+            va_end(args);
+            return;
+        }
     }
     char small[512];
     va_list copy;
@@ -218,17 +284,17 @@ void trace(const char* format, ...) {
     }
     if (static_cast<size_t>(needed) < sizeof small) {
         va_end(copy);
-        emit(std::string_view(small, static_cast<size_t>(needed)));
+        emit(std::string_view(small, static_cast<size_t>(needed)), format);
         return;
     }
     std::vector<char> big(static_cast<size_t>(needed) + 1);
     std::vsnprintf(big.data(), big.size(), format, copy);
     va_end(copy);
-    emit(std::string_view(big.data(), static_cast<size_t>(needed)));
+    emit(std::string_view(big.data(), static_cast<size_t>(needed)), format);
 }
 
 void traceText(std::string_view text) {
-    emit(text);
+    emit(text, text);
 }
 
 TraceSink setTraceSink(TraceSink sink) {

@@ -30,6 +30,7 @@ constexpr char kReceived[] = "XDeviceMsgBase::ProcessRecieveParamValue id =%x, p
 constexpr char kSent[] = "Send_ParameterAsValue QEL_Name = %s,  val=%d\n";
 constexpr char kDrawer[] = " XSetupDrawer::InitSlider ERROR  InstallEventHandler s= %d   \n";
 constexpr char kJoined[] = "%s%s\n";
+constexpr char kLookUp[] = ">>>>>> ERROR XDeviceLibVanta::FindXParamFromIDPos id=%x, position=%d\n";
 
 // How many times trace() made the line of `format` in `call`.
 template <class Call>
@@ -51,6 +52,13 @@ TEST(TraceFormatting, ALineNobodyWillSeeIsNotMade) {
     EXPECT_EQ(madeBy(kJoined, [] { platform::trace(kJoined, "ERROR ", "gone"); }), 1);
     EXPECT_EQ(madeBy(kReceived, [] { platform::trace(kReceived, 0xc42, 2); }), 0);
     EXPECT_EQ(madeBy(kSent, [] { platform::trace(kSent, "Mix", 3); }), 0);
+    // A place shows one line a second: its next lines in that second are counted, not made.
+    EXPECT_EQ(madeBy(kLookUp,
+                     [] {
+                         for (int id = 0x1000; id < 0x1100; ++id)
+                             platform::trace(kLookUp, id, 2);
+                     }),
+              1);
 
     // A sink takes every line.
     platform::ScopedTraceCapture capture;

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
 #include <string>
+#include <thread>
 
 TEST(Trace, CaptureTakesFormattedLinesAndRestoresTheSink) {
     std::string outer;
@@ -44,18 +49,106 @@ TEST(Trace, LinesThatCarryErrorCountAsErrors) {
         EXPECT_EQ(platform::isErrorLine(row.line), row.error) << row.line;
 }
 
-TEST(Trace, ARepeatedLinePassesAtMostOnceASecond) {
+// A place (a format of trace()) shows at most one line a second, whatever its arguments make of
+// it; what it leaves out meanwhile is counted, and the count goes with its next line shown.
+TEST(Trace, EachPlaceShowsAtMostOneLineASecondAndCountsWhatItLeftOut) {
     using namespace std::chrono_literals;
     platform::TraceThrottle throttle(2);
     const auto t0 = platform::TraceThrottle::Clock::time_point{} + 10s;
-    EXPECT_TRUE(throttle.admit("ERROR a\n", t0));
-    EXPECT_FALSE(throttle.admit("ERROR a\n", t0 + 999ms));
-    EXPECT_TRUE(throttle.admit("ERROR b\n", t0 + 999ms));  // another line is not a repeat
-    EXPECT_TRUE(throttle.admit("ERROR a\n", t0 + 1000ms));
-    EXPECT_FALSE(throttle.admit("ERROR a\n", t0 + 1500ms));  // counted from when it last passed
-    // Memory stays bounded: a third line pushes out the oldest, which may then pass again.
-    EXPECT_TRUE(throttle.admit("ERROR c\n", t0 + 1600ms));
-    EXPECT_TRUE(throttle.admit("ERROR b\n", t0 + 1700ms));
+    const char* a = "ERROR XDeviceLibVanta::FindXParamFromIDPos id=%x, position=%d\n";
+    const char* b = "ERROR b\n";
+    std::uint64_t leftOut = 99;
+    EXPECT_TRUE(throttle.admit(a, t0, &leftOut));
+    EXPECT_EQ(leftOut, 0u);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_FALSE(throttle.admit(a, t0 + i * 300ms));
+    EXPECT_TRUE(throttle.admit(b, t0 + 999ms));  // another place has a second of its own
+    EXPECT_TRUE(throttle.admit(a, t0 + 1000ms, &leftOut));
+    EXPECT_EQ(leftOut, 3u);
+    // Asked before the line is made: counted when left out, nothing admitted when not.
+    EXPECT_TRUE(throttle.leavesOut(a, t0 + 1500ms));
+    EXPECT_FALSE(throttle.admit(a, t0 + 1900ms));
+    EXPECT_FALSE(throttle.leavesOut(a, t0 + 2000ms));
+    EXPECT_TRUE(throttle.admit(a, t0 + 2000ms, &leftOut));
+    EXPECT_EQ(leftOut, 2u);
+    // Memory stays bounded: a third place pushes out the one that showed a line longest ago,
+    // which may then show again at once.
+    EXPECT_TRUE(throttle.admit("ERROR c\n", t0 + 2100ms));
+    EXPECT_TRUE(throttle.admit(b, t0 + 2200ms));
+    EXPECT_FALSE(throttle.admit("ERROR c\n", t0 + 2300ms));
+}
+
+// A flood of ERROR lines that all differ (a unit reporting parameters nobody knows, each line
+// naming its ID) reaches the terminal as one line a second, and the counts that follow them
+// account for every line left out. On the wall clock: the terminal's rule paces what a person
+// reads.
+TEST(Trace, AFloodOfDifferingErrorLinesShowsOneLineASecondAndCountsTheRest) {
+    if (platform::traceEverything()) GTEST_SKIP() << "QV_TRACE=all prints every line";
+    using Clock = std::chrono::steady_clock;
+    constexpr const char* kLookUp =
+        ">>>>>> ERROR XDeviceLibVanta::FindXParamFromIDPos id=%x, position=%d    (flood test)\n";
+    testing::internal::CaptureStdout();
+    const Clock::time_point start = Clock::now();
+    int traced = 0;
+    // A stream of about 100 lines a millisecond.
+    while (Clock::now() - start < std::chrono::milliseconds(1500)) {
+        platform::trace(kLookUp, 0x1000 + traced % 0xE000, 2);
+        if (++traced % 100 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    platform::trace(kLookUp, 0xFFFF, 3);
+    ++traced;
+    const std::string printed = testing::internal::GetCapturedStdout();
+
+    std::istringstream lines(printed);
+    int shown = 0;
+    std::uint64_t counted = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("FindXParamFromIDPos") != std::string::npos) {
+            ++shown;
+            continue;
+        }
+        std::istringstream note(line.substr(1));
+        std::uint64_t n = 0;
+        ASSERT_TRUE(line.front() == '(' && (note >> n)) << line;
+        counted += n;
+    }
+    EXPECT_GE(shown, 2);
+    EXPECT_LE(shown, 4);
+    EXPECT_EQ(shown + counted, static_cast<std::uint64_t>(traced)) << printed;
+    EXPECT_GT(traced, 1000);
+}
+
+// A program's sink writes every line elsewhere and hands each to the terminal's rule, on the
+// stream it chooses: the line keeps the place it was traced at. A text of the sink's own is a
+// place of its own.
+TEST(Trace, ASinkHandingItsLinesOnKeepsTheirPlaces) {
+    if (platform::traceEverything()) GTEST_SKIP() << "QV_TRACE=all prints every line";
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* terminal = ::open_memstream(&buffer, &size);
+    ASSERT_NE(terminal, nullptr);
+    int kept = 0;
+    {
+        platform::ScopedTraceCapture capture([&](std::string_view line) {
+            ++kept;
+            platform::printTraceLine(line, terminal);
+            if (line.find("unit 3") != std::string_view::npos)
+                platform::printTraceLine(std::string("ERROR the sink's own line\n"), terminal);
+        });
+        for (int unit = 1; unit <= 5; ++unit)
+            platform::trace("ERROR XMidiPortDOVidi (sink test) unit %d did not answer\n", unit);
+        platform::trace(" XSetupDrawer::InitSlider ERROR (sink test) s= %d\n", -50);
+        platform::trace("XDeviceLibBase::GetTempo (sink test)\n");
+    }
+    std::fclose(terminal);
+    const std::string shown(buffer, size);
+    std::free(buffer);
+    EXPECT_EQ(kept, 7);
+    EXPECT_EQ(shown,
+              "ERROR XMidiPortDOVidi (sink test) unit 1 did not answer\n"
+              "ERROR the sink's own line\n"
+              " XSetupDrawer::InitSlider ERROR (sink test) s= -50\n");
 }
 
 TEST(Trace, StandardOutputGetsErrorsOnceWhileASinkGetsEveryLine) {

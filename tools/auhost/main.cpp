@@ -414,11 +414,13 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         });
     } else {
-        // Diagnostics stay out of the report; errors and the line saying which MIDI system is
-        // used still show, on standard error.
+        // Diagnostics stay out of the report: standard error shows what QV-Edit's terminal
+        // shows, and the line saying which MIDI system is used.
         platform::setTraceSink([](std::string_view line) {
-            if (line.substr(0, 5) == "ERROR" || line.substr(0, 6) == "MIDI: ")
+            if (line.substr(0, 6) == "MIDI: ")
                 std::fprintf(stderr, "%.*s", int(line.size()), line.data());
+            else
+                platform::printTraceLine(line, stderr);
         });
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);

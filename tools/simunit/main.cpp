@@ -53,11 +53,9 @@ int main(int argc, char** argv) {
     }
     // The unit's own traffic stays on this process's virtual bus, whatever QV_MIDI_BACKEND says.
     midi::chooseBackend("virtual");
-    // Diagnostics of the MIDI layer only when they are errors.
-    platform::setTraceSink([](std::string_view line) {
-        if (line.substr(0, 5) == "ERROR")
-            std::fprintf(stderr, "%.*s", int(line.size()), line.data());
-    });
+    // Diagnostics as QV-Edit's terminal shows them, on standard error: standard output is the
+    // console's.
+    platform::setTraceSink([](std::string_view line) { platform::printTraceLine(line, stderr); });
 
     const auto kind = systemFor(options->midi, &error);
     if (!kind) {
