@@ -40,12 +40,15 @@ AppController::AppController() {
     currentToolbarItem = "none";
     waitingForMIDIReady = true;
 
-    // The units are counted here, and again whenever endpoints come or go (followUnits).
+    // The units are counted here, and again whenever units come or go (followUnits). The list
+    // is read first: a unit that comes while they are counted changes it again.
+    mUnitEndpoints = XMidiPortDOVidi::ListUnitEndpoints();
     mMidiPort = std::make_unique<XMidiPortDOVidi>();
+    ++mIdentifications;
     mUnitWatchMailbox = std::make_shared<platform::runloop::Mailbox>();
     platform::midi::createClient(
         kUnitWatchClientName,
-        [mailbox = mUnitWatchMailbox, this] { mailbox->post([this] { mUnitsChanged = true; }); },
+        [mailbox = mUnitWatchMailbox, this] { mailbox->post([this] { lookAtUnitEndpoints(); }); },
         &mUnitWatchClient);
 
     if (const app::MainBundle* bundle = app::Application::shared().mainBundle()) {

@@ -144,10 +144,12 @@ public:
     void initToolbar();
     // The toolbar's items, made for `names` (their tags and units made beside them).
     void makeToolbarItems(const std::vector<std::string>& names);
-    // Endpoints came or went: the units are identified again, and the toolbar takes the items of
-    // the units now present once that is done (an editor open stays open: it tells itself
-    // whether its unit is there). One step per tick of the timer.
+    // Units came or went: they are identified again, and the toolbar takes the items of the
+    // units now present once that is done (an editor open stays open: it tells itself whether
+    // its unit is there). One step per tick of the timer.
     void followUnits();
+    // Endpoints came or went: whether the units' endpoints changed.
+    void lookAtUnitEndpoints();
     std::shared_ptr<platform::app::ToolbarItem> itemForItemIdentifier(
         platform::app::Toolbar& toolbar, const std::string& identifier,
         bool willBeInsertedIntoToolbar) override;
@@ -288,6 +290,8 @@ public:
     int propertyCounter() const { return getPropCounter; }
     // Ticks of the timer so far.
     int timerTicks() const { return mTimerTicks; }
+    // How many times the units were counted and identified, the start's included.
+    int identifications() const { return mIdentifications; }
     bool namesLoaded() const { return namesHaveBeenLoaded; }
     int currentBank() const { return currentBankRowSelected; }
     int currentRow() const { return currentRowSelected; }
@@ -365,7 +369,10 @@ private:
     // A client of its own hears of endpoints coming and going (on the MIDI thread, posted here).
     platform::midi::ClientRef mUnitWatchClient = 0;
     std::shared_ptr<platform::runloop::Mailbox> mUnitWatchMailbox;
+    // The units' endpoints as last listed, and whether they changed since the last identification.
+    std::vector<XMidiPortDOVidi::UnitEndpoint> mUnitEndpoints;
     bool mUnitsChanged = false;
+    int mIdentifications = 0;
     std::vector<AUComponent> _effectsComponents;
     int mTarnoIndex = -1;
     int mPelkoIndex = -1;

@@ -164,9 +164,21 @@ void AppController::makeToolbarItems(const std::vector<std::string>& names) {
     }
 }
 
+void AppController::lookAtUnitEndpoints() {
+    // Every port that comes or goes is told, QV-Edit's own too (its identification's and its
+    // editors'): only a change of the units' endpoints identifies them again.
+    std::vector<XMidiPortDOVidi::UnitEndpoint> now = XMidiPortDOVidi::ListUnitEndpoints();
+    if (now == mUnitEndpoints) return;
+    mUnitEndpoints = std::move(now);
+    mUnitsChanged = true;
+}
+
 void AppController::followUnits() {
     // A change while the units are being identified again starts that over.
-    if (std::exchange(mUnitsChanged, false)) mFollowPort = std::make_unique<XMidiPortDOVidi>();
+    if (std::exchange(mUnitsChanged, false)) {
+        mFollowPort = std::make_unique<XMidiPortDOVidi>();
+        ++mIdentifications;
+    }
     if (!mFollowPort || !mFollowPort->GetMIDIReadyFlag()) return;
     mFollowPort->PrepareToClose();
     const std::vector<std::string> names = allToolBarItemsNames();

@@ -28,7 +28,27 @@ bool IsUnitOf(midi::EndpointRef endpoint, const char* prefix) {
            StartsWith(midi::stringProperty(endpoint, midi::Property::model), prefix);
 }
 
+bool IsUnit(midi::EndpointRef endpoint) {
+    for (const char* prefix : {VantaNamePrefix, TarnoNamePrefix, PelkoNamePrefix})
+        if (IsUnitOf(endpoint, prefix)) return true;
+    return false;
+}
+
 }  // namespace
+
+std::vector<XMidiPortDOVidi::UnitEndpoint> XMidiPortDOVidi::ListUnitEndpoints() {
+    std::vector<UnitEndpoint> units;
+    for (const bool sources : {true, false}) {
+        const std::size_t n = sources ? midi::numberOfSources() : midi::numberOfDestinations();
+        for (std::size_t i = 0; i < n; ++i) {
+            const midi::EndpointRef e = sources ? midi::sourceAt(i) : midi::destinationAt(i);
+            if (!IsUnit(e)) continue;
+            units.push_back({e, sources, midi::stringProperty(e, midi::Property::name),
+                             midi::stringProperty(e, midi::Property::model)});
+        }
+    }
+    return units;
+}
 
 XMidiPortDOVidi::XMidiPortDOVidi() : mManufacturerID(kQelManufacturerID), mFamilyID(kQelFamilyID) {
     CountDevices();

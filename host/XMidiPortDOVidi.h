@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "boundary/unit_identity.h"
 #include "platform/midi/midi.h"
@@ -33,6 +34,18 @@ enum : int {
 
 class XMidiPortDOVidi {
 public:
+    // An endpoint of a unit (of any model) as the MIDI system lists it.
+    struct UnitEndpoint {
+        platform::midi::EndpointRef ref = 0;
+        bool source = false;
+        std::optional<std::string> name;
+        std::optional<std::string> model;
+        bool operator==(const UnitEndpoint&) const = default;
+    };
+    // The units' endpoints listed now, sources first, in the system's order. Units came or went
+    // when it changed; endpoints of anything else (QV-Edit's own ports among them) never change it.
+    static std::vector<UnitEndpoint> ListUnitEndpoints();
+
     // Vanta units whose mode is asked; more are counted but get no entry.
     static constexpr int kMaxVantaEntries = 100;
     // A unit that has not answered who-am-I after this long is given up.

@@ -275,6 +275,40 @@ TEST_F(Identification, MoreThanAHundredVantaUnitsAreCountedButOnlyAHundredAsked)
     EXPECT_EQ(port.GetVantaDeviceType(100), 0);
 }
 
+// QV-Edit identifies the units again when units come or go, and only then: endpoints of anything
+// else, and ports and connections of other clients (its editors' among them), leave it be.
+TEST_F(Identification, OnlyUnitsComingOrGoingIdentifyThemAgain) {
+    addVanta(sim::VantaMode::stereo);
+    AppController* controller = start();
+    ASSERT_NE(controller, nullptr);
+    ASSERT_GE(tickUntil([&] { return controller->hasTriedAutoLaunch(); }), 0);
+    tick(10);
+    EXPECT_EQ(controller->identifications(), 1);
+
+    addSourceNamed("Some Synth");
+    platform::midi::ClientRef client = 0;
+    platform::midi::PortRef port = 0;
+    platform::midi::createClient(
+        "another program", [] {}, &client);
+    platform::midi::createInputPort(
+        client, "its input", [](const auto&, void*, void*) {}, nullptr, &port);
+    platform::midi::connectSource(port, platform::midi::sourceAt(0), nullptr);
+    tick(10);
+    EXPECT_EQ(controller->identifications(), 1);
+    platform::midi::disposeClient(client);
+    mRawEndpoints.pop_back();
+    tick(10);
+    EXPECT_EQ(controller->identifications(), 1);
+
+    addSourceNamed("Norvane Tarno 1");
+    tick(10);
+    EXPECT_EQ(controller->identifications(), 2);
+    mRawEndpoints.pop_back();
+    tick(10);
+    EXPECT_EQ(controller->identifications(), 3);
+    EXPECT_EQ(controller->midiPort()->GetNumberOfTarno(), 0);
+}
+
 // What a who-am-I answer's product ID says of a Vanta unit's mode: the three modes, and nothing
 // for any other byte (the Pelko unit's product among them) or a value no byte holds.
 TEST(VantaModes, AProductIDNamesAModeOrNone) {

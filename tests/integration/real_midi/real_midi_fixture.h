@@ -149,7 +149,8 @@ protected:
                     for (std::size_t i = 0; i < n; ++i) {
                         const auto ref = sources ? midi::sourceAt(i) : midi::destinationAt(i);
                         const auto name = midi::stringProperty(ref, midi::Property::name);
-                        for (const char* prefix : {PelkoNamePrefix, VantaNamePrefix})
+                        for (const char* prefix :
+                             {PelkoNamePrefix, VantaNamePrefix, TarnoNamePrefix})
                             if (name && name->rfind(prefix, 0) == 0) return false;
                     }
                 }
