@@ -60,6 +60,20 @@ int openOwnFolder(const fs::path& folder, uid_t user, std::string* error) {
     return fd;
 }
 
+// The last run's file becomes the earlier one (replacing the one before), so the lines of a run
+// that ended abruptly are still there after the next start. Only a file of the user's own in a
+// folder of the user's own is moved; anything else is left for the opening to refuse.
+void keepLastRunsFile(const fs::path& folder, uid_t user) {
+    std::string unused;
+    const int dir = openOwnFolder(folder, user, &unused);
+    if (dir < 0) return;
+    struct stat st {};
+    if (::fstatat(dir, kTraceLogName, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+        st.st_uid == user)
+        ::renameat(dir, kTraceLogName, dir, kTraceLogEarlierName);
+    ::close(dir);
+}
+
 }  // namespace
 
 TraceLogEnvironment TraceLogEnvironment::current() {
@@ -159,13 +173,12 @@ std::unique_ptr<TraceLog> TraceLog::open(const TraceLogEnvironment& environment,
     std::string reasons;
     for (const fs::path& folder : traceLogFolders(environment)) {
         std::string why;
+        keepLastRunsFile(folder, environment.user);
         std::FILE* file = openPrivateFile(folder, kTraceLogName, environment.user, &why);
         if (!file) {
             reasons += (reasons.empty() ? "" : "; ") + why;
             continue;
         }
-        // The earlier lines of the last session are not this one's.
-        ::unlink((folder / kTraceLogEarlierName).c_str());
         std::unique_ptr<TraceLog> log(new TraceLog);
         log->mPath = folder / kTraceLogName;
         log->mWriter = std::make_unique<Writer>();

@@ -1,17 +1,18 @@
 // QV-Edit's trace on a display: every line the system traces goes to a log file of the user's,
-// while the terminal keeps its rule (the ERROR lines, each at most once a second; every line
-// under QV_TRACE=all). The program says once, at start, where the file is.
+// while the terminal keeps its rule (the ERROR lines, at most one a second from each place that
+// traces; every line under QV_TRACE=all). The program says once, at start, where the file is.
 //
 // The file is "qv-edit-trace.log" in the first folder that can be used of: $XDG_STATE_HOME/qv-edit
 // (an absolute $XDG_STATE_HOME only), ~/.local/state/qv-edit, and qv-edit-UID in the temporary
 // folder. A folder is used only when it is a real directory (not a symbolic link) of the user's
 // that nobody else may write to; a missing one is made with permissions 0700. The file is made
-// (or emptied) without following a symbolic link, with permissions 0600.
+// without following a symbolic link, with permissions 0600.
 //
 // The file stays bounded, however much is traced (a flood of frames from a unit traces lines
 // quickly): once it holds kTraceLogFileLimit bytes it becomes "qv-edit-trace.log.1", replacing
 // the one before, and a new file starts. So the folder keeps the latest lines, at most twice the
-// limit. A new session removes the earlier file of the last one.
+// limit. A new session starts a new file too: the last session's file becomes the earlier one, so
+// the lines of a run that ended abruptly are kept until the start after next.
 #pragma once
 
 #include <sys/types.h>

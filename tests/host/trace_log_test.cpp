@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -102,18 +103,31 @@ TEST_F(TraceLogFile, EveryLineGoesToAFileOnlyTheUserMayRead) {
     EXPECT_EQ(readFile(stateFolder() / qvedit::kTraceLogName).find("after"), std::string::npos);
 }
 
-TEST_F(TraceLogFile, ANewSessionStartsTheFileAfresh) {
-    for (const char* line : {"first session\n", "second session\n"}) {
+// Each start begins a file of its own and keeps the last run's (one that crashed included) as the
+// earlier file: two files at most.
+TEST_F(TraceLogFile, ANewStartKeepsTheLastRunsFileAsTheEarlierOne) {
+    auto files = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(stateFolder()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    for (const char* line : {"first run\n", "second run\n", "third run\n"}) {
         std::string error;
         const auto log = TraceLog::open(mEnvironment, &error);
         ASSERT_TRUE(log) << error;
         platform::traceText(line);
     }
-    EXPECT_EQ(readFile(stateFolder() / qvedit::kTraceLogName), "second session\n");
+    EXPECT_EQ(readFile(stateFolder() / qvedit::kTraceLogName), "third run\n");
+    EXPECT_EQ(readFile(stateFolder() / qvedit::kTraceLogEarlierName), "second run\n");
+    EXPECT_EQ(files(),
+              (std::vector<std::string>{qvedit::kTraceLogName, qvedit::kTraceLogEarlierName}));
+    EXPECT_EQ(permissions(stateFolder() / qvedit::kTraceLogEarlierName), 0600u);
 }
 
 // A unit flooding the editor with frames traces lines quickly: the folder keeps the latest of
-// them, in at most two files of 4 MB, and a new session starts without the old ones.
+// them, in at most two files of 4 MB; the next start keeps the last of them as the earlier file.
 TEST_F(TraceLogFile, AFloodOfLinesKeepsTheLatestInBoundedFiles) {
     const fs::path current = stateFolder() / "qv-edit-trace.log";
     const fs::path earlier = stateFolder() / "qv-edit-trace.log.1";
@@ -147,10 +161,11 @@ TEST_F(TraceLogFile, AFloodOfLinesKeepsTheLatestInBoundedFiles) {
     EXPECT_EQ(permissions(earlier), 0600u);
     EXPECT_EQ(permissions(current), 0600u);
 
+    const std::string last = readFile(current);
     std::string error;
     const auto next = TraceLog::open(mEnvironment, &error);
     ASSERT_TRUE(next) << error;
-    EXPECT_FALSE(fs::exists(earlier));
+    EXPECT_EQ(readFile(earlier), last);
     EXPECT_EQ(fs::file_size(current), 0u);
 }
 
