@@ -75,8 +75,7 @@ TEST_F(TerminalFloodOnJack, QvEditAndQvAuhostShowTheSameBoundedLines) {
     Program auhost(QV_AUHOST_PROGRAM, {"--midi", "jack", "--wait", "60", "--run", "8000"}, env,
                    mDirectory / "qv-auhost.txt");
     ASSERT_TRUE(auhost.started());
-    ASSERT_TRUE(runUntil([&] { return auhost.output().find("ready: ") != std::string::npos; },
-                         60s))
+    ASSERT_TRUE(runUntil([&] { return auhost.output().find("ready: ") != std::string::npos; }, 60s))
         << auhost.output();
 
     const int qvEditBefore = lineCount(qvEdit.output());
