@@ -302,7 +302,7 @@ bool XDeviceLibVanta::ConnectMIDIDeviceIndex(int position) {
     // answer asks for it), and a program the host loaded for the last unit is not pushed onto it.
     mProgramLoadSeen = false;
     mSendProgramPending = false;
-    mHeldForUnit.reset();
+    mHeldForUnit.fill(std::nullopt);
 
     mMIDIPort->Disconnect();
     mMIDIPort->SetMIDIPortPosition(position);

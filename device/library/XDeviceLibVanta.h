@@ -7,7 +7,6 @@
 #pragma once
 
 #include <array>
-#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -315,10 +314,16 @@ protected:
     void UnitReached();
     // A value set by the host or the view that no unit received: it goes to the unit once one is
     // reached (SendHeldValues), so a unit switched on late, or back after it was away, gets what
-    // was set meanwhile instead of the editor taking the unit's.
-    void HoldIfUnreached(int index);
-    // Sends the held values (effect types and routing first, then the rest in slot order) and
-    // forgets them. A program the host loaded carries them itself.
+    // was set meanwhile instead of the editor taking the unit's. It is kept as the host gave it
+    // (`value` of 0..`maximum`; a maximum of 0: device units already).
+    void HoldIfUnreached(int index, float value, float maximum);
+    // Converts the held values of the controls to the unit's steps again, with the device
+    // parameter each stands for now: a host may set a control before its engine's effect type
+    // (or the routing), and the control's step means something else on the new type's scale.
+    void ConvertHeldValues();
+    // Sends the held values (effect types and routing first, then the rest in slot order, each
+    // converted with the type its engine has now) and forgets them. A program the host loaded
+    // carries them itself.
     void SendHeldValues();
     // A held value has gone to the unit (a build whose unit wants a pause after some does it).
     virtual void HeldValueSent(int /*index*/) {}
@@ -396,8 +401,13 @@ protected:
 
     // Host program load.
     bool mInProgramLoad = false;
-    // Slots whose values were set while no unit was reached (HoldIfUnreached).
-    std::bitset<kMaxParamSlots> mHeldForUnit;
+    // A value as the host set it: in its range 0..maximum (0: in device units).
+    struct HostValue {
+        float value = 0.0f;
+        float maximum = 0.0f;
+    };
+    // The values set while no unit was reached (HoldIfUnreached), by slot.
+    std::array<std::optional<HostValue>, kMaxParamSlots> mHeldForUnit;
     bool mSendProgramPending = false;
     // A backup ended: the edit buffer is asked for again on the next tick, since whatever the unit
     // reported during the dump went into the file and not into the editor.

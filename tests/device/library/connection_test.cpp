@@ -386,6 +386,55 @@ TEST_F(LibraryTest, ValuesSetBeforeAUnitAppearsGoToIt) {
     EXPECT_EQ(ids, (std::vector<int>{kParamID_EffectType, kParamID_EffectMix}));
 }
 
+// A host restoring values before the unit is reached may set a control before its engine's
+// effect type or the routing: the control goes to the unit as the host set it, on the scale of
+// the device parameter it stands for when it goes out, and the library holds it so meanwhile.
+TEST_F(LibraryTest, AControlSetBeforeItsTypeGoesOutOnThatTypesScale) {
+    struct Step {
+        int slot;
+        float value;
+        float maximum;
+    };
+    struct Row {
+        const char* what;
+        std::vector<Step> steps;
+        int slot;
+        sim::ParamKey key;
+        int expected;
+    } rows[] = {
+        {"engine 2's pre-delay, then its type (a vocal plate, 0..200 ms against 0..100)",
+         {{kSlotControl1_2, 32.175f, 99.0f}, {kSlotType2, 9.0f, 31.0f}},
+         kSlotControl1_2,
+         {0x791, kPosition_Proc2},
+         65},
+        {"engine 1's control 5, its type, then the routing (one flanger on both, 0..200)",
+         {{kSlotControl1_1 + 4, 49.5f, 99.0f},
+          {kSlotType1, 22.0f, 31.0f},
+          {kSlotRouting, 4.0f, 4.0f}},
+         kSlotControl1_1 + 4,
+         {0x38D, kPosition_Proc1},
+         100},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        auto lib = NewLibrary();
+        Tick(2);
+        ASSERT_EQ(lib->GetMIDIConnState(), kMIDIConnState_Failed);
+        for (const Step& step : r.steps)
+            lib->SetParamFromPlugin(step.slot, step.value, step.maximum);
+        EXPECT_NEAR(lib->GetParamValue(static_cast<unsigned long>(r.slot)), r.expected, 0.01f);
+
+        sim::SimulatedUnit unit;
+        Settle();
+        Tick(5);
+        ASSERT_EQ(lib->GetMIDIConnState(), kMIDIConnState_Connected);
+        EXPECT_EQ(unit.parameter(r.key), r.expected);
+        EXPECT_EQ(lib->GetParamValue(static_cast<unsigned long>(r.slot)), r.expected);
+        lib.reset();
+        Settle();
+    }
+}
+
 // A unit whose ports are there but that does not answer yet (its connection takes effect a moment
 // later, its first who-am-I is lost): what a host sets meanwhile is held, not sent into nothing,
 // and goes to the unit once it answers, before its edit buffer is asked for.
