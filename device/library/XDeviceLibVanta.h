@@ -143,8 +143,15 @@ public:
     virtual void StartUpExchange();
     void SyncToDevice() override;
     // Connects the unit at `position` at once; it is identified once its endpoints settled
-    // (NewConnectionSettled).
+    // (NewConnectionSettled). kMIDIDeviceIndex_None: a unit of its own (DriveAUnitOfItsOwn).
     bool ConnectMIDIDeviceIndex(int position) override;
+    // Several instances of a plug-in in one process drive a unit each: the library keeps the
+    // unit it drives unless another library of its build drives that unit too; else it takes the
+    // first unit present that no other drives; else it drives none and waits. When units appear
+    // that no library drives, the libraries waiting take them, the first to wait first; what a
+    // host set meanwhile goes to the unit taken. True when a unit is connected now.
+    bool DriveAUnitOfItsOwn();
+    bool IsWaitingForUnit() const { return mWaitingForUnit; }
     int GetDeviceCount() override;
     bool DevicesListed() override;
     void PopulateADeviceMenu(device::MenuTarget* popup) override;
@@ -312,6 +319,20 @@ protected:
     }
     void UnitLost();
     void UnitReached();
+    // Whether another library of this build in the process drives the unit of `source`.
+    bool DrivenByAnother(platform::midi::EndpointRef source) const;
+    // Lets go of the unit the library drives (GUI mode released, disconnected); what the host
+    // set stays for the next.
+    void LetGoOfUnit();
+    // Connects the unit at `position`, which no library drives, as a unit that appeared: it is
+    // identified and the start-up exchange sends it what the host set meanwhile.
+    bool TakeUnit(int position);
+    // Waits for a unit of its own; `present`: the units there now, which it does not wait for.
+    void StartWaiting(const std::vector<platform::midi::EndpointRef>& present);
+    void StopWaiting();
+    // The waiting libraries of this build, the first to wait first, each take a unit that
+    // appeared since it last looked and that no library drives.
+    void OfferAppearedUnits();
     // A value set by the host or the view that no unit received: it goes to the unit once one is
     // reached (SendHeldValues), so a unit switched on late, or back after it was away, gets what
     // was set meanwhile instead of the editor taking the unit's. It is kept as the host gave it
@@ -378,6 +399,10 @@ protected:
     // The unit (destination endpoint) this library holds in GUI mode while mGuiModeSwitchedOn.
     platform::midi::EndpointRef mGuiModeUnit = 0;
     bool mShutdown = false;  // this instance is going away: its timer work stops
+    // Waiting for a unit of its own (DriveAUnitOfItsOwn), and the units present when it last
+    // looked.
+    bool mWaitingForUnit = false;
+    std::vector<platform::midi::EndpointRef> mUnitsSeen;
 
     std::unique_ptr<XMidiPortVanta> mPortObj;
     std::unique_ptr<XParamInfoVanta> mXParamInfoVanta;
