@@ -352,11 +352,18 @@ bool XDeviceLibVanta::DriveAUnitOfItsOwn() {
     }
     mSelectedDeviceIndex = kMIDIDeviceIndex_None;
     mMIDIPort->SetMIDIPortPosition(kMIDIDeviceIndex_None);
+    // The units the others drive are the ones it does not wait for; one not whole yet (its
+    // destination still to come) is taken when it is.
+    std::vector<platform::midi::EndpointRef> driven;
     const std::vector<platform::midi::EndpointRef> units = mMIDIPort->UnitSources();
-    for (std::size_t i = 0; i < units.size(); ++i)
-        if (!DrivenByAnother(units[i]) && TakeUnit(static_cast<int>(i) + 1)) return true;
-    platform::trace("XDeviceLibVanta::DriveAUnitOfItsOwn  every unit present is driven: waits \n");
-    StartWaiting(units);
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        if (DrivenByAnother(units[i]))
+            driven.push_back(units[i]);
+        else if (TakeUnit(static_cast<int>(i) + 1))
+            return true;
+    }
+    platform::trace("XDeviceLibVanta::DriveAUnitOfItsOwn  no unit present is free: waits \n");
+    StartWaiting(driven);
     return false;
 }
 
@@ -417,14 +424,19 @@ void XDeviceLibVanta::OfferAppearedUnits() {
             lib->mSettings.deviceID != mSettings.deviceID)
             continue;
         const std::vector<platform::midi::EndpointRef> units = lib->mMIDIPort->UnitSources();
+        std::vector<platform::midi::EndpointRef> seen;
         bool took = false;
         for (std::size_t i = 0; i < units.size() && !took; ++i) {
             const bool appeared = std::find(lib->mUnitsSeen.begin(), lib->mUnitsSeen.end(),
                                             units[i]) == lib->mUnitsSeen.end();
-            if (appeared && !lib->DrivenByAnother(units[i]))
+            if (appeared && !lib->DrivenByAnother(units[i])) {
                 took = lib->TakeUnit(static_cast<int>(i) + 1);
+                // Not whole yet (its destination still to come): looked at again when it is.
+                if (!took) continue;
+            }
+            seen.push_back(units[i]);
         }
-        if (!took) lib->mUnitsSeen = units;
+        if (!took) lib->mUnitsSeen = std::move(seen);
     }
 }
 

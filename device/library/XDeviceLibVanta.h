@@ -327,7 +327,7 @@ protected:
     // Connects the unit at `position`, which no library drives, as a unit that appeared: it is
     // identified and the start-up exchange sends it what the host set meanwhile.
     bool TakeUnit(int position);
-    // Waits for a unit of its own; `present`: the units there now, which it does not wait for.
+    // Waits for a unit of its own; `present`: the units there now that it does not wait for.
     void StartWaiting(const std::vector<platform::midi::EndpointRef>& present);
     void StopWaiting();
     // The waiting libraries of this build, the first to wait first, each take a unit that

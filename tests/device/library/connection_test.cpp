@@ -496,6 +496,45 @@ TEST_F(LibraryTest, ChoosingTheUnitItDrivesAlreadyLeavesItAlone) {
     EXPECT_EQ(lib->GetMIDIConnState(), kMIDIConnState_Connected);
 }
 
+// Libraries told to drive a unit of their own (several instances of a plug-in): the first takes
+// the unit present; the second, which had connected that unit by itself, lets go of it and waits;
+// a unit whose source shows before its destination is taken once it is whole, by the waiting
+// library and by none other.
+TEST_F(LibraryTest, LibrariesToldNoUnitEachDriveOneOfTheirOwn) {
+    sim::SimulatedUnit first(sim::pelkoPersonality(),
+                             sim::EndpointNames::named("Norvane Pelko own 1"));
+    auto a = NewLibrary();
+    EXPECT_TRUE(a->ConnectMIDIDeviceIndex(kMIDIDeviceIndex_None));
+    auto b = NewLibrary();
+    ASSERT_TRUE(b->GetMIDIPort()->IsDeviceConnected());  // its first attempt took the only unit
+    EXPECT_FALSE(b->ConnectMIDIDeviceIndex(kMIDIDeviceIndex_None));
+    EXPECT_FALSE(b->GetMIDIPort()->IsDeviceConnected());
+    EXPECT_TRUE(b->IsWaitingForUnit());
+    EXPECT_EQ(b->GetConnectMIDIDeviceIndex(), kMIDIDeviceIndex_None);
+    Tick(5);
+    EXPECT_EQ(a->GetMIDIConnState(), kMIDIConnState_Connected);
+    EXPECT_EQ(Count(first, proc::kConfigRequest), 1);
+
+    namespace midi = platform::midi;
+    const midi::EndpointInfo names{"Norvane Pelko own 2", "Norvane", "Norvane Pelko"};
+    const midi::EndpointRef source = midi::bus::addSource(names);
+    Settle();
+    Tick(2);
+    EXPECT_TRUE(b->IsWaitingForUnit());
+    const midi::EndpointRef destination = midi::bus::addDestination(names, [](auto) {});
+    Settle();
+    Tick(2);
+    EXPECT_FALSE(b->IsWaitingForUnit());
+    EXPECT_EQ(b->GetConnectMIDIDeviceIndex(), 2);
+    EXPECT_EQ(b->GetMIDIPort()->GetSource(), source);
+    EXPECT_EQ(a->GetMIDIPort()->GetSource(), first.source());
+    a.reset();
+    b.reset();
+    Settle();
+    midi::bus::removeEndpoint(destination);
+    midi::bus::removeEndpoint(source);
+}
+
 TEST_F(LibraryTest, AnotherUnitComingOrGoingLeavesTheConnectionAlone) {
     sim::SimulatedUnit unit;
     auto lib = NewLibrary();
