@@ -156,7 +156,7 @@ void WrapperEffect::chooseUnit() {
     // unit present is driven, the next that appears (the Audio Unit waits for it, and gives it
     // what the host set meanwhile). Only this instance's own Audio Unit is told: an instance that
     // drives a unit is never made to connect again, whoever comes or goes. The Audio Unit has not
-    // tried to connect yet, so the choice costs it no reconnection.
+    // talked to a unit yet, so the choice costs it no reconnection.
     au::setPropertyValue<std::int32_t>(GetAU(), kQovProperty_MIDIDeviceIndex,
                                        kMIDIDeviceIndex_None);
 }
