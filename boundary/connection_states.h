@@ -18,3 +18,9 @@ enum {
     kWhoAmISate_Answered = 2,
     kWhoAmISate_OSUpdateMode = 3,
 };
+
+// The device index (kQovProperty_MIDIDeviceIndex) of no chosen unit. Read, the library drives
+// none of its choosing yet. Set, it drives a unit of its own: the one it drives, when no other
+// editor of its build in the process drives that one too; else the first unit present that none
+// drives; else none, and it waits, the first waiting taking the next such unit that appears.
+enum { kMIDIDeviceIndex_None = -1 };

@@ -16,12 +16,6 @@ namespace vst = platform::vst;
 
 namespace {
 
-// The live instances of this plug-in library, in the order they chose their units.
-std::vector<WrapperEffect*>& liveInstances() {
-    static std::vector<WrapperEffect*> live;
-    return live;
-}
-
 // The host's "wheel" vendor call: 'stCA', 'Whee'.
 constexpr vst::VstInt32 kVendorWheelA = vst::CCONST('s', 't', 'C', 'A');
 constexpr vst::VstIntPtr kVendorWheelB = vst::CCONST('W', 'h', 'e', 'e');
@@ -63,8 +57,6 @@ WrapperEffect::~WrapperEffect() {
     // The editor's window goes while everything it draws from is still here.
     if (editor) editor->close();
     mPollTimer.reset();
-    auto& live = liveInstances();
-    live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
 void WrapperEffect::installEditor(WrapperEditor* newEditor) {
@@ -159,27 +151,14 @@ void WrapperEffect::SetupTarnoAU() {
 }
 
 void WrapperEffect::chooseUnit() {
-    auto& live = liveInstances();
-    // The smallest position no other live instance drives.
-    int position = 1;
-    for (bool taken = true; taken;) {
-        taken = false;
-        for (const WrapperEffect* other : live)
-            if (other->mUnitPosition == position) {
-                taken = true;
-                ++position;
-            }
-    }
-    live.push_back(this);
     if (!GetAU()) return;
-    mUnitPosition = position;
-    // Only this instance's own Audio Unit is told, and only when it does not drive that unit
-    // already: an instance that drives a unit is never made to connect again, whoever comes or
-    // goes. The Audio Unit has not tried to connect yet, so the choice costs it no reconnection.
-    // A position past the units present is refused (fewer units than instances is ordinary), and
-    // that Audio Unit keeps its own choice.
-    if (readWord(kQovProperty_MIDIDeviceIndex) == position) return;
-    au::setPropertyValue<std::int32_t>(GetAU(), kQovProperty_MIDIDeviceIndex, position);
+    // Each instance drives a unit of its own: the first no other instance drives, or, when every
+    // unit present is driven, the next that appears (the Audio Unit waits for it, and gives it
+    // what the host set meanwhile). Only this instance's own Audio Unit is told: an instance that
+    // drives a unit is never made to connect again, whoever comes or goes. The Audio Unit has not
+    // talked to a unit yet, so the choice costs it no reconnection.
+    au::setPropertyValue<std::int32_t>(GetAU(), kQovProperty_MIDIDeviceIndex,
+                                       kMIDIDeviceIndex_None);
 }
 
 std::optional<std::int32_t> WrapperEffect::readWord(au::PropertyId id, au::OSStatus* err) {

@@ -93,8 +93,6 @@ public:
         return mComponentList;
     }
     int editorIndex() const { return mEditorIndex; }
-    // Which of the units present the Audio Unit drives (1-based), when this instance chose one.
-    int unitPosition() const { return mUnitPosition; }
 
     // --- the poll ---
     void IdleDevLib();
@@ -134,8 +132,7 @@ private:
     // The plug-in's value of a parameter, published for the host's getParameter.
     void storeValue(int index, float value);
     void getParamText(char* text, long index, std::uint32_t base);
-    // Chooses the unit: the n-th live instance of this plug-in drives the n-th unit present. Only
-    // the new instance's Audio Unit is told; the others keep theirs.
+    // Tells the Audio Unit to drive a unit no other instance drives, or to wait for one.
     void chooseUnit();
 
     const WrapperSettings& mSettings;
@@ -152,6 +149,5 @@ private:
     int mDevPresetNum = 0;
     int mDevLibConnState = kMIDIConnState_Idle;
     bool mNamesHaveBeenInit = false;
-    int mUnitPosition = 0;             // the unit this instance drives (1-based), 0 without an AU
     WrapperEditor* mEditor = nullptr;  // owned by the base (deleted with the effect)
 };

@@ -1,6 +1,7 @@
 // Construction, destruction, the timer, connection and identification, the start-up exchange.
 #include "device/library/XDeviceLibVanta.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -27,6 +28,17 @@ std::map<std::pair<platform::midi::EndpointRef, unsigned char>, int>& GuiModeHol
     static auto* holders = new std::map<std::pair<platform::midi::EndpointRef, unsigned char>, int>;
     return *holders;
 }
+
+// The libraries of the process, and those waiting for a unit of their own in the order they
+// began to wait (main loop only). Never destroyed, as the holders above.
+std::vector<XDeviceLibVanta*>& LiveLibraries() {
+    static auto* live = new std::vector<XDeviceLibVanta*>;
+    return *live;
+}
+std::vector<XDeviceLibVanta*>& WaitingLibraries() {
+    static auto* waiting = new std::vector<XDeviceLibVanta*>;
+    return *waiting;
+}
 }  // namespace
 
 XDeviceLibVanta::XDeviceLibVanta(device::LibraryOwner* owner, BuildSettings settings)
@@ -43,6 +55,7 @@ XDeviceLibVanta::XDeviceLibVanta(device::LibraryOwner* owner, BuildSettings sett
 XDeviceLibVanta::XDeviceLibVanta(device::LibraryOwner* owner, BuildSettings settings, NoParts)
     : mSettings(std::move(settings)), mOwner(owner) {
     mToneNameStringRef = mSettings.modelWord;
+    LiveLibraries().push_back(this);
 }
 
 void XDeviceLibVanta::InstallParts(std::unique_ptr<XMidiPortVanta> port,
@@ -65,6 +78,8 @@ void XDeviceLibVanta::InstallParts(std::unique_ptr<XMidiPortVanta> port,
 
 XDeviceLibVanta::~XDeviceLibVanta() {
     platform::trace(" XDeviceLibVanta::~XDeviceLibVanta   \n");
+    StopWaiting();
+    std::erase(LiveLibraries(), this);
     mShutdown = true;
     mTimer.reset();
     mNewConnectionPause.reset();
@@ -113,7 +128,9 @@ void XDeviceLibVanta::FollowUnit() {
             UnitReached();
             break;
         case Change::none:
-            if (!mMIDIPort->IsDeviceConnected() && !mMIDIPort->IsDeviceLost())
+            if (mWaitingForUnit)
+                OfferAppearedUnits();
+            else if (!mMIDIPort->IsDeviceConnected() && !mMIDIPort->IsDeviceLost())
                 UnitsChangedWithoutUnit();
             break;
     }
@@ -274,6 +291,8 @@ void XDeviceLibVanta::HandleMsg_WHOAMI(unsigned char device, unsigned char famil
 }
 
 bool XDeviceLibVanta::ConnectMIDIDeviceIndex(int position) {
+    if (position == kMIDIDeviceIndex_None) return DriveAUnitOfItsOwn();
+    StopWaiting();
     if (position == mSelectedDeviceIndex) return false;
     // Chosen before the first connection attempt: nothing to leave, no endpoints that just
     // changed, and what a host set meanwhile is for this unit. That attempt is made now.
@@ -302,7 +321,7 @@ bool XDeviceLibVanta::ConnectMIDIDeviceIndex(int position) {
     // answer asks for it), and a program the host loaded for the last unit is not pushed onto it.
     mProgramLoadSeen = false;
     mSendProgramPending = false;
-    mHeldForUnit.reset();
+    mHeldForUnit.fill(std::nullopt);
 
     mMIDIPort->Disconnect();
     mMIDIPort->SetMIDIPortPosition(position);
@@ -321,6 +340,104 @@ bool XDeviceLibVanta::ConnectMIDIDeviceIndex(int position) {
     else
         NewConnectionSettled();
     return connected;
+}
+
+bool XDeviceLibVanta::DriveAUnitOfItsOwn() {
+    if (mMIDIPort->IsDeviceConnected() || mMIDIPort->IsDeviceLost()) {
+        if (!DrivenByAnother(mMIDIPort->GetSource())) {
+            StopWaiting();
+            return mMIDIPort->IsDeviceConnected();
+        }
+        LetGoOfUnit();
+    }
+    mSelectedDeviceIndex = kMIDIDeviceIndex_None;
+    mMIDIPort->SetMIDIPortPosition(kMIDIDeviceIndex_None);
+    // The units the others drive are the ones it does not wait for; one not whole yet (its
+    // destination still to come) is taken when it is.
+    std::vector<platform::midi::EndpointRef> driven;
+    const std::vector<platform::midi::EndpointRef> units = mMIDIPort->UnitSources();
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        if (DrivenByAnother(units[i]))
+            driven.push_back(units[i]);
+        else if (TakeUnit(static_cast<int>(i) + 1))
+            return true;
+    }
+    platform::trace("XDeviceLibVanta::DriveAUnitOfItsOwn  no unit present is free: waits \n");
+    StartWaiting(driven);
+    return false;
+}
+
+bool XDeviceLibVanta::DrivenByAnother(platform::midi::EndpointRef source) const {
+    if (source == 0) return false;
+    return std::any_of(LiveLibraries().begin(), LiveLibraries().end(), [&](XDeviceLibVanta* lib) {
+        return lib != this && lib->mMIDIPort && lib->mSettings.namePrefix == mSettings.namePrefix &&
+               lib->mSettings.deviceID == mSettings.deviceID &&
+               lib->mMIDIPort->GetSource() == source;
+    });
+}
+
+void XDeviceLibVanta::LetGoOfUnit() {
+    ReleaseGuiMode();
+    mMIDIPort->SetMIDIEnableFlag(false);
+    mDevMsg->SetMIDIEnableFlag(false);
+    mEnableProcessMIDIFlag = false;
+    mMIDIPort->Disconnect();
+    mMIDIConnState = NotReachedState();
+    mWhoAmIState = kWhoAmISate_Unknown;
+    mGUIModeAnswerSeen = false;
+}
+
+bool XDeviceLibVanta::TakeUnit(int position) {
+    mMIDIPort->SetMIDIPortPosition(position);
+    if (!mMIDIPort->InitMIDI()) {
+        mMIDIPort->SetMIDIPortPosition(kMIDIDeviceIndex_None);
+        return false;
+    }
+    StopWaiting();
+    mSelectedDeviceIndex = position;
+    platform::trace("XDeviceLibVanta::TakeUnit  the unit at %d, which no other editor drives \n",
+                    position);
+    mGUIModeAnswerSeen = false;
+    UnitReached();
+    return true;
+}
+
+void XDeviceLibVanta::StartWaiting(const std::vector<platform::midi::EndpointRef>& present) {
+    mUnitsSeen = present;
+    if (mWaitingForUnit) return;
+    mWaitingForUnit = true;
+    WaitingLibraries().push_back(this);
+}
+
+void XDeviceLibVanta::StopWaiting() {
+    if (!mWaitingForUnit) return;
+    mWaitingForUnit = false;
+    mUnitsSeen.clear();
+    std::erase(WaitingLibraries(), this);
+}
+
+void XDeviceLibVanta::OfferAppearedUnits() {
+    // A copy: a library that takes a unit leaves the list.
+    const std::vector<XDeviceLibVanta*> waiting = WaitingLibraries();
+    for (XDeviceLibVanta* lib : waiting) {
+        if (lib->mSettings.namePrefix != mSettings.namePrefix ||
+            lib->mSettings.deviceID != mSettings.deviceID)
+            continue;
+        const std::vector<platform::midi::EndpointRef> units = lib->mMIDIPort->UnitSources();
+        std::vector<platform::midi::EndpointRef> seen;
+        bool took = false;
+        for (std::size_t i = 0; i < units.size() && !took; ++i) {
+            const bool appeared = std::find(lib->mUnitsSeen.begin(), lib->mUnitsSeen.end(),
+                                            units[i]) == lib->mUnitsSeen.end();
+            if (appeared && !lib->DrivenByAnother(units[i])) {
+                took = lib->TakeUnit(static_cast<int>(i) + 1);
+                // Not whole yet (its destination still to come): looked at again when it is.
+                if (!took) continue;
+            }
+            seen.push_back(units[i]);
+        }
+        if (!took) lib->mUnitsSeen = std::move(seen);
+    }
 }
 
 void XDeviceLibVanta::NewConnectionSettled() {

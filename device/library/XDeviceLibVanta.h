@@ -7,7 +7,6 @@
 #pragma once
 
 #include <array>
-#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -144,8 +143,15 @@ public:
     virtual void StartUpExchange();
     void SyncToDevice() override;
     // Connects the unit at `position` at once; it is identified once its endpoints settled
-    // (NewConnectionSettled).
+    // (NewConnectionSettled). kMIDIDeviceIndex_None: a unit of its own (DriveAUnitOfItsOwn).
     bool ConnectMIDIDeviceIndex(int position) override;
+    // Several instances of a plug-in in one process drive a unit each: the library keeps the
+    // unit it drives unless another library of its build drives that unit too; else it takes the
+    // first unit present that no other drives; else it drives none and waits. When units appear
+    // that no library drives, the libraries waiting take them, the first to wait first; what a
+    // host set meanwhile goes to the unit taken. True when a unit is connected now.
+    bool DriveAUnitOfItsOwn();
+    bool IsWaitingForUnit() const { return mWaitingForUnit; }
     int GetDeviceCount() override;
     bool DevicesListed() override;
     void PopulateADeviceMenu(device::MenuTarget* popup) override;
@@ -313,12 +319,32 @@ protected:
     }
     void UnitLost();
     void UnitReached();
+    // Whether another library of this build in the process drives the unit of `source`.
+    bool DrivenByAnother(platform::midi::EndpointRef source) const;
+    // Lets go of the unit the library drives (GUI mode released, disconnected); what the host
+    // set stays for the next.
+    void LetGoOfUnit();
+    // Connects the unit at `position`, which no library drives, as a unit that appeared: it is
+    // identified and the start-up exchange sends it what the host set meanwhile.
+    bool TakeUnit(int position);
+    // Waits for a unit of its own; `present`: the units there now that it does not wait for.
+    void StartWaiting(const std::vector<platform::midi::EndpointRef>& present);
+    void StopWaiting();
+    // The waiting libraries of this build, the first to wait first, each take a unit that
+    // appeared since it last looked and that no library drives.
+    void OfferAppearedUnits();
     // A value set by the host or the view that no unit received: it goes to the unit once one is
     // reached (SendHeldValues), so a unit switched on late, or back after it was away, gets what
-    // was set meanwhile instead of the editor taking the unit's.
-    void HoldIfUnreached(int index);
-    // Sends the held values (effect types and routing first, then the rest in slot order) and
-    // forgets them. A program the host loaded carries them itself.
+    // was set meanwhile instead of the editor taking the unit's. It is kept as the host gave it
+    // (`value` of 0..`maximum`; a maximum of 0: device units already).
+    void HoldIfUnreached(int index, float value, float maximum);
+    // Converts the held values of the controls to the unit's steps again, with the device
+    // parameter each stands for now: a host may set a control before its engine's effect type
+    // (or the routing), and the control's step means something else on the new type's scale.
+    void ConvertHeldValues();
+    // Sends the held values (effect types and routing first, then the rest in slot order, each
+    // converted with the type its engine has now) and forgets them. A program the host loaded
+    // carries them itself.
     void SendHeldValues();
     // A held value has gone to the unit (a build whose unit wants a pause after some does it).
     virtual void HeldValueSent(int /*index*/) {}
@@ -373,6 +399,10 @@ protected:
     // The unit (destination endpoint) this library holds in GUI mode while mGuiModeSwitchedOn.
     platform::midi::EndpointRef mGuiModeUnit = 0;
     bool mShutdown = false;  // this instance is going away: its timer work stops
+    // Waiting for a unit of its own (DriveAUnitOfItsOwn), and the units present when it last
+    // looked.
+    bool mWaitingForUnit = false;
+    std::vector<platform::midi::EndpointRef> mUnitsSeen;
 
     std::unique_ptr<XMidiPortVanta> mPortObj;
     std::unique_ptr<XParamInfoVanta> mXParamInfoVanta;
@@ -396,8 +426,13 @@ protected:
 
     // Host program load.
     bool mInProgramLoad = false;
-    // Slots whose values were set while no unit was reached (HoldIfUnreached).
-    std::bitset<kMaxParamSlots> mHeldForUnit;
+    // A value as the host set it: in its range 0..maximum (0: in device units).
+    struct HostValue {
+        float value = 0.0f;
+        float maximum = 0.0f;
+    };
+    // The values set while no unit was reached (HoldIfUnreached), by slot.
+    std::array<std::optional<HostValue>, kMaxParamSlots> mHeldForUnit;
     bool mSendProgramPending = false;
     // A backup ended: the edit buffer is asked for again on the next tick, since whatever the unit
     // reported during the dump went into the file and not into the editor.

@@ -1,5 +1,6 @@
 // Parameter traffic: the parameter objects, values from the host, the unit and preset files, the
 // routing maps, the delay/tempo mirror and the whole program sent after a host program load.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -138,6 +139,8 @@ void XDeviceLibVanta::ForAllParams_NotiyAllDependentsOfTypeChange() {
     for (auto& p : mParams) {
         if (p) p->NotiyAllDependentsOfTypeChange();
     }
+    // The controls a host set before their new maps (a routing) hold their values on them.
+    ConvertHeldValues();
     SetRequestUpdateFlag(true);
 }
 
@@ -189,33 +192,52 @@ bool XDeviceLibVanta::TakePluginValue(int index, float value, float maximum) {
     }
     if (XParamVanta* p = GetParamObj(index)) p->SetValueFromPlugin(value, !mInProgramLoad, maximum);
     // A host's program load sends its values as one program when it ends.
-    if (!mInProgramLoad) HoldIfUnreached(index);
+    if (!mInProgramLoad) HoldIfUnreached(index, value, maximum);
     return true;
 }
 
-void XDeviceLibVanta::HoldIfUnreached(int index) {
-    if (!GetParamObj(index) || UnitReachable()) return;
+void XDeviceLibVanta::HoldIfUnreached(int index, float value, float maximum) {
+    XParamVanta* p = GetParamObj(index);
+    if (!p || UnitReachable()) return;
     platform::trace("XDeviceLibVanta::HoldIfUnreached  index=%d waits for the unit \n", index);
-    mHeldForUnit.set(static_cast<std::size_t>(index));
+    // Kept inside the host's range, as the object took it.
+    if (maximum > 0) value = std::clamp(value, 0.0f, maximum);
+    mHeldForUnit[static_cast<std::size_t>(index)] = HostValue{value, maximum};
+    // An effect type set now re-points its controls: what they hold follows.
+    if (p->GetKind() == kParamKind_TypeSelector) ConvertHeldValues();
+}
+
+void XDeviceLibVanta::ConvertHeldValues() {
+    for (int k = 0; k < kMaxParamSlots; ++k) {
+        const std::optional<HostValue>& held = mHeldForUnit[static_cast<std::size_t>(k)];
+        XParamVanta* p = GetParamObj(k);
+        if (!held || !p || held->maximum <= 0) continue;
+        if (p->GetKind() == kParamKind_Plain || p->GetKind() == kParamKind_Mapped)
+            p->SetValueFromPlugin(held->value, false, held->maximum);
+    }
 }
 
 void XDeviceLibVanta::SendHeldValues() {
-    if (mHeldForUnit.none()) return;
+    if (std::none_of(mHeldForUnit.begin(), mHeldForUnit.end(),
+                     [](const auto& held) { return held.has_value(); }))
+        return;
     // The program carries the host's values, all of them.
     if (mSendProgramPending) {
-        mHeldForUnit.reset();
+        mHeldForUnit.fill(std::nullopt);
         return;
     }
+    // Each control as the host set it, on the scale of the type its engine has now.
+    ConvertHeldValues();
     // The selectors first: what a control stands for on the unit follows its effect type.
     std::vector<int> order;
     for (const bool selectors : {true, false}) {
         for (int k = 0; k < kMaxParamSlots; ++k) {
             XParamVanta* p = GetParamObj(k);
-            if (!p || !mHeldForUnit.test(static_cast<std::size_t>(k))) continue;
+            if (!p || !mHeldForUnit[static_cast<std::size_t>(k)]) continue;
             if ((p->GetKind() == kParamKind_TypeSelector) == selectors) order.push_back(k);
         }
     }
-    mHeldForUnit.reset();
+    mHeldForUnit.fill(std::nullopt);
     platform::trace("XDeviceLibVanta::SendHeldValues  %d values set meanwhile \n",
                     static_cast<int>(order.size()));
     for (const int k : order) {

@@ -132,6 +132,16 @@ bool XMidiPortVanta::DrivesUnitAt(int position) const {
     return false;
 }
 
+std::vector<midi::EndpointRef> XMidiPortVanta::UnitSources() const {
+    std::vector<midi::EndpointRef> units;
+    const std::size_t sources = midi::numberOfSources();
+    for (std::size_t i = 0; i < sources; ++i) {
+        const midi::EndpointRef source = midi::sourceAt(i);
+        if (Matches(ReadStrings(source), mNamePrefix)) units.push_back(source);
+    }
+    return units;
+}
+
 void XMidiPortVanta::UnitNotOurs() {
     if (!mConnected) return;
     platform::trace("XMidiPortVanta::UnitNotOurs   another unit answers at these endpoints \n");

@@ -18,6 +18,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "device/protocol/XDeviceMsgIDs.h"
 #include "device/protocol/send_window.h"
@@ -49,6 +50,10 @@ public:
     bool IsDeviceConnected() const { return mConnected; }
     // The connected unit's destination (0 while none was found).
     platform::midi::EndpointRef GetDestination() const { return mMIDIDest; }
+    // The source of the unit the port drives, connected or lost and waited for (0: none).
+    platform::midi::EndpointRef GetSource() const { return mConnected || mLost ? mMIDISource : 0; }
+    // The sources of the units present, in the order their positions count.
+    std::vector<platform::midi::EndpointRef> UnitSources() const;
     void SetMIDIEnableFlag(bool enable) { mMIDIEnableFlag = enable; }
     bool GetMIDIEnableFlag() const { return mMIDIEnableFlag; }
     // Sends one complete frame without waiting; the bytes are copied, the caller keeps its own.

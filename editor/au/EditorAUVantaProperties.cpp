@@ -279,6 +279,11 @@ au::OSStatus EditorAUVanta::SetProperty(PropertyId id, Scope scope, Element elem
         case kQovProperty_MIDIDeviceIndex: {
             const std::int32_t position = ReadWord(inData);
             if (!lib) return au::noErr;
+            // No position: a unit of its own, as each instance of a plug-in drives.
+            if (position == kMIDIDeviceIndex_None) {
+                lib->ConnectMIDIDeviceIndex(position);
+                return au::noErr;
+            }
             // A position from outside names one of the units present, or nothing happens. Fewer
             // units than asked for (none switched on, more editors than units) is ordinary use.
             // Before the MIDI system's units were read, the position is kept for the unit that

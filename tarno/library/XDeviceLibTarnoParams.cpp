@@ -64,7 +64,7 @@ void XDeviceLibTarno::SetParamFromPlugin(int index, float value, float maximum) 
         maximum = last;
     }
     p->SetValueFromPlugin(value, true, maximum);
-    HoldIfUnreached(index);
+    HoldIfUnreached(index, value, maximum);
 }
 
 void XDeviceLibTarno::SetParamFromDevice(int id, int position, int value, int extra) {

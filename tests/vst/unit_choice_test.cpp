@@ -1,7 +1,8 @@
 // Which unit an instance drives, and the values a host gives it: each instance keeps its unit
-// whoever comes or goes, a document's values reach the units when it is opened again (whatever
-// the units held meanwhile, and whether a unit was there when the document opened or came
-// later), and fewer units than instances is ordinary use that prints no error.
+// whoever comes or goes, an instance no unit is left for waits for one that appears, a
+// document's values reach the units when it is opened again (whatever the units held meanwhile,
+// and whether a unit was there when the document opened or came later), and fewer units than
+// instances is ordinary use that prints no error.
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -187,14 +188,13 @@ TEST_F(UnitChoice, AShortLivedSecondInstanceLeavesTheFirstAlone) {
 }
 
 // A second instance beyond the units present (a host's preset lister that lives a while, an
-// analyser) edits the same unit as the first; when it goes, the unit stays in the GUI mode the
-// first still needs, and leaves it only when the last instance on it goes.
+// analyser) waits for a unit of its own; when it goes, the unit stays in the GUI mode the first
+// still needs, and leaves it only when the last instance on it goes.
 TEST_F(UnitChoice, AnInstanceThatGoesLeavesTheUnitInGuiModeForOneStillOnIt) {
     sim::SimulatedUnit& pelko = addUnit();
     vsthost::PluginHost& first = load();
     ASSERT_TRUE(ready(first));
     vsthost::PluginHost& second = load();
-    ASSERT_TRUE(ready(second));
     settle(2s);
     ASSERT_TRUE(pelko.guiMode());
 
@@ -208,6 +208,139 @@ TEST_F(UnitChoice, AnInstanceThatGoesLeavesTheUnitInGuiModeForOneStillOnIt) {
     close(first);
     EXPECT_TRUE(runUntil([&] { return !pelko.guiMode(); }, 2s))
         << "the last instance left the unit in GUI mode";
+}
+
+// Each plug-in and where its host sees the mix of engine 1 (the unit keeps it at kUnitEng1Mix).
+struct PluginCase {
+    const char* name;
+    sim::Personality (*personality)();
+    int mix;
+};
+const PluginCase kPlugins[] = {
+    {"APelko", &sim::pelkoPersonality, kMix},
+    {"ATarno", &sim::tarnoPersonality, 1},
+};
+
+// A session of two instances on two units opened while only the first unit is on (a musician
+// switches the second on while the session loads): the first instance takes the unit there and
+// puts its value on it; the second drives no unit and waits, and takes the second unit when it
+// appears, putting its own value on it. Hosts open a session in either order.
+TEST_F(UnitChoice, AnInstanceBeyondTheUnitsPresentWaitsAndTakesTheNextUnitThatAppears) {
+    const std::vector<float> mixes = {0.3f, 0.7f};
+    for (const PluginCase& plugin : kPlugins) {
+        SCOPED_TRACE(plugin.name);
+        const int kIndex = plugin.mix;
+        std::vector<Document> documents;
+        {
+            addUnit(plugin.personality());
+            addUnit(plugin.personality());
+            vsthost::PluginHost& a = load(plugin.name);
+            vsthost::PluginHost& b = load(plugin.name);
+            ASSERT_TRUE(ready(a));
+            ASSERT_TRUE(ready(b));
+            settle();
+            a.setParameter(kIndex, mixes[0]);
+            b.setParameter(kIndex, mixes[1]);
+            for (std::size_t i = 0; i < 2; ++i)
+                ASSERT_TRUE(runUntil(
+                    [&] { return mUnits[i]->parameter(kUnitEng1Mix) == unitMix(mixes[i]); }, 2s));
+            documents = {save(a), save(b)};
+            mHosts.clear();
+            mUnits.clear();
+        }
+        for (const bool restoreEachAsMade : {true, false}) {
+            SCOPED_TRACE(restoreEachAsMade ? "each restored as it is made" : "all made first");
+            sim::SimulatedUnit& first = addUnit(plugin.personality());
+            first.setParameter(kUnitEng1Mix, 10);
+            std::vector<vsthost::PluginHost*> hosts;
+            for (std::size_t i = 0; i < 2; ++i) {
+                hosts.push_back(&load(plugin.name));
+                if (restoreEachAsMade) restore(*hosts.back(), documents[i]);
+            }
+            if (!restoreEachAsMade)
+                for (std::size_t i = 0; i < 2; ++i)
+                    restore(*hosts[i], documents[i]);
+            ASSERT_TRUE(
+                runUntil([&] { return first.parameter(kUnitEng1Mix) == unitMix(mixes[0]); }, 3s));
+            settle(2s);
+            EXPECT_EQ(first.parameter(kUnitEng1Mix), unitMix(mixes[0]));
+
+            sim::SimulatedUnit& second = addUnit(plugin.personality());
+            second.setParameter(kUnitEng1Mix, 80);
+            EXPECT_TRUE(
+                runUntil([&] { return second.parameter(kUnitEng1Mix) == unitMix(mixes[1]); }, 3s))
+                << "the second unit holds " << second.parameter(kUnitEng1Mix).value_or(-1);
+            settle(1500ms);
+            EXPECT_EQ(first.parameter(kUnitEng1Mix), unitMix(mixes[0]));
+            EXPECT_EQ(second.parameter(kUnitEng1Mix), unitMix(mixes[1]));
+            for (std::size_t i = 0; i < 2; ++i)
+                EXPECT_NEAR(hosts[i]->getParameter(kIndex), mixes[i], 0.5f / 99.0f)
+                    << "instance " << i;
+            // Each drives its own unit from now on.
+            expectEachDrivesItsOwnUnit(*hosts[0], *hosts[1], first, second, kIndex);
+            mHosts.clear();
+            mUnits.clear();
+        }
+    }
+}
+
+// Three instances on two units: the third drives none and waits. A driven unit that goes and
+// comes back (listed after the other now) is still its own instance's: the waiting one does not
+// take it, and its values reach no unit; a third unit that appears is the waiting instance's.
+TEST_F(UnitChoice, MoreInstancesThanUnitsStealNoDrivenUnit) {
+    for (const PluginCase& plugin : kPlugins) {
+        SCOPED_TRACE(plugin.name);
+        const int kIndex = plugin.mix;
+        // Names of their own: the unit that comes back is known by its names.
+        auto addNamed = [&](const std::string& name) -> sim::SimulatedUnit& {
+            sim::Personality p = plugin.personality();
+            const std::string prefix = p.endpointPrefix;
+            mUnits.push_back(std::make_unique<sim::SimulatedUnit>(
+                std::move(p), sim::EndpointNames::named(prefix + " " + name)));
+            return *mUnits.back();
+        };
+        sim::SimulatedUnit& u1 = addNamed("stays with its instance 1");
+        sim::SimulatedUnit& u2 = addNamed("stays with its instance 2");
+        vsthost::PluginHost& a = load(plugin.name);
+        vsthost::PluginHost& b = load(plugin.name);
+        vsthost::PluginHost& c = load(plugin.name);
+        ASSERT_TRUE(ready(a));
+        ASSERT_TRUE(ready(b));
+        settle(2s);
+        a.setParameter(kIndex, 0.3f);
+        b.setParameter(kIndex, 0.5f);
+        c.setParameter(kIndex, 0.7f);
+        ASSERT_TRUE(runUntil([&] { return u1.parameter(kUnitEng1Mix) == unitMix(0.3f); }, 2s));
+        ASSERT_TRUE(runUntil([&] { return u2.parameter(kUnitEng1Mix) == unitMix(0.5f); }, 2s));
+        settle(1500ms);
+        EXPECT_EQ(u1.parameter(kUnitEng1Mix), unitMix(0.3f));
+        EXPECT_EQ(u2.parameter(kUnitEng1Mix), unitMix(0.5f));
+
+        u1.unplug();
+        settle(500ms);
+        u1.plugIn();
+        settle(2s);
+        u1.clearReceived();
+        u2.clearReceived();
+        c.setParameter(kIndex, 0.6f);
+        settle(1500ms);
+        EXPECT_EQ(count(u1, sim::proc::kParamValue), 0u);
+        EXPECT_EQ(count(u2, sim::proc::kParamValue), 0u);
+        a.setParameter(kIndex, 0.2f);
+        EXPECT_TRUE(runUntil([&] { return u1.parameter(kUnitEng1Mix) == unitMix(0.2f); }, 2s))
+            << "the first unit holds " << u1.parameter(kUnitEng1Mix).value_or(-1);
+        EXPECT_EQ(u2.parameter(kUnitEng1Mix), unitMix(0.5f));
+
+        sim::SimulatedUnit& u3 = addNamed("for the waiting instance");
+        EXPECT_TRUE(runUntil([&] { return u3.parameter(kUnitEng1Mix) == unitMix(0.6f); }, 3s))
+            << "the third unit holds " << u3.parameter(kUnitEng1Mix).value_or(-1);
+        settle(1500ms);
+        EXPECT_EQ(u1.parameter(kUnitEng1Mix), unitMix(0.2f));
+        EXPECT_EQ(u2.parameter(kUnitEng1Mix), unitMix(0.5f));
+        EXPECT_NEAR(c.getParameter(kIndex), 0.6f, 0.5f / 99.0f);
+        mHosts.clear();
+        mUnits.clear();
+    }
 }
 
 // No unit, or more instances than units, is ordinary use: no error is printed, at loading, while

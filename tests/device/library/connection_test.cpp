@@ -386,6 +386,55 @@ TEST_F(LibraryTest, ValuesSetBeforeAUnitAppearsGoToIt) {
     EXPECT_EQ(ids, (std::vector<int>{kParamID_EffectType, kParamID_EffectMix}));
 }
 
+// A host restoring values before the unit is reached may set a control before its engine's
+// effect type or the routing: the control goes to the unit as the host set it, on the scale of
+// the device parameter it stands for when it goes out, and the library holds it so meanwhile.
+TEST_F(LibraryTest, AControlSetBeforeItsTypeGoesOutOnThatTypesScale) {
+    struct Step {
+        int slot;
+        float value;
+        float maximum;
+    };
+    struct Row {
+        const char* what;
+        std::vector<Step> steps;
+        int slot;
+        sim::ParamKey key;
+        int expected;
+    } rows[] = {
+        {"engine 2's pre-delay, then its type (a vocal plate, 0..200 ms against 0..100)",
+         {{kSlotControl1_2, 32.175f, 99.0f}, {kSlotType2, 9.0f, 31.0f}},
+         kSlotControl1_2,
+         {0x791, kPosition_Proc2},
+         65},
+        {"engine 1's control 5, its type, then the routing (one flanger on both, 0..200)",
+         {{kSlotControl1_1 + 4, 49.5f, 99.0f},
+          {kSlotType1, 22.0f, 31.0f},
+          {kSlotRouting, 4.0f, 4.0f}},
+         kSlotControl1_1 + 4,
+         {0x38D, kPosition_Proc1},
+         100},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        auto lib = NewLibrary();
+        Tick(2);
+        ASSERT_EQ(lib->GetMIDIConnState(), kMIDIConnState_Failed);
+        for (const Step& step : r.steps)
+            lib->SetParamFromPlugin(step.slot, step.value, step.maximum);
+        EXPECT_NEAR(lib->GetParamValue(static_cast<unsigned long>(r.slot)), r.expected, 0.01f);
+
+        sim::SimulatedUnit unit;
+        Settle();
+        Tick(5);
+        ASSERT_EQ(lib->GetMIDIConnState(), kMIDIConnState_Connected);
+        EXPECT_EQ(unit.parameter(r.key), r.expected);
+        EXPECT_EQ(lib->GetParamValue(static_cast<unsigned long>(r.slot)), r.expected);
+        lib.reset();
+        Settle();
+    }
+}
+
 // A unit whose ports are there but that does not answer yet (its connection takes effect a moment
 // later, its first who-am-I is lost): what a host sets meanwhile is held, not sent into nothing,
 // and goes to the unit once it answers, before its edit buffer is asked for.
@@ -445,6 +494,45 @@ TEST_F(LibraryTest, ChoosingTheUnitItDrivesAlreadyLeavesItAlone) {
     EXPECT_EQ(Procs(unit), std::vector<std::uint8_t>{proc::kParamValue});
     EXPECT_TRUE(unit.guiMode());
     EXPECT_EQ(lib->GetMIDIConnState(), kMIDIConnState_Connected);
+}
+
+// Libraries told to drive a unit of their own (several instances of a plug-in): the first takes
+// the unit present; the second, which had connected that unit by itself, lets go of it and waits;
+// a unit whose source shows before its destination is taken once it is whole, by the waiting
+// library and by none other.
+TEST_F(LibraryTest, LibrariesToldNoUnitEachDriveOneOfTheirOwn) {
+    sim::SimulatedUnit first(sim::pelkoPersonality(),
+                             sim::EndpointNames::named("Norvane Pelko own 1"));
+    auto a = NewLibrary();
+    EXPECT_TRUE(a->ConnectMIDIDeviceIndex(kMIDIDeviceIndex_None));
+    auto b = NewLibrary();
+    ASSERT_TRUE(b->GetMIDIPort()->IsDeviceConnected());  // its first attempt took the only unit
+    EXPECT_FALSE(b->ConnectMIDIDeviceIndex(kMIDIDeviceIndex_None));
+    EXPECT_FALSE(b->GetMIDIPort()->IsDeviceConnected());
+    EXPECT_TRUE(b->IsWaitingForUnit());
+    EXPECT_EQ(b->GetConnectMIDIDeviceIndex(), kMIDIDeviceIndex_None);
+    Tick(5);
+    EXPECT_EQ(a->GetMIDIConnState(), kMIDIConnState_Connected);
+    EXPECT_EQ(Count(first, proc::kConfigRequest), 1);
+
+    namespace midi = platform::midi;
+    const midi::EndpointInfo names{"Norvane Pelko own 2", "Norvane", "Norvane Pelko"};
+    const midi::EndpointRef source = midi::bus::addSource(names);
+    Settle();
+    Tick(2);
+    EXPECT_TRUE(b->IsWaitingForUnit());
+    const midi::EndpointRef destination = midi::bus::addDestination(names, [](auto) {});
+    Settle();
+    Tick(2);
+    EXPECT_FALSE(b->IsWaitingForUnit());
+    EXPECT_EQ(b->GetConnectMIDIDeviceIndex(), 2);
+    EXPECT_EQ(b->GetMIDIPort()->GetSource(), source);
+    EXPECT_EQ(a->GetMIDIPort()->GetSource(), first.source());
+    a.reset();
+    b.reset();
+    Settle();
+    midi::bus::removeEndpoint(destination);
+    midi::bus::removeEndpoint(source);
 }
 
 TEST_F(LibraryTest, AnotherUnitComingOrGoingLeavesTheConnectionAlone) {

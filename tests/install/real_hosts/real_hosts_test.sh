@@ -13,6 +13,9 @@
 #   ardour-session   ardour7-lua, two APelko instances on two Pelko units (qv-simunit) over JACK:
 #                    the session is saved, the units are changed, the session is opened again and
 #                    the session's values come back, in the instances and on the units
+#   ardour-session-late-unit  the same session opened while the second unit is off, the unit
+#                    switched on while the session opens: each instance drives a unit of its own,
+#                    the second once its unit is there, and both units get the session's values
 #   ardour-add-remove  one instance, then two, added and removed: nothing of ours is left in the
 #                    host (threads, JACK ports and connections)
 #   third-party      qv-vsthost loads the other makers' plug-ins Ardour's scanner takes
@@ -36,7 +39,7 @@ unset JACK_DEFAULT_SERVER
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/qv-real-hosts.XXXXXX")
 units=()
-declare -A unit_fd unit_out
+declare -A unit_fd unit_out unit_pid
 cleanup() {
     local key pid tries
     # The end of its front panel's input ends a unit; one that does not end is stopped. (A host
@@ -176,9 +179,21 @@ start_unit() {
     unit_out[$key]=$work/unit-$1.out
     "$prefix/bin/qv-simunit" --midi jack --model "$2" --name "$3" < "$fifo" > "${unit_out[$key]}" 2>&1 &
     units+=($!)
+    unit_pid[$key]=$!
     exec {unit_fd[$key]}> "$fifo"
     wait_for_line "${unit_out[$key]}" 0 "^ready: " 30 > /dev/null ||
         { show "${unit_out[$key]}"; fatal "setup" "qv-simunit \"$3\" did not come up on JACK"; }
+}
+# stop_unit KEY: the unit switched off (the end of its front panel's input ends it).
+stop_unit() {
+    exec {unit_fd[$1]}>&-
+    unset "unit_fd[$1]"
+    local tries
+    for ((tries = 0; tries < 300; tries++)); do
+        kill -0 "${unit_pid[$1]}" 2> /dev/null || return 0
+        sleep 0.1
+    done
+    fatal "setup" "the unit $1 did not end"
 }
 # wait_for_line FILE AFTER REGEX SECONDS: waits until a line after the first AFTER lines of FILE
 # matches REGEX, looking every 50 ms for at most SECONDS; prints it.
@@ -377,6 +392,56 @@ scenario_ardour_session() {
     ardour_steps reopen "$work/ardour-reopen.txt"
 }
 
+# The session of ardour-session opened while its second unit is off; the unit is switched on
+# once Ardour has made the instances (a musician powering it while the session opens).
+scenario_ardour_session_late_unit() {
+    ardour_prepare
+    start_two_pelko_units
+
+    ardour_run save "$work/ardour-save.txt"
+    ardour_steps save "$work/ardour-save.txt"
+    [ -f "$work/saved-mixes" ] || fatal "save" "nothing was saved"
+
+    stop_unit 2
+    set_unit_mix 1 11
+    unit_mixes="11 22"
+    ok "the second unit is off, the first changed" "unit 1: $(unit_mix 1) (it held 30)"
+
+    local start=$SECONDS
+    ardour_run reopen "$work/ardour-reopen.txt" &
+    local ardour=$!
+    if wait_for_line "$work/ardour-reopen.txt" 0 '^(REOPENED|END )' 200 > /dev/null; then
+        start_unit late pelko "Norvane Pelko 2"
+        set_unit_mix late 22
+        ok "the second unit is switched on" "after the instances were made, $((SECONDS - start)) s after the session began to open"
+        # Each unit gets the session's value of the instance that drives it: one 30, the other 60.
+        local deadline=$((SECONDS + 30)) seen
+        while :; do
+            seen="$(unit_mix 1) $(unit_mix late)"
+            [ "$seen" = "30 60" ] || [ "$seen" = "60 30" ] || [ "$SECONDS" -ge "$deadline" ] && break
+            sleep 0.2
+        done
+        if [ "$seen" = "30 60" ] || [ "$seen" = "60 30" ]; then
+            ok "reopen: each unit holds the session's value of its own instance" "unit 1: ${seen% *}, unit 2: ${seen#* }"
+        else
+            fail "reopen: each unit holds the session's value of its own instance" "after 30 s unit 1 holds ${seen% *} and the late unit 2 ${seen#* }; expected 30 and 60, one each"
+        fi
+        # And keeps it: the first unit is not driven by the second instance too.
+        sleep 2
+        local later="$(unit_mix 1) $(unit_mix late)"
+        if [ "$later" = "$seen" ]; then
+            ok "reopen: the units keep their values" "unit 1: ${later% *}, unit 2: ${later#* }"
+        else
+            fail "reopen: the units keep their values" "2 s later unit 1 holds ${later% *} and unit 2 ${later#* } (they held ${seen% *} and ${seen#* })"
+        fi
+    fi
+    touch "$work/units-checked"
+    wait "$ardour"
+    status=$?
+    ended=$(ending "$status" $((SECONDS - start)) 240)
+    ardour_steps reopen "$work/ardour-reopen.txt"
+}
+
 scenario_ardour_add_remove() {
     ardour_prepare
     start_two_pelko_units
@@ -420,6 +485,7 @@ case $scenario in
 scan) scenario_scan ;;
 qtractor-exit) scenario_qtractor_exit ;;
 ardour-session) scenario_ardour_session ;;
+ardour-session-late-unit) scenario_ardour_session_late_unit ;;
 ardour-add-remove) scenario_ardour_add_remove ;;
 third-party) scenario_third_party ;;
 *) fatal "usage" "unknown scenario $scenario" ;;
