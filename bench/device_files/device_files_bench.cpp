@@ -116,7 +116,7 @@ const BulkDumpTarget kPelko{};  // the Pelko unit: device 0, its product
 void BM_CheckBulkDump(benchmark::State& state) {
     const Bytes dump = MakeDump(100 * 1024);
     for (auto _ : state)
-        benchmark::DoNotOptimize(XDeviceLibVanta::IsBulkDumpData(dump, kPelko));
+        benchmark::DoNotOptimize(IsBulkDumpData(dump, kPelko));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * dump.size()));
 }
 BENCHMARK(BM_CheckBulkDump)->Unit(benchmark::kMicrosecond);

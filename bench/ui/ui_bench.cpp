@@ -1,7 +1,8 @@
 // Targets: a 700 x 500 window with 80 controls renders offscreen in under 10 ms; a control is found
-// by ID among 200 in under 1 microsecond.
+// by ID among 200 in under 1 microsecond; reading a nib takes time in proportion to its size.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -122,5 +123,34 @@ void BM_FindByIDAfterTreeChange(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FindByIDAfterTreeChange);
+
+// A nib of n controls, one a line, as the editors' nibs are written, read: every control's line is
+// known (error messages name it), so the time grows with the size of the text, and the fitted
+// complexity says how.
+void BM_ReadNib(benchmark::State& state) {
+    platform::ScopedTraceCapture quiet;
+    const auto controls = static_cast<int>(state.range(0));
+    std::string xml = "<nib format=\"1\"><window name=\"window\" width=\"700\" height=\"500\">\n";
+    for (int i = 0; i < controls; ++i)
+        xml += "<control kind=\"knob\" id=\"AUid/" + std::to_string(65000 + i) + "\" x=\"" +
+               std::to_string(i % 600) + "\" y=\"" + std::to_string(i % 400) +
+               "\" width=\"48\" height=\"48\" min=\"0\" max=\"127\" value=\"64\"/>\n";
+    xml += "</window></nib>\n";
+    for (auto _ : state) {
+        auto nib = ui::Nib::loadString(xml, "bench.nib");
+        if (!nib.ok()) {
+            state.SkipWithError("nib failed");
+            return;
+        }
+        benchmark::DoNotOptimize(nib);
+    }
+    state.SetComplexityN(controls);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * xml.size()));
+}
+BENCHMARK(BM_ReadNib)
+    ->RangeMultiplier(4)
+    ->Range(128, 8192)
+    ->Complexity()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

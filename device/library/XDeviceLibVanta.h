@@ -22,29 +22,12 @@
 #include "device/params/param_bindings.h"
 #include "device/params/param_table_set.h"
 #include "device/protocol/XDeviceMsgBase.h"
+#include "device/protocol/bulk_dump_check.h"
 #include "platform/midi/midi.h"
 #include "platform/runloop/runloop.h"
 
 class XDeviceMsgVanta;
 class XParamInfoVanta;
-
-// One mode of a unit that has several, by the product ID the unit answers with in it.
-struct UnitMode {
-    unsigned char productID = 0;
-    const char* name = "";  // "Stereo": how the user knows the mode
-};
-
-// The unit a restore file must be a bulk dump of: its device and product IDs as its frames carry
-// them, its other modes, and what its records may hold.
-struct BulkDumpTarget {
-    unsigned char deviceID = 0x00;
-    unsigned char productID = kProductID_Pelko;
-    // Every mode of the unit, this one included (empty: the unit has one mode).
-    std::span<const UnitMode> modes;
-    // Whether the unit's model has this parameter with this value (none: not asked). A dump's
-    // records that hold what the model does not have are another model's.
-    std::function<bool(int id, int value)> modelHasValue;
-};
 
 // Settings that differ between the builds of the editor.
 struct DeviceBuildSettings {
@@ -268,16 +251,8 @@ public:
     // (one frame alone when it is longer), the next once the last has gone out, so a stop takes
     // effect at a frame boundary within a second even on a DIN cable.
     static constexpr std::size_t kRestoreChunkBytes = 2048;
-    // A restore file must be a bulk dump as a backup of `unit` writes it: complete frames of the
-    // family, none longer than the unit takes, with sound checksums, back to back, each with the
-    // unit's device and product ID; a bulk start first, a bulk end last, between them whatever
-    // the unit sent during the dump. What would make the unit do something else (a firmware
-    // download, a request, a preset move, delete or rename, a user-preset table) is refused, and
-    // so is a dump whose records hold what the unit's model does not have. The result says what
-    // is wrong and where; an empty file is `empty`.
-    static device::Result IsBulkDumpData(std::span<const std::uint8_t> bytes,
-                                         const BulkDumpTarget& unit);
-    // The same for this build's unit.
+    // A restore file must be a bulk dump of this build's unit as a backup writes it
+    // (IsBulkDumpData, device/protocol/bulk_dump_check.h).
     device::Result IsBulkDumpOfThisUnit(std::span<const std::uint8_t> bytes) const;
 
     // Firmware update: the image file, the download exchange, progress.

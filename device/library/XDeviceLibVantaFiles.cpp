@@ -1,16 +1,11 @@
 // Files: the XML preset file (save the edit buffer, open a file and send it as the unit's edit
 // buffer) and the bulk dump (backup of the unit's memory into a file, restore from one).
-#include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <functional>
-#include <optional>
 #include <span>
 #include <string>
 
 #include "device/files/XMLPresetHelper.h"
 #include "device/library/XDeviceLibVanta.h"
-#include "device/params/XParamInfoBase.h"
 #include "device/protocol/XDeviceMsgVanta.h"
 #include "device/protocol/XMidiPortVanta.h"
 #include "device/protocol/protocol_pauses.h"
@@ -20,127 +15,6 @@
 
 using namespace std::chrono_literals;
 namespace runloop = platform::runloop;
-
-namespace {
-
-using qel::kEndOfExclusive;
-using qel::kStartOfExclusive;
-// F0, manufacturer, device, family, product, proc, checksum, F7.
-constexpr std::size_t kMinFrameLength = 8;
-// The longest frame the unit takes, as long as the longest the editor takes from it.
-constexpr std::size_t kMaxUnitFrameLength = kMIDIBufferSize;
-
-std::string Hex(unsigned value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%02X", value & 0xFFu);
-    return text;
-}
-
-std::string HexWord(unsigned value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%X", value & 0xFFFFu);
-    return text;
-}
-
-const UnitMode* FindMode(std::span<const UnitMode> modes, unsigned char product) {
-    const auto it = std::find_if(modes.begin(), modes.end(),
-                                 [product](const UnitMode& m) { return m.productID == product; });
-    return it == modes.end() ? nullptr : &*it;
-}
-
-// What a message of the catalogue makes the unit do, when that is anything but taking part of
-// its memory back: such a frame is no part of any backup, and the unit would act on it. The
-// unit's own messages (answers, reports, the dump's records) are none of these.
-const char* WhatItMakesTheUnitDo(unsigned char proc) {
-    switch (proc) {
-        case kProcWhoAmIRequest:
-        case kProcRequestConfig:
-        case kProcRequestGlobals:
-        case kProcRequestBulkDump:
-        case kProcRequestNames:
-        case kProcRequestPreset:
-        case kProcRequestModifiers:
-        case kProcRequestParam:
-        case kProcRequestObjectNames:
-        case kProcRequestObject:
-            return "a request";
-        case kProcRequestSectorOrder:
-        case kProcSectorData:
-        case kProcStartOSDownload:
-            return "a firmware download";
-        case kProcMovePreset:
-        case kProcMoveObject:
-            return "a move";
-        case kProcDeleteObject:
-            return "a delete";
-        case kProcPresetName:
-            return "a rename";
-        case kProcUserPresetTable:
-            return "a user-preset table";
-        case kProcAck:
-        case kProcNack:
-            return "an acknowledgement";
-        default:
-            return nullptr;
-    }
-}
-
-struct RecordEntry {
-    int id = 0;
-    int value = 0;
-};
-
-// The first entry of a parameter-list record (int16 count, then parameter entries) of a program's
-// position that the unit's model does not have. The entries are read as the protocol layer reads
-// them; a record that does not read as a list, or a value in the form whose high byte travels
-// apart, shows nothing.
-std::optional<RecordEntry> EntryTheModelLacks(std::span<const std::uint8_t> frame,
-                                              const std::function<bool(int, int)>& modelHasValue) {
-    qel::CZizez7RxSysexMsg msg;
-    try {
-        msg.AddData(frame.data(), static_cast<unsigned long>(frame.size()));
-    } catch (const qel::IMidiException&) {
-        return std::nullopt;
-    }
-    if (!msg.IsTerminated()) return std::nullopt;
-    bool shortRead = false;
-    auto u8 = [&]() -> int {
-        unsigned char b = 0;
-        if (!msg.ReadData(&b, 1)) shortRead = true;
-        return b;
-    };
-    auto i16 = [&]() -> int {
-        const int high = u8();
-        return static_cast<std::int16_t>((high << 8) | u8());
-    };
-    const int count = i16();
-    for (int k = 0; k < count && !shortRead; ++k) {
-        const int id = i16() & 0xFFFF;
-        const int position = u8();
-        const int form = u8();
-        int value = 0;
-        bool known = true;
-        if (form < 0x80) {
-            value = form;
-        } else if (form == 0x81) {
-            value = u8();
-        } else if (form == 0x82) {
-            value = i16();
-        } else if (form == 0x83) {
-            u8();
-            i16();
-            known = false;
-        } else {
-            return std::nullopt;  // no reading the rest
-        }
-        if (shortRead) return std::nullopt;
-        const bool program = position >= kPosition_Global && position <= kPosition_Proc2;
-        if (program && known && !modelHasValue(id, value)) return RecordEntry{id, value};
-    }
-    return std::nullopt;
-}
-
-}  // namespace
 
 // --- preset file ---
 
@@ -195,121 +69,7 @@ int XDeviceLibVanta::InBulkDumpMode() {
 }
 
 device::Result XDeviceLibVanta::IsBulkDumpOfThisUnit(std::span<const std::uint8_t> bytes) const {
-    BulkDumpTarget unit{mSettings.deviceID, mSettings.productID, mSettings.unitModes, {}};
-    if (mXParamInfo) {
-        unit.modelHasValue = [info = mXParamInfo](int id, int value) {
-            return info->IsValidDeviceValue(id, value);
-        };
-    }
-    return IsBulkDumpData(bytes, unit);
-}
-
-device::Result XDeviceLibVanta::IsBulkDumpData(std::span<const std::uint8_t> bytes,
-                                               const BulkDumpTarget& unit) {
-    using device::Result;
-    using device::Status;
-    if (bytes.empty()) return Result::Refuse(Status::empty, "the file is empty");
-    // A fault of a frame itself is reported before one of the frames' order, so the cause named
-    // is the first thing wrong with the bytes.
-    std::optional<Result> orderFault;
-    auto outOfOrder = [&](std::string text) {
-        if (!orderFault) orderFault = Result::Refuse(Status::dumpOutOfOrder, std::move(text));
-    };
-    bool first = true;
-    bool ended = false;
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const std::size_t start = i;
-        auto refuseFrame = [&](Status status, const std::string& what) {
-            return Result::Refuse(status, "the frame at " + std::to_string(start) + " " + what);
-        };
-        if (bytes[i] != kStartOfExclusive) {
-            return Result::Refuse(Status::notAFrame,
-                                  "byte " + std::to_string(i) + " does not start a frame");
-        }
-        std::uint8_t sum = 0;
-        for (++i; i < bytes.size() && bytes[i] != kEndOfExclusive; ++i) {
-            if (bytes[i] & 0x80) {
-                return Result::Refuse(Status::notADataByte,
-                                      "byte " + std::to_string(i) + " is not a data byte");
-            }
-            sum ^= bytes[i];
-        }
-        if (i == bytes.size()) return refuseFrame(Status::frameNotEnded, "has no end");
-        ++i;  // past the F7
-        const std::size_t length = i - start;
-        if (length < kMinFrameLength) return refuseFrame(Status::frameTooShort, "is too short");
-        // The unit drops a frame longer than its buffer, and the way to it may drop the rest.
-        if (length > kMaxUnitFrameLength) {
-            return refuseFrame(Status::frameTooLong, "is " + std::to_string(length) +
-                                                         " bytes long (the unit takes " +
-                                                         std::to_string(kMaxUnitFrameLength) + ")");
-        }
-        // The one-byte manufacturer form, or the three-byte form 00 00 id.
-        std::size_t deviceAt = 0;
-        if (bytes[start + 1] == kQelManufacturerID) {
-            deviceAt = start + 2;
-        } else if (bytes[start + 1] == 0x00 && bytes[start + 2] == 0x00 &&
-                   bytes[start + 3] == kQelManufacturerID && length >= kMinFrameLength + 2) {
-            deviceAt = start + 4;
-        } else {
-            return refuseFrame(Status::otherMaker, "is another maker's");
-        }
-        if (bytes[deviceAt + 1] != kQelFamilyID) {
-            return refuseFrame(Status::otherFamily, "is not the family's");
-        }
-        // Everything after the F0, the checksum included, cancels out in a sound frame.
-        if (sum != 0) return refuseFrame(Status::frameDamaged, "is damaged");
-        const unsigned char device = bytes[deviceAt];
-        const unsigned char product = bytes[deviceAt + 2];
-        const unsigned char proc = bytes[deviceAt + 3];
-        if (product != unit.productID) {
-            const UnitMode* taken = FindMode(unit.modes, product);
-            const UnitMode* now = FindMode(unit.modes, unit.productID);
-            if (taken && now) {
-                return Result::Refuse(Status::otherMode, std::string("the backup is from the "
-                                                                     "unit's ") +
-                                                             taken->name +
-                                                             " mode, and the unit is in " +
-                                                             now->name + " mode");
-            }
-            return refuseFrame(Status::otherModel,
-                               "is of another model (product " + Hex(product) + ")");
-        }
-        // A frame for another device is not taken by this one; one for any device reaches every
-        // unit on the cable.
-        if (device != unit.deviceID) {
-            return refuseFrame(Status::otherDevice, device == kAnyID
-                                                        ? "is for every unit on the cable"
-                                                        : "is for device " + Hex(device) +
-                                                              " (the unit is device " +
-                                                              Hex(unit.deviceID) + ")");
-        }
-        if (const char* what = WhatItMakesTheUnitDo(proc)) {
-            return refuseFrame(Status::notADumpFrame, std::string("is no part of a bulk dump (") +
-                                                          what + ", message " + Hex(proc) + ")");
-        }
-        if (proc == kProcParamList && unit.modelHasValue) {
-            if (const auto entry =
-                    EntryTheModelLacks(bytes.subspan(start, length), unit.modelHasValue)) {
-                return refuseFrame(Status::otherModel, "holds parameter " + HexWord(entry->id) +
-                                                           " = " + std::to_string(entry->value) +
-                                                           ", which this model does not have");
-            }
-        }
-        if (first && proc != kProcBulkStart) {
-            outOfOrder("the file does not begin with a bulk start");
-        } else if (!first && proc == kProcBulkStart) {
-            outOfOrder("a second bulk start at " + std::to_string(start));
-        } else if (ended) {
-            outOfOrder("a frame after the bulk end at " + std::to_string(start));
-        }
-        if (proc == kProcBulkEnd) ended = true;
-        first = false;
-    }
-    if (orderFault) return *orderFault;
-    if (!ended) return Result::Refuse(Status::dumpOutOfOrder, "the file has no bulk end");
-    return {};
+    return IsBulkDumpData(bytes, {mSettings.deviceID, mSettings.productID, mSettings.unitModes});
 }
 
 void XDeviceLibVanta::OpenBulkDumpFile(const platform::cf::FileRef& file) {
@@ -352,7 +112,7 @@ void XDeviceLibVanta::OpenBulkDumpFile(const platform::cf::FileRef& file) {
     RestoreSend restore;
     restore.bytes = std::move(*data);
     for (std::size_t k = 0; k < restore.bytes.size(); ++k) {
-        if (restore.bytes[k] == kEndOfExclusive) restore.frameEnds.push_back(k + 1);
+        if (restore.bytes[k] == qel::kEndOfExclusive) restore.frameEnds.push_back(k + 1);
     }
     // The restore has not happened when its bytes are handed over, only when the last frame has
     // gone out: the outcome waits for the sends'.

@@ -10,8 +10,9 @@
 
 #include "boundary/unit_identity.h"
 
-// Message identifiers (the who-am-I pair is in boundary/unit_identity.h).
-enum : unsigned char {
+// Message identifiers (the who-am-I pair is in boundary/unit_identity.h). A switch over them names
+// every one where each needs a decision (MayBeInABackup), so a new one is placed there too.
+enum ProcID : unsigned char {
     kProcRequestConfig = 0x08,
     kProcConfig = 0x09,
     kProcRequestGlobals = 0x10,

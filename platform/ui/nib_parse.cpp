@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 #include "platform/trace/trace.h"
 #include "platform/ui/nib.h"
@@ -114,7 +115,11 @@ class Parser {
 public:
     Parser(std::string_view text, std::string source,
            const std::vector<std::string_view>& othersElements)
-        : mText(text), mSource(std::move(source)), mOthersElements(othersElements) {}
+        : mText(text), mSource(std::move(source)), mOthersElements(othersElements) {
+        for (std::size_t at = mText.find('\n'); at != std::string_view::npos;
+             at = mText.find('\n', at + 1))
+            mNewlines.push_back(at);
+    }
 
     NibData parse() {
         pugi::xml_document doc;
@@ -152,11 +157,13 @@ public:
     }
 
 private:
-    // The line of a byte offset into the text (pugixml answers -1 when it has none).
+    // The line of a byte offset into the text (pugixml answers -1 when it has none). Every
+    // window and control asks, so it is looked up among the newlines, found once.
     int lineAt(std::ptrdiff_t offset) const {
         const auto end = std::min<std::size_t>(offset < 0 ? 0 : std::size_t(offset), mText.size());
-        return 1 + static_cast<int>(
-                       std::count(mText.begin(), mText.begin() + std::ptrdiff_t(end), '\n'));
+        // The newlines before `end`.
+        const auto before = std::lower_bound(mNewlines.begin(), mNewlines.end(), end);
+        return 1 + static_cast<int>(before - mNewlines.begin());
     }
     int lineOf(const pugi::xml_node& node) const { return lineAt(node.offset_debug()); }
 
@@ -556,6 +563,7 @@ private:
     std::string_view mText;
     std::string mSource;
     const std::vector<std::string_view>& mOthersElements;
+    std::vector<std::size_t> mNewlines;  // the offset of each newline of the text, in order
     std::size_t mControlCount = 0;
 };
 

@@ -112,54 +112,54 @@ void ValueToStringConvHelper::Conv_DelayFeedback_0_RHold(float value, std::strin
     }
 }
 
-void ValueToStringConvHelper::FormatDisplayValue(std::uint32_t code, float value,
+void ValueToStringConvHelper::FormatDisplayValue(std::uint32_t format, float value,
                                                  const DisplayContext& context,
                                                  std::string& text) const {
     const ::ValueToStringConvHelper& core = *this;
-    switch (code) {
-        case 0:
+    // Every format is named here, none by a default: the compiler names a missing one.
+    switch (static_cast<DisplayFormat>(format)) {
+        case DisplayFormat::none:
             return core.FormatDisplayValue(kCoreNone, value, context, text);
-        case 1:
+        case DisplayFormat::plain:
             return core.FormatDisplayValue(kCorePlain, value, context, text);
-        case 6:
+        case DisplayFormat::balance:
             return core.FormatDisplayValue(kCoreBalance, value, context, text);
-        case 8:
+        case DisplayFormat::milliseconds:
             return core.FormatDisplayValue(kCoreMilliseconds, value, context, text);
-        case 9:
+        case DisplayFormat::number:
             return core.FormatDisplayValue(kCoreNumber, value, context, text);
-        case 10:
+        case DisplayFormat::reverbTime:
             return core.FormatDisplayValue(kCoreReverbTime, value, context, text);
-        case 11:
+        case DisplayFormat::highPassFrequency:
             return Conv_HPFreq(value, text);
-        case 12:
+        case DisplayFormat::preDelay200:
             return PreDelay200(value, text);
-        case 13:
+        case DisplayFormat::downUp:
             return core.FormatDisplayValue(kCoreDownUp, value, context, text);
-        case 14:
+        case DisplayFormat::voices:
             return NumVoices1to8(value, text);
-        case 15:
+        case DisplayFormat::cents:
             return Shiftm24to24cents(value, text, 0);
-        case 18:
+        case DisplayFormat::deEsserRatio:
             return Conv_DeEsserRatio(value, text);
-        case 19:
+        case DisplayFormat::deEsserFrequency:
             return Conv_DeEsserFreq(value, text);
-        case 20:
+        case DisplayFormat::deEsserBandwidth:
             return Conv_DeEsserBW(value, text);
-        case 21:
+        case DisplayFormat::decibels:
             return Conv_n70_0dB(value, text);
-        case 23:
+        case DisplayFormat::delayTime:
             return core.FormatDisplayValue(kCoreDelayTimeCoef, value, context, text);
-        case 24:
+        case DisplayFormat::decayLinear:
             return Conv_DecayLin_200_800ms(value, text);
-        case 25:
+        case DisplayFormat::pongTapRatio:
             return Conv_PongTapRatio(value, text);
-        case 26:
+        case DisplayFormat::decayExponential:
             return core.FormatDisplayValue(kCoreDecayExp, value, context, text);
-        case 27:
+        case DisplayFormat::delayFeedback:
             return Conv_DelayFeedback_0_RHold(value, text);
-        default:
-            return;  // no conversion: the text stays
     }
+    // A code without a conversion: the text stays.
 }
 
 }  // namespace tarno

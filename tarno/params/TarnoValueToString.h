@@ -15,13 +15,39 @@
 
 namespace tarno {
 
+// The Tarno build's display formats, by the numbers the display format column of its parameter
+// table holds (tarno/tables/tarno_param_table.cpp). The numbers between them (2..5, 7, 16, 17, 22)
+// and those above 27 are codes without a conversion: the text stays as it is.
+enum class DisplayFormat : std::uint32_t {
+    none = 0,                // " "
+    plain = 1,               // the number, with the row's prefix and unit
+    balance = 6,             // centre, left, right
+    milliseconds = 8,        // milliseconds, from 1000 seconds
+    number = 9,              // the number alone
+    reverbTime = 10,         // the reverb time of the processor's type and the decay
+    highPassFrequency = 11,  // Conv_HPFreq
+    preDelay200 = 12,        // PreDelay200
+    downUp = 13,             // "Down", "Up"
+    voices = 14,             // NumVoices1to8
+    cents = 15,              // Shiftm24to24cents
+    deEsserRatio = 18,       // Conv_DeEsserRatio
+    deEsserFrequency = 19,   // Conv_DeEsserFreq
+    deEsserBandwidth = 20,   // Conv_DeEsserBW
+    decibels = 21,           // Conv_n70_0dB
+    delayTime = 23,          // Conv_DelayTimeCoef_p25_2, against the processor's tempo
+    decayLinear = 24,        // Conv_DecayLin_200_800ms
+    pongTapRatio = 25,       // Conv_PongTapRatio
+    decayExponential = 26,   // Conv_DecayExp_700ms_700s
+    delayFeedback = 27,      // Conv_DelayFeedback_0_RHold
+};
+
 class ValueToStringConvHelper : public ::ValueToStringConvHelper {
 public:
     static constexpr double kWholeNumberTolerance = 1e-3;
 
-    // The text of Tarno display format `code` for `value` (device units). Codes without a
-    // conversion (2..5, 7, 16, 17, 22 and above 27) leave the text unchanged.
-    void FormatDisplayValue(std::uint32_t code, float value, const DisplayContext& context,
+    // The text of display format `format` (a row's code, DisplayFormat) for `value` (device
+    // units). A code without a conversion leaves the text unchanged.
+    void FormatDisplayValue(std::uint32_t format, float value, const DisplayContext& context,
                             std::string& text) const;
 
     // The value truncated toward zero (see above); 0 for a value that is not a number, held at

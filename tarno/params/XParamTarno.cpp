@@ -12,9 +12,6 @@ constexpr int kIntLimit = ValueToStringConvHelper::kDisplayIntLimit;
 // The unit's reverb runs at 44.1 kHz; one feedback step is 637.5 samples per metre of room.
 constexpr double kSampleRate = 44100.0;
 constexpr double kSamplesPerMetre = 637.5;
-// Display formats that read more than the value.
-constexpr std::uint32_t kFormatReverbTime = 10;
-constexpr std::uint32_t kFormatDelayTimeCoef = 23;
 
 double FeedbackCoefficient(double roomsize, double seconds) {
     return std::pow(10.0, -(roomsize * kSamplesPerMetre) / (seconds * kSampleRate));
@@ -49,23 +46,18 @@ void XParamTarno::GetParamValueString(std::string& text) {
     DisplayContext context;
     context.prefix = row.prefix;
     context.unitSuffix = row.unitSuffix;
-    switch (row.displayFormat) {
-        case kFormatReverbTime:
-            context.reverbTime = Calc_RT60(GetValue() / 99);
-            break;
-        case kFormatDelayTimeCoef: {
-            const int processor = GetPosition() == kPosition_Proc1 ? 0 : 1;
-            device::ParamLibrary* library = Library();
-            const float tempo = library
-                                    ? library->GetParamValue(static_cast<unsigned long>(
+    // The two formats that read more than the value.
+    const auto format = static_cast<tarno::DisplayFormat>(row.displayFormat);
+    if (format == tarno::DisplayFormat::reverbTime) {
+        context.reverbTime = Calc_RT60(GetValue() / 99);
+    } else if (format == tarno::DisplayFormat::delayTime) {
+        const int processor = GetPosition() == kPosition_Proc1 ? 0 : 1;
+        device::ParamLibrary* library = Library();
+        const float tempo = library ? library->GetParamValue(static_cast<unsigned long>(
                                           tarno::kTempoSlot[static_cast<std::size_t>(processor)]))
                                     : 0.0f;
-            context.tempo = device::truncateToInt(tempo, kIntLimit);
-            context.tempoMax = library ? library->GetTempoMax(processor) : 0;
-            break;
-        }
-        default:
-            break;
+        context.tempo = device::truncateToInt(tempo, kIntLimit);
+        context.tempoMax = library ? library->GetTempoMax(processor) : 0;
     }
     mTarnoConverter.FormatDisplayValue(row.displayFormat, GetValue(), context, text);
 }

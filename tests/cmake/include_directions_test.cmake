@@ -182,11 +182,12 @@ set(internal_rows
 _expect_rows(_qv_internal_rule "${internal_rows}")
 
 # ---- Whole files, as the configuration reads them: both include forms, any spacing, and the line
-# named. Each row: a file of a scratch tree, its lines (separated by "^"), and "ok" or a piece of
-# the error.
+# named. Each row: a file of a scratch tree, its lines (separated by "^"), and "ok" or pieces of
+# the error (separated by "~").
 set(scratch ${QV_SCRATCH_DIR})
 file(REMOVE_RECURSE ${scratch})
 file(WRITE ${scratch}/device/library/XDeviceLibVanta.h "#pragma once\n")
+file(WRITE ${scratch}/device/protocol/XDeviceMsgBase.h "#pragma once\n")
 file(WRITE ${scratch}/editor/au/EditorAUVanta.h "#pragma once\n")
 file(WRITE ${scratch}/platform/midi/midi.h "// The neutral interface.\n#pragma once\n")
 file(WRITE ${scratch}/platform/midi/backend.h
@@ -201,6 +202,18 @@ set(file_rows
     "tools/f.cpp|#include <platform/midi/midi.h>|ok"
     "platform/midi/g.cpp|#include \"platform/midi/backend.h\"|ok"
     "vst/h.cpp|// #include \"editor/au/EditorAUVanta.h\"^#include \"platform/midi/midi.h\"|ok"
+    # A path is checked where it lands: climbing with ".." after its first folder, or from beside
+    # the includer ("..." form); one that leaves the tree is refused.
+    "host/i.cpp|#include \"host/../editor/au/EditorAUVanta.h\"|host/i.cpp:1: #include \"host/../editor/au/EditorAUVanta.h\"~host/ includes only itself"
+    "host/j.cpp|#include <vector>^#include <host/../editor/au/EditorAUVanta.h>|host/j.cpp:2:~host/ includes only itself"
+    "device/protocol/k.cpp|#include \"../library/XDeviceLibVanta.h\"|device/protocol/k.cpp:1:~device/protocol may not include device/library/"
+    "device/library/l.cpp|#include \"../protocol/XDeviceMsgBase.h\"|ok"
+    "device/library/m.cpp|#include \"../../../outside.h\"|device/library/m.cpp:1:~leads out of the source tree"
+    "device/library/n.cpp|#include <device/../../outside.h>|device/library/n.cpp:1:~leads out of the source tree"
+    # An include that names no file literally hides where it leads: refused outside tests/.
+    "host/o.cpp|#define EDITOR \"editor/au/EditorAUVanta.h\"^#include EDITOR|host/o.cpp:2: #include EDITOR~names its file as"
+    "platform/midi/p.cpp|#include \"platform/midi/midi.h\"^#  include BACKEND_HEADER(alsa)|platform/midi/p.cpp:2:~names its file as"
+    "tests/q.cpp|#define EDITOR \"editor/au/EditorAUVanta.h\"^#include EDITOR|ok"
 )
 foreach(row IN LISTS file_rows)
     string(REPLACE "|" ";" fields "${row}")
@@ -210,7 +223,10 @@ foreach(row IN LISTS file_rows)
     string(REPLACE "^" "\n" text "${text}")
     file(WRITE ${scratch}/${file} "${text}\n")
     _qv_check_file(${scratch}/${file} reached error)
-    _expect("${file}" "${error}" "${expected}")
+    string(REPLACE "~" ";" pieces "${expected}")
+    foreach(piece IN LISTS pieces)
+        _expect("${file}" "${error}" "${piece}")
+    endforeach()
 endforeach()
 
 if(failures)

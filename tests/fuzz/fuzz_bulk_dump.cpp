@@ -2,8 +2,8 @@
 // every one of them must be for the unit it was checked against.
 #include <span>
 
-#include "device/library/XDeviceLibVanta.h"
-#include "device/params/XParamInfoVanta.h"
+#include "device/protocol/XDeviceMsgBase.h"
+#include "device/protocol/bulk_dump_check.h"
 #include "fuzz_targets.h"
 #include "sysex/QelSysex.h"
 
@@ -13,12 +13,11 @@ namespace {
 
 constexpr UnitMode kModes[] = {{0x02, "A"}, {0x03, "B"}, {0x04, "C"}};
 
-// The Pelko unit with its model's tables (the records are read), and a unit of three modes.
+// The Pelko unit, and a unit of three modes.
 const BulkDumpTarget& Target(bool pelko) {
-    static XParamInfoVanta info(nullptr);
     static const BulkDumpTarget targets[] = {
-        {0x00, 0x05, {}, [](int id, int value) { return info.IsValidDeviceValue(id, value); }},
-        {0x01, 0x03, kModes, {}},
+        {0x00, 0x05, {}},
+        {0x01, 0x03, kModes},
     };
     return targets[pelko ? 0 : 1];
 }
@@ -30,7 +29,7 @@ int BulkDump(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
     for (const bool pelko : {true, false}) {
         const BulkDumpTarget& unit = Target(pelko);
-        if (!XDeviceLibVanta::IsBulkDumpData(bytes, unit)) continue;
+        if (!IsBulkDumpData(bytes, unit)) continue;
         // Accepted: every frame is complete, checksummed, parses and is for the unit.
         std::size_t start = 0;
         for (std::size_t i = 0; i < size; ++i) {

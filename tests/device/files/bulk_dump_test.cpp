@@ -17,9 +17,11 @@
 namespace files_test {
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
+using ::testing::Pair;
 
 Bytes UnitFrame(std::uint8_t proc, const Bytes& payload = {}) {
     return sim::buildFrame(sim::FrameHeader{0x00, kQelFamilyID, 0x05, proc}, payload);
@@ -588,6 +590,15 @@ TEST(BulkDumpData, OnlyABulkDumpOfThisModelPasses) {
          Status::notADumpFrame},
         {"a firmware chunk inside a dump",
          Concat({start, UnitFrame(0x7A, {0, 0, 0, 0, 0, 1, 0x55}), end}), Status::notADumpFrame},
+        {"a request for the configuration inside a dump", Concat({start, UnitFrame(0x08), end}),
+         Status::notADumpFrame},
+        {"a request for a bulk dump inside a dump", Concat({start, UnitFrame(0x18, {0}), end}),
+         Status::notADumpFrame},
+        {"a NACK inside a dump", Concat({start, UnitFrame(0x7F, {0x18, 0x01}), end}),
+         Status::notADumpFrame},
+        // The unit's records need not be messages the catalogue names: the editor never reads them.
+        {"a record of a code the catalogue does not name",
+         Concat({start, UnitFrame(0x60, {1}), end}), Status::ok},
         {"records without a bulk start", Concat({good, end}), Status::dumpOutOfOrder},
         {"a dump without its bulk end", Concat({start, good}), Status::dumpOutOfOrder},
         {"a second bulk start", Concat({start, good, start, good, end}), Status::dumpOutOfOrder},
@@ -597,7 +608,7 @@ TEST(BulkDumpData, OnlyABulkDumpOfThisModelPasses) {
     const BulkDumpTarget kPelko{};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const device::Result result = XDeviceLibVanta::IsBulkDumpData(c.bytes, kPelko);
+        const device::Result result = IsBulkDumpData(c.bytes, kPelko);
         EXPECT_EQ(result.status, c.status) << result.text;
         EXPECT_EQ(result.text.empty(), c.status == Status::ok);
     }
@@ -692,12 +703,12 @@ TEST_F(Restore, WhatTheUnitWouldNotTakeWhollyIsRefusedBeforeAByteGoesOut) {
         {"the unit's dump for device 1", DumpWithID(own, 0, 0x01), Status::otherDevice},
         {"the unit's dump for every unit on the cable", DumpWithID(own, 0, 0x7F),
          Status::otherDevice},
-        // Its routings are none of this model's.
-        {"a Vanta Surround dump labelled as this model's",
-         DumpWithID(dumpOf(sim::vantaPersonality(sim::VantaMode::surround)), 2, kProductID_Pelko),
+        // Another model or family shows in the frames' own bytes (another mode: vanta_files_test).
+        {"a Vanta Surround dump", Concat(dumpOf(sim::vantaPersonality(sim::VantaMode::surround))),
          Status::otherModel},
         {"a Tarno dump labelled as this model's",
          DumpWithID(dumpOf(sim::tarnoPersonality()), 2, kProductID_Pelko), Status::otherDevice},
+        {"the unit's dump with another family's ID", DumpWithID(own, 1, 0x1B), Status::otherFamily},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -715,6 +726,75 @@ TEST_F(Restore, WhatTheUnitWouldNotTakeWhollyIsRefusedBeforeAByteGoesOut) {
     Settle();
     EXPECT_EQ(lib->GetBulkDumpResult().outcome, BulkDumpResult::Outcome::succeeded)
         << lib->GetBulkDumpResult().why.text;
+}
+
+// A backup holds what the unit keeps, whether the editor knows it or not: parameters its tables
+// have no row for, values past their range, a value in none of the forms the editor reads. All of
+// it goes back to the unit byte for byte. So does a dump relabelled by hand: a person who changed
+// its frames' bytes chose to.
+TEST_F(Restore, EveryBackupGoesBackWhateverItsRecordsHold) {
+    const sim::ParamKey unknown{0x2FFE, kPosition_Proc1};  // no row of the editor's tables
+    const sim::ParamKey mix{kParamID_EffectMix, kPosition_Proc1};
+    // A backup the editor wrote of a unit whose user preset 6 holds both.
+    const fs::path written = folder / "written.syx";
+    {
+        sim::SimulatedUnit source;
+        source.setParameter(unknown, 7);
+        source.setParameter(mix, 1000);  // the editor's table ends at 99
+        auto lib = ConnectedLibrary(source);
+        lib->DoStore(5, "Odd");
+        Settle();
+        ASSERT_EQ(source.preset(kBankUser, 5)->params.at(unknown), 7);
+        lib->SaveBulkDumpFile(platform::cf::FileRef(written));
+        Settle();
+        ASSERT_EQ(lib->GetBulkDumpResult().outcome, BulkDumpResult::Outcome::succeeded);
+    }
+    // A preset record whose first entry carries a byte of no value form (the protocol layer reads
+    // it as one byte and goes on), then an entry the editor does not know.
+    std::vector<Bytes> withFormByte = sim::SimulatedUnit().bulkDumpFrames();
+    const auto list = std::find_if(withFormByte.begin(), withFormByte.end(),
+                                   [](const Bytes& f) { return f[5] == kProcParamList; });
+    ASSERT_NE(list, withFormByte.end());
+    *list = UnitFrame(kProcParamList, sim::PayloadWriter()
+                                          .i16(2)
+                                          .i16(kParamID_EffectMix)
+                                          .u8(kPosition_Proc1)
+                                          .u8(0xFF)
+                                          .entry(unknown, 9)
+                                          .data());
+    sim::Bytes surround;
+    {
+        sim::SimulatedUnit vanta(sim::vantaPersonality(sim::VantaMode::surround),
+                                 sim::EndpointNames::named("elsewhere"));
+        surround = DumpWithID(vanta.bulkDumpFrames(), 2, kProductID_Pelko);
+    }
+    struct Case {
+        const char* name;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"a backup of a preset with a parameter the editor does not know", ReadFile(written)},
+        {"an entry after a byte of no value form", Concat(withFormByte)},
+        {"a Vanta Surround dump relabelled as this model's", surround},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::SimulatedUnit unit;
+        auto lib = ConnectedLibrary(unit);
+        WriteFile(folder / "restore.syx", c.bytes);
+        lib->OpenBulkDumpFile(platform::cf::FileRef(folder / "restore.syx"));
+        Settle();
+        EXPECT_EQ(lib->GetBulkDumpResult().outcome, BulkDumpResult::Outcome::succeeded)
+            << lib->GetBulkDumpResult().why.text;
+        EXPECT_EQ(Concat(RawOf(unit.received(), 0, FramesIn(c.bytes))), c.bytes);
+        if (&c == &cases[0]) {
+            // The unit took the preset back with what the editor does not know.
+            const std::optional<sim::Preset> odd = unit.preset(kBankUser, 5);
+            ASSERT_TRUE(odd);
+            EXPECT_THAT(odd->params, Contains(Pair(unknown, 7)));
+            EXPECT_THAT(odd->params, Contains(Pair(mix, 1000)));
+        }
+    }
 }
 
 TEST_F(Restore, AnEmptyFileIsAnEmptyTransferAfterWhichTheUnitIsAskedAgain) {

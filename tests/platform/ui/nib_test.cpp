@@ -213,6 +213,37 @@ TEST_F(NibTest, MalformedOrHostileNibsAreRefusedWithTheLine) {
     EXPECT_TRUE(traces.contains("ERROR ui nib"));
 }
 
+// A control's line is named in what goes wrong when its window is made, wherever it lies: first in
+// the text, after hundreds of lines, beside others on its line, or on the last line.
+TEST_F(NibTest, AControlsFaultNamesItsLineWhereverItLies) {
+    const std::string bad = "<control class=\"other.bundle.led\"/>";
+    std::string knobs;
+    for (int i = 0; i < 500; ++i)
+        knobs += "<control kind=\"knob\"/>\n";
+    const std::string head = "<nib format=\"1\"><window name=\"w\" width=\"9\" height=\"9\">";
+    struct Case {
+        const char* name;
+        std::string xml;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"on the first line", head + bad + "</window></nib>", "lines.nib:1: "},
+        {"after 500 lines", wrap(knobs + bad), "lines.nib:503: "},
+        {"after others on its line", wrap(knobs + "<control kind=\"knob\"/> " + bad),
+         "lines.nib:503: "},
+        {"on the last line, unended", head + "\n" + knobs + bad + "</window></nib>",
+         "lines.nib:502: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto nib = ui::Nib::loadString(c.xml, "lines.nib");
+        ASSERT_TRUE(nib.ok()) << nib.error();
+        auto w = nib.value().createWindow("w");
+        ASSERT_FALSE(w.ok());
+        EXPECT_EQ(w.error().rfind(c.line, 0), 0u) << w.error();
+    }
+}
+
 TEST_F(NibTest, ElementsOfAnotherReaderArePassedOverAndOnlyThose) {
     const std::string xml =
         "<nib format=\"1\">\n<menu-bar><menu title=\"File\"/></menu-bar>\n"
