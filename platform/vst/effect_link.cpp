@@ -23,8 +23,12 @@ EffectLink::EffectLink(audioMasterCallback host, int numParams)
     mDueAutomation.reserve(std::size_t(mNumParams));
 }
 
-void EffectLink::start(runloop::Task takeChanges) {
-    mTake.emplace(std::move(takeChanges));
+void EffectLink::start(runloop::Doorbell::Look takeChanges) {
+    mTake.emplace(std::move(takeChanges), kLookInterval, kShortestQuiet);
+}
+
+void EffectLink::setBlockLength(runloop::Duration block) {
+    if (mTake) mTake->setQuiet(std::max(kShortestQuiet, block * kQuietBlocks));
 }
 
 // --- values ---
@@ -55,8 +59,19 @@ void EffectLink::queueSet(int index, float value) {
         p.setOrder.compare_exchange_strong(none,
                                            std::max<std::uint64_t>(1, std::uint64_t(now.count())));
     }
-    if (!mTake) return;
-    mTake->raise();
+    askLoopToTake();
+}
+
+void EffectLink::queueRefused(int index, float value) {
+    mLastRefusedIndex.store(index);
+    mLastRefusedValue.store(value);
+    mRefusedCount.fetch_add(1);
+    askLoopToTake();
+}
+
+void EffectLink::askLoopToTake() {
+    // Nothing more while the loop looks by itself: it finds what was queued at its next look.
+    if (!mTake || !mTake->raise()) return;
     // The audio thread's changes wait for the end of its block, which wakes the loop once; the
     // loop takes them sooner when it wakes for anything else.
     if (::pthread_self() == mAudioThread.load()) {
@@ -64,6 +79,14 @@ void EffectLink::queueSet(int index, float value) {
         return;
     }
     mTake->wake();
+}
+
+EffectLink::Refused EffectLink::takeRefused() {
+    Refused refused;
+    refused.count = mRefusedCount.exchange(0);
+    refused.lastIndex = mLastRefusedIndex.load();
+    refused.lastValue = mLastRefusedValue.load();
+    return refused;
 }
 
 bool EffectLink::setQueued(int index) const {

@@ -6,9 +6,14 @@
 //    changes, and the host reads that copy without a lock;
 //  - a host's parameter changes (setParameter): each parameter keeps its latest value and its
 //    place in the order the changes came in, and the loop thread takes them in that order. A
-//    flood of changes costs one value per parameter. Queuing takes no lock and allocates nothing;
-//    the loop is woken at once, but for changes made on the thread that runs the effect's audio,
-//    which wake it at the end of its next block: one wake a block at most;
+//    flood of changes costs one value per parameter. Queuing takes no lock, allocates nothing and
+//    makes no system call while the loop takes changes by itself: once woken for a change, it
+//    looks for more every millisecond for as long as they keep coming, and stops after a quiet
+//    spell. Only a change made while it does not look wakes it: at once, but for changes made on
+//    the thread that runs the effect's audio, which wake it at the end of their block. A host
+//    automating block after block wakes it once when it starts. A value the host should not have
+//    set (an index outside the parameters, not a number) is counted the same way, and the loop
+//    reports the count;
 //  - the answers to a host's reading calls (names, value texts, labels, program names,
 //    properties, can-do): the loop thread publishes them whenever they may have changed, and a
 //    host's thread copies them out; only while a change of the host's own is not yet in them
@@ -69,8 +74,18 @@ public:
 
     int numParams() const { return mNumParams; }
 
-    // Once the link is shared: `takeChanges` runs on the loop thread whenever changes were queued.
-    void start(runloop::Task takeChanges);
+    // How often the loop looks for a host's changes while they keep coming, and how long it goes
+    // on looking after the last: a few audio blocks, and never less than this.
+    static constexpr runloop::Duration kLookInterval = std::chrono::milliseconds(1);
+    static constexpr runloop::Duration kShortestQuiet = std::chrono::milliseconds(50);
+    static constexpr int kQuietBlocks = 4;
+
+    // Once the link is shared: `takeChanges` runs on the loop thread whenever changes or refused
+    // values were queued, and answers whether it found any.
+    void start(runloop::Doorbell::Look takeChanges);
+    // The length of the host's audio blocks (loop thread): the loop looks for changes through
+    // gaps of a few blocks.
+    void setBlockLength(runloop::Duration block);
 
     // --- the values a host reads (any thread, no lock) ---
     void publish(int index, float value);
@@ -78,8 +93,18 @@ public:
 
     // --- a host's parameter changes ---
     // Queues a change and sees that the loop thread takes it (any thread; no lock, no allocation,
-    // at most one write to the loop's wake descriptor).
+    // at most one write to the loop's wake descriptor, none while the loop looks by itself).
     void queueSet(int index, float value);
+    // Counts a value refused on a host's thread, for the loop thread to report (as queueSet).
+    void queueRefused(int index, float value);
+    struct Refused {
+        std::uint64_t count = 0;
+        int lastIndex = 0;
+        float lastValue = 0;
+    };
+    // The values refused since the last time (loop thread).
+    Refused takeRefused();
+    bool refusedWaiting() const { return mRefusedCount.load() != 0; }
     // Whether a change of the parameter waits for the loop thread.
     bool setQueued(int index) const;
     // The changes queued so far, in the order they first came in, each with its latest value
@@ -140,6 +165,8 @@ private:
 
     // No change of the host's waits, and none was taken that the published answers do not hold.
     bool answersCurrent() const;
+    // Sees that the loop takes what a host's thread just queued (no lock, no allocation).
+    void askLoopToTake();
     void callHost(const Notice& n);
 
     audioMasterCallback mHost;
@@ -156,6 +183,10 @@ private:
     std::optional<runloop::Doorbell> mTake;  // in place: one object less on the audio thread's way
     // The audio thread made changes in this block: its end wakes the loop (that thread's line).
     alignas(64) std::atomic<bool> mWakeOwed{false};
+    // Values refused on a host's thread since the loop last reported them (their own line).
+    alignas(64) std::atomic<std::uint64_t> mRefusedCount{0};
+    std::atomic<int> mLastRefusedIndex{0};
+    std::atomic<float> mLastRefusedValue{0.0f};
     // Changes were taken that the published answers do not hold yet (written by the loop thread).
     alignas(64) std::atomic<bool> mTakenUnpublished{false};
     bool mTakenSincePublish = false;  // loop thread

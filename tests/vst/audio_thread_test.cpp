@@ -1,8 +1,11 @@
 // What a host's audio thread may do inside the plug-ins, counted: this program replaces the
-// allocation functions, pthread_mutex_lock and write with counting ones, armed on one thread only.
-// A host automating the plug-in block by block, while the unit's knob turns and the plug-in
-// tells the host of it: no allocation and no lock on the audio thread, and at most one write (the
-// loop thread's wake) a block. The clock is read without a lock as well.
+// allocation functions, pthread_mutex_lock and write with counting ones, armed on one thread only,
+// and reads the kernel's count of the thread's read and write system calls. A host automating the
+// plug-in block by block, now and then with a value it should not send, while the unit's knob
+// turns and the plug-in tells the host of it: no allocation, no lock, no trace line and no system
+// call on the audio thread, but the one wake of the loop thread when the changes start after a
+// quiet spell; the loop thread reports the refused values. The clock is read without a lock as
+// well.
 #include <dlfcn.h>
 #include <pthread.h>
 #include <sys/syscall.h>
@@ -12,10 +15,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -25,6 +32,7 @@
 #include "platform/runloop/runloop.h"
 #include "platform/trace/trace.h"
 #include "platform/vst/aeffect.h"
+#include "platform/vst/effect_link.h"
 #include "platform/vst/loop_thread.h"
 #include "sim/simulated_unit.h"
 #include "sim/tarno_personality.h"
@@ -36,6 +44,7 @@ thread_local bool tArmed = false;
 std::atomic<long> gAllocations{0};
 std::atomic<long> gLocks{0};
 std::atomic<long> gWrites{0};
+std::atomic<long> gTraces{0};
 
 void* counted(std::size_t size, std::size_t alignment = 0) {
     if (tArmed) ++gAllocations;
@@ -122,13 +131,28 @@ using namespace std::chrono_literals;
 class Counting {
 public:
     Counting() {
-        gAllocations = gLocks = gWrites = 0;
+        gAllocations = gLocks = gWrites = gTraces = 0;
         tArmed = true;
     }
     ~Counting() { tArmed = false; }
     Counting(const Counting&) = delete;
     Counting& operator=(const Counting&) = delete;
 };
+
+// The read and write system calls a thread of this process made so far, as the kernel counts them
+// (read on another thread, so the counted thread makes none for it); none without the kernel's
+// accounting.
+std::optional<long> readWriteCalls(pid_t thread) {
+    std::optional<long> calls;
+    std::thread([&] {
+        std::ifstream io("/proc/self/task/" + std::to_string(thread) + "/io");
+        std::string key;
+        long value = 0;
+        while (io >> key >> value)
+            if (key == "syscr:" || key == "syscw:") calls = calls.value_or(0) + value;
+    }).join();
+    return calls;
+}
 
 std::atomic<int> gAutomations{0};
 thread_local bool tAudioThread = false;
@@ -154,10 +178,16 @@ struct AudioCase {
 class AudioThread : public ::testing::TestWithParam<AudioCase> {
 protected:
     platform::runloop::ScopedManualClock mClock;
-    platform::ScopedTraceCapture mTraces;
+    // Counts the lines traced on the counted thread, and the loop's reports of refused values.
+    std::atomic<int> mRefusalReports{0};
+    platform::ScopedTraceCapture mTraces{[this](std::string_view line) {
+        if (tArmed) ++gTraces;
+        if (!tAudioThread && line.find("ERROR VST setParameter") != std::string_view::npos)
+            ++mRefusalReports;
+    }};
 };
 
-TEST_P(AudioThread, TakesNoLockAndAllocatesNothing) {
+TEST_P(AudioThread, TakesNoLockAllocatesNothingAndMakesNoSystemCall) {
     const AudioCase& c = GetParam();
     ::setenv(platform::au::kPluginPathVariable, QV_PLUGIN_DIR_FOR_TESTS, 1);
     platform::au::rescanComponents();
@@ -203,20 +233,38 @@ TEST_P(AudioThread, TakesNoLockAndAllocatesNothing) {
         }
     });
     const int before = gAutomationsOnAudioThread;
+    const pid_t audioThread = ::gettid();
+    const std::optional<long> callsBefore = readWriteCalls(audioThread);
     // At least 3000 blocks, and on until the host heard of the unit's knob on this thread.
     int blocks = 0;
-    long allocations = 0, locks = 0, writes = 0;
+    long allocations = 0, locks = 0, writes = 0, traces = 0;
+    // The loop stops looking for changes only after a quiet spell: the audio thread then wakes it
+    // once more. So it may, after each pause of this thread at least that long.
+    int wakesAllowed = 1;
     {
         const Counting counting;
+        auto last = std::chrono::steady_clock::now();
+        auto next = last;
         for (int block = 0;
              block < 3000 || (gAutomationsOnAudioThread == before && block < 3'000'000);
              ++block, ++blocks) {
+            // A block a millisecond, waited for without a system call.
+            next += 1ms;
+            while (std::chrono::steady_clock::now() < next) {
+            }
+            const auto now = std::chrono::steady_clock::now();
+            if (now - last >= vst::EffectLink::kShortestQuiet) ++wakesAllowed;
+            last = now;
+            if (now > next + 10ms) next = now;
             e->setParameter(e, c.mixIndex, float(block % 100) / 99.0f);
             e->setParameter(e, c.balanceIndex, float(block % 37) / 36.0f);
+            // Now and then a value the host should not send: refused, counted, reported later.
+            if (block % 10 == 0) e->setParameter(e, c.mixIndex, std::nanf(""));
+            if (block % 10 == 5) e->setParameter(e, 1000, 0.5f);
             if (e->getParameter(e, c.balanceIndex) < 0) break;
             e->processReplacing(e, io, io, kFrames);
-            // A host's blocks come a millisecond or so apart, not back to back: now and then the
-            // audio thread lets the loop catch up with the changes and take the panel's turn.
+            // Now and then the audio thread lets the loop catch up with the changes and take the
+            // panel's turn.
             if (block % 1000 == 999) {
                 const int seen = panelTurns;
                 const auto giveUp = std::chrono::steady_clock::now() + 10s;
@@ -227,12 +275,22 @@ TEST_P(AudioThread, TakesNoLockAndAllocatesNothing) {
         allocations = gAllocations;
         locks = gLocks;
         writes = gWrites;
+        traces = gTraces;
     }
+    const std::optional<long> callsAfter = readWriteCalls(audioThread);
     stop = true;
     panel.join();
     EXPECT_EQ(allocations, 0);
     EXPECT_EQ(locks, 0);
-    EXPECT_LE(writes, blocks);
+    EXPECT_EQ(traces, 0);
+    EXPECT_LE(writes, wakesAllowed) << "in " << blocks << " blocks";
+    if (callsBefore && callsAfter) {
+        EXPECT_LE(*callsAfter - *callsBefore, wakesAllowed) << "in " << blocks << " blocks";
+    }
+    // The loop thread reports the refused values.
+    for (int i = 0; i < 5000 && mRefusalReports == 0; ++i)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_GT(mRefusalReports.load(), 0);
     EXPECT_GT(gAutomationsOnAudioThread - before, 0)
         << "the host heard nothing on its audio thread";
     tAudioThread = false;
