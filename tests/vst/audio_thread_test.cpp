@@ -8,6 +8,7 @@
 // well.
 #include <dlfcn.h>
 #include <pthread.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -16,8 +17,11 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <optional>
@@ -36,6 +40,7 @@
 #include "platform/vst/loop_thread.h"
 #include "sim/simulated_unit.h"
 #include "sim/tarno_personality.h"
+#include "tests/integration/program_runner.h"
 #include "tests/vst/vst_fixture.h"
 
 namespace {
@@ -154,6 +159,13 @@ std::optional<long> readWriteCalls(pid_t thread) {
     return calls;
 }
 
+// The audio thread's name before and after the blocks it counts (what strace shows of it), and
+// what the traced run prints.
+constexpr char kBeginMark[] = "qv-audio-begin";
+constexpr char kEndMark[] = "qv-audio-end";
+constexpr char kMarksVariable[] = "QV_AUDIO_THREAD_TRACED";
+constexpr char kWakesAllowedLine[] = "wakes allowed:";
+
 std::atomic<int> gAutomations{0};
 thread_local bool tAudioThread = false;
 std::atomic<int> gAutomationsOnAudioThread{0};
@@ -241,6 +253,8 @@ TEST_P(AudioThread, TakesNoLockAllocatesNothingAndMakesNoSystemCall) {
     // The loop stops looking for changes only after a quiet spell: the audio thread then wakes it
     // once more. So it may, after each pause of this thread at least that long.
     int wakesAllowed = 1;
+    // Marks around the counted blocks, for the run under strace (below).
+    ::prctl(PR_SET_NAME, kBeginMark);
     {
         const Counting counting;
         auto last = std::chrono::steady_clock::now();
@@ -277,6 +291,8 @@ TEST_P(AudioThread, TakesNoLockAllocatesNothingAndMakesNoSystemCall) {
         writes = gWrites;
         traces = gTraces;
     }
+    ::prctl(PR_SET_NAME, kEndMark);
+    if (std::getenv(kMarksVariable)) std::printf("%s %d\n", kWakesAllowedLine, wakesAllowed);
     const std::optional<long> callsAfter = readWriteCalls(audioThread);
     stop = true;
     panel.join();
@@ -301,6 +317,78 @@ INSTANTIATE_TEST_SUITE_P(Plugins, AudioThread,
                          ::testing::Values(AudioCase{"APelko", &sim::pelkoPersonality, 3, 4},
                                            AudioCase{"ATarno", &sim::tarnoPersonality, 1, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The same blocks as strace sees them: every system call the audio thread makes between the
+// marks, whatever it is, not only reads and writes.
+TEST(AudioThreadUnderStrace, MakesNoSystemCallInSteadyAutomation) {
+    if (std::getenv(kMarksVariable)) GTEST_SKIP() << "the traced run itself";
+    namespace fs = std::filesystem;
+    std::optional<fs::path> strace;
+    if (const char* path = std::getenv("PATH")) {
+        std::string_view rest = path;
+        while (!strace && !rest.empty()) {
+            const auto colon = rest.find(':');
+            const fs::path candidate = fs::path(rest.substr(0, colon)) / "strace";
+            if (::access(candidate.c_str(), X_OK) == 0) strace = candidate;
+            rest = colon == std::string_view::npos ? "" : rest.substr(colon + 1);
+        }
+    }
+    if (!strace) GTEST_SKIP() << "no strace here";
+    const fs::path dir =
+        fs::temp_directory_path() / ("qv-audio-strace-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::optional<int> status;
+    {
+        program_test::Program traced(
+            strace->string(),
+            {"-f", "-qq", "-o", (dir / "calls.txt").string(),
+             fs::read_symlink("/proc/self/exe").string(),
+             "--gtest_filter=Plugins/AudioThread.TakesNoLockAllocatesNothingAndMakesNoSystemCall/"
+             "APelko"},
+            // The leak checker cannot work under a tracer.
+            {{kMarksVariable, "1"},
+             {"ASAN_OPTIONS",
+              std::string(std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "") +
+                  ":detect_leaks=0"}},
+            dir / "output.txt");
+        status = traced.waitForExit(std::chrono::minutes(3));
+    }
+    std::ifstream outputFile(dir / "output.txt");
+    const std::string output((std::istreambuf_iterator<char>(outputFile)), {});
+    const auto allowedAt = output.find(kWakesAllowedLine);
+    if (status != 0 && output.find("PTRACE") != std::string::npos) {
+        fs::remove_all(dir);
+        GTEST_SKIP() << "strace may not trace here: " << output;
+    }
+    ASSERT_NE(allowedAt, std::string::npos) << output;
+    const int allowed = std::atoi(output.c_str() + allowedAt + sizeof kWakesAllowedLine);
+
+    // "<thread> prctl(PR_SET_NAME, "qv-audio-begin") = 0", then that thread's calls until the end
+    // mark; a call another thread interrupted shows twice ("<unfinished ...>", "resumed"), and
+    // signals and exits are no calls.
+    std::ifstream calls(dir / "calls.txt");
+    std::string line, audio;
+    std::vector<std::string> made;
+    bool inside = false;
+    while (std::getline(calls, line)) {
+        const std::string thread = line.substr(0, line.find(' '));
+        const std::string call = line.substr(std::min(line.size(), thread.size() + 1));
+        if (!inside && call.find(kBeginMark) != std::string::npos && call.rfind("prctl(", 0) == 0) {
+            audio = thread;
+            inside = true;
+            continue;
+        }
+        if (!inside || thread != audio) continue;
+        if (call.find(kEndMark) != std::string::npos) break;
+        if (call.rfind("<...", 0) == 0 || call.rfind("---", 0) == 0 || call.rfind("+++", 0) == 0)
+            continue;
+        made.push_back(call);
+    }
+    fs::remove_all(dir);
+    ASSERT_FALSE(audio.empty()) << "no mark in the traced run";
+    EXPECT_LE(int(made.size()), allowed) << (made.empty() ? "" : made.front());
+    EXPECT_EQ(status, 0) << output;
+}
 
 // The real clock: every received MIDI packet is stamped with it, on the MIDI thread.
 TEST(RealClock, IsReadWithoutALock) {

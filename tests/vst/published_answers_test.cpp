@@ -44,8 +44,8 @@ public:
     void getParameterDisplay(VstInt32 index, char* text) override {
         ++gDisplays[std::size_t(index)];
         const bool milliseconds = index == 0 && mValues[kUnitChooser] > 0.5f;
-        std::snprintf(text, vst::kVstMaxHostTextLen, "%.3f%s",
-                      double(mValues[std::size_t(index)]), milliseconds ? "ms" : "");
+        std::snprintf(text, vst::kVstMaxHostTextLen, "%.3f%s", double(mValues[std::size_t(index)]),
+                      milliseconds ? "ms" : "");
     }
     void getParameterLabel(VstInt32 index, char* text) override {
         ++gLabels[std::size_t(index)];
