@@ -275,9 +275,10 @@ double loopThreadCpuMicros() {
 // own (trivial_vst.cpp) in the same run; APelko and ATarno with a simulated unit connected, so
 // each change goes on to the unit. Also: the time from a change to the unit holding it (or a
 // newer value), the audio thread's read and write system calls (its pauses between blocks are
-// none) and the loop thread's CPU time, a block. Goals: setParameter's and processReplacing's 99th
-// percentiles within 3x the trivial plug-in's, setParameter's maximum under 50 us, a change on the
-// wire within 5 ms at the 99th percentile, no system call.
+// none) and the loop thread's CPU time, a block; how often the plug-in told the host of the unit's
+// values inside the blocks, and the blocks' 99th percentile without those. Goals: setParameter's
+// and processReplacing's 99th percentiles within 3x the trivial plug-in's, setParameter's maximum
+// under 50 us, a change on the wire within 5 ms at the 99th percentile, no system call.
 void BM_AudioThreadAutomation(benchmark::State& state, const Plugin* plugin) {
     platform::ScopedTraceCapture quiet;
     ::setenv("QV_PLUGIN_PATH", QV_PLUGIN_DIR_FOR_BENCH, 1);
@@ -305,9 +306,11 @@ void BM_AudioThreadAutomation(benchmark::State& state, const Plugin* plugin) {
         platform::midi::bus::waitUntilIdle();
         unit->setRecording(false);
     }
-    std::vector<double> sets, blocks, wire;
+    // `untold`: the blocks in which the plug-in told the host nothing.
+    std::vector<double> sets, blocks, untold, wire;
     sets.reserve(kBlocks);
     blocks.reserve(kBlocks);
+    untold.reserve(kBlocks);
     wire.reserve(kBlocks);
     using Clock = std::chrono::steady_clock;
     auto micros = [](Clock::duration d) {
@@ -322,6 +325,7 @@ void BM_AudioThreadAutomation(benchmark::State& state, const Plugin* plugin) {
     for (auto _ : state) {
         sets.clear();
         blocks.clear();
+        untold.clear();
         held.clear();
         std::atomic<bool> watching{plugin != nullptr};
         std::thread watcher([&] {
@@ -333,6 +337,7 @@ void BM_AudioThreadAutomation(benchmark::State& state, const Plugin* plugin) {
                 std::this_thread::sleep_for(std::chrono::microseconds(20));
             }
         });
+        const long automationsBefore = gAutomations;
         const pid_t audio = ::gettid();
         const long callsBefore = readWriteCalls(audio);
         const double loopBefore = loopThreadCpuMicros();
@@ -341,6 +346,7 @@ void BM_AudioThreadAutomation(benchmark::State& state, const Plugin* plugin) {
         for (int block = 0; block < kBlocks; ++block) {
             next += std::chrono::milliseconds(1);
             std::this_thread::sleep_until(next);
+            const long told = gAutomations;
             const auto t0 = Clock::now();
             e->setParameter(e, index, float(block % 100) / 99.0f);
             const auto t1 = Clock::now();
@@ -349,9 +355,13 @@ void BM_AudioThreadAutomation(benchmark::State& state, const Plugin* plugin) {
             changedAt[std::size_t(block)] = t0;
             sets.push_back(micros(t1 - t0));
             blocks.push_back(micros(t2 - t1));
+            if (gAutomations == told) untold.push_back(micros(t2 - t1));
         }
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - began).count());
         calls = readWriteCalls(audio) - callsBefore;
+        // What the plug-in told the host meanwhile (the unit's values read back), inside its
+        // blocks.
+        state.counters["host_told"] = double(gAutomations - automationsBefore);
         loopMicros = loopThreadCpuMicros() - loopBefore;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         watching = false;
@@ -376,6 +386,7 @@ void BM_AudioThreadAutomation(benchmark::State& state, const Plugin* plugin) {
     state.counters["block_median_us"] = process.median;
     state.counters["block_p99_us"] = process.p99;
     state.counters["block_max_us"] = process.max;
+    state.counters["untold_block_p99_us"] = percentiles(untold).p99;
     if (plugin) {
         state.counters["wire_median_us"] = toWire.median;
         state.counters["wire_p99_us"] = toWire.p99;

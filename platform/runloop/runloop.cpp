@@ -71,12 +71,14 @@ struct Doorbell::State {
     Look look;  // set: the loop looks by itself while it finds something
     const Duration interval{0};
     std::atomic<Duration::rep> quiet{0};
+    // What a raising thread reads, on a line of its own that the loop leaves alone while it looks
+    // by itself: a raise then misses no cache.
+    alignas(64) std::atomic<bool> looking{false};  // the loop looks by itself: no raise needed
     std::atomic<bool> due{false};
     std::atomic<bool> woken{false};  // a wake announced the raise still due
     std::atomic<bool> alive{true};
-    std::atomic<bool> looking{false};  // the loop looks by itself: a raise is not needed
     // The loop's alone.
-    WallClock::time_point lastFound{};
+    alignas(64) WallClock::time_point lastFound{};
     WallClock::time_point nextLook{};
 };
 
@@ -158,9 +160,10 @@ public:
             // A raised doorbell that is looked at is looked at from here on: raises and wakes that
             // come now need no write.
             if (bell->look && bell->due.load()) bell->looking.store(true);
-            // Cleared before the raise is taken: a raise after it wakes the loop again.
-            bell->woken.store(false);
-            const bool raised = bell->due.exchange(false);
+            // Cleared before the raise is taken: a raise after it wakes the loop again. Each is
+            // written only when set, so the raising thread's line stays where it is.
+            if (bell->woken.load()) bell->woken.store(false);
+            const bool raised = bell->due.load() && bell->due.exchange(false);
             if (!bell->alive.load()) continue;
             if (!bell->look) {
                 if (!raised) continue;

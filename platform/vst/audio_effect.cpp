@@ -252,10 +252,10 @@ float getParameterEntry(AEffect* e, VstInt32 index) {
     return effect->link().published(index);
 }
 
-// The audio path runs on the host's thread and touches only the buffers.
-bool usableBuffers(AudioEffect* effect, float** inputs, float** outputs, VstInt32 frames) {
-    if (!effect || frames <= 0 || !inputs || !outputs) return false;
-    const AEffect* record = effect->getAeffect();
+// The audio path runs on the host's thread and touches only the buffers (and of the effect only
+// what the loop thread leaves alone: the record, not the effect's own state).
+bool usableBuffers(const AEffect* record, float** inputs, float** outputs, VstInt32 frames) {
+    if (frames <= 0 || !inputs || !outputs) return false;
     for (VstInt32 i = 0; i < record->numInputs; ++i)
         if (!inputs[i]) return false;
     for (VstInt32 i = 0; i < record->numOutputs; ++i)
@@ -271,7 +271,7 @@ void audioBlock(AEffect* e, float** inputs, float** outputs, VstInt32 frames, F&
     if (!effect) return;
     EffectLink& link = effect->link();
     link.audioBlockBegins();
-    if (usableBuffers(effect, inputs, outputs, frames)) process(effect);
+    if (usableBuffers(e, inputs, outputs, frames)) process(effect);
     link.deliverHostCalls(true);
     link.audioBlockEnds();
 }

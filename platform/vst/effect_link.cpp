@@ -74,8 +74,8 @@ void EffectLink::askLoopToTake() {
     if (!mTake || !mTake->raise()) return;
     // The audio thread's changes wait for the end of its block, which wakes the loop once; the
     // loop takes them sooner when it wakes for anything else.
-    if (::pthread_self() == mAudioThread.load()) {
-        if (!mWakeOwed.load()) mWakeOwed.store(true);
+    if (::pthread_self() == mAudio.thread.load()) {
+        if (!mAudio.wakeOwed.load()) mAudio.wakeOwed.store(true);
         return;
     }
     mTake->wake();
@@ -113,14 +113,8 @@ std::vector<std::pair<int, float>> EffectLink::takeSets() {
     return sets;
 }
 
-void EffectLink::audioBlockBegins() {
-    const pthread_t self = ::pthread_self();
-    if (mAudioThread.load() != self) mAudioThread.store(self);
-}
-
-void EffectLink::audioBlockEnds() {
-    if (!mWakeOwed.load()) return;
-    mWakeOwed.store(false);
+void EffectLink::wakeAfterBlock() {
+    mAudio.wakeOwed.store(false);
     if (mTake) mTake->wake();
 }
 
@@ -160,7 +154,7 @@ void EffectLink::queueHostCall(VstInt32 opcode, VstInt32 index, float opt) {
             mAutomateValue[i].store(opt);
             waiting = 0;
             mAutomateOrder[i].compare_exchange_strong(waiting, order);
-            mNoticesQueued.store(true);
+            mAudio.noticesQueued.store(true);
             return;
         }
     }
@@ -173,7 +167,7 @@ void EffectLink::queueHostCall(VstInt32 opcode, VstInt32 index, float opt) {
     mRing[head % kNoticeRing] = Notice{order, opcode, index, opt};
     mRingHead.store(head + 1);
     if (perParameter && !automation) mLastBracket[std::size_t(index)] = order;
-    mNoticesQueued.store(true);
+    mAudio.noticesQueued.store(true);
 }
 
 void EffectLink::callHost(const Notice& n) {
@@ -184,11 +178,11 @@ void EffectLink::callHost(const Notice& n) {
     }
 }
 
-void EffectLink::deliverHostCalls(bool audioThread) {
-    if (!mNoticesQueued.load() || mClosed.load()) return;
+void EffectLink::deliverQueuedHostCalls(bool audioThread) {
+    if (mClosed.load()) return;
     if (mDelivering.test_and_set()) return;  // another of the host's threads is at it
     // Cleared before looking: a call queued from here on sets it again.
-    mNoticesQueued.store(false);
+    mAudio.noticesQueued.store(false);
     mDueAutomation.clear();
     for (int i = 0; i < mNumParams; ++i)
         if (const std::uint64_t order = mAutomateOrder[std::size_t(i)].load())
@@ -217,7 +211,7 @@ void EffectLink::deliverHostCalls(bool audioThread) {
         mAutomateOrder[i].exchange(0);
         callHost(Notice{0, audioMasterAutomate, VstInt32(i), mAutomateValue[i].load()});
     }
-    if (left) mNoticesQueued.store(true);
+    if (left) mAudio.noticesQueued.store(true);
     mDelivering.clear();
 }
 

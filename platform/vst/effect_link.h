@@ -67,8 +67,9 @@ public:
     EffectLink(const EffectLink&) = delete;
     EffectLink& operator=(const EffectLink&) = delete;
 
-    // The record the host holds.
-    AEffect record{};
+    // The record the host holds, on lines of its own: the audio thread reads it, and the counts
+    // of the link's sharing before it change whenever a thread takes the link for a while.
+    alignas(64) AEffect record{};
     // The effect behind the record; null once it is gone (loop thread only).
     AudioEffect* effect = nullptr;
 
@@ -111,9 +112,15 @@ public:
     // (loop thread).
     std::vector<std::pair<int, float>> takeSets();
     // A host's audio block begins and ends on this thread (no lock, no allocation): changes made on
-    // it wake the loop at the end of the block.
-    void audioBlockBegins();
-    void audioBlockEnds();
+    // it wake the loop at the end of the block, when it has to be woken. Inline: the audio thread's
+    // way stays short.
+    void audioBlockBegins() {
+        const pthread_t self = ::pthread_self();
+        if (mAudio.thread.load() != self) mAudio.thread.store(self);
+    }
+    void audioBlockEnds() {
+        if (mAudio.wakeOwed.load()) wakeAfterBlock();
+    }
 
     // --- the answers to reading calls ---
     // Publishes the answers the loop thread computed (loop thread), in place of those published
@@ -149,7 +156,9 @@ public:
     // Makes the queued calls on this host thread, in order (no lock, no allocation). The audio
     // thread makes automation calls only, up to the first other call. While another thread is
     // making them, this one leaves them to it.
-    void deliverHostCalls(bool audioThread);
+    void deliverHostCalls(bool audioThread) {
+        if (mAudio.noticesQueued.load()) deliverQueuedHostCalls(audioThread);
+    }
 
     // The effect goes: queued calls are dropped, and nothing more is queued or delivered.
     void close();
@@ -167,6 +176,8 @@ private:
     bool answersCurrent() const;
     // Sees that the loop takes what a host's thread just queued (no lock, no allocation).
     void askLoopToTake();
+    void wakeAfterBlock();
+    void deliverQueuedHostCalls(bool audioThread);
     void callHost(const Notice& n);
 
     audioMasterCallback mHost;
@@ -179,10 +190,16 @@ private:
         std::atomic<std::uint64_t> setOrder{0};
     };
     std::unique_ptr<Parameter[]> mParameters;
-    std::atomic<pthread_t> mAudioThread{0};
     std::optional<runloop::Doorbell> mTake;  // in place: one object less on the audio thread's way
-    // The audio thread made changes in this block: its end wakes the loop (that thread's line).
-    alignas(64) std::atomic<bool> mWakeOwed{false};
+    // What the audio thread looks at every block, on a line that stays where it is while a host
+    // automates: the thread, whether its changes in this block wake the loop at its end, and
+    // whether calls to the host wait.
+    struct alignas(64) AudioSide {
+        std::atomic<pthread_t> thread{0};
+        std::atomic<bool> wakeOwed{false};
+        std::atomic<bool> noticesQueued{false};
+    };
+    AudioSide mAudio;
     // Values refused on a host's thread since the loop last reported them (their own line).
     alignas(64) std::atomic<std::uint64_t> mRefusedCount{0};
     std::atomic<int> mLastRefusedIndex{0};
@@ -205,7 +222,6 @@ private:
     Notice mRing[kNoticeRing]{};
     std::atomic<std::uint64_t> mRingHead{0};  // written by the loop thread
     std::atomic<std::uint64_t> mRingTail{0};  // written by the delivering thread
-    std::atomic<bool> mNoticesQueued{false};
     std::atomic_flag mDelivering = ATOMIC_FLAG_INIT;
     std::vector<std::pair<std::uint64_t, int>> mDueAutomation;  // the delivering thread's
     std::atomic<bool> mClosed{false};
