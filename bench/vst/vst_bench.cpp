@@ -338,9 +338,10 @@ void BM_AudioThreadAutomation(benchmark::State& state, const Plugin* plugin) {
             }
         });
         const long automationsBefore = gAutomations;
+        // Read on this thread, so before the system calls are counted and after.
+        const double loopBefore = loopThreadCpuMicros();
         const pid_t audio = ::gettid();
         const long callsBefore = readWriteCalls(audio);
-        const double loopBefore = loopThreadCpuMicros();
         auto next = Clock::now();
         const auto began = next;
         for (int block = 0; block < kBlocks; ++block) {
@@ -359,10 +360,10 @@ void BM_AudioThreadAutomation(benchmark::State& state, const Plugin* plugin) {
         }
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - began).count());
         calls = readWriteCalls(audio) - callsBefore;
+        loopMicros = loopThreadCpuMicros() - loopBefore;
         // What the plug-in told the host meanwhile (the unit's values read back), inside its
         // blocks.
         state.counters["host_told"] = double(gAutomations - automationsBefore);
-        loopMicros = loopThreadCpuMicros() - loopBefore;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         watching = false;
         watcher.join();

@@ -74,7 +74,7 @@ void EffectLink::askLoopToTake() {
     if (!mTake || !mTake->raise()) return;
     // The audio thread's changes wait for the end of its block, which wakes the loop once; the
     // loop takes them sooner when it wakes for anything else.
-    if (::pthread_self() == mAudio.thread.load()) {
+    if (callingThread() == mAudio.thread.load()) {
         if (!mAudio.wakeOwed.load()) mAudio.wakeOwed.store(true);
         return;
     }

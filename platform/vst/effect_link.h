@@ -29,8 +29,6 @@
 // the record a host knows stays valid until the last of them is done.
 #pragma once
 
-#include <pthread.h>
-
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -115,7 +113,7 @@ public:
     // it wake the loop at the end of the block, when it has to be woken. Inline: the audio thread's
     // way stays short.
     void audioBlockBegins() {
-        const pthread_t self = ::pthread_self();
+        const std::uintptr_t self = callingThread();
         if (mAudio.thread.load() != self) mAudio.thread.store(self);
     }
     void audioBlockEnds() {
@@ -174,6 +172,11 @@ private:
 
     // No change of the host's waits, and none was taken that the published answers do not hold.
     bool answersCurrent() const;
+    // The calling thread, told apart from the others by its thread pointer: one instruction on
+    // the audio thread's way, where pthread_self() is a call into the C library.
+    static std::uintptr_t callingThread() {
+        return reinterpret_cast<std::uintptr_t>(__builtin_thread_pointer());
+    }
     // Sees that the loop takes what a host's thread just queued (no lock, no allocation).
     void askLoopToTake();
     void wakeAfterBlock();
@@ -195,7 +198,7 @@ private:
     // automates: the thread, whether its changes in this block wake the loop at its end, and
     // whether calls to the host wait.
     struct alignas(64) AudioSide {
-        std::atomic<pthread_t> thread{0};
+        std::atomic<std::uintptr_t> thread{0};
         std::atomic<bool> wakeOwed{false};
         std::atomic<bool> noticesQueued{false};
     };
