@@ -371,8 +371,10 @@ TEST(AudioThreadUnderStrace, MakesNoSystemCallInSteadyAutomation) {
     std::vector<std::string> made;
     bool inside = false;
     while (std::getline(calls, line)) {
+        // The thread's number is padded to a width of its own.
         const std::string thread = line.substr(0, line.find(' '));
-        const std::string call = line.substr(std::min(line.size(), thread.size() + 1));
+        const std::string call =
+            line.substr(std::min(line.size(), line.find_first_not_of(' ', thread.size())));
         if (!inside && call.find(kBeginMark) != std::string::npos && call.rfind("prctl(", 0) == 0) {
             audio = thread;
             inside = true;
