@@ -250,23 +250,31 @@ long readWriteCalls(pid_t thread) {
     return calls;
 }
 
-// The CPU time the plug-ins' loop thread ("qv-loop") has used so far, in microseconds; 0 without
-// one.
-double loopThreadCpuMicros() {
-    DIR* tasks = ::opendir("/proc/self/task");
-    if (!tasks) return 0;
-    double micros = 0;
-    while (const dirent* entry = ::readdir(tasks)) {
-        const std::string task = std::string("/proc/self/task/") + entry->d_name;
-        std::ifstream comm(task + "/comm");
-        std::string name;
-        if (!std::getline(comm, name) || name != "qv-loop") continue;
-        std::ifstream schedstat(task + "/schedstat");
-        double nanos = 0;
-        if (schedstat >> nanos) micros = nanos / 1000;
+// The threads of this process now.
+std::vector<long> threadsNow() {
+    std::vector<long> threads;
+    if (DIR* tasks = ::opendir("/proc/self/task")) {
+        while (const dirent* entry = ::readdir(tasks))
+            if (const long tid = std::atol(entry->d_name); tid > 0) threads.push_back(tid);
+        ::closedir(tasks);
     }
-    ::closedir(tasks);
-    return micros;
+    return threads;
+}
+
+// The CPU time the plug-ins' loop thread has used so far, in microseconds; 0 without one. It is
+// the first thread named "qv-loop" that was not there before the plug-in was made (`before`): the
+// virtual bus's MIDI thread, started from it, carries its name too.
+double loopThreadCpuMicros(const std::vector<long>& before) {
+    long loop = 0;
+    for (const long tid : threadsNow()) {
+        if (std::find(before.begin(), before.end(), tid) != before.end()) continue;
+        std::ifstream comm("/proc/self/task/" + std::to_string(tid) + "/comm");
+        std::string name;
+        if (std::getline(comm, name) && name == "qv-loop" && (loop == 0 || tid < loop)) loop = tid;
+    }
+    std::ifstream schedstat("/proc/self/task/" + std::to_string(loop) + "/schedstat");
+    double nanos = 0;
+    return loop != 0 && (schedstat >> nanos) ? nanos / 1000 : 0;
 }
 
 // A host automating one parameter from its audio thread: each block (64 frames, one every
@@ -287,6 +295,7 @@ void BM_AudioThreadAutomation(benchmark::State& state, const Plugin* plugin) {
     const std::string library =
         plugin ? std::string(QV_VST_DIR_FOR_BENCH) + "/" + plugin->name + "/" + plugin->name + ".so"
                : std::string(QV_TRIVIAL_VST_FOR_BENCH);
+    const std::vector<long> threadsBefore = threadsNow();
     vst::AEffect* e = makeEffect(library);
     if (!e) {
         state.SkipWithError("the plug-in did not load");
@@ -339,7 +348,7 @@ void BM_AudioThreadAutomation(benchmark::State& state, const Plugin* plugin) {
         });
         const long automationsBefore = gAutomations;
         // Read on this thread, so before the system calls are counted and after.
-        const double loopBefore = loopThreadCpuMicros();
+        const double loopBefore = loopThreadCpuMicros(threadsBefore);
         const pid_t audio = ::gettid();
         const long callsBefore = readWriteCalls(audio);
         auto next = Clock::now();
@@ -360,7 +369,7 @@ void BM_AudioThreadAutomation(benchmark::State& state, const Plugin* plugin) {
         }
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - began).count());
         calls = readWriteCalls(audio) - callsBefore;
-        loopMicros = loopThreadCpuMicros() - loopBefore;
+        loopMicros = loopThreadCpuMicros(threadsBefore) - loopBefore;
         // What the plug-in told the host meanwhile (the unit's values read back), inside its
         // blocks.
         state.counters["host_told"] = double(gAutomations - automationsBefore);

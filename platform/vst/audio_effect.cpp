@@ -348,7 +348,8 @@ AudioEffect::AudioEffect(audioMasterCallback audioMaster, VstInt32 numPrograms, 
     // automating block by block), and what they change is published.
     mLink->start([weak = std::weak_ptr<EffectLink>(mLink)] {
         const std::shared_ptr<EffectLink> link = weak.lock();
-        if (!link || !link->effect) return false;
+        // Most looks find nothing: they cost no more than the look.
+        if (!link || !link->effect || !link->anythingQueued()) return false;
         enter(link->effect);
         return link->effect->takeHostChanges();
     });

@@ -89,6 +89,12 @@ EffectLink::Refused EffectLink::takeRefused() {
     return refused;
 }
 
+bool EffectLink::anythingQueued() const {
+    for (int i = 0; i < mNumParams; ++i)
+        if (mParameters[std::size_t(i)].setOrder.load() != 0) return true;
+    return refusedWaiting();
+}
+
 bool EffectLink::setQueued(int index) const {
     return index >= 0 && index < mNumParams && mParameters[std::size_t(index)].setOrder.load() != 0;
 }

@@ -104,6 +104,8 @@ public:
     // The values refused since the last time (loop thread).
     Refused takeRefused();
     bool refusedWaiting() const { return mRefusedCount.load() != 0; }
+    // Whether a change or a refused value waits for the loop thread (any thread; nothing written).
+    bool anythingQueued() const;
     // Whether a change of the parameter waits for the loop thread.
     bool setQueued(int index) const;
     // The changes queued so far, in the order they first came in, each with its latest value
