@@ -3,13 +3,19 @@
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 
+#include <dirent.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/midi/virtual_bus.h"
@@ -23,7 +29,7 @@ namespace {
 
 namespace vst = platform::vst;
 
-// A plug-in of this build, the unit it drives and its mix parameter.
+// A plug-in of this build, the unit it drives and its mix parameter (engine 1's mix on the unit).
 struct Plugin {
     const char* name;
     sim::Personality (*unit)();
@@ -31,6 +37,7 @@ struct Plugin {
 };
 const Plugin kAPelko{"APelko", &sim::pelkoPersonality, 3};
 const Plugin kATarno{"ATarno", &sim::tarnoPersonality, 1};
+constexpr sim::ParamKey kUnitMix{kParamID_EffectMix, kPosition_Proc1};
 
 std::unique_ptr<vsthost::PluginHost> load(const Plugin& plugin) {
     ::setenv("QV_PLUGIN_PATH", QV_PLUGIN_DIR_FOR_BENCH, 1);
@@ -220,6 +227,7 @@ struct Percentiles {
 };
 
 Percentiles percentiles(std::vector<double> samples) {
+    if (samples.empty()) return {0, 0, 0};
     auto at = [&](double q) {
         const auto k = static_cast<std::size_t>(q * double(samples.size() - 1));
         std::nth_element(samples.begin(), samples.begin() + long(k), samples.end());
@@ -228,12 +236,57 @@ Percentiles percentiles(std::vector<double> samples) {
     return {at(0.5), at(0.99), *std::max_element(samples.begin(), samples.end())};
 }
 
+// The read and write system calls a thread of this process made so far (the kernel's count, read
+// on another thread); 0 without the kernel's accounting.
+long readWriteCalls(pid_t thread) {
+    long calls = 0;
+    std::thread([&] {
+        std::ifstream io("/proc/self/task/" + std::to_string(thread) + "/io");
+        std::string key;
+        long value = 0;
+        while (io >> key >> value)
+            if (key == "syscr:" || key == "syscw:") calls += value;
+    }).join();
+    return calls;
+}
+
+// The threads of this process now.
+std::vector<long> threadsNow() {
+    std::vector<long> threads;
+    if (DIR* tasks = ::opendir("/proc/self/task")) {
+        while (const dirent* entry = ::readdir(tasks))
+            if (const long tid = std::atol(entry->d_name); tid > 0) threads.push_back(tid);
+        ::closedir(tasks);
+    }
+    return threads;
+}
+
+// The CPU time the plug-ins' loop thread has used so far, in microseconds; 0 without one. It is
+// the first thread named "qv-loop" that was not there before the plug-in was made (`before`): the
+// virtual bus's MIDI thread, started from it, carries its name too.
+double loopThreadCpuMicros(const std::vector<long>& before) {
+    long loop = 0;
+    for (const long tid : threadsNow()) {
+        if (std::find(before.begin(), before.end(), tid) != before.end()) continue;
+        std::ifstream comm("/proc/self/task/" + std::to_string(tid) + "/comm");
+        std::string name;
+        if (std::getline(comm, name) && name == "qv-loop" && (loop == 0 || tid < loop)) loop = tid;
+    }
+    std::ifstream schedstat("/proc/self/task/" + std::to_string(loop) + "/schedstat");
+    double nanos = 0;
+    return loop != 0 && (schedstat >> nanos) ? nanos / 1000 : 0;
+}
+
 // A host automating one parameter from its audio thread: each block (64 frames, one every
 // millisecond) it sets the parameter to a new value and runs the block. The time of every
 // setParameter and every processReplacing call, in microseconds, beside a trivial plug-in of our
 // own (trivial_vst.cpp) in the same run; APelko and ATarno with a simulated unit connected, so
-// each change goes on to the unit. Goal: setParameter's 99th percentile within 3x the trivial
-// plug-in's, its maximum under 50 us.
+// each change goes on to the unit. Also: the time from a change to the unit holding it (or a
+// newer value), the audio thread's read and write system calls (its pauses between blocks are
+// none) and the loop thread's CPU time, a block; how often the plug-in told the host of the unit's
+// values inside the blocks, and the blocks' 99th percentile without those. Goals: setParameter's
+// and processReplacing's 99th percentiles within 3x the trivial plug-in's, setParameter's maximum
+// under 50 us, a change on the wire within 5 ms at the 99th percentile, no system call.
 void BM_AudioThreadAutomation(benchmark::State& state, const Plugin* plugin) {
     platform::ScopedTraceCapture quiet;
     ::setenv("QV_PLUGIN_PATH", QV_PLUGIN_DIR_FOR_BENCH, 1);
@@ -242,6 +295,7 @@ void BM_AudioThreadAutomation(benchmark::State& state, const Plugin* plugin) {
     const std::string library =
         plugin ? std::string(QV_VST_DIR_FOR_BENCH) + "/" + plugin->name + "/" + plugin->name + ".so"
                : std::string(QV_TRIVIAL_VST_FOR_BENCH);
+    const std::vector<long> threadsBefore = threadsNow();
     vst::AEffect* e = makeEffect(library);
     if (!e) {
         state.SkipWithError("the plug-in did not load");
@@ -261,38 +315,96 @@ void BM_AudioThreadAutomation(benchmark::State& state, const Plugin* plugin) {
         platform::midi::bus::waitUntilIdle();
         unit->setRecording(false);
     }
-    std::vector<double> sets, blocks;
+    // `untold`: the blocks in which the plug-in told the host nothing.
+    std::vector<double> sets, blocks, untold, wire;
     sets.reserve(kBlocks);
     blocks.reserve(kBlocks);
+    untold.reserve(kBlocks);
+    wire.reserve(kBlocks);
     using Clock = std::chrono::steady_clock;
     auto micros = [](Clock::duration d) {
         return std::chrono::duration<double, std::micro>(d).count();
     };
+    std::vector<Clock::time_point> changedAt(kBlocks);
+    // What the unit holds, each time it changes (a watcher of its own asks every 20 us).
+    std::vector<std::pair<Clock::time_point, int>> held;
+    held.reserve(4 * kBlocks);
+    long calls = 0;
+    double loopMicros = 0;
     for (auto _ : state) {
         sets.clear();
         blocks.clear();
+        untold.clear();
+        held.clear();
+        std::atomic<bool> watching{plugin != nullptr};
+        std::thread watcher([&] {
+            std::optional<int> last;
+            while (watching) {
+                const std::optional<int> now = unit->parameter(kUnitMix);
+                if (now != last) held.emplace_back(Clock::now(), now.value_or(-1));
+                last = now;
+                std::this_thread::sleep_for(std::chrono::microseconds(20));
+            }
+        });
+        const long automationsBefore = gAutomations;
+        // Read on this thread, so before the system calls are counted and after.
+        const double loopBefore = loopThreadCpuMicros(threadsBefore);
+        const pid_t audio = ::gettid();
+        const long callsBefore = readWriteCalls(audio);
         auto next = Clock::now();
         const auto began = next;
         for (int block = 0; block < kBlocks; ++block) {
             next += std::chrono::milliseconds(1);
             std::this_thread::sleep_until(next);
+            const long told = gAutomations;
             const auto t0 = Clock::now();
             e->setParameter(e, index, float(block % 100) / 99.0f);
             const auto t1 = Clock::now();
             e->processReplacing(e, io, io, kFrames);
             const auto t2 = Clock::now();
+            changedAt[std::size_t(block)] = t0;
             sets.push_back(micros(t1 - t0));
             blocks.push_back(micros(t2 - t1));
+            if (gAutomations == told) untold.push_back(micros(t2 - t1));
         }
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - began).count());
+        calls = readWriteCalls(audio) - callsBefore;
+        loopMicros = loopThreadCpuMicros(threadsBefore) - loopBefore;
+        // What the plug-in told the host meanwhile (the unit's values read back), inside its
+        // blocks.
+        state.counters["host_told"] = double(gAutomations - automationsBefore);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        watching = false;
+        watcher.join();
+    }
+    // A change is on the wire once the unit holds its value or a newer one (block k sets k % 100;
+    // the first blocks wait for the unit's own value to go).
+    for (int block = 100; plugin && block < kBlocks; ++block) {
+        const auto when = changedAt[std::size_t(block)];
+        const auto from = std::lower_bound(held.begin(), held.end(), when,
+                                           [](const auto& h, auto t) { return h.first < t; });
+        const auto found = std::find_if(from, held.end(), [&](const auto& h) {
+            return h.second >= 0 && (h.second - block % 100 + 100) % 100 < 50;
+        });
+        if (found != held.end()) wire.push_back(micros(found->first - when));
     }
     const Percentiles set = percentiles(sets), process = percentiles(blocks);
+    const Percentiles toWire = percentiles(wire);
     state.counters["set_median_us"] = set.median;
     state.counters["set_p99_us"] = set.p99;
     state.counters["set_max_us"] = set.max;
     state.counters["block_median_us"] = process.median;
     state.counters["block_p99_us"] = process.p99;
     state.counters["block_max_us"] = process.max;
+    state.counters["untold_block_p99_us"] = percentiles(untold).p99;
+    if (plugin) {
+        state.counters["wire_median_us"] = toWire.median;
+        state.counters["wire_p99_us"] = toWire.p99;
+        state.counters["wire_max_us"] = toWire.max;
+        state.counters["wire_missed"] = double(kBlocks - 100) - double(wire.size());
+    }
+    state.counters["audio_rw_syscalls_per_block"] = double(calls) / kBlocks;
+    state.counters["loop_cpu_us_per_block"] = loopMicros / kBlocks;
     e->dispatcher(e, vst::effClose, 0, 0, nullptr, 0);
 }
 BENCHMARK_CAPTURE(BM_AudioThreadAutomation, Trivial, nullptr)

@@ -62,11 +62,24 @@ int makeWakeFd() {
 }  // namespace
 
 struct Doorbell::State {
+    using WallClock = std::chrono::steady_clock;
+
     explicit State(Task w) : work(std::move(w)) {}
+    State(Look l, Duration every, Duration quietFor)
+        : look(std::move(l)), interval(every), quiet(quietFor.count()) {}
     Task work;
+    Look look;  // set: the loop looks by itself while it finds something
+    const Duration interval{0};
+    std::atomic<Duration::rep> quiet{0};
+    // What a raising thread reads, on a line of its own that the loop leaves alone while it looks
+    // by itself: a raise then misses no cache.
+    alignas(64) std::atomic<bool> looking{false};  // the loop looks by itself: no raise needed
     std::atomic<bool> due{false};
     std::atomic<bool> woken{false};  // a wake announced the raise still due
     std::atomic<bool> alive{true};
+    // The loop's alone.
+    alignas(64) WallClock::time_point lastFound{};
+    WallClock::time_point nextLook{};
 };
 
 namespace {
@@ -131,23 +144,73 @@ public:
 
     bool removeFdWatch(WatchId id) { return mWatches.erase(id) > 0; }
 
-    // Runs the work of every doorbell raised since it last ran. True when any ran.
-    bool ringDoorbells() {
+    // Runs the work of every doorbell raised since it last ran, and looks at those the loop looks
+    // at by itself when their time came (or now, with `lookNow`). True when any work ran or a look
+    // found something.
+    bool ringDoorbells(bool lookNow = false) {
         mDoorbellRaised.store(false);
         {
             std::lock_guard lock(mDoorbellMutex);
             mRinging = mDoorbells;
         }
         bool ran = false;
+        mLookingBells = 0;
+        std::optional<Doorbell::State::WallClock::time_point> now;
         for (const auto& bell : mRinging) {
-            // Cleared before the raise is taken: a raise after it wakes the loop again.
-            bell->woken.store(false);
-            if (!bell->due.exchange(false) || !bell->alive.load()) continue;
-            ran = true;
-            if (bell->work) runContained(bell->work, "doorbell");
+            // A raised doorbell that is looked at is looked at from here on: raises and wakes that
+            // come now need no write.
+            if (bell->look && bell->due.load()) bell->looking.store(true);
+            // Cleared before the raise is taken: a raise after it wakes the loop again. Each is
+            // written only when set, so the raising thread's line stays where it is.
+            if (bell->woken.load()) bell->woken.store(false);
+            const bool raised = bell->due.load() && bell->due.exchange(false);
+            if (!bell->alive.load()) continue;
+            if (!bell->look) {
+                if (!raised) continue;
+                ran = true;
+                if (bell->work) runContained(bell->work, "doorbell");
+                continue;
+            }
+            if (!raised && !bell->looking.load()) continue;
+            if (!now) now = Doorbell::State::WallClock::now();
+            if (raised || lookNow || *now >= bell->nextLook)
+                ran = lookAt(*bell, *now, raised) || ran;
+            if (bell->looking.load()) ++mLookingBells;
         }
         mRinging.clear();
         return ran;
+    }
+
+    // One look of a doorbell the loop looks at by itself; true when it found something.
+    static bool lookAt(Doorbell::State& bell, Doorbell::State::WallClock::time_point now,
+                       bool raised) {
+        bell.nextLook = now + bell.interval;
+        if (raised) {
+            bell.looking.store(true);
+            bell.lastFound = now;
+        }
+        if (runContainedAnswer(bell.look, "doorbell")) {
+            bell.lastFound = now;
+            return true;
+        }
+        if (raised || now - bell.lastFound < Duration(bell.quiet.load())) return raised;
+        // A quiet spell passed: from here on a raise wakes the loop. One made before it saw this
+        // asked for no wake, so the loop looks once more.
+        bell.looking.store(false);
+        if (!runContainedAnswer(bell.look, "doorbell")) return false;
+        bell.looking.store(true);
+        bell.lastFound = now;
+        return true;
+    }
+
+    // When the loop next looks at a doorbell by itself, if it does.
+    std::optional<std::chrono::steady_clock::time_point> nextLook() {
+        std::lock_guard lock(mDoorbellMutex);
+        std::optional<std::chrono::steady_clock::time_point> next;
+        for (const auto& bell : mDoorbells)
+            if (bell->look && bell->looking.load() && (!next || bell->nextLook < *next))
+                next = bell->nextLook;
+        return next;
     }
 
     bool doorbellDue() {
@@ -200,8 +263,9 @@ public:
                 mPosted.pop_front();
             }
             // A doorbell raised before this work was posted runs first: what a thread handed over
-            // stays in the order it handed it over.
-            if (mDoorbellRaised.load()) ringDoorbells();
+            // stays in the order it handed it over. One the loop looks at by itself is not raised:
+            // it is looked at now.
+            if (mDoorbellRaised.load() || mLookingBells) ringDoorbells(true);
             ran = true;
             if (task) runContained(task, "posted work");
         }
@@ -282,6 +346,7 @@ public:
             }
         }
         auto until = deadline;
+        if (const auto look = nextLook(); look && (!until || *look < *until)) until = look;
         if (!manualClockInstalled()) {
             if (auto next = earliest(Duration::max())) {
                 const Duration left = std::max(next->fireAt - now(), Duration::zero());
@@ -336,6 +401,7 @@ private:
     std::mutex mDoorbellMutex;
     std::vector<std::shared_ptr<Doorbell::State>> mDoorbells;
     std::vector<std::shared_ptr<Doorbell::State>> mRinging;  // the loop's copy while it looks
+    int mLookingBells = 0;  // the doorbells the loop looked at by itself when it last rang them
 
     // Signalled by every post, wake request and doorbell; never closed (the loop lives as long as
     // the process).
@@ -464,20 +530,35 @@ Doorbell::Doorbell(Task work) : mState(std::make_shared<State>(std::move(work)))
     Loop::instance().addDoorbell(mState);
 }
 
+Doorbell::Doorbell(Look look, Duration interval, Duration quiet)
+    : mState(std::make_shared<State>(std::move(look), interval, quiet)) {
+    Loop::instance().addDoorbell(mState);
+}
+
 Doorbell::~Doorbell() {
     mState->alive.store(false);
     Loop::instance().removeDoorbell(mState.get());
 }
 
-void Doorbell::raise() noexcept {
+bool Doorbell::raise() noexcept {
+    // While the loop looks by itself nothing is written: it finds what the raiser left. This load
+    // and the loop's clearing of the flag before its last look are ordered (sequentially
+    // consistent), so one of the two sees the other.
+    if (mState->looking.load()) return false;
     // Written only when not yet due: the lines stay shared while raises repeat.
-    if (mState->due.load()) return;
+    if (mState->due.load()) return true;
     mState->due.store(true);
     Loop::instance().mDoorbellRaised.store(true);
+    return true;
 }
 
 void Doorbell::wake() noexcept {
+    if (mState->looking.load()) return;
     if (mState->due.load() && !mState->woken.exchange(true)) Loop::instance().signalWakeFd();
+}
+
+void Doorbell::setQuiet(Duration quiet) noexcept {
+    mState->quiet.store(quiet.count());
 }
 
 struct Mailbox::Token {

@@ -78,19 +78,33 @@ private:
 // runs on the loop; the doorbell may be made and destroyed on any thread, and a run already under
 // way when it is destroyed still finishes, so the work keeps what it uses alive itself (a weak
 // pointer, say).
+//
+// A doorbell raised again and again (block after block of a host's audio) is made with a `look`
+// instead: once raised, the loop also runs it by itself every `interval`, for as long as it finds
+// something to do (`look` answers whether it did), and stops when `quiet` passed without. While the
+// loop looks by itself a raise writes nothing and wakes nobody, so whoever raises leaves what it
+// hands over where `look` finds it (a flag, a queue) before raising; the loop then also looks
+// before each piece of posted work, so what was handed over stays ahead of work posted after it.
+// The looks follow the wall clock, as the loop's own waiting does, also under a manual clock.
 class Doorbell {
 public:
+    using Look = std::function<bool()>;
+
     explicit Doorbell(Task work);
+    Doorbell(Look look, Duration interval, Duration quiet);
     ~Doorbell();
     Doorbell(const Doorbell&) = delete;
     Doorbell& operator=(const Doorbell&) = delete;
 
-    void raise() noexcept;  // any thread
-    void wake() noexcept;   // any thread
+    // Marks the work due (any thread). Answers whether a wake is needed for the loop to look now:
+    // false while it looks by itself.
+    bool raise() noexcept;
+    void wake() noexcept;  // any thread
     void ring() noexcept {
-        raise();
-        wake();
+        if (raise()) wake();
     }
+    // How long the loop goes on looking without finding anything (any thread).
+    void setQuiet(Duration quiet) noexcept;
 
     struct State;
 

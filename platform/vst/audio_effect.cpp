@@ -232,15 +232,16 @@ VstIntPtr dispatcherEntry(AEffect* e, VstInt32 opcode, VstInt32 index, VstIntPtr
 void setParameterEntry(AEffect* e, VstInt32 index, float value) {
     AudioEffect* effect = AudioEffect::fromAeffect(e);
     if (!effect) return;
+    EffectLink& link = effect->link();
     if (index < 0 || index >= effect->numberOfParameters() || !std::isfinite(value)) {
-        trace("ERROR VST setParameter   refused: index %d, value %g\n", index, double(value));
+        // Counted here and reported by the loop thread: a trace takes a lock and allocates.
+        link.queueRefused(index, value);
         return;
     }
     value = std::clamp(value, 0.0f, 1.0f);  // the interface's range
     // A host's thread (often its audio thread) never waits for the loop: the host reads its value
     // back at once, and the change goes over in order with every later call; a parameter changed
     // again before the loop thread took it keeps only its latest value.
-    EffectLink& link = effect->link();
     link.publish(index, value);
     link.queueSet(index, value);
 }
@@ -251,10 +252,10 @@ float getParameterEntry(AEffect* e, VstInt32 index) {
     return effect->link().published(index);
 }
 
-// The audio path runs on the host's thread and touches only the buffers.
-bool usableBuffers(AudioEffect* effect, float** inputs, float** outputs, VstInt32 frames) {
-    if (!effect || frames <= 0 || !inputs || !outputs) return false;
-    const AEffect* record = effect->getAeffect();
+// The audio path runs on the host's thread and touches only the buffers (and of the effect only
+// what the loop thread leaves alone: the record, not the effect's own state).
+bool usableBuffers(const AEffect* record, float** inputs, float** outputs, VstInt32 frames) {
+    if (frames <= 0 || !inputs || !outputs) return false;
     for (VstInt32 i = 0; i < record->numInputs; ++i)
         if (!inputs[i]) return false;
     for (VstInt32 i = 0; i < record->numOutputs; ++i)
@@ -270,7 +271,7 @@ void audioBlock(AEffect* e, float** inputs, float** outputs, VstInt32 frames, F&
     if (!effect) return;
     EffectLink& link = effect->link();
     link.audioBlockBegins();
-    if (usableBuffers(effect, inputs, outputs, frames)) process(effect);
+    if (usableBuffers(e, inputs, outputs, frames)) process(effect);
     link.deliverHostCalls(true);
     link.audioBlockEnds();
 }
@@ -341,14 +342,18 @@ AudioEffect::AudioEffect(audioMasterCallback audioMaster, VstInt32 numPrograms, 
     cEffect.object = this;
     cEffect.version = 1;
     cEffect.processReplacing = processReplacingEntry;
-    // The host's changes are taken whenever it queued some (the audio thread's at the end of its
-    // block), and what they change is published.
+    mParameterChanged.assign(std::size_t(std::max(0, numParams)), false);
+    mChangedParameters.reserve(mParameterChanged.size());
+    // The host's changes are taken whenever it queued some, and while they keep coming (a host
+    // automating block by block), and what they change is published.
     mLink->start([weak = std::weak_ptr<EffectLink>(mLink)] {
         const std::shared_ptr<EffectLink> link = weak.lock();
-        if (!link || !link->effect) return;
+        // Most looks find nothing: they cost no more than the look.
+        if (!link || !link->effect || !link->anythingQueued()) return false;
         enter(link->effect);
-        link->effect->publishAnswersIfChanged();
+        return link->effect->takeHostChanges();
     });
+    followBlockLength();
 }
 
 AudioEffect::~AudioEffect() {
@@ -361,12 +366,28 @@ AudioEffect::~AudioEffect() {
 
 void AudioEffect::publishParameter(VstInt32 index, float value) {
     if (!mLink->setQueued(index)) mLink->publish(index, value);
-    answersChanged();
+    parameterAnswersChanged(index);
+}
+
+void AudioEffect::parameterAnswersChanged(VstInt32 index) {
+    if (index < 0 || index >= numParams) {
+        answersChanged();
+        return;
+    }
+    if (!mParameterChanged[std::size_t(index)]) {
+        mParameterChanged[std::size_t(index)] = true;
+        mChangedParameters.push_back(index);
+    }
+    postPublish();
 }
 
 void AudioEffect::answersChanged(bool all) {
     mValueAnswersChanged = true;
     if (all) mAllAnswersChanged = true;
+    postPublish();
+}
+
+void AudioEffect::postPublish() {
     if (mPublishPosted) return;
     mPublishPosted = true;
     // Once the loop is done with what it does now (a timer's work, the editor's event): many
@@ -379,25 +400,66 @@ void AudioEffect::answersChanged(bool all) {
     });
 }
 
-void AudioEffect::applyHostChanges() {
+bool AudioEffect::applyHostChanges() {
     const auto sets = mLink->takeSets();
-    if (sets.empty()) return;
-    answersChanged();
     for (const auto& [index, value] : sets) {
+        parameterAnswersChanged(index);
         guarded("setParameter", [&, index = index, value = value] {
             setParameter(index, value);
             return 0;
         });
     }
+    return !sets.empty();
+}
+
+bool AudioEffect::takeHostChanges() {
+    const bool refused = mLink->refusedWaiting();
+    const bool changed = applyHostChanges();
+    if (refused) reportRefusedValues();
+    publishAnswersIfChanged();
+    return changed || refused;
+}
+
+void AudioEffect::reportRefusedValues() {
+    const runloop::Duration now = runloop::now();
+    if (mLastRefusalReport && now - *mLastRefusalReport < kRefusalReportInterval) {
+        // The rest waits for the next report.
+        if (!mRefusalReport.active())
+            mRefusalReport =
+                runloop::Timer(*mLastRefusalReport + kRefusalReportInterval - now,
+                               runloop::Duration::zero(), [this] { reportRefusedValues(); });
+        return;
+    }
+    const EffectLink::Refused refused = mLink->takeRefused();
+    if (refused.count == 0) return;
+    mLastRefusalReport = now;
+    trace("ERROR VST setParameter   refused %llu value(s), the last: index %d, value %g\n",
+          static_cast<unsigned long long>(refused.count), refused.lastIndex,
+          double(refused.lastValue));
 }
 
 void AudioEffect::publishAnswersIfChanged() {
     mPublishPosted = false;
     applyHostChanges();
-    if (!mAllAnswersChanged && !mValueAnswersChanged) return;
-    const bool all = mAllAnswersChanged;
-    mAllAnswersChanged = mValueAnswersChanged = false;
-    computeAnswers(all);
+    if (mAllAnswersChanged || mValueAnswersChanged) {
+        const bool all = mAllAnswersChanged;
+        mAllAnswersChanged = mValueAnswersChanged = false;
+        computeAnswers(all);
+        mOtherAnswers.reset();
+    } else if (!mChangedParameters.empty()) {
+        computeParameterAnswers();
+        // What follows from these values in the other parameters' texts (a type renames its
+        // engine's values) comes a little later: a host automating one knob makes the loop work
+        // out its texts alone.
+        if (!mOtherAnswers.active())
+            mOtherAnswers = runloop::Timer(kOtherAnswersDelay, runloop::Duration::zero(), [this] {
+                enter(this);
+                mValueAnswersChanged = true;
+                publishAnswersIfChanged();
+            });
+    } else {
+        return;
+    }
     mLink->publishAnswers(mFresh, mFreshCanDo);
 }
 
@@ -428,6 +490,19 @@ ReadingAnswer readingAnswer(AudioEffect& effect, const ReadingCall& call) {
 
 }  // namespace
 
+void AudioEffect::computeParameterAnswers() {
+    mFresh.clear();
+    mFreshCanDo.clear();
+    for (const VstInt32 i : mChangedParameters) {
+        mParameterChanged[std::size_t(i)] = false;
+        for (const VstInt32 opcode : {effGetParamDisplay, effGetParamLabel}) {
+            const ReadingCall call{opcode, i, 0};
+            mFresh.emplace_back(call, readingAnswer(*this, call));
+        }
+    }
+    mChangedParameters.clear();
+}
+
 void AudioEffect::computeAnswers(bool all) {
     mFresh.clear();
     auto add = [&](VstInt32 opcode, VstInt32 index, VstIntPtr value) {
@@ -435,6 +510,9 @@ void AudioEffect::computeAnswers(bool all) {
         mFresh.emplace_back(call, readingAnswer(*this, call));
     };
     // What changes with the values: their texts and labels, the program and its name.
+    for (const VstInt32 i : mChangedParameters)
+        mParameterChanged[std::size_t(i)] = false;
+    mChangedParameters.clear();
     for (VstInt32 i = 0; i < numParams; ++i) {
         add(effGetParamDisplay, i, 0);
         add(effGetParamLabel, i, 0);
@@ -505,6 +583,12 @@ VstIntPtr AudioEffect::callHost(VstInt32 opcode, VstInt32 index, VstIntPtr value
         return 0;
     }
     return audioMaster(&cEffect, opcode, index, value, ptr, opt);
+}
+
+void AudioEffect::followBlockLength() {
+    if (!(sampleRate > 0) || blockSize <= 0) return;
+    mLink->setBlockLength(runloop::Duration(
+        static_cast<runloop::Duration::rep>(1e6 * double(blockSize) / double(sampleRate))));
 }
 
 VstInt32 AudioEffect::getMasterVersion() {
@@ -585,9 +669,11 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
             return 0;
         case effSetSampleRate:
             if (std::isfinite(opt) && opt > 0) setSampleRate(opt);
+            followBlockLength();
             return 0;
         case effSetBlockSize:
             if (value > 0 && value <= (1 << 20)) setBlockSize(static_cast<VstInt32>(value));
+            followBlockLength();
             return 0;
         case effMainsChanged:
             if (value)

@@ -14,14 +14,16 @@
 // thread never waits for the loop (effect_link.h): getParameter reads the value the plug-in
 // published (`publishParameter`), setParameter publishes the host's value and queues the change
 // for the loop thread (the latest of each parameter, in order), and processReplacing runs on the
-// host's thread, touching nothing but the buffers; none of them takes a lock or allocates. The
+// host's thread, touching nothing but the buffers; none of them takes a lock, allocates, traces or
+// makes a system call while the loop takes a host's changes by itself. The
 // plug-in's calls to its host (automation, edit brackets, display updates) are queued and made on
 // the host's thread inside its next call into this effect (`callHost`). No exception leaves an
 // entry.
 //
 // Outside input: an index, program or value from the host is checked before the plug-in sees it
-// (out of range or not a number: refused with an ERROR line; a value outside 0..1 is clamped to
-// it); texts from the host are read up to
+// (out of range or not a number: refused with an ERROR line, for setParameter counted on the
+// host's thread and reported by the loop thread, at most once a second; a value outside 0..1 is
+// clamped to it); texts from the host are read up to
 // the interface's limit and always terminated; texts to the host are cut to the interface's limit
 // for that call (program names 24 bytes, effect names 32, everything else 64, terminator
 // included) at a character boundary, and always terminated.
@@ -31,8 +33,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/vst/aeffect.h"
 #include "platform/vst/effect_link.h"
@@ -104,7 +108,8 @@ public:
     virtual float getParameter(VstInt32 /*index*/) { return 0; }
     // Publishes the value a host's getParameter answers; the plug-in calls it whenever a value
     // changes. A host's own newer change still on its way to the loop thread keeps its value.
-    // The texts of the reading calls are published again soon after.
+    // The parameter's text and label are published again soon after; the other parameters', which
+    // may follow from it (a type renames its engine's values), within kOtherAnswersDelay.
     void publishParameter(VstInt32 index, float value);
 
     // --- what a host reads, published (loop thread) ---
@@ -112,11 +117,16 @@ public:
     // program and its name), or with `all` anything (names, properties, identity too). They are
     // published again once the loop thread is done with what it does now.
     void answersChanged(bool all = false);
-    // Applies the host's queued parameter changes, in order.
-    void applyHostChanges();
+    // Applies the host's queued parameter changes, in order; answers whether there were any.
+    bool applyHostChanges();
     // Publishes again what may have changed since the last time (after applying the host's
     // queued changes).
     void publishAnswersIfChanged();
+    // While a host's changes keep coming, a change publishes the texts of its own parameter at
+    // once and the others' at most this long after.
+    static constexpr runloop::Duration kOtherAnswersDelay = std::chrono::milliseconds(50);
+    // Refused values are reported at most this often.
+    static constexpr runloop::Duration kRefusalReportInterval = std::chrono::seconds(1);
     // setParameter, then the host is told (automation).
     virtual void setParameterAutomated(VstInt32 index, float value);
 
@@ -169,15 +179,32 @@ protected:
     AEffect& cEffect;
 
 private:
+    // The loop's look for a host's changes: applies them, reports refused values and publishes
+    // what changed; answers whether it found anything.
+    bool takeHostChanges();
+    void reportRefusedValues();
+    void parameterAnswersChanged(VstInt32 index);
+    void postPublish();
     void computeAnswers(bool all);
+    void computeParameterAnswers();
+    // Tells the link how long the host's audio blocks last.
+    void followBlockLength();
 
     std::filesystem::path mResourceFolder;
     // What is published for reading calls (loop thread).
     bool mAllAnswersChanged = true;
     bool mValueAnswersChanged = true;
     bool mPublishPosted = false;
+    // The parameters whose own texts are to be published, each once.
+    std::vector<VstInt32> mChangedParameters;
+    std::vector<bool> mParameterChanged;
+    // The other parameters' texts, published again once it fires.
+    runloop::Timer mOtherAnswers;
     ReadingAnswers mFresh;
     CanDoAnswers mFreshCanDo;
+    // The last report of refused values, and the one that waits for the next second.
+    std::optional<runloop::Duration> mLastRefusalReport;
+    runloop::Timer mRefusalReport;
 };
 
 class AudioEffectX : public AudioEffect {

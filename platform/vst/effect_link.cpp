@@ -23,8 +23,12 @@ EffectLink::EffectLink(audioMasterCallback host, int numParams)
     mDueAutomation.reserve(std::size_t(mNumParams));
 }
 
-void EffectLink::start(runloop::Task takeChanges) {
-    mTake.emplace(std::move(takeChanges));
+void EffectLink::start(runloop::Doorbell::Look takeChanges) {
+    mTake.emplace(std::move(takeChanges), kLookInterval, kShortestQuiet);
+}
+
+void EffectLink::setBlockLength(runloop::Duration block) {
+    if (mTake) mTake->setQuiet(std::max(kShortestQuiet, block * kQuietBlocks));
 }
 
 // --- values ---
@@ -55,15 +59,40 @@ void EffectLink::queueSet(int index, float value) {
         p.setOrder.compare_exchange_strong(none,
                                            std::max<std::uint64_t>(1, std::uint64_t(now.count())));
     }
-    if (!mTake) return;
-    mTake->raise();
+    askLoopToTake();
+}
+
+void EffectLink::queueRefused(int index, float value) {
+    mLastRefusedIndex.store(index);
+    mLastRefusedValue.store(value);
+    mRefusedCount.fetch_add(1);
+    askLoopToTake();
+}
+
+void EffectLink::askLoopToTake() {
+    // Nothing more while the loop looks by itself: it finds what was queued at its next look.
+    if (!mTake || !mTake->raise()) return;
     // The audio thread's changes wait for the end of its block, which wakes the loop once; the
     // loop takes them sooner when it wakes for anything else.
-    if (::pthread_self() == mAudioThread.load()) {
-        if (!mWakeOwed.load()) mWakeOwed.store(true);
+    if (callingThread() == mAudio.thread.load()) {
+        if (!mAudio.wakeOwed.load()) mAudio.wakeOwed.store(true);
         return;
     }
     mTake->wake();
+}
+
+EffectLink::Refused EffectLink::takeRefused() {
+    Refused refused;
+    refused.count = mRefusedCount.exchange(0);
+    refused.lastIndex = mLastRefusedIndex.load();
+    refused.lastValue = mLastRefusedValue.load();
+    return refused;
+}
+
+bool EffectLink::anythingQueued() const {
+    for (int i = 0; i < mNumParams; ++i)
+        if (mParameters[std::size_t(i)].setOrder.load() != 0) return true;
+    return refusedWaiting();
 }
 
 bool EffectLink::setQueued(int index) const {
@@ -90,14 +119,8 @@ std::vector<std::pair<int, float>> EffectLink::takeSets() {
     return sets;
 }
 
-void EffectLink::audioBlockBegins() {
-    const pthread_t self = ::pthread_self();
-    if (mAudioThread.load() != self) mAudioThread.store(self);
-}
-
-void EffectLink::audioBlockEnds() {
-    if (!mWakeOwed.load()) return;
-    mWakeOwed.store(false);
+void EffectLink::wakeAfterBlock() {
+    mAudio.wakeOwed.store(false);
     if (mTake) mTake->wake();
 }
 
@@ -137,7 +160,7 @@ void EffectLink::queueHostCall(VstInt32 opcode, VstInt32 index, float opt) {
             mAutomateValue[i].store(opt);
             waiting = 0;
             mAutomateOrder[i].compare_exchange_strong(waiting, order);
-            mNoticesQueued.store(true);
+            mAudio.noticesQueued.store(true);
             return;
         }
     }
@@ -150,7 +173,7 @@ void EffectLink::queueHostCall(VstInt32 opcode, VstInt32 index, float opt) {
     mRing[head % kNoticeRing] = Notice{order, opcode, index, opt};
     mRingHead.store(head + 1);
     if (perParameter && !automation) mLastBracket[std::size_t(index)] = order;
-    mNoticesQueued.store(true);
+    mAudio.noticesQueued.store(true);
 }
 
 void EffectLink::callHost(const Notice& n) {
@@ -161,11 +184,11 @@ void EffectLink::callHost(const Notice& n) {
     }
 }
 
-void EffectLink::deliverHostCalls(bool audioThread) {
-    if (!mNoticesQueued.load() || mClosed.load()) return;
+void EffectLink::deliverQueuedHostCalls(bool audioThread) {
+    if (mClosed.load()) return;
     if (mDelivering.test_and_set()) return;  // another of the host's threads is at it
     // Cleared before looking: a call queued from here on sets it again.
-    mNoticesQueued.store(false);
+    mAudio.noticesQueued.store(false);
     mDueAutomation.clear();
     for (int i = 0; i < mNumParams; ++i)
         if (const std::uint64_t order = mAutomateOrder[std::size_t(i)].load())
@@ -194,7 +217,7 @@ void EffectLink::deliverHostCalls(bool audioThread) {
         mAutomateOrder[i].exchange(0);
         callHost(Notice{0, audioMasterAutomate, VstInt32(i), mAutomateValue[i].load()});
     }
-    if (left) mNoticesQueued.store(true);
+    if (left) mAudio.noticesQueued.store(true);
     mDelivering.clear();
 }
 

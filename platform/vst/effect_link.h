@@ -6,9 +6,14 @@
 //    changes, and the host reads that copy without a lock;
 //  - a host's parameter changes (setParameter): each parameter keeps its latest value and its
 //    place in the order the changes came in, and the loop thread takes them in that order. A
-//    flood of changes costs one value per parameter. Queuing takes no lock and allocates nothing;
-//    the loop is woken at once, but for changes made on the thread that runs the effect's audio,
-//    which wake it at the end of its next block: one wake a block at most;
+//    flood of changes costs one value per parameter. Queuing takes no lock, allocates nothing and
+//    makes no system call while the loop takes changes by itself: once woken for a change, it
+//    looks for more every millisecond for as long as they keep coming, and stops after a quiet
+//    spell. Only a change made while it does not look wakes it: at once, but for changes made on
+//    the thread that runs the effect's audio, which wake it at the end of their block. A host
+//    automating block after block wakes it once when it starts. A value the host should not have
+//    set (an index outside the parameters, not a number) is counted the same way, and the loop
+//    reports the count;
 //  - the answers to a host's reading calls (names, value texts, labels, program names,
 //    properties, can-do): the loop thread publishes them whenever they may have changed, and a
 //    host's thread copies them out; only while a change of the host's own is not yet in them
@@ -23,8 +28,6 @@
 // The link is shared: the effect holds it, and so do changes on their way to the loop thread, so
 // the record a host knows stays valid until the last of them is done.
 #pragma once
-
-#include <pthread.h>
 
 #include <atomic>
 #include <cstdint>
@@ -62,15 +65,26 @@ public:
     EffectLink(const EffectLink&) = delete;
     EffectLink& operator=(const EffectLink&) = delete;
 
-    // The record the host holds.
-    AEffect record{};
+    // The record the host holds, on lines of its own: the audio thread reads it, and the counts
+    // of the link's sharing before it change whenever a thread takes the link for a while.
+    alignas(64) AEffect record{};
     // The effect behind the record; null once it is gone (loop thread only).
     AudioEffect* effect = nullptr;
 
     int numParams() const { return mNumParams; }
 
-    // Once the link is shared: `takeChanges` runs on the loop thread whenever changes were queued.
-    void start(runloop::Task takeChanges);
+    // How often the loop looks for a host's changes while they keep coming, and how long it goes
+    // on looking after the last: a few audio blocks, and never less than this.
+    static constexpr runloop::Duration kLookInterval = std::chrono::milliseconds(1);
+    static constexpr runloop::Duration kShortestQuiet = std::chrono::milliseconds(50);
+    static constexpr int kQuietBlocks = 4;
+
+    // Once the link is shared: `takeChanges` runs on the loop thread whenever changes or refused
+    // values were queued, and answers whether it found any.
+    void start(runloop::Doorbell::Look takeChanges);
+    // The length of the host's audio blocks (loop thread): the loop looks for changes through
+    // gaps of a few blocks.
+    void setBlockLength(runloop::Duration block);
 
     // --- the values a host reads (any thread, no lock) ---
     void publish(int index, float value);
@@ -78,17 +92,35 @@ public:
 
     // --- a host's parameter changes ---
     // Queues a change and sees that the loop thread takes it (any thread; no lock, no allocation,
-    // at most one write to the loop's wake descriptor).
+    // at most one write to the loop's wake descriptor, none while the loop looks by itself).
     void queueSet(int index, float value);
+    // Counts a value refused on a host's thread, for the loop thread to report (as queueSet).
+    void queueRefused(int index, float value);
+    struct Refused {
+        std::uint64_t count = 0;
+        int lastIndex = 0;
+        float lastValue = 0;
+    };
+    // The values refused since the last time (loop thread).
+    Refused takeRefused();
+    bool refusedWaiting() const { return mRefusedCount.load() != 0; }
+    // Whether a change or a refused value waits for the loop thread (any thread; nothing written).
+    bool anythingQueued() const;
     // Whether a change of the parameter waits for the loop thread.
     bool setQueued(int index) const;
     // The changes queued so far, in the order they first came in, each with its latest value
     // (loop thread).
     std::vector<std::pair<int, float>> takeSets();
     // A host's audio block begins and ends on this thread (no lock, no allocation): changes made on
-    // it wake the loop at the end of the block.
-    void audioBlockBegins();
-    void audioBlockEnds();
+    // it wake the loop at the end of the block, when it has to be woken. Inline: the audio thread's
+    // way stays short.
+    void audioBlockBegins() {
+        const std::uintptr_t self = callingThread();
+        if (mAudio.thread.load() != self) mAudio.thread.store(self);
+    }
+    void audioBlockEnds() {
+        if (mAudio.wakeOwed.load()) wakeAfterBlock();
+    }
 
     // --- the answers to reading calls ---
     // Publishes the answers the loop thread computed (loop thread), in place of those published
@@ -124,7 +156,9 @@ public:
     // Makes the queued calls on this host thread, in order (no lock, no allocation). The audio
     // thread makes automation calls only, up to the first other call. While another thread is
     // making them, this one leaves them to it.
-    void deliverHostCalls(bool audioThread);
+    void deliverHostCalls(bool audioThread) {
+        if (mAudio.noticesQueued.load()) deliverQueuedHostCalls(audioThread);
+    }
 
     // The effect goes: queued calls are dropped, and nothing more is queued or delivered.
     void close();
@@ -140,6 +174,15 @@ private:
 
     // No change of the host's waits, and none was taken that the published answers do not hold.
     bool answersCurrent() const;
+    // The calling thread, told apart from the others by its thread pointer: one instruction on
+    // the audio thread's way, where pthread_self() is a call into the C library.
+    static std::uintptr_t callingThread() {
+        return reinterpret_cast<std::uintptr_t>(__builtin_thread_pointer());
+    }
+    // Sees that the loop takes what a host's thread just queued (no lock, no allocation).
+    void askLoopToTake();
+    void wakeAfterBlock();
+    void deliverQueuedHostCalls(bool audioThread);
     void callHost(const Notice& n);
 
     audioMasterCallback mHost;
@@ -152,10 +195,20 @@ private:
         std::atomic<std::uint64_t> setOrder{0};
     };
     std::unique_ptr<Parameter[]> mParameters;
-    std::atomic<pthread_t> mAudioThread{0};
     std::optional<runloop::Doorbell> mTake;  // in place: one object less on the audio thread's way
-    // The audio thread made changes in this block: its end wakes the loop (that thread's line).
-    alignas(64) std::atomic<bool> mWakeOwed{false};
+    // What the audio thread looks at every block, on a line that stays where it is while a host
+    // automates: the thread, whether its changes in this block wake the loop at its end, and
+    // whether calls to the host wait.
+    struct alignas(64) AudioSide {
+        std::atomic<std::uintptr_t> thread{0};
+        std::atomic<bool> wakeOwed{false};
+        std::atomic<bool> noticesQueued{false};
+    };
+    AudioSide mAudio;
+    // Values refused on a host's thread since the loop last reported them (their own line).
+    alignas(64) std::atomic<std::uint64_t> mRefusedCount{0};
+    std::atomic<int> mLastRefusedIndex{0};
+    std::atomic<float> mLastRefusedValue{0.0f};
     // Changes were taken that the published answers do not hold yet (written by the loop thread).
     alignas(64) std::atomic<bool> mTakenUnpublished{false};
     bool mTakenSincePublish = false;  // loop thread
@@ -174,7 +227,6 @@ private:
     Notice mRing[kNoticeRing]{};
     std::atomic<std::uint64_t> mRingHead{0};  // written by the loop thread
     std::atomic<std::uint64_t> mRingTail{0};  // written by the delivering thread
-    std::atomic<bool> mNoticesQueued{false};
     std::atomic_flag mDelivering = ATOMIC_FLAG_INIT;
     std::vector<std::pair<std::uint64_t, int>> mDueAutomation;  // the delivering thread's
     std::atomic<bool> mClosed{false};

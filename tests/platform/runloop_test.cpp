@@ -162,6 +162,54 @@ TEST_F(RunloopTest, ADoorbellRungFromAnotherThreadWakesTheLoop) {
     ringer.join();
 }
 
+// Raised block after block from another thread (a host's audio), a doorbell that is looked at
+// wakes the loop once: the loop then looks by itself every millisecond and takes what comes, and
+// the raises ask for no wake. After a quiet spell it stops looking, and the next raise wakes it.
+// (Raises made before the loop got round to the first one ask for a wake too; it writes once.)
+TEST_F(RunloopTest, ADoorbellRaisedBlockAfterBlockWakesTheLoopOnce) {
+    constexpr int kBlocks = 300;
+    std::atomic<int> queued{0}, taken{0}, wakes{0}, wakesOnceLooking{0};
+    std::atomic<bool> produced{false};
+    // A long quiet spell: a loaded machine may stop the raising thread for a while.
+    rl::Doorbell bell(
+        [&] {
+            const int n = queued.exchange(0);
+            taken += n;
+            return n > 0;
+        },
+        1ms, 2s);
+    auto block = [&] {
+        const bool looked = taken > 0;
+        ++queued;
+        if (bell.raise()) {
+            ++wakes;
+            if (looked) ++wakesOnceLooking;
+            bell.wake();
+        }
+    };
+    std::thread audio([&] {
+        for (int i = 0; i < kBlocks; ++i) {
+            block();
+            // Blocks about a millisecond apart, waited for without a system call.
+            const auto next = std::chrono::steady_clock::now() + 1ms;
+            while (std::chrono::steady_clock::now() < next) {
+            }
+        }
+        produced = true;
+    });
+    EXPECT_TRUE(rl::runUntil([&] { return produced && taken == kBlocks; }, 20s)) << taken;
+    audio.join();
+    EXPECT_GE(wakes.load(), 1);
+    EXPECT_EQ(wakesOnceLooking.load(), 0);
+
+    // Quiet: the loop stops looking, and a raise asks for a wake again.
+    bell.setQuiet(20ms);
+    rl::runUntil([] { return false; }, 300ms);
+    block();
+    EXPECT_EQ(wakesOnceLooking.load(), 1);
+    EXPECT_TRUE(rl::runUntil([&] { return taken == kBlocks + 1; }, 5s));
+}
+
 TEST_F(RunloopTest, MailboxDropsWorkOnceClosed) {
     int ran = 0;
     {
