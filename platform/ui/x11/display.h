@@ -82,6 +82,10 @@ public:
     // The popup menu window open now, or nullptr.
     Window* popupWindow() const;
 
+    // How many requests of ours the server refused so far (each is traced as its error comes
+    // back).
+    std::uint64_t refusedRequests() const { return mRefusedRequests; }
+
     // Called once when the connection to the server is lost (after the error is reported).
     void setLostHandler(std::function<void()> handler) { mLostHandler = std::move(handler); }
 
@@ -146,6 +150,7 @@ private:
     std::map<const Window*, std::unique_ptr<NativeWindow>> mNatives;
     std::vector<Window*> mModal;
     std::function<void()> mLostHandler;
+    std::uint64_t mRefusedRequests = 0;
 
     // The popup menu being shown, with its grab, and where it came from (a menu bar's menu
     // gives way to another of the bar's menus: the pointer on its title, Left or Right).

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "platform/ui/render.h"
 #include "platform/ui/window.h"
@@ -220,12 +222,13 @@ void NativeWindow::show() {
         }
     applyGeometry();
     xcb_map_window(c, mId);
-    // A window shown (a document, a sheet, an alert) takes the keyboard at once, so keys typed
-    // right after it appears reach it. (Under a window manager the focus is given again when the
-    // window is mapped.)
-    if (mWindow.windowClass() != WindowClass::overlay && !mForeignParent &&
-        !mWindow.hasAttribute(kWindowNoActivatesAttribute))
-        xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, mId, XCB_CURRENT_TIME);
+    // A window shown (a document, a sheet, an alert) takes the keyboard as soon as it is on the
+    // screen, so keys typed right after it appears reach it: at once without a window manager,
+    // once the window manager has shown it otherwise (the server refuses the keyboard for a
+    // window that is not viewable).
+    mWantsFocus = mWindow.windowClass() != WindowClass::overlay && !mForeignParent &&
+                  !mWindow.hasAttribute(kWindowNoActivatesAttribute);
+    takeFocusIfViewable();
     if (mWindow.windowClass() == WindowClass::overlay || owner) {
         const std::uint32_t above = XCB_STACK_MODE_ABOVE;
         xcb_configure_window(c, mId, XCB_CONFIG_WINDOW_STACK_MODE, &above);
@@ -236,12 +239,31 @@ void NativeWindow::hide() {
     if (mGone) return;
     xcb_unmap_window(mDisplay.connection(), mId);
     mMapped = false;
+    mWantsFocus = false;
 }
 
 void NativeWindow::mappedOnServer(bool mapped) {
     mMapped = mapped;
-    if (mapped)
-        mExposed.push_back(Rect::make(0, 0, mWindow.bounds().width(), mWindow.bounds().height()));
+    if (!mapped) return;
+    mExposed.push_back(Rect::make(0, 0, mWindow.bounds().width(), mWindow.bounds().height()));
+    takeFocusIfViewable();
+}
+
+void NativeWindow::exposed(const Rect& area) {
+    mExposed.push_back(area);
+    // A window manager may show its frame only after the window itself: then the first expose
+    // says the window is on the screen.
+    takeFocusIfViewable();
+}
+
+void NativeWindow::takeFocusIfViewable() {
+    if (!mWantsFocus || mGone) return;
+    xcb_connection_t* c = mDisplay.connection();
+    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, mId), nullptr), &std::free);
+    if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) return;
+    mWantsFocus = false;
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, mId, XCB_CURRENT_TIME);
 }
 
 bool NativeWindow::paint() {

@@ -46,13 +46,14 @@ public:
     // Moves the X window into another program's window.
     void reparent(std::uint32_t foreignParent);
 
-    // The server told us about the window.
+    // The server told us about the window (a window shown takes the keyboard once it is
+    // viewable).
     void mappedOnServer(bool mapped);
     void destroyedOnServer() {
         mGone = true;
         mMapped = false;
     }
-    void exposed(const Rect& area) { mExposed.push_back(area); }
+    void exposed(const Rect& area);
     // Whether a configure from the server is being applied (no echo back to the server).
     bool applyingServerGeometry = false;
 
@@ -67,6 +68,8 @@ private:
     void copyToServer(const Rect& area);
     void updateTitle();
     void updateSizeHints();
+    // Gives the window the keyboard when it was shown to take it and the server shows it now.
+    void takeFocusIfViewable();
 
     Display& mDisplay;
     Window& mWindow;
@@ -74,6 +77,7 @@ private:
     std::uint32_t mForeignParent = 0;
     bool mMapped = false;
     bool mGone = false;
+    bool mWantsFocus = false;
     std::string mTitle;
     bool mTitleSet = false;
     Size mHintedSize{-1, -1};
