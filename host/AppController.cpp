@@ -10,6 +10,7 @@
 #include "platform/au/audio_unit.h"
 #include "platform/trace/trace.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/input.h"
 
 namespace app = platform::app;
 namespace au = platform::au;
@@ -259,7 +260,13 @@ void AppController::hideAllWindows() {
 }
 
 void AppController::showAllWindows() {
-    if (window) window->select();
+    if (window) {
+        // Whole on the screen, title bar included, wherever its nib put it (a desktop's panel
+        // may cover that place); the place given is the content's.
+        window->moveTo(
+            app::Screen::main().constrainFrame(window->bounds(), ui::frameExtents(*window)).origin);
+        window->select();
+    }
     if (_currentAUController) _currentAUController->setVisibility(true);
 }
 

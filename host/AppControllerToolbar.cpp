@@ -11,6 +11,7 @@
 #include "platform/four_char_code.h"
 #include "platform/trace/trace.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/input.h"
 
 using platform::operator""_4cc;
 
@@ -285,9 +286,13 @@ void AppController::_setupAUEditWindow(int index) {
         return;
     }
     _currentAUController = std::move(controller);
-    // The editor window goes where the person put the last one.
-    if (mEditorPlace && _currentAUController->window())
-        _currentAUController->window()->moveTo(*mEditorPlace);
+    // The editor window goes where the person put the last one, whole on the screen (a desktop's
+    // panel may cover the place the window's nib gives it).
+    if (ui::Window* editor = _currentAUController->window()) {
+        ui::Rect frame = editor->bounds();
+        if (mEditorPlace) frame.origin = *mEditorPlace;
+        editor->moveTo(app::Screen::main().constrainFrame(frame, ui::frameExtents(*editor)).origin);
+    }
     browserFollowsEditor();
     moveMainWindowBesideEditor();
     if (mPoofCount == -1) showAllWindows();
@@ -296,10 +301,11 @@ void AppController::_setupAUEditWindow(int index) {
 void AppController::moveMainWindowBesideEditor() {
     const ui::Rect editor = _currentAUController->getWindowPosition();
     if (!window || editor.width() <= 0 || editor.height() <= 0) return;
-    // The main window's bottom edge lines up with the editor's, kept below the screen's top.
+    // The main window's bottom edge lines up with the editor's; the whole window, title bar and
+    // borders included, stays on the screen (the place given is the content's).
     ui::Rect frame = window->bounds();
     frame.origin.y = editor.bottom() - frame.height();
-    window->moveTo(app::Screen::main().constrainFrame(frame).origin);
+    window->moveTo(app::Screen::main().constrainFrame(frame, ui::frameExtents(*window)).origin);
     window->invalidate();
 }
 

@@ -102,6 +102,11 @@ public:
     Status embedWindow(Window& w, std::uintptr_t nativeParent) override;
     // An embedded window is asked where it is on the screen (its host may have moved it).
     Point screenOrigin(const Window& w) const override;
+    // The window manager's answers (desktop.cpp): the window's _NET_FRAME_EXTENTS once it framed
+    // it, before that what it would give a window of that kind (_NET_REQUEST_FRAME_EXTENTS);
+    // _NET_WORKAREA of the current desktop.
+    FrameExtents frameExtents(Window& w) override;
+    std::optional<Rect> workArea() override;
     // The clipboard is the CLIPBOARD selection: a copy makes this program its owner (it answers
     // other programs' requests for UTF8_STRING, STRING, TEXT and TARGETS); a paste asks the
     // owner for UTF-8 text (else Latin-1) and answers when the text arrives.
