@@ -54,11 +54,11 @@ std::optional<FrameExtents> readFrameExtents(Display& display, xcb_window_t wind
 bool windowManagerSupports(Display& display, const char* feature) {
     xcb_connection_t* c = display.connection();
     Reply<xcb_get_property_reply_t> r(
-        xcb_get_property_reply(c,
-                               xcb_get_property(c, 0, display.screen()->root,
-                                                display.atom("_NET_SUPPORTED"), XCB_ATOM_ATOM, 0,
-                                                1024),
-                               nullptr),
+        xcb_get_property_reply(
+            c,
+            xcb_get_property(c, 0, display.screen()->root, display.atom("_NET_SUPPORTED"),
+                             XCB_ATOM_ATOM, 0, 1024),
+            nullptr),
         &std::free);
     if (!r || r->format != 32) return false;
     const auto* atoms = static_cast<const std::uint32_t*>(xcb_get_property_value(r.get()));
