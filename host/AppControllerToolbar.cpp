@@ -238,6 +238,13 @@ void AppController::openFailed(const std::string& what) {
 void AppController::toolbaritemclicked(app::ToolbarItem& sender) {
     const std::string id = sender.itemIdentifier();
     if (id == currentToolbarItem) return;  // its editor is open already
+    // The open editor closes, and a restore going out through it stops: the person decides. The
+    // editor's item stays chosen when the restore goes on.
+    if (!restoreMayStop(RestoreStop::switchUnit)) {
+        if (toolbar && !app::Application::shared().hasTerminated())
+            toolbar->setSelectedItemIdentifier(currentToolbarItem);
+        return;
+    }
 
     const int tag = sender.tag();
     const int base = TagBase(tag);
@@ -338,6 +345,13 @@ int AppController::_findTarno(const std::vector<au::ComponentDescription>& list)
         if (list[i].componentSubType == "TnoA"_4cc && list[i].componentManufacturer == "Nrvn"_4cc)
             return static_cast<int>(i);
     return -1;
+}
+
+bool AppController::auEditwindowShouldClose(AUEditController& controller) {
+    if (&controller != _currentAUController.get()) return true;
+    const bool close = restoreMayStop(RestoreStop::closeEditor);
+    // The editor may be gone meanwhile (the program quit while the question was open).
+    return close && &controller == _currentAUController.get();
 }
 
 void AppController::auEditwindowClosed(AUEditController& controller) {

@@ -3,7 +3,8 @@
 // windows appear on the server as the offscreen rendering draws them; the window manager's close
 // request on the editor window closes the editor and its Audio Unit; Control-O typed in the
 // editor window opens the preset dialog there; a save dialog goes with its editor; closing the
-// main window or losing the display ends the program as its Quit does.
+// main window or losing the display ends the program as its Quit does (the close box asks first
+// while a restore is going out); under a window manager every title bar stays on the screen.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -26,6 +27,7 @@
 #include "platform/au/registry.h"
 #include "platform/ui/panels/menu_panel.h"
 #include "platform/ui/render.h"
+#include "tests/host/during_restore.h"
 #include "tests/host/host_fixture.h"
 #include "tests/platform/ui/x11/openbox_session.h"
 #include "tests/platform/ui/x11/robot.h"
@@ -604,6 +606,44 @@ protected:
 TEST_F(NoUnitBelowAPanel, TheMainWindowsTitleBarIsOnTheScreen) {
     ASSERT_EQ(mController->currentEditor(), nullptr);
     EXPECT_TRUE(frameInWorkArea(*mController->mainWindow()));
+}
+
+// A restore going out when the person clicks the main window's close box, or a signal comes: the
+// close box is Quit (asked first, Cancel lets the restore finish), a signal quits without asking.
+// What the window manager sends arrives while the loop runs, so the restore has gone on meanwhile:
+// it stops at a frame boundary before its end.
+class RestoreOnDisplay : public DuringRestore<OnDisplay> {
+protected:
+    std::size_t beforeTheEnd() const { return mDump.size() - 1; }
+};
+
+TEST_F(RestoreOnDisplay, TheMainWindowsCloseBoxAsksFirstAndCancelLetsTheRestoreFinish) {
+    startRestore();
+    mWindowManager->requestClose(mDisplay->nativeId(*mController->mainWindow()));
+    ASSERT_TRUE(serveUntil([&] { return !mQuestions.empty(); }));
+    expectAskedOnce(AppController::kQuitDuringRestoreText, AppController::kQuitDuringRestoreQuit);
+    EXPECT_FALSE(app::Application::shared().hasTerminated());
+    EXPECT_TRUE(mController->mainWindow()->isVisible());
+    expectTheRestoreFinishes();
+}
+
+TEST_F(RestoreOnDisplay, TheMainWindowsCloseBoxAnsweredQuitStopsTheRestoreAtAFrameBoundary) {
+    mAnswer = AppController::kStopRestoreButton;
+    startRestore();
+    mWindowManager->requestClose(mDisplay->nativeId(*mController->mainWindow()));
+    ASSERT_TRUE(serveUntil([] { return app::Application::shared().hasTerminated(); }));
+    EXPECT_EQ(mQuestions.size(), 1u);
+    expectStoppedAtAFrameBoundaryWithGuiModeOff(beforeTheEnd());
+    EXPECT_EQ(platform::au::openInstanceCount(), 0u);
+}
+
+TEST_F(RestoreOnDisplay, ASignalQuitsWithoutAskingAndTheRestoreStopsTheSameWay) {
+    startRestore();
+    ASSERT_EQ(::kill(::getpid(), SIGTERM), 0);
+    ASSERT_TRUE(serveUntil([] { return app::Application::shared().hasTerminated(); }));
+    EXPECT_TRUE(mQuestions.empty());
+    expectStoppedAtAFrameBoundaryWithGuiModeOff(beforeTheEnd());
+    EXPECT_EQ(platform::au::openInstanceCount(), 0u);
 }
 
 // SIGTERM (the session's end) and SIGINT (Control-C in the terminal) end the program as its Quit

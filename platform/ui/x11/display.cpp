@@ -561,7 +561,7 @@ void Display::dispatch(xcb_generic_event_t* event) {
             if (e->type != atom("WM_PROTOCOLS") || e->data.data32[0] != atom("WM_DELETE_WINDOW"))
                 break;
             if (NativeWindow* nw = nativeForId(e->window); nw && takesInput(nw->window()))
-                nw->window().close();
+                nw->window().requestClose();
             break;
         }
         case XCB_SELECTION_REQUEST:
