@@ -610,17 +610,30 @@ TEST_F(NoUnitBelowAPanel, TheMainWindowsTitleBarIsOnTheScreen) {
 
 // A restore going out when the person clicks the main window's close box, or a signal comes: the
 // close box is Quit (asked first, Cancel lets the restore finish), a signal quits without asking.
-// What the window manager sends arrives while the loop runs, so the restore has gone on meanwhile:
-// it stops at a frame boundary before its end.
+// The window manager's request arrives while the loop runs, so the bus is held until the request
+// reaches the program (the restore is still going out then); it is let go before anything the
+// request does. A quit stops the restore at a frame boundary before its end.
 class RestoreOnDisplay : public DuringRestore<OnDisplay> {
 protected:
     std::size_t beforeTheEnd() const { return mDump.size() - 1; }
+    // The person clicks the main window's close box (and answers when asked).
+    void clickTheMainWindowsCloseBox(const std::function<bool()>& until) {
+        test_support::HeldBus held;
+        // Installed last, so it hears the request first.
+        const ui::EventHandlerRegistration arrived =
+            ui::applicationEventTarget().installEventHandler(
+                ui::EventTypeSpec{ui::kEventClassWindow, ui::kEventWindowClose}, [&](ui::Event&) {
+                    held.Release();
+                    return ui::eventNotHandledErr;
+                });
+        mWindowManager->requestClose(mDisplay->nativeId(*mController->mainWindow()));
+        EXPECT_TRUE(serveUntil(until));
+    }
 };
 
 TEST_F(RestoreOnDisplay, TheMainWindowsCloseBoxAsksFirstAndCancelLetsTheRestoreFinish) {
     startRestore();
-    mWindowManager->requestClose(mDisplay->nativeId(*mController->mainWindow()));
-    ASSERT_TRUE(serveUntil([&] { return !mQuestions.empty(); }));
+    clickTheMainWindowsCloseBox([&] { return !mQuestions.empty(); });
     expectAskedOnce(AppController::kQuitDuringRestoreText, AppController::kQuitDuringRestoreQuit);
     EXPECT_FALSE(app::Application::shared().hasTerminated());
     EXPECT_TRUE(mController->mainWindow()->isVisible());
@@ -630,13 +643,13 @@ TEST_F(RestoreOnDisplay, TheMainWindowsCloseBoxAsksFirstAndCancelLetsTheRestoreF
 TEST_F(RestoreOnDisplay, TheMainWindowsCloseBoxAnsweredQuitStopsTheRestoreAtAFrameBoundary) {
     mAnswer = AppController::kStopRestoreButton;
     startRestore();
-    mWindowManager->requestClose(mDisplay->nativeId(*mController->mainWindow()));
-    ASSERT_TRUE(serveUntil([] { return app::Application::shared().hasTerminated(); }));
+    clickTheMainWindowsCloseBox([] { return app::Application::shared().hasTerminated(); });
     EXPECT_EQ(mQuestions.size(), 1u);
     expectStoppedAtAFrameBoundaryWithGuiModeOff(beforeTheEnd());
     EXPECT_EQ(platform::au::openInstanceCount(), 0u);
 }
 
+// The signal is read on the loop's first round, long before the restore's chunks have all gone.
 TEST_F(RestoreOnDisplay, ASignalQuitsWithoutAskingAndTheRestoreStopsTheSameWay) {
     startRestore();
     ASSERT_EQ(::kill(::getpid(), SIGTERM), 0);
