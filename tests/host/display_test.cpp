@@ -558,7 +558,7 @@ TEST_F(UnderAWindowManager, TheEditorWindowKeepsThePlaceThePersonGaveItAndTheMai
 
 // The main window's title bar and close box are on the screen, below a desktop's panel too: at
 // start, and after each editor opening lines the main window up with the editor again; the person
-// can move it by its title bar.
+// can move it by its title bar. No request of the program's is refused meanwhile.
 class TitleBarOnTheScreen : public UnderAWindowManager, public ::testing::WithParamInterface<int> {
 protected:
     int panelHeight() const override { return GetParam(); }
@@ -592,6 +592,8 @@ TEST_P(TitleBarOnTheScreen, AtStartAndAfterEachEditorOpening) {
         EXPECT_TRUE(frameInWorkArea(*mController->currentEditor()->window()));
     }
     writeScreen("qv-edit-under-openbox-panel-" + std::to_string(GetParam()) + "-switched.png");
+    // Every window shown took the keyboard without a request the server refused.
+    EXPECT_EQ(mDisplay->refusedRequests(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(WithoutAndWithAPanel, TitleBarOnTheScreen, ::testing::Values(0, 40));
