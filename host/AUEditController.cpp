@@ -114,11 +114,20 @@ bool AUEditController::instalWindowCloseHandler() {
             return ui::noErr;
         });
     if (!mCloseHandler.installed()) return error("Install close window handler", ui::paramErr);
+    // The person's close request goes to the delegate first. It may close the editor while it
+    // asks, so nothing of this object is touched once it answered.
+    mCloseRequestHandler = _carbonWindow->installEventHandler(
+        ui::EventTypeSpec{ui::kEventClassWindow, ui::kEventWindowClose}, [this](ui::Event&) {
+            AUEditControllerDelegate* delegate = _delegate;
+            return delegate && !delegate->auEditwindowShouldClose(*this) ? ui::noErr
+                                                                         : ui::eventNotHandledErr;
+        });
     return true;
 }
 
 AUEditController::~AUEditController() {
     mCloseHandler.reset();
+    mCloseRequestHandler.reset();
     if (cocoaWindow) cocoaWindow->hide();
     // The view goes before the window that holds its controls.
     if (_editView) au::closeComponent(_editView);

@@ -17,10 +17,12 @@
 
 class AUEditController;
 
-// Who hears that a person closed the editor window.
+// Who hears that a person closes the editor window: asked first (false keeps the window open;
+// the delegate may close the editor meanwhile), then told.
 class AUEditControllerDelegate {
 public:
     virtual ~AUEditControllerDelegate() = default;
+    virtual bool auEditwindowShouldClose(AUEditController&) { return true; }
     virtual void auEditwindowClosed(AUEditController& controller) = 0;
 };
 
@@ -80,4 +82,5 @@ private:
     platform::ui::Window* cocoaWindow = nullptr;
     AUEditControllerDelegate* _delegate = nullptr;
     platform::ui::EventHandlerRegistration mCloseHandler;
+    platform::ui::EventHandlerRegistration mCloseRequestHandler;
 };

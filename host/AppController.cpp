@@ -10,6 +10,7 @@
 #include "platform/au/audio_unit.h"
 #include "platform/trace/trace.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/input.h"
 
 namespace app = platform::app;
 namespace au = platform::au;
@@ -236,13 +237,31 @@ bool AppController::restoreGoingOut() const {
            au::getPropertyValue<std::int32_t>(unit, kQovProperty_RestoreRunning).value_or(0) != 0;
 }
 
+bool AppController::restoreMayStop(RestoreStop why) {
+    if (!restoreGoingOut()) return true;
+    const char* text = kQuitDuringRestoreText;
+    const char* goOn = kQuitDuringRestoreQuit;
+    switch (why) {
+        case RestoreStop::quit:
+            break;
+        case RestoreStop::closeEditor:
+            text = kCloseDuringRestoreText;
+            goOn = kCloseDuringRestoreClose;
+            break;
+        case RestoreStop::switchUnit:
+            text = kSwitchDuringRestoreText;
+            goOn = kSwitchDuringRestoreSwitch;
+            break;
+    }
+    const int answer = ui::runStandardAlert(ui::AlertType::caution, kQuitDuringRestoreTitle, text,
+                                            {kQuitDuringRestoreCancel, goOn});
+    // A signal may have quit the program while the question was open: nothing is left to do.
+    return answer == kStopRestoreButton && !app::Application::shared().hasTerminated();
+}
+
 void AppController::quitRequested(const app::ActionSender&) {
     // Quitting stops a restore part way: the person decides. A signal quits without asking.
-    if (restoreGoingOut() &&
-        ui::runStandardAlert(ui::AlertType::caution, kQuitDuringRestoreTitle,
-                             kQuitDuringRestoreText,
-                             {kQuitDuringRestoreCancel, kQuitDuringRestoreQuit}) != kQuitButton)
-        return;
+    if (!restoreMayStop(RestoreStop::quit)) return;
     app::Application::shared().terminate();
 }
 
@@ -262,7 +281,13 @@ void AppController::hideAllWindows() {
 }
 
 void AppController::showAllWindows() {
-    if (window) window->select();
+    if (window) {
+        // Whole on the screen, title bar included, wherever its nib put it (a desktop's panel
+        // may cover that place); the place given is the content's.
+        window->moveTo(
+            app::Screen::main().constrainFrame(window->bounds(), ui::frameExtents(*window)).origin);
+        window->select();
+    }
     if (_currentAUController) _currentAUController->setVisibility(true);
 }
 

@@ -104,14 +104,28 @@ public:
     AppController(const AppController&) = delete;
     AppController& operator=(const AppController&) = delete;
 
-    // The question QV-Edit asks before it quits while a restore is going out.
+    // The question QV-Edit asks while a restore is going out, before what would stop it part
+    // way: quitting (the Quit menu item, its key, the main window's close box), closing the
+    // editor window, another unit's toolbar item. One title and Cancel, which lets the restore
+    // finish; the text and the second button say what goes on.
     static constexpr const char* kQuitDuringRestoreTitle = "A restore is going out to the unit.";
     static constexpr const char* kQuitDuringRestoreText =
         "If you quit now, the restore stops after the frames already on their way, and the "
         "unit's memory may be restored only in part.";
     static constexpr const char* kQuitDuringRestoreCancel = "Cancel";
     static constexpr const char* kQuitDuringRestoreQuit = "Quit";
-    static constexpr int kQuitButton = 2;
+    static constexpr const char* kCloseDuringRestoreText =
+        "If you close the editor now, the restore stops after the frames already on their way, "
+        "and the unit's memory may be restored only in part.";
+    static constexpr const char* kCloseDuringRestoreClose = "Close";
+    static constexpr const char* kSwitchDuringRestoreText =
+        "If you switch to another unit now, the restore stops after the frames already on their "
+        "way, and the unit's memory may be restored only in part.";
+    static constexpr const char* kSwitchDuringRestoreSwitch = "Switch";
+    // The answer that goes on (Quit, Close, Switch) and stops the restore.
+    static constexpr int kStopRestoreButton = 2;
+    // What would stop a restore part way.
+    enum class RestoreStop { quit, closeEditor, switchUnit };
 
     // ---- start-up, timer and quit
     void awakeFromNib(platform::app::AppNib& nib) override;
@@ -121,6 +135,9 @@ public:
     void quitRequested(const platform::app::ActionSender& sender);
     // Whether a restore of the unit's memory is going out through the open plug-in.
     bool restoreGoingOut() const;
+    // Whether `why` may go on: no restore is going out, or the person, asked, lets it stop the
+    // restore (false also when the program quit while the question was open).
+    bool restoreMayStop(RestoreStop why);
     void applicationWillTerminate() override;
     void hideAllWindows();
     void showAllWindows();
@@ -168,6 +185,8 @@ public:
     int _findTarno(const std::vector<platform::au::ComponentDescription>& list) const;
     int count() const;
     void _destroyAUEditWindow(AUEditController*) {}
+    // The person closes the editor window: asked first while a restore is going out.
+    bool auEditwindowShouldClose(AUEditController& controller) override;
     void auEditwindowClosed(AUEditController& controller) override;
 
     // ---- browser: timer-driven

@@ -11,6 +11,7 @@
 #include "platform/four_char_code.h"
 #include "platform/trace/trace.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/input.h"
 
 using platform::operator""_4cc;
 
@@ -249,6 +250,13 @@ void AppController::openFailed(const std::string& what) {
 void AppController::toolbaritemclicked(app::ToolbarItem& sender) {
     const std::string id = sender.itemIdentifier();
     if (id == currentToolbarItem) return;  // its editor is open already
+    // The open editor closes, and a restore going out through it stops: the person decides. The
+    // editor's item stays chosen when the restore goes on.
+    if (!restoreMayStop(RestoreStop::switchUnit)) {
+        if (toolbar && !app::Application::shared().hasTerminated())
+            toolbar->setSelectedItemIdentifier(currentToolbarItem);
+        return;
+    }
 
     const int tag = sender.tag();
     const int base = TagBase(tag);
@@ -297,9 +305,13 @@ void AppController::_setupAUEditWindow(int index) {
         return;
     }
     _currentAUController = std::move(controller);
-    // The editor window goes where the person put the last one.
-    if (mEditorPlace && _currentAUController->window())
-        _currentAUController->window()->moveTo(*mEditorPlace);
+    // The editor window goes where the person put the last one, whole on the screen (a desktop's
+    // panel may cover the place the window's nib gives it).
+    if (ui::Window* editor = _currentAUController->window()) {
+        ui::Rect frame = editor->bounds();
+        if (mEditorPlace) frame.origin = *mEditorPlace;
+        editor->moveTo(app::Screen::main().constrainFrame(frame, ui::frameExtents(*editor)).origin);
+    }
     browserFollowsEditor();
     moveMainWindowBesideEditor();
     if (mPoofCount == -1) showAllWindows();
@@ -308,10 +320,11 @@ void AppController::_setupAUEditWindow(int index) {
 void AppController::moveMainWindowBesideEditor() {
     const ui::Rect editor = _currentAUController->getWindowPosition();
     if (!window || editor.width() <= 0 || editor.height() <= 0) return;
-    // The main window's bottom edge lines up with the editor's, kept below the screen's top.
+    // The main window's bottom edge lines up with the editor's; the whole window, title bar and
+    // borders included, stays on the screen (the place given is the content's).
     ui::Rect frame = window->bounds();
     frame.origin.y = editor.bottom() - frame.height();
-    window->moveTo(app::Screen::main().constrainFrame(frame).origin);
+    window->moveTo(app::Screen::main().constrainFrame(frame, ui::frameExtents(*window)).origin);
     window->invalidate();
 }
 
@@ -344,6 +357,13 @@ int AppController::_findTarno(const std::vector<au::ComponentDescription>& list)
         if (list[i].componentSubType == "TnoA"_4cc && list[i].componentManufacturer == "Nrvn"_4cc)
             return static_cast<int>(i);
     return -1;
+}
+
+bool AppController::auEditwindowShouldClose(AUEditController& controller) {
+    if (&controller != _currentAUController.get()) return true;
+    const bool close = restoreMayStop(RestoreStop::closeEditor);
+    // The editor may be gone meanwhile (the program quit while the question was open).
+    return close && &controller == _currentAUController.get();
 }
 
 void AppController::auEditwindowClosed(AUEditController& controller) {

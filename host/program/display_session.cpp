@@ -77,15 +77,18 @@ QuitTriggers::QuitTriggers(x11::Display& display)
           }
           quitContained(signalName(number));
       }) {
-    // The main window's close request is not handled by the window itself, so it reaches the
-    // application's target; the main nib is looked up then, since it is loaded after this.
+    // The main window's close box is not handled by the window itself, so its request reaches
+    // the application's target; the main nib is looked up then, since it is loaded after this.
+    // It is the Quit menu item's action: the controller asks first while a restore is going out,
+    // and the window stays open when the person lets the restore finish.
     mWindowClosed = ui::applicationEventTarget().installEventHandler(
-        ui::EventTypeSpec{ui::kEventClassWindow, ui::kEventWindowClosed}, [](ui::Event& event) {
+        ui::EventTypeSpec{ui::kEventClassWindow, ui::kEventWindowClose}, [](ui::Event& event) {
             const app::AppNib* nib = app::Application::shared().mainNib();
             if (!nib || !event.window() ||
                 event.window() != nib->window(AppController::kMainWindowName))
                 return ui::eventNotHandledErr;
-            quitContained("main window closed");
+            app::Application::shared().sendAction(app::kTerminateAction, nullptr,
+                                                  app::ActionSender{});
             return ui::noErr;
         });
     mDisplay.setLostHandler([this] {

@@ -1,8 +1,10 @@
 // QV-Edit on a display: the X display its windows go to, opened at start and kept for the
-// program's life, and what ends the person's session besides the Quit menu item. Closing the main
-// window, losing the display's connection, and SIGTERM or SIGINT (a session's end, Control-C in
-// the terminal) all end it as Quit does: the controller takes the unit out of its GUI mode and
-// closes the editor, then the main loop ends and the program ends normally.
+// program's life, and what ends the person's session besides the Quit menu item. The main
+// window's close box is the Quit menu item (while a restore is going out the person is asked
+// first); losing the display's connection, and SIGTERM or SIGINT (a session's end, Control-C in
+// the terminal) end it without asking, as Quit does: the controller takes the unit out of its GUI
+// mode and closes the editor (a restore stops at a frame boundary), then the main loop ends and
+// the program ends normally.
 #pragma once
 
 #include <memory>
@@ -30,8 +32,8 @@ DisplayStart openDisplay(const std::string& option);
 // are kept reachable inside it).
 void reportScreen(const platform::ui::x11::Display& display);
 
-// While it lives, closing the main nib's main window, losing the display, SIGTERM and SIGINT end
-// the application as its Quit does.
+// While it lives, the main nib's main window's close box quits as the Quit menu item does, and
+// losing the display, SIGTERM and SIGINT end the application as its Quit does, without asking.
 class QuitTriggers {
 public:
     explicit QuitTriggers(platform::ui::x11::Display& display);

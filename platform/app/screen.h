@@ -1,6 +1,6 @@
 // The screen model: where windows may go. One main screen, with its frame in global coordinates
 // (y downward from the top left) and the visible part that windows may use. A display backend
-// sets the real size; headless, the default size stands.
+// sets the real size and tells the work area; headless, the default size stands.
 #pragma once
 
 #include "platform/ui/types.h"
@@ -14,17 +14,20 @@ public:
     static Screen& main();
 
     platform::ui::Rect frame() const { return mFrame; }
-    // The frame without the desktop's own bars; windows are kept inside it.
-    platform::ui::Rect visibleFrame() const { return mVisible; }
+    // The frame without the desktop's own bars; windows are kept inside it. The display's work
+    // area when it knows one (asked each time: panels come and go), else what was set.
+    platform::ui::Rect visibleFrame() const;
     // A display backend reports the screen here; `visible` defaults to the whole frame.
     void setFrame(const platform::ui::Rect& frame);
     void setFrame(const platform::ui::Rect& frame, const platform::ui::Rect& visible);
 
     // The origin that centres a rectangle of `size` on the screen (whole points).
     platform::ui::Point centeredOrigin(platform::ui::Size size) const;
-    // A window frame moved so its top edge (where its title bar is) stays reachable: not above
-    // the visible frame's top; its size is kept.
-    platform::ui::Rect constrainFrame(const platform::ui::Rect& frame) const;
+    // A window's content frame moved so the window, with what the window manager puts around it
+    // (`extents`: title bar and borders), lies inside the visible frame; a window larger than
+    // that keeps its title bar and left edge inside. Its size is kept.
+    platform::ui::Rect constrainFrame(const platform::ui::Rect& frame,
+                                      const platform::ui::FrameExtents& extents = {}) const;
 
 private:
     platform::ui::Rect mFrame = kDefaultFrame;

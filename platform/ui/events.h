@@ -46,6 +46,9 @@ inline constexpr EventKind kEventWindowShown = 24;
 inline constexpr EventKind kEventWindowHidden = 25;
 inline constexpr EventKind kEventWindowBoundsChanged = 27;
 inline constexpr EventKind kEventWindowClosed = 72;
+// The person asks to close the window (its close box): a handler that answers noErr keeps it
+// open, or closes it itself; unhandled, the window closes (kEventWindowClosed follows).
+inline constexpr EventKind kEventWindowClose = 73;
 inline constexpr EventKind kEventWindowDrawerOpening = 220;
 inline constexpr EventKind kEventWindowDrawerOpened = 221;
 inline constexpr EventKind kEventWindowDrawerClosing = 222;

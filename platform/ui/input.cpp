@@ -107,6 +107,14 @@ Point screenOrigin(const Window& window) {
     return gBackend ? gBackend->screenOrigin(window) : window.bounds().origin;
 }
 
+FrameExtents frameExtents(Window& window) {
+    return gBackend ? gBackend->frameExtents(window) : FrameExtents{};
+}
+
+std::optional<Rect> workArea() {
+    return gBackend ? gBackend->workArea() : std::nullopt;
+}
+
 Status embedInNativeWindow(Window& window, std::uintptr_t nativeParent) {
     if (!gBackend) {
         platform::trace("ERROR ui embedding a window needs a display\n");

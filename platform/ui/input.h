@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,12 @@ public:
     // Where the window's content starts on the screen: its bounds' origin, except for a window
     // inside another program's window, whose bounds are its place in that window.
     virtual Point screenOrigin(const Window& window) const;
+    // What a window manager puts around the window on the screen (none without one); before the
+    // window was first shown, what it says it will put there.
+    virtual FrameExtents frameExtents(Window& /*window*/) { return {}; }
+    // The part of the screen windows may use (without the desktop's panels), when the display
+    // knows it.
+    virtual std::optional<Rect> workArea() { return std::nullopt; }
     // The display's clipboard (clipboard.h): false when the display has none (the process keeps
     // the text itself). A request's answer may come later, on the main loop.
     virtual bool setClipboardText(const std::string& /*text*/) { return false; }
@@ -68,6 +75,9 @@ DisplayBackend* interactiveDisplay();
 // Where the window's content starts on the screen (the backend's answer; without one, the
 // window's bounds' origin).
 Point screenOrigin(const Window& window);
+// The backend's answers; without one, no frame and no work area.
+FrameExtents frameExtents(Window& window);
+std::optional<Rect> workArea();
 // Embeds the window in a native parent through the display backend (errInvalidWindowRef without
 // one).
 Status embedInNativeWindow(Window& window, std::uintptr_t nativeParent);

@@ -113,6 +113,15 @@ struct Rect {
     }
 };
 
+// What a window manager puts around a window's content (its title bar and borders), in points.
+struct FrameExtents {
+    double left = 0;
+    double right = 0;
+    double top = 0;
+    double bottom = 0;
+    friend constexpr bool operator==(const FrameExtents&, const FrameExtents&) = default;
+};
+
 // Colour with components 0..1.
 struct Color {
     double red = 0;

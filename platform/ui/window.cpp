@@ -172,6 +172,13 @@ void Window::close() {
     if (!alive.expired()) hide();
 }
 
+void Window::requestClose() {
+    auto alive = lifetimeToken();
+    Event e = makeWindowEvent(kEventWindowClose, *this);
+    if (sendEventToEventTarget(e, *this) == noErr || alive.expired()) return;
+    close();
+}
+
 void Window::closeAttachedSheet() {
     Window* sheet = mSheet;
     if (!sheet) return;

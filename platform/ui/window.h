@@ -107,6 +107,9 @@ public:
     // Closes the sheet shown on the window (below), sends kEventWindowClosed and hides the
     // window; its owner destroys it.
     void close();
+    // The person's close request (the close box): kEventWindowClose to the window's handlers and
+    // on to the application's; unless one of them answers noErr, close().
+    void requestClose();
 
     // ---- sheets
     // Shows this window as a sheet of `parent`; noErr when already shown there. A parent shows

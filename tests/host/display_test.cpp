@@ -3,9 +3,12 @@
 // windows appear on the server as the offscreen rendering draws them; the window manager's close
 // request on the editor window closes the editor and its Audio Unit; Control-O typed in the
 // editor window opens the preset dialog there; a save dialog goes with its editor; closing the
-// main window or losing the display ends the program as its Quit does.
+// main window or losing the display ends the program as its Quit does (the close box asks first
+// while a restore is going out); under a window manager every title bar stays on the screen.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,6 +27,7 @@
 #include "platform/au/registry.h"
 #include "platform/ui/panels/menu_panel.h"
 #include "platform/ui/render.h"
+#include "tests/host/during_restore.h"
 #include "tests/host/host_fixture.h"
 #include "tests/platform/ui/x11/openbox_session.h"
 #include "tests/platform/ui/x11/robot.h"
@@ -95,6 +99,12 @@ protected:
         mRobot = std::make_unique<Robot>(mServerName);
         ASSERT_TRUE(mRobot->ok());
 
+        if (!withAUnit()) {
+            ASSERT_NE(start(), nullptr);
+            pastSplash();
+            mDisplay->sync();
+            return;
+        }
         mPelko = &addPelko();
         addMoreUnits();
         ASSERT_NE(start(), nullptr);
@@ -116,6 +126,8 @@ protected:
     }
 
     virtual XvfbServer& serverForTest() { return sharedServer(); }
+    // Without a unit QV-Edit starts with no editor open.
+    virtual bool withAUnit() const { return true; }
     virtual void addMoreUnits() {}
 
     // Runs the main loop (the display's input included) until `done`, a few seconds at most.
@@ -394,19 +406,94 @@ TEST_F(OnDisplay, WhileASheetIsOpenTheCommandsThatOpenAnotherAreDisabled) {
 }
 
 // Two Pelko units under a window manager (openbox on a display of the test's own), as a person's
-// desktop has them.
+// desktop has them; with a panel along the top of the screen when `panelHeight` says so.
 class UnderAWindowManager : public OnDisplay {
 protected:
+    virtual int panelHeight() const { return 0; }
     XvfbServer& serverForTest() override {
         std::string error;
         EXPECT_TRUE(mOwnServer.start(&error, kScreenWidth, kScreenHeight)) << error;
         EXPECT_TRUE(mOpenbox.start(mOwnServer.display(), &error)) << error;
+        if (panelHeight() > 0) {
+            mPanel = std::make_unique<x11_test::DesktopPanel>(mOwnServer.display(), panelHeight());
+            EXPECT_TRUE(mPanel->ok());
+            // The window manager takes the panel's strip off the work area in its own time (and
+            // may miss a panel shown while it settles: it is shown again then).
+            WindowManager watch(mOwnServer.display());
+            bool reserved = false;
+            for (int attempt = 0; attempt < 10 && !reserved; ++attempt) {
+                if (attempt > 0) mPanel->showAgain();
+                reserved = watch.waitUntil(
+                    [&] {
+                        const auto area = watch.workArea();
+                        return area && area->y == panelHeight();
+                    },
+                    std::chrono::seconds(2));
+            }
+            EXPECT_TRUE(reserved);
+        }
         return mOwnServer;
     }
     void addMoreUnits() override { addPelko(); }
     void TearDown() override {
         OnDisplay::TearDown();
+        mPanel.reset();
         mOpenbox.stop();
+    }
+    // Serves the display until the window manager shows the window framed where the program put
+    // it; then whether its whole frame, title bar first, lies in the work area.
+    ::testing::AssertionResult frameInWorkArea(const ui::Window& w) {
+        const std::uint32_t id = mDisplay->nativeId(w);
+        std::optional<WindowManager::Shown> place;
+        int titleBar = 0;
+        const bool shown = serveUntil([&] {
+            place = id ? mWindowManager->geometry(id) : std::nullopt;
+            titleBar = id ? mWindowManager->frameTop(id) : 0;
+            return place && titleBar > 0 && place->x == w.bounds().left() &&
+                   place->y == w.bounds().top();
+        });
+        if (!shown) return ::testing::AssertionFailure() << "not shown where the program put it";
+        const auto area = mWindowManager->workArea();
+        if (!area) return ::testing::AssertionFailure() << "no work area";
+        if (place->y - titleBar < area->y || place->x < area->x ||
+            place->x + place->width > area->x + area->width ||
+            place->y + place->height > area->y + area->height)
+            return ::testing::AssertionFailure()
+                   << "the frame's top at y = " << place->y - titleBar << ", the content at "
+                   << place->x << "," << place->y << " " << place->width << "x" << place->height
+                   << "; the work area at " << area->x << "," << area->y << " " << area->width
+                   << "x" << area->height;
+        return ::testing::AssertionSuccess();
+    }
+    // The whole screen as the server shows it, frames and panels included.
+    void writeScreen(const std::string& file) {
+        mDisplay->sync();
+        xcb_connection_t* c = mDisplay->connection();
+        const xcb_window_t root = mDisplay->screen()->root;
+        std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
+            xcb_get_image_reply(c,
+                                xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, 0, 0,
+                                              kScreenWidth, kScreenHeight, ~0u),
+                                nullptr),
+            &std::free);
+        ASSERT_TRUE(reply);
+        ASSERT_GE(xcb_get_image_data_length(reply.get()), kScreenWidth * kScreenHeight * 4);
+        const std::uint8_t* data = xcb_get_image_data(reply.get());
+        auto image = ui::Image::create(kScreenWidth, kScreenHeight);
+        cairo_surface_flush(image->surface());
+        unsigned char* out = cairo_image_surface_get_data(image->surface());
+        const int stride = cairo_image_surface_get_stride(image->surface());
+        for (int y = 0; y < kScreenHeight; ++y)
+            for (int x = 0; x < kScreenWidth; ++x) {
+                std::uint32_t p;
+                std::memcpy(&p, data + (y * kScreenWidth + x) * 4, 4);
+                reinterpret_cast<std::uint32_t*>(out + y * stride)[x] = 0xff000000u | p;
+            }
+        cairo_surface_mark_dirty(image->surface());
+        const std::filesystem::path shots = QV_HOST_SCREENS_DIR;
+        std::filesystem::create_directories(shots);
+        std::string error;
+        EXPECT_TRUE(image->writePng(shots / file, &error)) << error;
     }
     // Serves the display until the window is framed and shows its content at `at` on the screen.
     bool shownAt(const ui::Window& w, ui::Point at) {
@@ -432,6 +519,7 @@ protected:
 
     XvfbServer mOwnServer;
     x11_test::OpenboxSession mOpenbox;
+    std::unique_ptr<x11_test::DesktopPanel> mPanel;
 };
 
 TEST_F(UnderAWindowManager, TheEditorWindowKeepsThePlaceThePersonGaveItAndTheMainWindowStays) {
@@ -466,6 +554,111 @@ TEST_F(UnderAWindowManager, TheEditorWindowKeepsThePlaceThePersonGaveItAndTheMai
         EXPECT_TRUE(shownAt(*opened, moved));
         EXPECT_TRUE(shownAt(*main, {mainAt.x, main->bounds().top()}));
     }
+}
+
+// The main window's title bar and close box are on the screen, below a desktop's panel too: at
+// start, and after each editor opening lines the main window up with the editor again; the person
+// can move it by its title bar. No request of the program's is refused meanwhile.
+class TitleBarOnTheScreen : public UnderAWindowManager, public ::testing::WithParamInterface<int> {
+protected:
+    int panelHeight() const override { return GetParam(); }
+};
+
+TEST_P(TitleBarOnTheScreen, AtStartAndAfterEachEditorOpening) {
+    ui::Window* main = mController->mainWindow();
+    ASSERT_TRUE(frameInWorkArea(*main));
+    EXPECT_TRUE(frameInWorkArea(*mController->currentEditor()->window()));
+    writeScreen("qv-edit-under-openbox-panel-" + std::to_string(GetParam()) + ".png");
+
+    // The person drags the main window by its title bar.
+    const std::uint32_t id = mDisplay->nativeId(*main);
+    const auto place = mWindowManager->geometry(id);
+    ASSERT_TRUE(place);
+    const int grabX = place->x + 60, grabY = place->y - mWindowManager->frameTop(id) / 2;
+    const ui::Point before = main->bounds().origin;
+    mRobot->dragAtAHandsPace(grabX, grabY, grabX + 50, grabY + 30, 6);
+    ASSERT_TRUE(shownAt(*main, before + ui::Point{50, 30}));
+
+    for (int click = 1; click <= 3; ++click) {
+        SCOPED_TRACE(click);
+        const std::string other = otherItem();
+        ASSERT_TRUE(mController->mainToolbar()->clickItem(other));
+        ASSERT_GE(tickUntil([&] {
+                      return mController->currentEditor() &&
+                             mController->mainToolbar()->selectedItemIdentifier() == other;
+                  }),
+                  0);
+        EXPECT_TRUE(frameInWorkArea(*main));
+        EXPECT_TRUE(frameInWorkArea(*mController->currentEditor()->window()));
+    }
+    writeScreen("qv-edit-under-openbox-panel-" + std::to_string(GetParam()) + "-switched.png");
+    // Every window shown took the keyboard without a request the server refused.
+    EXPECT_EQ(mDisplay->refusedRequests(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(WithoutAndWithAPanel, TitleBarOnTheScreen, ::testing::Values(0, 40));
+
+// With no unit no editor opens: the main window shows where its nib puts it, below the panel.
+class NoUnitBelowAPanel : public UnderAWindowManager {
+protected:
+    int panelHeight() const override { return 40; }
+    bool withAUnit() const override { return false; }
+};
+
+TEST_F(NoUnitBelowAPanel, TheMainWindowsTitleBarIsOnTheScreen) {
+    ASSERT_EQ(mController->currentEditor(), nullptr);
+    EXPECT_TRUE(frameInWorkArea(*mController->mainWindow()));
+}
+
+// A restore going out when the person clicks the main window's close box, or a signal comes: the
+// close box is Quit (asked first, Cancel lets the restore finish), a signal quits without asking.
+// The window manager's request arrives while the loop runs, so the bus is held until the request
+// reaches the program (the restore is still going out then); it is let go before anything the
+// request does. A quit stops the restore at a frame boundary before its end.
+class RestoreOnDisplay : public DuringRestore<OnDisplay> {
+protected:
+    std::size_t beforeTheEnd() const { return mDump.size() - 1; }
+    // The person clicks the main window's close box (and answers when asked).
+    void clickTheMainWindowsCloseBox(const std::function<bool()>& until) {
+        test_support::HeldBus held;
+        // Installed last, so it hears the request first.
+        const ui::EventHandlerRegistration arrived =
+            ui::applicationEventTarget().installEventHandler(
+                ui::EventTypeSpec{ui::kEventClassWindow, ui::kEventWindowClose}, [&](ui::Event&) {
+                    held.Release();
+                    return ui::eventNotHandledErr;
+                });
+        mWindowManager->requestClose(mDisplay->nativeId(*mController->mainWindow()));
+        EXPECT_TRUE(serveUntil(until));
+    }
+};
+
+TEST_F(RestoreOnDisplay, TheMainWindowsCloseBoxAsksFirstAndCancelLetsTheRestoreFinish) {
+    startRestore();
+    clickTheMainWindowsCloseBox([&] { return !mQuestions.empty(); });
+    expectAskedOnce(AppController::kQuitDuringRestoreText, AppController::kQuitDuringRestoreQuit);
+    EXPECT_FALSE(app::Application::shared().hasTerminated());
+    EXPECT_TRUE(mController->mainWindow()->isVisible());
+    expectTheRestoreFinishes();
+}
+
+TEST_F(RestoreOnDisplay, TheMainWindowsCloseBoxAnsweredQuitStopsTheRestoreAtAFrameBoundary) {
+    mAnswer = AppController::kStopRestoreButton;
+    startRestore();
+    clickTheMainWindowsCloseBox([] { return app::Application::shared().hasTerminated(); });
+    EXPECT_EQ(mQuestions.size(), 1u);
+    expectStoppedAtAFrameBoundaryWithGuiModeOff(beforeTheEnd());
+    EXPECT_EQ(platform::au::openInstanceCount(), 0u);
+}
+
+// The signal is read on the loop's first round, long before the restore's chunks have all gone.
+TEST_F(RestoreOnDisplay, ASignalQuitsWithoutAskingAndTheRestoreStopsTheSameWay) {
+    startRestore();
+    ASSERT_EQ(::kill(::getpid(), SIGTERM), 0);
+    ASSERT_TRUE(serveUntil([] { return app::Application::shared().hasTerminated(); }));
+    EXPECT_TRUE(mQuestions.empty());
+    expectStoppedAtAFrameBoundaryWithGuiModeOff(beforeTheEnd());
+    EXPECT_EQ(platform::au::openInstanceCount(), 0u);
 }
 
 // SIGTERM (the session's end) and SIGINT (Control-C in the terminal) end the program as its Quit

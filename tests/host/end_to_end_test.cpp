@@ -1,6 +1,7 @@
 // QV-Edit against a simulated Pelko unit through the real PelkoEditor bundle (and the stand-in
 // for its view): the browser fills with the unit's names, a preset picked in the browser is
-// loaded on the unit, a preset loaded on the unit's panel is followed by the browser.
+// loaded on the unit, a preset loaded on the unit's panel is followed by the browser; nothing
+// stops a restore going out part way without asking.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -10,8 +11,8 @@
 #include "platform/au/audio_unit.h"
 #include "platform/four_char_code.h"
 #include "platform/ui/input.h"
+#include "tests/host/during_restore.h"
 #include "tests/host/host_fixture.h"
-#include "tests/support/held_bus.h"
 
 using platform::operator""_4cc;
 
@@ -23,6 +24,7 @@ protected:
     void SetUp() override {
         HostFixture::SetUp();
         mPelko = &addPelko();
+        addMoreUnits();
         ASSERT_NE(start(), nullptr);
         ASSERT_GE(tickUntil([&] {
                       return mController->poofCount() == -1 && mController->namesLoaded() &&
@@ -37,6 +39,7 @@ protected:
                          o->convertToWindow(o->rectOfRow(row).center()));
         mClock.clock().advanceTo(mClock.clock().now() + std::chrono::seconds(1));
     }
+    virtual void addMoreUnits() {}
     sim::SimulatedUnit* mPelko = nullptr;
 };
 
@@ -141,95 +144,19 @@ TEST_F(EndToEnd, QuittingTakesTheUnitOutOfGuiMode) {
     EXPECT_EQ(platform::au::openInstanceCount(), 0u);
 }
 
-// A restore of the unit's memory going out when QV-Edit is told to quit. The bus is held while
-// the restore starts, so the quit meets its first chunk on the way to the unit.
-class QuitDuringRestore : public EndToEnd {
-protected:
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove(mFile, ec);
-        EndToEnd::TearDown();
-    }
-    app::MenuBar& menus() { return *app::Application::shared().mainMenu(); }
-
-    // Restore Unit… with the unit's own dump chosen, as a person does it.
-    void startRestore() {
-        const std::vector<sim::Bytes> frames = mPelko->bulkDumpFrames();
-        for (const sim::Bytes& f : frames)
-            mDump.insert(mDump.end(), f.begin(), f.end());
-        std::ofstream(mFile, std::ios::binary)
-            .write(reinterpret_cast<const char*>(mDump.data()),
-                   static_cast<std::streamsize>(mDump.size()));
-        mPelko->clearReceived();
-        ui::ScopedFileDialogResponder chooses(
-            [this](const ui::FileDialogOptions&) { return ui::FileDialogAnswer::open(mFile); });
-        {
-            test_support::HeldBus held;
-            ASSERT_TRUE(menus().performItem("File", "Restore Unit\xE2\x80\xA6"));
-            // The view runs the command at its next tick, the dialog is answered on the loop,
-            // and the view shows that the restore is going out.
-            const ui::Window* editor = mController->currentEditor()->window();
-            for (int i = 0; i < 10 && !editor->attachedSheet(); ++i) {
-                platform::runloop::advance(std::chrono::milliseconds(50));
-                platform::runloop::runPending();
-            }
-            ASSERT_NE(editor->attachedSheet(), nullptr);
-        }
-        // The first chunk reaches the unit; the loop has not heard of it yet.
-        ASSERT_TRUE(platform::midi::bus::waitUntilIdle(std::chrono::seconds(10)));
-    }
-
-    // The restore went no further than whole frames from the start of the file, a chunk's worth,
-    // and the frame that ends GUI mode followed them.
-    void expectStoppedAtAFrameBoundaryWithGuiModeOff() {
-        tick(5);
-        EXPECT_FALSE(mPelko->guiMode());
-        EXPECT_TRUE(mPelko->received(sim::proc::kBulkEnd).empty());
-        const std::vector<sim::ReceivedFrame> received = mPelko->received();
-        for (const sim::ReceivedFrame& f : received)
-            EXPECT_TRUE(f.valid) << "a frame cut: " << f.error;
-        const auto guiOff = std::find_if(received.begin(), received.end(), [](const auto& f) {
-            return f.proc == 0x41 && f.payload == sim::Bytes{0x30, 0x0A, 0x00, 0x00};
-        });
-        ASSERT_NE(guiOff, received.end());
-        sim::Bytes restored;
-        for (auto f = received.begin(); f != guiOff; ++f)
-            restored.insert(restored.end(), f->raw.begin(), f->raw.end());
-        EXPECT_GT(restored.size(), 0u);
-        EXPECT_LE(restored.size(), 4096u);
-        EXPECT_TRUE(std::equal(restored.begin(), restored.end(), mDump.begin()));
-        EXPECT_EQ(platform::au::openInstanceCount(), 0u);
-    }
-
-    std::filesystem::path mFile = std::filesystem::temp_directory_path() /
-                                  ("qv-host-restore-" + std::to_string(::getpid()) + ".syx");
-    sim::Bytes mDump;
-    // The person's answer to the question before quitting, and the questions asked.
-    int mAnswer = 1;
-    std::vector<ui::AlertRequest> mQuestions;
-    ui::ScopedAlertResponder mPerson{[this](const ui::AlertRequest& a) {
-        mQuestions.push_back(a);
-        return mAnswer;
-    }};
-};
+// A restore going out when QV-Edit is told to quit.
+class QuitDuringRestore : public DuringRestore<EndToEnd> {};
 
 TEST_F(QuitDuringRestore, TheMenusQuitAsksFirstAndCancelLetsTheRestoreFinish) {
     startRestore();
     EXPECT_TRUE(menus().performItem("QV-Edit", "Quit QV-Edit"));
-    ASSERT_EQ(mQuestions.size(), 1u);
-    EXPECT_EQ(mQuestions[0].error, AppController::kQuitDuringRestoreTitle);
-    EXPECT_EQ(mQuestions[0].buttons,
-              (std::vector<std::string>{AppController::kQuitDuringRestoreCancel,
-                                        AppController::kQuitDuringRestoreQuit}));
+    expectAskedOnce(AppController::kQuitDuringRestoreText, AppController::kQuitDuringRestoreQuit);
     EXPECT_FALSE(app::Application::shared().hasTerminated());
-    // The restore goes on to its end; the unit stays with its editor.
-    EXPECT_GE(tickUntil([&] { return !mController->restoreGoingOut(); }, 20), 0);
-    EXPECT_EQ(mPelko->received(sim::proc::kBulkEnd).size(), 1u);
-    EXPECT_TRUE(mPelko->guiMode());
+    expectTheRestoreFinishes();
 }
 
 TEST_F(QuitDuringRestore, ControlQAnsweredWithQuitStopsTheRestoreAndTheUnitLeavesGuiMode) {
-    mAnswer = AppController::kQuitButton;
+    mAnswer = AppController::kStopRestoreButton;
     startRestore();
     ui::KeyInput key;
     key.text = "q";
@@ -238,6 +165,7 @@ TEST_F(QuitDuringRestore, ControlQAnsweredWithQuitStopsTheRestoreAndTheUnitLeave
     EXPECT_EQ(mQuestions.size(), 1u);
     EXPECT_TRUE(app::Application::shared().hasTerminated());
     expectStoppedAtAFrameBoundaryWithGuiModeOff();
+    EXPECT_EQ(platform::au::openInstanceCount(), 0u);
 }
 
 TEST_F(QuitDuringRestore, ASignalQuitsWithoutAskingAndTheRestoreStopsTheSameWay) {
@@ -246,7 +174,77 @@ TEST_F(QuitDuringRestore, ASignalQuitsWithoutAskingAndTheRestoreStopsTheSameWay)
     app::Application::shared().terminate();
     EXPECT_TRUE(mQuestions.empty());
     expectStoppedAtAFrameBoundaryWithGuiModeOff();
+    EXPECT_EQ(platform::au::openInstanceCount(), 0u);
 }
+
+// What else would stop a restore part way, each as a person does it: the editor window's close
+// box, another unit's toolbar item. Each asks as Quit does; Cancel lets the restore finish, the
+// second answer stops it at a frame boundary as Quit does, and the program goes on.
+enum class Stopping { editorWindowClosed, otherUnitsItem };
+
+class StoppingARestore : public DuringRestore<EndToEnd>,
+                         public ::testing::WithParamInterface<Stopping> {
+protected:
+    // The other unit, whose item the person may click.
+    void addMoreUnits() override { addPelko(); }
+    void act() {
+        switch (GetParam()) {
+            case Stopping::editorWindowClosed:
+                mController->currentEditor()->window()->requestClose();
+                break;
+            case Stopping::otherUnitsItem:
+                ASSERT_TRUE(mController->mainToolbar()->clickItem(kOtherItem));
+                break;
+        }
+    }
+    const char* text() const {
+        return GetParam() == Stopping::editorWindowClosed ? AppController::kCloseDuringRestoreText
+                                                          : AppController::kSwitchDuringRestoreText;
+    }
+    const char* goOn() const {
+        return GetParam() == Stopping::editorWindowClosed
+                   ? AppController::kCloseDuringRestoreClose
+                   : AppController::kSwitchDuringRestoreSwitch;
+    }
+    static constexpr const char* kOtherItem = "Pelko-1";
+};
+
+TEST_P(StoppingARestore, AsksFirstAndCancelLetsTheRestoreFinish) {
+    startRestore();
+    const AUEditController* editor = mController->currentEditor();
+    const std::string item = mController->mainToolbar()->selectedItemIdentifier();
+    act();
+    expectAskedOnce(text(), goOn());
+    // Nothing changed: the editor, its window and its item stay.
+    ASSERT_EQ(mController->currentEditor(), editor);
+    EXPECT_TRUE(editor->window()->isVisible());
+    EXPECT_NE(editor->window()->attachedSheet(), nullptr);
+    EXPECT_EQ(mController->mainToolbar()->selectedItemIdentifier(), item);
+    expectTheRestoreFinishes();
+}
+
+TEST_P(StoppingARestore, AnsweredToGoOnStopsTheRestoreAtAFrameBoundary) {
+    mAnswer = AppController::kStopRestoreButton;
+    startRestore();
+    act();
+    EXPECT_EQ(mQuestions.size(), 1u);
+    expectStoppedAtAFrameBoundaryWithGuiModeOff();
+    EXPECT_FALSE(app::Application::shared().hasTerminated());
+    if (GetParam() == Stopping::editorWindowClosed) {
+        EXPECT_EQ(mController->currentEditor(), nullptr);
+    } else {
+        EXPECT_NE(mController->currentEditor(), nullptr);
+        EXPECT_EQ(mController->mainToolbar()->selectedItemIdentifier(), kOtherItem);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, StoppingARestore,
+                         ::testing::Values(Stopping::editorWindowClosed, Stopping::otherUnitsItem),
+                         [](const auto& info) {
+                             return info.param == Stopping::editorWindowClosed
+                                        ? "EditorWindowClosed"
+                                        : "OtherUnitsItem";
+                         });
 
 }  // namespace
 }  // namespace host_test

@@ -48,6 +48,9 @@ protected:
         ::unsetenv(platform::au::kPluginPathVariable);
         app::Application::shared().reset();
         platform::runloop::runPending();
+        // A test that quit leaves the loop's quit waiting for a run() that never came; it would
+        // end the next test's menus and dialogs at once. The run it waits for takes it.
+        if (platform::runloop::quitRequested()) platform::runloop::run();
         platform::midi::bus::settle();
         mUnits.clear();
         mRawEndpoints.clear();

@@ -427,6 +427,7 @@ void Display::dispatch(xcb_generic_event_t* event) {
     if (type == 0) {
         // Errors of requests on windows that went away meanwhile (a host closing its window).
         const auto* err = reinterpret_cast<xcb_generic_error_t*>(event);
+        ++mRefusedRequests;
         platform::trace("ui display: X error %u on request %u\n", err->error_code, err->major_code);
         return;
     }
@@ -539,16 +540,9 @@ void Display::dispatch(xcb_generic_event_t* event) {
             break;
         }
         case XCB_MAP_NOTIFY: {
+            // A new window, sheet or alert takes the keyboard (NativeWindow::show).
             const auto* e = reinterpret_cast<xcb_map_notify_event_t*>(event);
-            NativeWindow* nw = nativeForId(e->window);
-            if (!nw) break;
-            nw->mappedOnServer(true);
-            // A new window, sheet or alert takes the keyboard.
-            const Window& w = nw->window();
-            if (w.windowClass() != WindowClass::overlay && !nw->embedded() &&
-                !w.hasAttribute(kWindowNoActivatesAttribute))
-                xcb_set_input_focus(mConnection, XCB_INPUT_FOCUS_PARENT, nw->id(),
-                                    XCB_CURRENT_TIME);
+            if (NativeWindow* nw = nativeForId(e->window)) nw->mappedOnServer(true);
             break;
         }
         case XCB_UNMAP_NOTIFY: {
@@ -567,7 +561,7 @@ void Display::dispatch(xcb_generic_event_t* event) {
             if (e->type != atom("WM_PROTOCOLS") || e->data.data32[0] != atom("WM_DELETE_WINDOW"))
                 break;
             if (NativeWindow* nw = nativeForId(e->window); nw && takesInput(nw->window()))
-                nw->window().close();
+                nw->window().requestClose();
             break;
         }
         case XCB_SELECTION_REQUEST:

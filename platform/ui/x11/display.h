@@ -82,6 +82,10 @@ public:
     // The popup menu window open now, or nullptr.
     Window* popupWindow() const;
 
+    // How many requests of ours the server refused so far (each is traced as its error comes
+    // back).
+    std::uint64_t refusedRequests() const { return mRefusedRequests; }
+
     // Called once when the connection to the server is lost (after the error is reported).
     void setLostHandler(std::function<void()> handler) { mLostHandler = std::move(handler); }
 
@@ -98,6 +102,11 @@ public:
     Status embedWindow(Window& w, std::uintptr_t nativeParent) override;
     // An embedded window is asked where it is on the screen (its host may have moved it).
     Point screenOrigin(const Window& w) const override;
+    // The window manager's answers (desktop.cpp): the window's _NET_FRAME_EXTENTS once it framed
+    // it, before that what it would give a window of that kind (_NET_REQUEST_FRAME_EXTENTS);
+    // _NET_WORKAREA of the current desktop.
+    FrameExtents frameExtents(Window& w) override;
+    std::optional<Rect> workArea() override;
     // The clipboard is the CLIPBOARD selection: a copy makes this program its owner (it answers
     // other programs' requests for UTF8_STRING, STRING, TEXT and TARGETS); a paste asks the
     // owner for UTF-8 text (else Latin-1) and answers when the text arrives.
@@ -146,6 +155,7 @@ private:
     std::map<const Window*, std::unique_ptr<NativeWindow>> mNatives;
     std::vector<Window*> mModal;
     std::function<void()> mLostHandler;
+    std::uint64_t mRefusedRequests = 0;
 
     // The popup menu being shown, with its grab, and where it came from (a menu bar's menu
     // gives way to another of the bar's menus: the pointer on its title, Left or Right).

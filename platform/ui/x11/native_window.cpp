@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "platform/ui/render.h"
 #include "platform/ui/window.h"
@@ -113,8 +115,13 @@ void NativeWindow::setProperties() {
     const std::uint32_t deleteWindow = mDisplay.atom("WM_DELETE_WINDOW");
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, mId, mDisplay.atom("WM_PROTOCOLS"), XCB_ATOM_ATOM,
                         32, 1, &deleteWindow);
+    setKindProperties(mDisplay, mId, mWindow.windowClass());
+}
+
+void setKindProperties(Display& display, std::uint32_t window, WindowClass kind) {
+    xcb_connection_t* c = display.connection();
     const char* type = "_NET_WM_WINDOW_TYPE_NORMAL";
-    switch (mWindow.windowClass()) {
+    switch (kind) {
         case WindowClass::sheet:
             type = "_NET_WM_WINDOW_TYPE_DIALOG";
             break;
@@ -126,19 +133,19 @@ void NativeWindow::setProperties() {
         case WindowClass::overlay:
             break;
     }
-    const std::uint32_t typeAtom = mDisplay.atom(type);
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, mId, mDisplay.atom("_NET_WM_WINDOW_TYPE"),
+    const std::uint32_t typeAtom = display.atom(type);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, display.atom("_NET_WM_WINDOW_TYPE"),
                         XCB_ATOM_ATOM, 32, 1, &typeAtom);
-    if (mWindow.windowClass() == WindowClass::sheet) {
-        const std::uint32_t modal = mDisplay.atom("_NET_WM_STATE_MODAL");
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, mId, mDisplay.atom("_NET_WM_STATE"),
+    if (kind == WindowClass::sheet) {
+        const std::uint32_t modal = display.atom("_NET_WM_STATE_MODAL");
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, display.atom("_NET_WM_STATE"),
                             XCB_ATOM_ATOM, 32, 1, &modal);
     }
-    if (mWindow.windowClass() == WindowClass::drawer) {
+    if (kind == WindowClass::drawer) {
         // A drawer has no frame of its own: it belongs to its parent's edge.
         const std::uint32_t hints[5] = {2, 0, 0, 0, 0};  // decorations: none
-        const std::uint32_t motif = mDisplay.atom("_MOTIF_WM_HINTS");
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, mId, motif, motif, 32, 5, hints);
+        const std::uint32_t motif = display.atom("_MOTIF_WM_HINTS");
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, motif, motif, 32, 5, hints);
     }
 }
 
@@ -219,13 +226,19 @@ void NativeWindow::show() {
                                 XCB_ATOM_WINDOW, 32, 1, &ownerId);
         }
     applyGeometry();
+    // A window shown (a document, a sheet, an alert) takes the keyboard as soon as it is on the
+    // screen, so keys typed right after it appears reach it; the server refuses the keyboard for
+    // a window that is not viewable. Without a window manager the map shows the window at once,
+    // and the keyboard goes with it in the same breath; a window manager shows it later
+    // (mappedOnServer, exposed).
+    mWantsFocus = mWindow.windowClass() != WindowClass::overlay && !mForeignParent &&
+                  !mWindow.hasAttribute(kWindowNoActivatesAttribute);
+    const bool shownLater = mWantsFocus && windowManagerRuns();
     xcb_map_window(c, mId);
-    // A window shown (a document, a sheet, an alert) takes the keyboard at once, so keys typed
-    // right after it appears reach it. (Under a window manager the focus is given again when the
-    // window is mapped.)
-    if (mWindow.windowClass() != WindowClass::overlay && !mForeignParent &&
-        !mWindow.hasAttribute(kWindowNoActivatesAttribute))
+    if (mWantsFocus && !shownLater) {
+        mWantsFocus = false;
         xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, mId, XCB_CURRENT_TIME);
+    }
     if (mWindow.windowClass() == WindowClass::overlay || owner) {
         const std::uint32_t above = XCB_STACK_MODE_ABOVE;
         xcb_configure_window(c, mId, XCB_CONFIG_WINDOW_STACK_MODE, &above);
@@ -236,12 +249,41 @@ void NativeWindow::hide() {
     if (mGone) return;
     xcb_unmap_window(mDisplay.connection(), mId);
     mMapped = false;
+    mWantsFocus = false;
 }
 
 void NativeWindow::mappedOnServer(bool mapped) {
     mMapped = mapped;
-    if (mapped)
-        mExposed.push_back(Rect::make(0, 0, mWindow.bounds().width(), mWindow.bounds().height()));
+    if (!mapped) return;
+    mExposed.push_back(Rect::make(0, 0, mWindow.bounds().width(), mWindow.bounds().height()));
+    takeFocusIfViewable();
+}
+
+void NativeWindow::exposed(const Rect& area) {
+    mExposed.push_back(area);
+    // A window manager may show its frame only after the window itself: then the first expose
+    // says the window is on the screen.
+    takeFocusIfViewable();
+}
+
+bool NativeWindow::windowManagerRuns() const {
+    // A window manager is the one client that redirects what is shown on the root window.
+    xcb_connection_t* c = mDisplay.connection();
+    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> root(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, mDisplay.screen()->root),
+                                        nullptr),
+        &std::free);
+    return root && (root->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT) != 0;
+}
+
+void NativeWindow::takeFocusIfViewable() {
+    if (!mWantsFocus || mGone) return;
+    xcb_connection_t* c = mDisplay.connection();
+    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, mId), nullptr), &std::free);
+    if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) return;
+    mWantsFocus = false;
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, mId, XCB_CURRENT_TIME);
 }
 
 bool NativeWindow::paint() {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 namespace platform::ui {
 class Window;
 class View;
+enum class WindowClass;
 }  // namespace platform::ui
 
 namespace platform::ui::x11 {
@@ -24,6 +26,10 @@ class Display;
 // The areas of the window to draw again: the frames of the invalid visible views, or the whole
 // window when the window itself was invalidated. In window coordinates, whole pixels.
 std::vector<Rect> invalidAreas(Window& window);
+
+// The properties that tell a window manager what kind of window this is (normal, dialog,
+// utility, without a frame), and so what frame it gets.
+void setKindProperties(Display& display, std::uint32_t window, WindowClass kind);
 
 class NativeWindow {
 public:
@@ -46,15 +52,20 @@ public:
     // Moves the X window into another program's window.
     void reparent(std::uint32_t foreignParent);
 
-    // The server told us about the window.
+    // The server told us about the window (a window shown takes the keyboard once it is
+    // viewable).
     void mappedOnServer(bool mapped);
     void destroyedOnServer() {
         mGone = true;
         mMapped = false;
     }
-    void exposed(const Rect& area) { mExposed.push_back(area); }
+    void exposed(const Rect& area);
     // Whether a configure from the server is being applied (no echo back to the server).
     bool applyingServerGeometry = false;
+
+    // What the window manager put around the window when it framed it (desktop.cpp); nothing
+    // before, or without a window manager.
+    std::optional<FrameExtents> frameExtents();
 
     // Draws what is invalid into the picture and copies it, with the exposed areas, to the
     // server. True when anything was copied.
@@ -67,6 +78,9 @@ private:
     void copyToServer(const Rect& area);
     void updateTitle();
     void updateSizeHints();
+    // Gives the window the keyboard when it was shown to take it and the server shows it now.
+    void takeFocusIfViewable();
+    bool windowManagerRuns() const;
 
     Display& mDisplay;
     Window& mWindow;
@@ -74,6 +88,7 @@ private:
     std::uint32_t mForeignParent = 0;
     bool mMapped = false;
     bool mGone = false;
+    bool mWantsFocus = false;
     std::string mTitle;
     bool mTitleSet = false;
     Size mHintedSize{-1, -1};

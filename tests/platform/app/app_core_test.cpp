@@ -75,6 +75,27 @@ TEST(Screens, CentreAndTheReachableTop) {
               ui::Rect::make(20, 60, 380, 520));
 }
 
+// A window with a window manager's frame (1 pixel borders, a 20 pixel title bar) stays whole in
+// the visible frame; one larger than it keeps its title bar and left edge there.
+TEST(Screens, TheWholeFrameStaysInTheVisiblePart) {
+    app::Screen screen;
+    screen.setFrame(ui::Rect::make(0, 0, 1000, 800), ui::Rect::make(0, 40, 1000, 760));
+    const ui::FrameExtents frame{1, 1, 20, 1};
+    struct Case {
+        ui::Rect asked, placed;
+    };
+    const Case cases[] = {
+        {ui::Rect::make(20, 0, 380, 516), ui::Rect::make(20, 60, 380, 516)},       // above the top
+        {ui::Rect::make(20, 60, 380, 516), ui::Rect::make(20, 60, 380, 516)},      // just inside
+        {ui::Rect::make(-30, 300, 380, 516), ui::Rect::make(1, 283, 380, 516)},    // left, low
+        {ui::Rect::make(700, 100, 380, 516), ui::Rect::make(619, 100, 380, 516)},  // right
+        {ui::Rect::make(20, 100, 380, 900), ui::Rect::make(20, 60, 380, 900)},     // too tall
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(screen.constrainFrame(c.asked, frame), c.placed)
+            << c.asked.left() << "," << c.asked.top();
+}
+
 TEST(Overlays, ShowAPartOfAnImage) {
     auto strip = ui::Image::create(40, 10);
     {

@@ -1,5 +1,7 @@
 // Windows: showing and ordering, sheets over a parent, drawers with their states, and windows that
 // go away in any order.
+#include <algorithm>
+
 #include "tests/platform/ui/ui_test_support.h"
 
 namespace ui_test {
@@ -51,6 +53,33 @@ TEST_F(WindowTest, SelectShowsBringsToFrontAndActivates) {
     main->close();
     EXPECT_FALSE(main->isVisible());
     EXPECT_EQ(log.back(), "72");
+}
+
+// The close box asks first: a handler that takes the request keeps the window open, its sheet
+// included; with none the window closes as close() does.
+TEST_F(WindowTest, ACloseRequestTakenByAHandlerKeepsTheWindowOpen) {
+    auto sheet = make("sheetStore");
+    ASSERT_EQ(sheet->showSheet(*main), ui::noErr);
+    log.clear();
+    bool keep = true;
+    int asked = 0;
+    auto request =
+        main->installEventHandler({ui::kEventClassWindow, ui::kEventWindowClose}, [&](ui::Event&) {
+            ++asked;
+            return keep ? ui::noErr : ui::eventNotHandledErr;
+        });
+    main->requestClose();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(main->attachedSheet(), sheet.get());
+    EXPECT_TRUE(log.empty());
+
+    keep = false;
+    main->requestClose();
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_EQ(main->attachedSheet(), nullptr);
+    EXPECT_NE(std::find(log.begin(), log.end(), "72"), log.end());
 }
 
 TEST_F(WindowTest, ASheetIsShownOverItsParentAndHiddenAgain) {

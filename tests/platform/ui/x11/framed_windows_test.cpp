@@ -1,6 +1,9 @@
 // Windows under a real window manager (openbox on the test's own server), moved by the program and
 // by the person: each stays where it is put, a sheet stays at the top of its parent however often
-// the person moves the parent, and every window names itself (its title, the program's class).
+// the person moves the parent, every window takes the keyboard once it is shown without a request
+// of ours refused, and every window names itself (its title, the program's class).
+#include <cstdlib>
+
 #include "tests/platform/ui/x11/openbox_session.h"
 #include "tests/platform/ui/x11/window_manager.h"
 #include "tests/platform/ui/x11/x11_test_support.h"
@@ -92,6 +95,30 @@ TEST_F(FramedWindows, ASheetStaysAtTheTopOfItsParentWhenThePersonMovesTheParent)
         ASSERT_TRUE(shownAt(*parent, expected));
         EXPECT_TRUE(shownAt(*sheet, expected + ui::Point{inset, 0}));
     }
+}
+
+// A window and then a sheet on it, shown under the window manager: each takes the keyboard once
+// it is on the screen, and the server refuses no request of ours on the way (the keyboard given
+// to a window the window manager has not shown yet is refused).
+TEST_F(FramedWindows, AWindowShownTakesTheKeyboardAndNoRequestIsRefused) {
+    const std::uint64_t refusedBefore = display->refusedRequests();
+    auto parent = nibWindow("window", {200, 150});
+    ASSERT_TRUE(parent);
+    ASSERT_TRUE(shownAt(*parent, {200, 150}));
+    auto nib = ui::Nib::load(ui::ResourceFolder(dataDir()), "every_kind");
+    auto sheet = nib.value().createWindow("sheetStore").take();
+    ASSERT_EQ(sheet->showSheet(*parent), ui::noErr);
+    settle();
+    xcb_connection_t* c = display->connection();
+    auto focus = [&] {
+        std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> r(
+            xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &std::free);
+        return r ? r->focus : xcb_window_t{XCB_NONE};
+    };
+    EXPECT_TRUE(runUntil([&] { return focus() == display->nativeId(*sheet); }));
+    sheet->hideSheet();
+    settle();
+    EXPECT_EQ(display->refusedRequests(), refusedBefore);
 }
 
 TEST_F(FramedWindows, EveryWindowSaysWhatItIsAndWhoseItIs) {

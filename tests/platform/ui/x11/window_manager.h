@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -39,10 +40,17 @@ public:
     // Waits until one is shown (the server's notifications wake the wait), at most `limit`.
     std::optional<Shown> waitFor(const std::string& title,
                                  std::chrono::milliseconds limit = std::chrono::seconds(30));
+    // Waits until `done` answers true, asking again whenever the server tells of windows or of
+    // the root's properties, and now and then; at most `limit`. The final answer of `done`.
+    bool waitUntil(const std::function<bool()>& done,
+                   std::chrono::milliseconds limit = std::chrono::seconds(30));
     // The close request a window manager sends when the person clicks the frame's close button.
     void requestClose(std::uint32_t window);
     // The window still exists on the server (shown or not).
     bool exists(std::uint32_t window);
+    // The part of the screen the window manager gives windows (without the desktop's panels):
+    // its _NET_WORKAREA for the current desktop.
+    std::optional<Shown> workArea();
 
 private:
     std::uint32_t atom(const char* name);
@@ -51,6 +59,24 @@ private:
 
     xcb_connection_t* mConnection = nullptr;
     xcb_window_t mRoot = 0;
+};
+
+// A desktop's panel along the top of the screen, `height` pixels high, as a dock that reserves its
+// strip (a window manager then keeps windows below it). Shown while the object lives.
+class DesktopPanel {
+public:
+    DesktopPanel(const std::string& display, int height);
+    ~DesktopPanel();
+    DesktopPanel(const DesktopPanel&) = delete;
+    DesktopPanel& operator=(const DesktopPanel&) = delete;
+
+    bool ok() const { return mConnection != nullptr; }
+    // Hides and shows it again (a window manager that is still starting may miss it).
+    void showAgain();
+
+private:
+    xcb_connection_t* mConnection = nullptr;
+    std::uint32_t mWindow = 0;
 };
 
 }  // namespace x11_test
