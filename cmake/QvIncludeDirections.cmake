@@ -44,8 +44,9 @@ set(QV_ONLY_sim_device "device/protocol/XDeviceMsgIDs.h")
 # ATarno: the Tarno unit's list texts, which its editor shows (the rest of tarno/ is the plug-in's).
 set(QV_ONLY_vst_tarno "tarno/tables/tarno_value_strings.h")
 
-# The floors: each row is "floor: the floors it stands on". A floor is a subfolder (ui/kit is one
-# of its own inside ui); "." is the files directly in the folder. A floor marked "self" includes
+# The floors: each row is "floor: the floors it stands on". A floor is a subfolder (a deeper one
+# may be a floor of its own: a file lies in the longest that holds it); "." is the files directly
+# in the folder. A floor marked "self" includes
 # nothing outside itself (tarno/tables: nothing but the device tables).
 #
 # device/: base, tables -> protocol -> params -> files -> library. The floors below the library
@@ -72,9 +73,9 @@ set(QV_FLOORS_editor
 # platform/: its own small headers (four_char_code.h) and the diagnostic function and the Core
 # Foundation stand-in at the bottom; the main loop on them; MIDI and the user interface on the main
 # loop; the Audio Unit stand-in (its view base is a user-interface view) and the application layer
-# on the user interface; the Audio Unit view kit beside the Audio Unit code, and the VST kit (which
-# hosts an Audio Unit's view, and stops the MIDI system before a host's exit handlers run) on them
-# and on MIDI.
+# on the user interface; the Audio Unit view kit on the Audio Unit stand-in; the VST kit (which
+# hosts an Audio Unit's view, and stops the MIDI system before a host's exit handlers run) on the
+# Audio Unit stand-in and on MIDI, never on the view kit or the application layer.
 set(QV_FLOORS_platform
     ".:"
     "trace: ."
@@ -84,7 +85,7 @@ set(QV_FLOORS_platform
     "ui: . trace cf runloop"
     "au: . trace cf runloop ui"
     "app: . trace cf runloop ui"
-    "ui/kit: . trace cf runloop ui au"
+    "kit: . trace cf runloop ui au"
     "vst: . trace cf runloop midi ui au")
 
 # _qv_floor_row(top floor out_below out_self): what `floor` of `top` stands on, and whether it is

@@ -3,7 +3,7 @@
 #include "boundary/EditorAUProperties.h"
 #include "device/params/au_parameter_table.h"
 #include "platform/au/audio_unit.h"
-#include "platform/ui/kit/kit_view.h"
+#include "platform/kit/kit_view.h"
 
 namespace au = platform::au;
 namespace ui = platform::ui;

@@ -7,7 +7,7 @@
 
 #include "device/library/XDeviceLibVanta.h"
 #include "editor/builds/EditorBuildSettings.h"
-#include "platform/ui/kit/image_cache.h"
+#include "platform/kit/image_cache.h"
 #include "platform/ui/window.h"
 
 namespace ui = platform::ui;

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ui/kit/kit_view.h"
+#include "platform/kit/kit_view.h"
 #include "platform/ui/menu.h"
 
 class XDeviceLibVanta;

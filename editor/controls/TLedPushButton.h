@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/ui/kit/kit_controls.h"
+#include "platform/kit/kit_controls.h"
 
 class TLedPushButton : public platform::ui::TValuePictButtonControl {
 public:

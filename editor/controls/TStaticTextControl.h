@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/ui/kit/kit_view.h"
+#include "platform/kit/kit_view.h"
 
 inline constexpr platform::ui::ControlKind kStaticTextControlKind{
     platform::ui::kKitControlSignature, platform::fourCharCode("stxt")};

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/ui/kit/image_cache.h"
+#include "platform/kit/image_cache.h"
 
 namespace ui = platform::ui;
 namespace au = platform::au;

@@ -20,7 +20,7 @@
 #include "editor/controls/ParameterTextControl.h"
 #include "editor/controls/ParameterTextSource.h"
 #include "platform/au/component.h"
-#include "platform/ui/kit/kit_view.h"
+#include "platform/kit/kit_view.h"
 
 inline constexpr platform::ui::ControlKind kTransparentEditText_Vanta{
     platform::ui::kKitControlSignature, platform::fourCharCode("qvet")};

@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "editor/sheets/SheetPauses.h"
+#include "platform/kit/au_carbon_view_nib.h"
+#include "platform/kit/image_cache.h"
 #include "platform/trace/trace.h"
-#include "platform/ui/kit/au_carbon_view_nib.h"
-#include "platform/ui/kit/image_cache.h"
 #include "platform/ui/standard_controls.h"
 
 namespace ui = platform::ui;

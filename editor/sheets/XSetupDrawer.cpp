@@ -6,8 +6,8 @@
 #include "boundary/EditorAUProperties.h"
 #include "editor/sheets/SheetPauses.h"
 #include "platform/au/audio_unit.h"
+#include "platform/kit/kit_view.h"
 #include "platform/trace/trace.h"
-#include "platform/ui/kit/kit_view.h"
 
 namespace au = platform::au;
 namespace ui = platform::ui;

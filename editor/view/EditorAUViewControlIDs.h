@@ -13,7 +13,7 @@
 
 #include "device/library/XDeviceLibVanta.h"
 #include "device/params/au_parameter_table.h"
-#include "platform/ui/kit/au_carbon_view_nib.h"
+#include "platform/kit/au_carbon_view_nib.h"
 #include "platform/ui/types.h"
 
 using platform::ui::ControlID;

@@ -9,8 +9,8 @@
 #include "editor/controls/TImagePopup.h"
 #include "editor/view/EditorAUViewVanta.h"
 #include "platform/au/audio_unit.h"
+#include "platform/kit/image_cache.h"
 #include "platform/trace/trace.h"
-#include "platform/ui/kit/image_cache.h"
 
 namespace au = platform::au;
 namespace ui = platform::ui;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "editor/view/EditorAUViewVanta.h"
-#include "platform/ui/kit/kit_view.h"
+#include "platform/kit/kit_view.h"
 
 namespace ui = platform::ui;
 

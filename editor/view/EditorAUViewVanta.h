@@ -25,8 +25,8 @@
 #include "editor/view/EditorAUViewControlIDs.h"
 #include "editor/view/EditorAUViewLayouts.h"
 #include "platform/cf/file_ref.h"
+#include "platform/kit/au_carbon_view_nib.h"
 #include "platform/ui/dialogs.h"
-#include "platform/ui/kit/au_carbon_view_nib.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/timer.h"
 

@@ -26,6 +26,5 @@ list(APPEND QV_PLATFORM_SOURCES
     ui/thread_check.cpp
     ui/render_attached.cpp
 )
-include(${CMAKE_CURRENT_LIST_DIR}/kit/sources.cmake)
 list(APPEND QV_PLATFORM_LIBS PkgConfig::QV_CAIRO pugixml::pugixml)
 include(${CMAKE_CURRENT_LIST_DIR}/x11/sources.cmake)

@@ -13,7 +13,7 @@
 
 #include "editor/controls/ParameterTextControl.h"
 #include "editor/controls/ParameterTextSource.h"
-#include "platform/ui/kit/kit_controls.h"
+#include "platform/kit/kit_controls.h"
 
 class XDeviceLibVanta;
 

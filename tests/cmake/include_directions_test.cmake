@@ -128,8 +128,8 @@ set(rows
     "editor/builds/EditorBuildSettings.h|editor/view/EditorAUViewLayouts.h|editor/builds may not include editor/view/"
     "editor/stray.cpp|editor/builds/EditorBuildSettings.h|lies in no floor"
     "editor/view/EditorAUViewVanta.cpp|editor/misc/x.h|lies in no floor"
-    # The platform floors: its own files -> trace, cf -> runloop -> midi, ui -> au, app ->
-    # ui/kit (beside au), vst.
+    # The platform floors: its own files -> trace, cf -> runloop -> midi, ui -> au, app -> kit
+    # (on au), vst (on au and midi, never kit).
     "platform/ui/types.h|platform/four_char_code.h|ok"
     "platform/runloop/runloop.cpp|platform/trace/trace.h|ok"
     "platform/midi/midi.cpp|platform/runloop/runloop.h|ok"
@@ -138,8 +138,8 @@ set(rows
     "platform/ui/x11/native_window.cpp|platform/ui/window.h|ok"
     "platform/au/carbon_view_base.h|platform/ui/events.h|ok"
     "platform/app/application.cpp|platform/ui/window.h|ok"
-    "platform/ui/kit/au_carbon_view_nib.h|platform/au/carbon_view_base.h|ok"
-    "platform/ui/kit/kit_view.cpp|platform/ui/view.h|ok"
+    "platform/kit/au_carbon_view_nib.h|platform/au/carbon_view_base.h|ok"
+    "platform/kit/kit_view.cpp|platform/ui/view.h|ok"
     "platform/vst/gui/view.cpp|platform/ui/x11/display.h|ok"
     "platform/vst/effect_link.cpp|platform/au/registry.h|ok"
     "platform/vst/loop_thread.cpp|platform/midi/midi.h|ok"
@@ -152,15 +152,17 @@ set(rows
     "platform/midi/midi.cpp|platform/ui/events.h|platform/midi may not include platform/ui/"
     "platform/ui/view.cpp|platform/midi/midi.h|platform/ui may not include platform/midi/"
     "platform/ui/view.cpp|platform/au/audio_unit.h|platform/ui may not include platform/au/"
-    "platform/ui/window.cpp|platform/ui/kit/kit_view.h|platform/ui may not include platform/ui/kit/"
+    "platform/ui/window.cpp|platform/kit/kit_view.h|platform/ui may not include platform/kit/"
     "platform/ui/x11/display.cpp|platform/app/application.h|platform/ui may not include platform/app/"
-    "platform/au/registry.cpp|platform/ui/kit/kit_view.h|platform/au may not include platform/ui/kit/"
+    "platform/au/registry.cpp|platform/kit/kit_view.h|platform/au may not include platform/kit/"
     "platform/au/audio_unit.cpp|platform/app/application.h|platform/au may not include platform/app/"
     "platform/au/audio_unit.cpp|platform/midi/midi.h|platform/au may not include platform/midi/"
     "platform/app/application.cpp|platform/au/audio_unit.h|platform/app may not include platform/au/"
     "platform/app/application.cpp|platform/midi/midi.h|platform/app may not include platform/midi/"
-    "platform/ui/kit/kit_view.cpp|platform/vst/aeffect.h|platform/ui/kit may not include platform/vst/"
-    "platform/vst/audio_effect.cpp|platform/ui/kit/kit_view.h|platform/vst may not include platform/ui/kit/"
+    "platform/app/main_nib.cpp|platform/kit/kit_view.h|platform/app may not include platform/kit/"
+    "platform/kit/kit_view.cpp|platform/app/application.h|platform/kit may not include platform/app/"
+    "platform/kit/kit_view.cpp|platform/vst/aeffect.h|platform/kit may not include platform/vst/"
+    "platform/vst/audio_effect.cpp|platform/kit/kit_view.h|platform/vst may not include platform/kit/"
     "platform/vst/audio_effect.cpp|platform/app/application.h|platform/vst may not include platform/app/"
     "platform/stray/x.cpp|platform/trace/trace.h|lies in no floor"
 )

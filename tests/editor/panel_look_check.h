@@ -15,7 +15,7 @@
 
 #include "editor/controls/TStaticTextControl.h"
 #include "editor/controls/TTransparentEditText_Vanta.h"
-#include "platform/ui/kit/kit_controls.h"
+#include "platform/kit/kit_controls.h"
 #include "platform/ui/render.h"
 #include "platform/ui/ui.h"
 

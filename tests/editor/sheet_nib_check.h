@@ -19,7 +19,7 @@
 #include "editor/sheets/XSetupDrawer.h"
 #include "editor/sheets/XUpdateSheet.h"
 #include "editor/view/EditorAUViewControlIDs.h"
-#include "platform/ui/kit/image_cache.h"
+#include "platform/kit/image_cache.h"
 #include "platform/ui/ui.h"
 
 namespace sheet_nib_check {

@@ -21,9 +21,9 @@
 #include "editor/sheets/XNameSheets.h"
 #include "editor/sheets/XSetupDrawer.h"
 #include "editor/sheets/XUpdateSheet.h"
+#include "platform/kit/kit_controls.h"
 #include "platform/runloop/clock.h"
 #include "platform/trace/trace.h"
-#include "platform/ui/kit/kit_controls.h"
 #include "platform/ui/ui.h"
 #include "tests/editor/dialog_answers.h"
 

@@ -10,7 +10,7 @@
 #include "device/tables/type_maps.h"
 #include "editor/controls/unit_away_banner.h"
 #include "platform/au/carbon_view_base.h"
-#include "platform/ui/kit/au_carbon_view_nib.h"
+#include "platform/kit/au_carbon_view_nib.h"
 #include "platform/ui/ui.h"
 #include "sim/frame_codec.h"
 #include "tests/editor/editor_fixture.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "editor/controls/TImagePopup.h"
-#include "platform/ui/kit/image_cache.h"
+#include "platform/kit/image_cache.h"
 #include "tests/editor/panel_look_check.h"
 #include "tests/editor/view_fixture.h"
 

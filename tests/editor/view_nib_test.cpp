@@ -13,7 +13,7 @@
 #include "editor/sheets/XNameSheets.h"
 #include "editor/sheets/XSetupDrawer.h"
 #include "editor/sheets/XUpdateSheet.h"
-#include "platform/ui/kit/image_cache.h"
+#include "platform/kit/image_cache.h"
 #include "tests/editor/sheet_nib_check.h"
 #include "tests/editor/view_fixture.h"
 #include "tests/editor/window_art_check.h"

@@ -10,7 +10,7 @@
 
 #include "editor/controls/TImagePopup.h"
 #include "editor/controls/TLedPushButton.h"
-#include "platform/ui/kit/kit_controls.h"
+#include "platform/kit/kit_controls.h"
 #include "platform/ui/ui.h"
 
 namespace window_art_check {

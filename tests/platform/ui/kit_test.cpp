@@ -6,10 +6,10 @@
 #include <optional>
 #include <thread>
 
-#include "platform/ui/kit/au_carbon_view_nib.h"
-#include "platform/ui/kit/bundle_fonts.h"
-#include "platform/ui/kit/image_cache.h"
-#include "platform/ui/kit/kit_controls.h"
+#include "platform/kit/au_carbon_view_nib.h"
+#include "platform/kit/bundle_fonts.h"
+#include "platform/kit/image_cache.h"
+#include "platform/kit/kit_controls.h"
 #include "platform/ui/render_attached.h"
 #include "platform/ui/thread_check.h"
 #include "tests/platform/ui/ui_test_support.h"

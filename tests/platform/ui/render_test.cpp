@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/ui/kit/image_cache.h"
+#include "platform/kit/image_cache.h"
 #include "tests/platform/ui/reference_image.h"
 #include "tests/platform/ui/ui_test_support.h"
 

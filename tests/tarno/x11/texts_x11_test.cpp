@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "editor/controls/TTransparentEditText_Vanta.h"
-#include "platform/ui/kit/kit_view.h"
+#include "platform/kit/kit_view.h"
 #include "tarno/editor/TTransparentEditText.h"
 #include "tarno/params/tarno_param_bindings.h"
 #include "tests/platform/ui/x11/x11_test_support.h"

@@ -1,4 +1,4 @@
-#include "platform/ui/kit/image_cache.h"
+#include "platform/kit/image_cache.h"
 
 #include <map>
 #include <string>

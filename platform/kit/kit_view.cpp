@@ -1,4 +1,4 @@
-#include "platform/ui/kit/kit_view.h"
+#include "platform/kit/kit_view.h"
 
 namespace platform::ui {
 

@@ -1,12 +1,12 @@
-#include "platform/ui/kit/au_carbon_view_nib.h"
+#include "platform/kit/au_carbon_view_nib.h"
 
 #include <algorithm>
 
 #include "platform/au/audio_unit.h"
 #include "platform/au/registry.h"
+#include "platform/kit/bundle_fonts.h"
+#include "platform/kit/image_cache.h"
 #include "platform/trace/trace.h"
-#include "platform/ui/kit/bundle_fonts.h"
-#include "platform/ui/kit/image_cache.h"
 #include "platform/ui/window.h"
 
 namespace platform::ui {

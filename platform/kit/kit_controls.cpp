@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ui/kit/image_cache.h"
-#include "platform/ui/kit/kit_controls.h"
+#include "platform/kit/image_cache.h"
+#include "platform/kit/kit_controls.h"
 #include "platform/ui/standard_controls.h"
 #include "platform/ui/window.h"
 

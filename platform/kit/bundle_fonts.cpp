@@ -1,4 +1,4 @@
-#include "platform/ui/kit/bundle_fonts.h"
+#include "platform/kit/bundle_fonts.h"
 
 #include <fontconfig/fontconfig.h>
 

@@ -30,8 +30,8 @@
 
 #include "platform/au/carbon_view_base.h"
 #include "platform/cf/bundle.h"
+#include "platform/kit/kit_controls.h"
 #include "platform/ui/class_registry.h"
-#include "platform/ui/kit/kit_controls.h"
 #include "platform/ui/nib.h"
 #include "platform/ui/timer.h"
 

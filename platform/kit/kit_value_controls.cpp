@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/ui/kit/kit_controls.h"
+#include "platform/kit/kit_controls.h"
 
 namespace platform::ui {
 

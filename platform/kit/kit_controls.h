@@ -25,7 +25,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/kit/kit_view.h"
+#include "platform/kit/kit_view.h"
 
 namespace platform::ui {
 
