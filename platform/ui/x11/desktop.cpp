@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "platform/ui/window.h"
 #include "platform/ui/x11/display.h"
 #include "platform/ui/x11/native_window.h"
+#include "platform/ui/x11/xcb_reply.h"
 
 namespace platform::ui::x11 {
 
@@ -25,17 +25,12 @@ constexpr std::chrono::milliseconds kFrameAnswerWait{1000};
 // Between two looks when nothing arrives from the server meanwhile.
 constexpr int kFrameAnswerPollMs = 10;
 
-template <class T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
 // `count` 32-bit values of a window's property from `offset` on, or nothing when it has fewer.
 std::optional<std::vector<std::uint32_t>> cardinals(xcb_connection_t* c, xcb_window_t window,
                                                     xcb_atom_t property, xcb_atom_t type,
                                                     std::uint32_t offset, std::uint32_t count) {
-    Reply<xcb_get_property_reply_t> r(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, type, offset, count),
-                               nullptr),
-        &std::free);
+    XcbReply<xcb_get_property_reply_t> r(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, property, type, offset, count), nullptr));
     if (!r || r->format != 32 ||
         xcb_get_property_value_length(r.get()) < static_cast<int>(count * 4))
         return std::nullopt;
@@ -53,13 +48,11 @@ std::optional<FrameExtents> readFrameExtents(Display& display, xcb_window_t wind
 // Whether the window manager running now lists `feature` among the ones it supports.
 bool windowManagerSupports(Display& display, const char* feature) {
     xcb_connection_t* c = display.connection();
-    Reply<xcb_get_property_reply_t> r(
-        xcb_get_property_reply(
-            c,
-            xcb_get_property(c, 0, display.screen()->root, display.atom("_NET_SUPPORTED"),
-                             XCB_ATOM_ATOM, 0, 1024),
-            nullptr),
-        &std::free);
+    XcbReply<xcb_get_property_reply_t> r(xcb_get_property_reply(
+        c,
+        xcb_get_property(c, 0, display.screen()->root, display.atom("_NET_SUPPORTED"),
+                         XCB_ATOM_ATOM, 0, 1024),
+        nullptr));
     if (!r || r->format != 32) return false;
     const auto* atoms = static_cast<const std::uint32_t*>(xcb_get_property_value(r.get()));
     const auto* end = atoms + xcb_get_property_value_length(r.get()) / 4;

@@ -122,8 +122,8 @@ public:
 private:
     Display() = default;
     bool connect(const std::string& name, DisplayError* cause, std::string* error);
-    // Handles every event already read; reads more when `readSocket`. False once the connection
-    // is gone.
+    // The event dispatch (display_events.cpp). Handles every event already read; reads more when
+    // `readSocket`. False once the connection is gone.
     bool drainEvents(bool readSocket);
     void dispatch(xcb_generic_event_t* event);
     void handleButton(NativeWindow& nw, bool press, int button, Point at, std::uint16_t state,

@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #include "platform/ui/render.h"
 #include "platform/ui/window.h"
 #include "platform/ui/x11/display.h"
+#include "platform/ui/x11/xcb_reply.h"
 
 namespace platform::ui::x11 {
 
@@ -269,18 +269,16 @@ void NativeWindow::exposed(const Rect& area) {
 bool NativeWindow::windowManagerRuns() const {
     // A window manager is the one client that redirects what is shown on the root window.
     xcb_connection_t* c = mDisplay.connection();
-    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> root(
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, mDisplay.screen()->root),
-                                        nullptr),
-        &std::free);
+    XcbReply<xcb_get_window_attributes_reply_t> root(xcb_get_window_attributes_reply(
+        c, xcb_get_window_attributes(c, mDisplay.screen()->root), nullptr));
     return root && (root->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT) != 0;
 }
 
 void NativeWindow::takeFocusIfViewable() {
     if (!mWantsFocus || mGone) return;
     xcb_connection_t* c = mDisplay.connection();
-    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, mId), nullptr), &std::free);
+    XcbReply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, mId), nullptr));
     if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) return;
     mWantsFocus = false;
     xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, mId, XCB_CURRENT_TIME);
