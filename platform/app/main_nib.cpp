@@ -16,6 +16,7 @@
 #include "platform/app/window_chrome.h"
 #include "platform/trace/trace.h"
 #include "platform/ui/class_registry.h"
+#include "platform/ui/text_lines.h"
 
 namespace platform::app {
 
@@ -55,15 +56,10 @@ struct Failure {
 
 class Reader {
 public:
-    Reader(std::string_view text, std::string source) : mText(text), mSource(std::move(source)) {}
+    Reader(std::string_view text, std::string source) : mLines(text), mSource(std::move(source)) {}
 
-    int lineOf(const pugi::xml_node& node) const {
-        const std::ptrdiff_t offset = node.offset_debug();
-        if (offset < 0) return 0;
-        return 1 + static_cast<int>(std::count(
-                       mText.begin(),
-                       mText.begin() + std::min<std::ptrdiff_t>(offset, mText.size()), '\n'));
-    }
+    int lineAt(std::ptrdiff_t offset) const { return mLines.lineAt(offset); }
+    int lineOf(const pugi::xml_node& node) const { return lineAt(node.offset_debug()); }
 
     [[noreturn]] void fail(const pugi::xml_node& node, NibFault fault,
                            const std::string& what) const {
@@ -166,7 +162,7 @@ public:
     }
 
 private:
-    std::string_view mText;
+    ui::TextLines mLines;
     std::string mSource;
 };
 
@@ -286,17 +282,14 @@ ParsedNib parseNib(std::string_view xml, const std::string& sourceName, ui::Imag
     registerApplicationViewClasses();
     if (xml.size() > AppNib::kMaxFileBytes)
         throw Failure{NibFault::tooLarge, sourceName + ": larger than 4 MiB"};
+    Reader reader(xml, sourceName);
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed =
         doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
-    if (!parsed) {
-        const std::size_t at =
-            std::min<std::size_t>(static_cast<std::size_t>(parsed.offset), xml.size());
-        const int line = 1 + static_cast<int>(std::count(xml.begin(), xml.begin() + at, '\n'));
-        throw Failure{NibFault::notXml,
-                      sourceName + ":" + std::to_string(line) + ": " + parsed.description()};
-    }
-    Reader reader(xml, sourceName);
+    if (!parsed)
+        throw Failure{NibFault::notXml, sourceName + ":" +
+                                            std::to_string(reader.lineAt(parsed.offset)) + ": " +
+                                            parsed.description()};
     const pugi::xml_node root = doc.document_element();
     if (std::string_view(root.name()) != "nib")
         reader.fail(root, NibFault::unknownElement, "the root must be <nib>");

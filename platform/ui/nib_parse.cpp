@@ -15,6 +15,7 @@
 #include "platform/trace/trace.h"
 #include "platform/ui/nib.h"
 #include "platform/ui/nib_data.h"
+#include "platform/ui/text_lines.h"
 
 namespace platform::ui {
 
@@ -115,11 +116,7 @@ class Parser {
 public:
     Parser(std::string_view text, std::string source,
            const std::vector<std::string_view>& othersElements)
-        : mText(text), mSource(std::move(source)), mOthersElements(othersElements) {
-        for (std::size_t at = mText.find('\n'); at != std::string_view::npos;
-             at = mText.find('\n', at + 1))
-            mNewlines.push_back(at);
-    }
+        : mText(text), mLines(text), mSource(std::move(source)), mOthersElements(othersElements) {}
 
     NibData parse() {
         pugi::xml_document doc;
@@ -157,14 +154,9 @@ public:
     }
 
 private:
-    // The line of a byte offset into the text (pugixml answers -1 when it has none). Every
-    // window and control asks, so it is looked up among the newlines, found once.
-    int lineAt(std::ptrdiff_t offset) const {
-        const auto end = std::min<std::size_t>(offset < 0 ? 0 : std::size_t(offset), mText.size());
-        // The newlines before `end`.
-        const auto before = std::lower_bound(mNewlines.begin(), mNewlines.end(), end);
-        return 1 + static_cast<int>(before - mNewlines.begin());
-    }
+    // The line of a byte offset into the text (pugixml answers -1 when it has none); every window
+    // and control asks.
+    int lineAt(std::ptrdiff_t offset) const { return mLines.lineAt(offset); }
     int lineOf(const pugi::xml_node& node) const { return lineAt(node.offset_debug()); }
 
     [[noreturn]] void fail(std::ptrdiff_t offset, const std::string& what) const {
@@ -561,9 +553,9 @@ private:
     }
 
     std::string_view mText;
+    TextLines mLines;
     std::string mSource;
     const std::vector<std::string_view>& mOthersElements;
-    std::vector<std::size_t> mNewlines;  // the offset of each newline of the text, in order
     std::size_t mControlCount = 0;
 };
 

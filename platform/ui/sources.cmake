@@ -22,6 +22,7 @@ list(APPEND QV_PLATFORM_SOURCES
     ui/render.cpp
     ui/dialogs.cpp
     ui/nib_parse.cpp
+    ui/text_lines.cpp
     ui/nib_build.cpp
     ui/thread_check.cpp
     ui/render_attached.cpp

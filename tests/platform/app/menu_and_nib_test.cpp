@@ -231,6 +231,10 @@ TEST_F(Nibs, RefusesWhatItDoesNotUnderstandNamingTheLine) {
          app::NibFault::badValue, "bad.nib:2: key \"ab\""},
         {"an unregistered class", "<nib>\n\n<object class=\"Nobody\"/>\n</nib>",
          app::NibFault::unregisteredClass, "bad.nib:3: no object class \"Nobody\""},
+        {"an unregistered class far down, beside another object",
+         "<nib>\n" + std::string(500, '\n') +
+             "<object class=\"TestController\"/> <object class=\"Nobody\"/>\n</nib>",
+         app::NibFault::unregisteredClass, "bad.nib:502: no object class \"Nobody\""},
         {"the menu bar's window missing", "<nib><menu-bar window=\"Gone\"/></nib>",
          app::NibFault::missingWindow, "the menu bar's window \"Gone\" is not in the nib"},
         {"two menu bars", "<nib><menu-bar/>\n<menu-bar/></nib>", app::NibFault::unknownElement,

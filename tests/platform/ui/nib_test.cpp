@@ -2,6 +2,7 @@
 // nibs are refused with an error that names the line.
 #include <fstream>
 
+#include "platform/ui/text_lines.h"
 #include "tests/platform/ui/ui_test_support.h"
 
 namespace ui_test {
@@ -242,6 +243,20 @@ TEST_F(NibTest, AControlsFaultNamesItsLineWhereverItLies) {
         ASSERT_FALSE(w.ok());
         EXPECT_EQ(w.error().rfind(c.line, 0), 0u) << w.error();
     }
+}
+
+// The line both nib readers name: the newlines before the place, plus one. A newline is on the line
+// it ends; a place past the end is where the text ends; a place the parser does not know is on the
+// first line.
+TEST(TextLines, APlaceIsOnTheLineAfterTheNewlinesBeforeIt) {
+    const ui::TextLines lines("ab\ncd\n\nef");
+    const std::pair<std::ptrdiff_t, int> rows[] = {
+        {0, 1}, {2, 1}, {3, 2}, {5, 2}, {6, 3}, {7, 4}, {8, 4}, {9, 4}, {1000, 4}, {-1, 1},
+    };
+    for (const auto& [offset, line] : rows)
+        EXPECT_EQ(lines.lineAt(offset), line) << offset;
+    EXPECT_EQ(ui::TextLines("").lineAt(5), 1);
+    EXPECT_EQ(ui::TextLines("ab\n").lineAt(3), 2);
 }
 
 TEST_F(NibTest, ElementsOfAnotherReaderArePassedOverAndOnlyThose) {
