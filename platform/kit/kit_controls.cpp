@@ -22,18 +22,6 @@ bool inside(const View& v, Point p) {
 
 }  // namespace
 
-double valueFraction(const View& view) {
-    const double range = double(view.maximum()) - double(view.minimum());
-    return range > 0 ? (double(view.value()) - view.minimum()) / range : 0.0;
-}
-
-std::int32_t valueAtFraction(const View& view, double fraction) {
-    if (!std::isfinite(fraction)) return view.value();
-    fraction = std::clamp(fraction, 0.0, 1.0);
-    return static_cast<std::int32_t>(
-        std::lround(view.minimum() + fraction * (double(view.maximum()) - double(view.minimum()))));
-}
-
 int filmstripFrame(const View& view, int frames) {
     if (frames <= 1) return 0;
     return std::clamp(static_cast<int>(std::lround(valueFraction(view) * (frames - 1))), 0,

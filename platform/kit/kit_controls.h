@@ -26,6 +26,7 @@
 #include <string>
 
 #include "platform/kit/kit_view.h"
+#include "platform/ui/value_range.h"
 
 namespace platform::ui {
 
@@ -39,11 +40,6 @@ inline constexpr ControlKind kKitKindText{kKitControlSignature, "text"_4cc};
 inline constexpr ControlKind kKitKindPane{kKitControlSignature, "pane"_4cc};
 inline constexpr ControlKind kKitKindXY{kKitControlSignature, "xypd"_4cc};
 
-// Where the view's value lies in its range, 0..1 (0 for an empty range).
-double valueFraction(const View& view);
-// The value at `fraction` of the view's range, rounded; the value it has for a fraction that is
-// not a number.
-std::int32_t valueAtFraction(const View& view, double fraction);
 // The frame of `frames` that shows the view's value.
 int filmstripFrame(const View& view, int frames);
 // Draws frame `frame` of a filmstrip of square frames into `dest`.

@@ -34,12 +34,7 @@ Status TKnobControl::StartTracking(MouseTracking& t) {
 }
 
 std::int32_t TKnobControl::DraggedValue(const MouseTracking& t) const {
-    const double moved = (t.where.x - t.start.x) - (t.where.y - t.start.y);
-    const double points = (t.modifiers & optionKey) ? kDragPoints * 10 : kDragPoints;
-    const double range = double(GetMaximum()) - double(GetMinimum());
-    const double v = std::clamp(mStartValue + moved * range / points, double(GetMinimum()),
-                                double(GetMaximum()));
-    return static_cast<std::int32_t>(std::lround(v));
+    return knobDragValue(*this, mStartValue, t, kDragPoints);
 }
 
 Status TKnobControl::StillTracking(MouseTracking& t) {

@@ -7,6 +7,7 @@
 
 #include "platform/ui/standard_controls.h"
 #include "platform/ui/text_data.h"
+#include "platform/ui/value_range.h"
 #include "platform/ui/window.h"
 
 namespace platform::ui {
@@ -18,11 +19,6 @@ const Color kThumb{0.92, 0.92, 0.94, 1};
 const Color kEdge{0.30, 0.30, 0.33, 1};
 const Color kText{0.08, 0.08, 0.08, 1};
 const Color kAccent{0.25, 0.50, 0.90, 1};
-
-double fractionOf(const View& v) {
-    const double range = double(v.maximum()) - double(v.minimum());
-    return range > 0 ? (double(v.value()) - v.minimum()) / range : 0.0;
-}
 
 std::int32_t clampToRange(const View& v, double x) {
     if (!std::isfinite(x)) return v.value();
@@ -40,6 +36,28 @@ bool stepByWheel(View& v, int delta, Modifiers modifiers) {
 }
 
 }  // namespace
+
+// ---- the value rules
+
+double valueFraction(const View& view) {
+    const double range = double(view.maximum()) - double(view.minimum());
+    return range > 0 ? (double(view.value()) - view.minimum()) / range : 0.0;
+}
+
+std::int32_t valueAtFraction(const View& view, double fraction) {
+    if (!std::isfinite(fraction)) return view.value();
+    fraction = std::clamp(fraction, 0.0, 1.0);
+    return clampToRange(
+        view, view.minimum() + fraction * (double(view.maximum()) - double(view.minimum())));
+}
+
+std::int32_t knobDragValue(const View& view, std::int32_t startValue, const MouseTracking& t,
+                           double dragPoints) {
+    const double moved = (t.where.x - t.start.x) - (t.where.y - t.start.y);
+    const double points = (t.modifiers & optionKey) ? dragPoints * 10 : dragPoints;
+    const double range = double(view.maximum()) - double(view.minimum());
+    return clampToRange(view, startValue + moved * range / points);
+}
 
 // ---- StaticText
 
@@ -83,8 +101,7 @@ std::int32_t Slider::valueAt(Point local) const {
         f = b.height() > 12 ? 1.0 - (local.y - 6) / (b.height() - 12) : 0.0;  // top is maximum
     else
         f = b.width() > 12 ? (local.x - 6) / (b.width() - 12) : 0.0;
-    f = std::clamp(f, 0.0, 1.0);
-    return clampToRange(*this, minimum() + f * (double(maximum()) - double(minimum())));
+    return valueAtFraction(*this, f);
 }
 
 void Slider::follow(Point local) {
@@ -113,7 +130,7 @@ bool Slider::handleWheel(int delta, Modifiers modifiers) {
 
 void Slider::draw(GraphicsContext& g) {
     const Rect b = bounds();
-    const double f = fractionOf(*this);
+    const double f = valueFraction(*this);
     g.setFillColor(kTrack);
     Rect thumb;
     if (isVertical()) {
@@ -144,11 +161,7 @@ bool Knob::trackMouseDown(MouseTracking&, ControlPartCode&) {
 }
 
 void Knob::trackMouseDragged(MouseTracking& t) {
-    // Measured from the press, so rounding never drifts.
-    const double moved = (t.where.x - t.start.x) - (t.where.y - t.start.y);
-    const double points = (t.modifiers & optionKey) ? kKnobDragPoints * 10 : kKnobDragPoints;
-    const double range = double(maximum()) - double(minimum());
-    setValue(clampToRange(*this, mStartValue + moved * range / points));
+    setValue(knobDragValue(*this, mStartValue, t, kKnobDragPoints));
 }
 
 ControlPartCode Knob::trackMouseUp(MouseTracking& t) {
@@ -172,7 +185,7 @@ void Knob::draw(GraphicsContext& g) {
     g.strokeEllipse(face);
     // 270 degrees of travel, from lower left to lower right.
     const double pi = std::numbers::pi;
-    const double angle = pi * 0.75 + fractionOf(*this) * pi * 1.5;
+    const double angle = pi * 0.75 + valueFraction(*this) * pi * 1.5;
     const Point c = face.center();
     const double r = d / 2 - 3;
     g.setStrokeColor(isActiveAndEnabled() ? Color{1, 1, 1, 1} : Color{0.5, 0.5, 0.5, 1});
@@ -211,7 +224,7 @@ void ProgressBar::draw(GraphicsContext& g) {
     g.setFillColor({0.85, 0.85, 0.87, 1});
     g.fillRoundedRect(b, 3);
     g.setFillColor(kAccent);
-    g.fillRoundedRect(Rect::make(0, 0, b.width() * fractionOf(*this), b.height()), 3);
+    g.fillRoundedRect(Rect::make(0, 0, b.width() * valueFraction(*this), b.height()), 3);
     g.setStrokeColor(kEdge);
     g.strokeRoundedRect(b, 3);
 }
