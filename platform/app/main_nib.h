@@ -124,7 +124,8 @@ void registerApplicationViewClasses();
 
 class AppNib {
 public:
-    static constexpr std::size_t kMaxFileBytes = 4u * 1024u * 1024u;
+    // Largest nib file accepted: the toolkit's, which reads the windows of the same text.
+    static constexpr std::size_t kMaxFileBytes = platform::ui::Nib::kMaxFileBytes;
 
     // "<name>.nib" in the bundle's resources.
     static AppNibResult<std::unique_ptr<AppNib>> load(const MainBundle& bundle,

@@ -15,7 +15,8 @@ public:
     explicit TextLines(std::string_view text);
 
     // The line, from 1, holding the byte at `offset` (a newline ends the line it is on). An offset
-    // past the end is where the text ends; a negative one (a parser that knows no place) on the first.
+    // past the end is where the text ends; a negative one (a parser that knows no place) on the
+    // first.
     int lineAt(std::ptrdiff_t offset) const;
 
 private:
