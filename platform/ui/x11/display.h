@@ -107,9 +107,9 @@ public:
     // _NET_WORKAREA of the current desktop.
     FrameExtents frameExtents(Window& w) override;
     std::optional<Rect> workArea() override;
-    // The clipboard is the CLIPBOARD selection: a copy makes this program its owner (it answers
-    // other programs' requests for UTF8_STRING, STRING, TEXT and TARGETS); a paste asks the
-    // owner for UTF-8 text (else Latin-1) and answers when the text arrives.
+    // The clipboard (display_clipboard.cpp) is the CLIPBOARD selection: a copy makes this program
+    // its owner (it answers other programs' requests for UTF8_STRING, STRING, TEXT and TARGETS); a
+    // paste asks the owner for UTF-8 text (else Latin-1) and answers when the text arrives.
     bool setClipboardText(const std::string& text) override;
     bool requestClipboardText(const std::function<void(std::string)>& done) override;
 
@@ -138,7 +138,7 @@ private:
     NativeWindow* nativeForId(std::uint32_t id) const;
     NativeWindow& ensureNative(Window& w);
     void paintAll();
-    // The clipboard's conversations with other programs.
+    // The clipboard's conversations with other programs (display_clipboard.cpp).
     void answerSelectionRequest(const xcb_selection_request_event_t& e);
     void askClipboardOwner(std::uint32_t target);
     void clipboardArrived(const xcb_selection_notify_event_t& e);

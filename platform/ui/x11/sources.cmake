@@ -7,6 +7,7 @@ list(APPEND QV_PLATFORM_SOURCES
     ui/x11/native_window.cpp
     ui/x11/display.cpp
     ui/x11/display_events.cpp
+    ui/x11/display_clipboard.cpp
     ui/x11/desktop.cpp
     ui/panels/menu_panel.cpp
     ui/panels/alert_panel.cpp
