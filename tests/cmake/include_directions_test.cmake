@@ -180,6 +180,8 @@ set(internal_rows
     "tests/platform/midi/system_pieces_test.cpp|platform/midi/system_probe.h|ok"
     "tools/simunit/bridge.cpp|platform/midi/system_ports.h|ok"
     "tools/simunit/bridge.cpp|platform/midi/midi.h|ok"
+    "platform/ui/window.cpp|platform/ui/x11/xcb_reply.h|is internal to platform/ui/x11/"
+    "platform/ui/x11/display_events.cpp|platform/ui/x11/xcb_reply.h|ok"
 )
 _expect_rows(_qv_internal_rule "${internal_rows}")
 
