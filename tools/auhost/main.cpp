@@ -110,8 +110,8 @@ public:
         if (backend == platform::midi::BackendKind::virtualBus)
             std::fprintf(stderr,
                          "qv-auhost: no unit found: the virtual MIDI bus has only the simulated "
-                         "units of --simulate MODEL (pelko, tarno, vanta-dual, vanta-stereo, "
-                         "vanta-surround)\n");
+                         "units of --simulate MODEL (%s)\n",
+                         sim::unitModelList().c_str());
         else
             std::fprintf(stderr,
                          "qv-auhost: no unit found on %s: attach one, or start qv-simunit\n",
@@ -400,11 +400,11 @@ int main(int argc, char** argv) {
     const auto options =
         auhost::parseOptions(std::vector<std::string>(argv + 1, argv + argc), &error);
     if (!options) {
-        std::fprintf(stderr, "qv-auhost: %s\n%s", error.c_str(), auhost::usageText());
+        std::fprintf(stderr, "qv-auhost: %s\n%s", error.c_str(), auhost::usageText().c_str());
         return 64;
     }
     if (options->help) {
-        std::printf("%s", auhost::usageText());
+        std::printf("%s", auhost::usageText().c_str());
         return 0;
     }
     if (options->trace) {

@@ -30,13 +30,6 @@ void onSignal(int) {
     gStop = 1;
 }
 
-// The MIDI system to appear on; the virtual bus is no way out of this process.
-std::optional<midi::BackendKind> systemFor(const std::string& wanted, std::string* error) {
-    if (wanted == "alsa") return midi::BackendKind::alsa;
-    if (wanted == "jack") return midi::BackendKind::jack;
-    return midi::system::availableSystem(error);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -44,11 +37,11 @@ int main(int argc, char** argv) {
     const auto options =
         simunit::parseOptions(std::vector<std::string>(argv + 1, argv + argc), &error);
     if (!options) {
-        std::fprintf(stderr, "qv-simunit: %s\n%s", error.c_str(), simunit::usageText());
+        std::fprintf(stderr, "qv-simunit: %s\n%s", error.c_str(), simunit::usageText().c_str());
         return 64;
     }
     if (options->help) {
-        std::printf("%s", simunit::usageText());
+        std::printf("%s", simunit::usageText().c_str());
         return 0;
     }
     // The unit's own traffic stays on this process's virtual bus, whatever QV_MIDI_BACKEND says.
@@ -57,7 +50,10 @@ int main(int argc, char** argv) {
     // console's.
     platform::setTraceSink([](std::string_view line) { platform::printTraceLine(line, stderr); });
 
-    const auto kind = systemFor(options->midi, &error);
+    // The system's MIDI named (the options take no virtual bus: it is no way out of this
+    // process), else the one the machine has.
+    const std::optional<midi::BackendKind> kind =
+        options->midi ? options->midi : midi::system::availableSystem(&error);
     if (!kind) {
         std::fprintf(stderr, "qv-simunit: no MIDI system to appear on: %s\n", error.c_str());
         return 69;
@@ -93,8 +89,7 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    std::printf("ready: %s on %s\n", name.c_str(),
-                *kind == midi::BackendKind::alsa ? "ALSA" : "JACK");
+    std::printf("ready: %s on %s\n", name.c_str(), midi::backendName(*kind));
 
     // A restart takes the ports away and opens them again under the same name, as a unit that
     // is switched off and on does.
