@@ -106,17 +106,6 @@ const editor_layout::EngineLayoutSet& EditorAUViewVanta::Layout() const {
     return IsPelkoView() ? editor_layout::kPelkoLayout : vanta_layout::kDualStereoLayout;
 }
 
-bool EditorAUViewVanta::IsStereoOrSurround() const {
-    switch (EngineLayout()) {
-        case VantaMode::dualStereo:
-            return false;
-        case VantaMode::stereo:
-        case VantaMode::surround:
-            break;
-    }
-    return true;
-}
-
 void EditorAUViewVanta::Update(bool inUIThread) {
     if (mWindowFinished) CAUCarbonViewNib::Update(inUIThread);
 }

@@ -305,8 +305,8 @@ private:
     VantaMode EngineLayout() const { return ViewBuild().vantaMode.value_or(VantaMode::dualStereo); }
     // PelkoEditor's view (at the Pelko unit's places).
     bool IsPelkoView() const { return !ViewBuild().vantaMode; }
-    // The Stereo and Surround views: one tempo light per engine.
-    bool IsStereoOrSurround() const;
+    // Whether engine 2 runs a tempo (its lights blink, its timer follows the unit's tempo).
+    bool Engine2HasTempo(XDeviceLibVanta& lib) const;
     // The places of the build's engine layouts.
     const editor_layout::EngineLayoutSet& Layout() const;
     // Counts the device check down and runs it on its tick.
