@@ -16,6 +16,7 @@
 #include "sim/personality.h"
 #include "sim/simulated_unit.h"
 #include "sim/unit_models.h"
+#include "tools/common/command_line.h"
 #include "tools/simunit/bridge.h"
 #include "tools/simunit/console.h"
 #include "tools/simunit/options.h"
@@ -33,17 +34,11 @@ void onSignal(int) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    int exitCode = 0;
+    const auto options = cmdline::takeCommandLine<simunit::Options>(
+        "qv-simunit", argc, argv, &simunit::parseOptions, &simunit::usageText, &exitCode);
+    if (!options) return exitCode;
     std::string error;
-    const auto options =
-        simunit::parseOptions(std::vector<std::string>(argv + 1, argv + argc), &error);
-    if (!options) {
-        std::fprintf(stderr, "qv-simunit: %s\n%s", error.c_str(), simunit::usageText().c_str());
-        return 64;
-    }
-    if (options->help) {
-        std::printf("%s", simunit::usageText().c_str());
-        return 0;
-    }
     // The unit's own traffic stays on this process's virtual bus, whatever QV_MIDI_BACKEND says.
     midi::chooseBackend("virtual");
     // Diagnostics as QV-Edit's terminal shows them, on standard error: standard output is the
