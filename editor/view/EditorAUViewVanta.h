@@ -328,6 +328,10 @@ protected:
     // Asks the Audio Unit for its library until it has it; the parameter texts are set up the
     // first time it is there.
     void FetchDevLib(platform::au::ComponentInstance unit);
+    // The idle tick's steps both views take: the command word the host left for the view (the
+    // Audio Unit clears it as it is read), and the preset file chosen for opening.
+    void DoHostCommand(platform::au::ComponentInstance unit);
+    void OpenPendingPresetFile(XDeviceLibVanta& lib);
     // One blink step of an engine's five lights.
     void BlinkTempoLights(int engine, bool on);
     // (Re)arms an engine's light timer for a tempo in ms; answers whether it runs.
