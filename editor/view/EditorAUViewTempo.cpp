@@ -235,23 +235,13 @@ void EditorAUViewVanta::UpdatePresetControl() {
         if (popup->value() != target) popup->setValue(target);
     };
 
-    bool refill = false;
-    if (lib->GetNewNamesFlag()) {
-        refill = true;
-        lib->SetNewNamesFlag(false);
-    }
-    if (!mPresetMenuFilled && lib->GetNamesLoadedFlag()) refill = true;
-    if (refill && popup) {
+    if (PresetMenuTakesNames(*lib) && popup) {
         const ui::MenuRef menu = PopupMenu(controlID_PresetPopup);
         if (ViewBuild().presetPopupShowsToneName)
             popup->setData(TImagePopup::kDeviceLibraryTag, lib);
         std::vector<std::string> names;
         if (menu && lib->GetCombinedPresetNames(&names)) {
-            menu->deleteItems(1, popup->maximum());
-            menu->deleteItems(1, kPresetMenuExtraDeletes);
-            for (const std::string& name : names)
-                menu->appendItem(name);
-            popup->setMaximum(static_cast<std::int32_t>(names.size()));
+            ReplacePresetMenuItems(menu, *popup, names);
             // Filled once every name is in: the library knows, whatever its banks' sizes (the
             // Surround unit's two banks hold 50 names in all).
             if (static_cast<int>(names.size()) > kPresetMenuFilledCount ||
@@ -266,6 +256,25 @@ void EditorAUViewVanta::UpdatePresetControl() {
     }
     if (lib->GetNewPresetLoadedFlag()) showIndex(lib->GetPresetIndex_Combined());
     showIndex(lib->GetPresetIndex_Combined());
+}
+
+bool EditorAUViewVanta::PresetMenuTakesNames(XDeviceLibVanta& lib) {
+    bool refill = false;
+    if (lib.GetNewNamesFlag()) {
+        refill = true;
+        lib.SetNewNamesFlag(false);
+    }
+    if (!mPresetMenuFilled && lib.GetNamesLoadedFlag()) refill = true;
+    return refill;
+}
+
+void EditorAUViewVanta::ReplacePresetMenuItems(const ui::MenuRef& menu, View& popup,
+                                               const std::vector<std::string>& names) {
+    menu->deleteItems(1, popup.maximum());
+    menu->deleteItems(1, kPresetMenuExtraDeletes);
+    for (const std::string& name : names)
+        menu->appendItem(name);
+    popup.setMaximum(static_cast<std::int32_t>(names.size()));
 }
 
 void EditorAUViewVanta::DoPresetSelect() {

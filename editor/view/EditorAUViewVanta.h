@@ -332,6 +332,13 @@ protected:
     // Audio Unit clears it as it is read), and the preset file chosen for opening.
     void DoHostCommand(platform::au::ComponentInstance unit);
     void OpenPendingPresetFile(XDeviceLibVanta& lib);
+    // Whether the preset popup takes the names again: the library has new ones (its flag is
+    // cleared as it is read), or the popup was never filled and the names are in.
+    bool PresetMenuTakesNames(XDeviceLibVanta& lib);
+    // The names in place of the popup's items (and of as many again past its maximum, as the
+    // popup always deleted); its maximum follows them.
+    void ReplacePresetMenuItems(const platform::ui::MenuRef& menu, View& popup,
+                                const std::vector<std::string>& names);
     // One blink step of an engine's five lights.
     void BlinkTempoLights(int engine, bool on);
     // (Re)arms an engine's light timer for a tempo in ms; answers whether it runs.
