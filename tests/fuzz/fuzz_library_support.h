@@ -22,7 +22,7 @@
 #include "platform/cf/file_ref.h"
 #include "platform/midi/virtual_bus.h"
 #include "platform/runloop/runloop.h"
-#include "tests/device/library/fake_menu.h"
+#include "tests/device/library/library_fakes.h"
 
 namespace fuzz::library {
 

@@ -11,7 +11,7 @@
 #include "tarno/protocol/XDeviceMsgTarno.h"
 #include "tarno/tables/tarno_type_maps.h"
 #include "tarno_test_support.h"
-#include "tests/device/library/fake_menu.h"
+#include "tests/device/library/library_fakes.h"
 
 namespace tarno_test {
 namespace {

@@ -15,22 +15,13 @@
 #include "platform/runloop/runloop.h"
 #include "platform/trace/trace.h"
 #include "sim/simulated_unit.h"
-#include "tests/device/library/fake_menu.h"
+#include "tests/device/library/library_fakes.h"
 
 namespace library_test {
 
 using namespace std::chrono_literals;
 namespace runloop = platform::runloop;
 namespace bus = platform::midi::bus;
-
-// The Audio Unit side: remembers every index it was told about.
-struct RecordingOwner : device::LibraryOwner {
-    std::vector<int> notified;
-    void NotifyParamChangeFromDevice(int index) override { notified.push_back(index); }
-    bool WasNotified(int index) const {
-        return std::find(notified.begin(), notified.end(), index) != notified.end();
-    }
-};
 
 // Runs everything in flight: MIDI deliveries, the unit's answers, posted input on the loop.
 inline void Settle() {

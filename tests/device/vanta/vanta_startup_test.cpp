@@ -3,7 +3,7 @@
 #include "tests/device/vanta/vanta_test_support.h"
 
 #include "device/protocol/XDeviceMsgVanta.h"
-#include "tests/device/library/fake_menu.h"
+#include "tests/device/library/library_fakes.h"
 
 namespace vanta_test {
 namespace {
