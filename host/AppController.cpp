@@ -74,7 +74,6 @@ AppController::AppController() {
     discoverEffectsComponents();
 
     app::Application::shared().setDelegate(this);
-    surroundModeFlag = false;
 }
 
 AppController::~AppController() {

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "boundary/unit_identity.h"
 #include "host/AUComponent.h"
 #include "host/AUEditController.h"
 #include "host/TreeNode.h"
@@ -145,11 +146,13 @@ public:
 
     // ---- plug-ins, toolbar and editor window
     // The editor plug-ins, one row each: the tag base of its toolbar items, its exact component
-    // name and the member that holds its place in _effectsComponents (-1: not installed).
+    // name, the member that holds its place in _effectsComponents (-1: not installed) and the
+    // Vanta unit's mode it edits (none: the editor of another unit).
     struct EditorPlugin {
         int tagBase;
         const char* componentName;
         int AppController::*index;
+        std::optional<VantaMode> vantaMode;
     };
     static const std::array<EditorPlugin, 6> kEditorPlugins;
 
@@ -315,7 +318,8 @@ public:
     int currentBank() const { return currentBankRowSelected; }
     int currentRow() const { return currentRowSelected; }
     int lastPresetIndex() const { return lastPresetIndexFromUpdate; }
-    bool isSurroundMode() const { return surroundModeFlag; }
+    // The Vanta unit's mode the open plug-in edits (its row's); none for another unit's editor.
+    std::optional<VantaMode> openVantaMode() const { return mOpenVantaMode; }
     const std::vector<std::string>& userNames() const { return userContentArray; }
     const std::vector<std::string>& factoryNames() const { return factoryContentArray; }
     int poofCount() const { return mPoofCount; }
@@ -376,7 +380,7 @@ private:
     int currentEditorRowSelection = 0;
     int lastPresetIndexFromUpdate = -1;
     bool namesHaveBeenLoaded = false;
-    bool surroundModeFlag = false;
+    std::optional<VantaMode> mOpenVantaMode;  // of the plug-in opened last
     std::vector<TreeNode::Ref> mDraggedNodes;
 
     // Devices and editor.

@@ -31,18 +31,32 @@ std::string UpperCase(std::string text) {
     return text;
 }
 
+// A bank's presets until the plug-in reports them: as many as the Vanta unit has in the mode the
+// open plug-in edits, the placeholders' with any other.
+int PresetsPerBank(std::optional<VantaMode> mode) {
+    if (!mode) return AppController::kPlaceholderRows;
+    switch (*mode) {
+        case VantaMode::dualStereo:
+        case VantaMode::stereo:
+            return AppController::kPlaceholderRows;
+        case VantaMode::surround:
+            return AppController::kSurroundPresetsPerBank;
+    }
+    return AppController::kPlaceholderRows;
+}
+
 }  // namespace
 
 // ---- the banks' sizes
 
 int AppController::userPresetCount() const {
     if (mUserNamesCount) return *mUserNamesCount;
-    return surroundModeFlag ? kSurroundPresetsPerBank : kPlaceholderRows;
+    return PresetsPerBank(mOpenVantaMode);
 }
 
 int AppController::factoryPresetCount() const {
     if (mFactoryNamesCount) return *mFactoryNamesCount;
-    return surroundModeFlag ? kSurroundPresetsPerBank : kPlaceholderRows;
+    return PresetsPerBank(mOpenVantaMode);
 }
 
 const std::vector<std::string>& AppController::namesOfBank(int bank) const {

@@ -20,12 +20,15 @@ namespace au = platform::au;
 namespace ui = platform::ui;
 
 const std::array<AppController::EditorPlugin, 6> AppController::kEditorPlugins = {{
-    {kTagBase_Tarno, "NORVANE: Tarno", &AppController::mTarnoIndex},
-    {kTagBase_DualStereoA, "NORVANE: VantaDualStereoA", &AppController::mDualStereoAIndex},
-    {kTagBase_DualStereoB, "NORVANE: VantaDualStereoB", &AppController::mDualStereoBIndex},
-    {kTagBase_Stereo, "NORVANE: VantaStereo", &AppController::mStereoIndex},
-    {kTagBase_Surround, "NORVANE: VantaSurround", &AppController::mSurroundIndex},
-    {kTagBase_Pelko, "NORVANE: Pelko", &AppController::mPelkoIndex},
+    {kTagBase_Tarno, "NORVANE: Tarno", &AppController::mTarnoIndex, std::nullopt},
+    {kTagBase_DualStereoA, "NORVANE: VantaDualStereoA", &AppController::mDualStereoAIndex,
+     VantaMode::dualStereo},
+    {kTagBase_DualStereoB, "NORVANE: VantaDualStereoB", &AppController::mDualStereoBIndex,
+     VantaMode::dualStereo},
+    {kTagBase_Stereo, "NORVANE: VantaStereo", &AppController::mStereoIndex, VantaMode::stereo},
+    {kTagBase_Surround, "NORVANE: VantaSurround", &AppController::mSurroundIndex,
+     VantaMode::surround},
+    {kTagBase_Pelko, "NORVANE: Pelko", &AppController::mPelkoIndex, std::nullopt},
 }};
 
 namespace {
@@ -288,7 +291,9 @@ void AppController::_setupAUEditWindow(int index) {
         platform::trace("AppController::_setupAUEditWindow   no editor plug-in installed\n");
         return;
     }
-    surroundModeFlag = index == mSurroundIndex;
+    mOpenVantaMode.reset();
+    for (const auto& plugin : kEditorPlugins)
+        if (this->*plugin.index == index) mOpenVantaMode = plugin.vantaMode;
 
     const AUComponent& component = _effectsComponents[static_cast<std::size_t>(index)];
     au::OSStatus status = au::openComponent(component.component(), &_currentAU);

@@ -13,6 +13,7 @@
 #include "platform/runloop/runloop.h"
 #include "platform/trace/trace.h"
 #include "sim/simulated_unit.h"
+#include "tests/host/start_qv_edit.h"
 
 namespace app = platform::app;
 
@@ -45,20 +46,12 @@ struct Session {
         platform::runloop::runPending();
         platform::midi::bus::settle();
     }
-    AppController* start() {
-        const app::MainBundle& bundle = *app::Application::shared().mainBundle();
-        auto nib = app::AppNib::load(bundle, bundle.mainNibName());
-        if (!nib) return nullptr;
-        app::Application::shared().setMainNib(nib.take());
-        app::Application::shared().finishLaunching();
-        return app::Application::shared().mainNib()->object<AppController>();
-    }
+    AppController* start() { return host_start::startQvEdit(controllerClass, nullptr); }
     static void tick() {
         platform::runloop::advance(std::chrono::milliseconds(100));
         platform::midi::bus::settle();
     }
-    app::ObjectClassRegistration controllerClass = app::registerObjectClass(
-        AppController::kClassName, [] { return std::make_unique<AppController>(); });
+    app::ObjectClassRegistration controllerClass;
 };
 
 // From the main nib to the editor `shown` (after the splash) or just opened (hidden behind it).

@@ -8,6 +8,23 @@
 namespace au = platform::au;
 namespace ui = platform::ui;
 
+std::optional<ui::Status> ParameterTextSource::TakeData(ui::ControlDataTag tag,
+                                                        const ui::ControlData& data) {
+    if (tag == kAudioUnitTag) {
+        const auto unit = ui::pointerData<au::Instance>(data);
+        if (!unit) return ui::errDataSizeMismatch;
+        mAU = *unit;
+        return ui::noErr;
+    }
+    if (tag == kSelectorTag) {
+        const auto selector = ui::wordData(data);
+        if (!selector) return ui::errDataSizeMismatch;
+        mSelector = *selector;
+        return ui::noErr;
+    }
+    return std::nullopt;
+}
+
 void ParameterTextSource::LearnParameter(const ui::View& control) {
     if (mParamIndex != -1) return;
     const auto id =
@@ -31,4 +48,23 @@ bool ParameterTextSource::Fetch(std::string& text) const {
     std::string fresh;
     if (au::getTextProperty(mAU, id, fresh) == au::noErr) text = std::move(fresh);
     return true;
+}
+
+bool ParameterTextSource::Refresh(const ui::View& control) {
+    LearnParameter(control);
+    std::string text = mText;
+    if (!Fetch(text)) return false;
+    mFetched = true;
+    if (text == mText) return false;
+    mText = std::move(text);
+    return true;
+}
+
+const std::string* ParameterTextSource::TextToDraw(const ui::View& control) {
+    if (!mFetched) {
+        LearnParameter(control);
+        if (!Fetch(mText)) return nullptr;
+        mFetched = true;
+    }
+    return &mText;
 }

@@ -196,13 +196,17 @@ std::shared_ptr<const ui::Image> TImagePopup::GetImageForValue() {
     return image;
 }
 
-void TImagePopup::CompatibleDraw(ui::GraphicsContext& g) {
+bool TImagePopup::DrawPictures(ui::GraphicsContext& g) {
     if (mTitleImage) g.drawImage(*mTitleImage, Bounds());
     if (mItemImageFlag) {
         if (auto image = GetImageForValue()) g.drawImage(*image, Bounds());
-        return;
+        return true;
     }
-    if (mItemText.empty()) return;
+    return mItemText.empty();
+}
+
+void TImagePopup::CompatibleDraw(ui::GraphicsContext& g) {
+    if (DrawPictures(g)) return;
     const bool active = GetHilite() != ui::kControlInactivePart && IsEnabled();
     const ui::Font font = ui::Font::theme(ui::kThemeSmallSystemFont);
     ui::Rect box = TextBox(g.measureText("Xg", font).height);

@@ -74,6 +74,9 @@ protected:
     // A build whose tone-name mode is chosen by another image-name prefix.
     explicit TImagePopup(std::string_view toneNamePrefix);
     std::shared_ptr<const platform::ui::Image> GetImageForValue();
+    // The title picture, then the item's picture when the popup shows pictures: true when that is
+    // all a drawing shows (the item's picture, or no item text).
+    bool DrawPictures(platform::ui::GraphicsContext& g);
 
     std::shared_ptr<const platform::ui::Image> mTitleImage;
     platform::ui::MenuRef mMenu;

@@ -5,7 +5,6 @@
 #include "platform/kit/image_cache.h"
 
 namespace ui = platform::ui;
-namespace au = platform::au;
 
 namespace {
 
@@ -51,18 +50,10 @@ void TTransparentEditText_Vanta::TitleChanged() {
 ui::Status TTransparentEditText_Vanta::SetData(ui::ControlDataTag tag,
                                                const ui::ControlData& data) {
     // Each tag checks that its value has the type (the size) it needs.
-    if (tag == kAudioUnitTag) {
-        const auto unit = ui::pointerData<au::Instance>(data);
-        if (!unit) return ui::errDataSizeMismatch;
-        mSource.SetAudioUnit(*unit);
-        return ui::noErr;
-    }
-    if (tag == kSelectorTag) {
-        const auto selector = ui::wordData(data);
-        if (!selector) return ui::errDataSizeMismatch;
-        mSource.SetSelector(*selector);
-        mText = mTextBuffer;
-        return ui::noErr;
+    if (const auto taken = mSource.TakeData(tag, data)) {
+        // A new selector shows the text fetched last.
+        if (tag == kSelectorTag && *taken == ui::noErr) mText = mSource.Text();
+        return *taken;
     }
     if (tag == ui::kControlEditTextCFStringTag) {
         const auto* text = data.get<std::string>();
@@ -179,18 +170,9 @@ ui::Status TTransparentEditText_Vanta::GetData(ui::ControlDataTag tag, ui::Contr
     return ui::noErr;
 }
 
-bool TTransparentEditText_Vanta::FetchText(std::string& text) {
-    mSource.LearnParameter(*this);
-    if (!mSource.Fetch(text)) return false;
-    mFetched = true;
-    return true;
-}
-
 bool TTransparentEditText_Vanta::RefreshText() {
-    std::string text = mTextBuffer;
-    if (!FetchText(text) || text == mTextBuffer) return false;
-    mTextBuffer = std::move(text);
-    mText = mTextBuffer;
+    if (!mSource.Refresh(*this)) return false;
+    mText = mSource.Text();
     Invalidate();
     return true;
 }
@@ -201,12 +183,10 @@ void TTransparentEditText_Vanta::DrawStaticBackground(ui::GraphicsContext& g) {
 
 void TTransparentEditText_Vanta::CompatibleDraw(ui::GraphicsContext& g) {
     ui::GraphicsContext::Saved saved(g);
-    // A drawing shows the text the last refresh fetched. A drawing may be clipped to another
-    // control, so a text taken here might never reach the screen while the next refresh, finding
-    // it unchanged, would not draw it again. Only a control that never fetched its text yet (the
-    // first drawing before the first refresh) fetches it here.
-    if (!mFetched && !FetchText(mTextBuffer)) return;
-    mText = mTextBuffer;
+    // The text the last refresh fetched (ParameterTextSource says why); nothing while unbound.
+    const std::string* shown = mSource.TextToDraw(*this);
+    if (!shown) return;
+    mText = *shown;
     g.setFillColor(mFillColor);
     ui::TextOptions o;
     o.justification = ui::TextJustification::center;

@@ -29,9 +29,8 @@ class TTransparentEditText_Vanta : public platform::ui::TViewNoCompositingCompat
                                    public ParameterTextControl {
 public:
     static constexpr platform::ui::ControlDataTag kAudioUnitTag =
-        platform::fourCharCode("EDAU");  // platform::au::ComponentInstance
-    static constexpr platform::ui::ControlDataTag kSelectorTag =
-        platform::fourCharCode("QELT");  // 32-bit word
+        ParameterTextSource::kAudioUnitTag;
+    static constexpr platform::ui::ControlDataTag kSelectorTag = ParameterTextSource::kSelectorTag;
     enum Selector : std::uint32_t {
         kShowLabel = ParameterTextSource::kShowLabel,
         kShowValue = ParameterTextSource::kShowValue,
@@ -71,10 +70,6 @@ public:
     platform::au::ComponentInstance AudioUnit() const { return mSource.AudioUnit(); }
 
 private:
-    // The text the Audio Unit gives for the parameter and selector; false when the control is
-    // not bound.
-    bool FetchText(std::string& text);
-
     // The kit text control's data.
     std::string mText;
     platform::ui::Font mStyle;
@@ -90,7 +85,5 @@ private:
     platform::ui::ControlPartCode mNextFocusPart = platform::ui::kControlEditTextPart;
     // Its own.
     ParameterTextSource mSource;
-    std::string mTextBuffer;
-    bool mFetched = false;  // the buffer holds a fetched text
     platform::ui::Color mFillColor{0, 0, 0, 1};
 };

@@ -54,13 +54,18 @@ void EditorAUViewVanta::InitLabels() {
     const ControlFontStyleRec valueStyle = ValueTextStyle();
     const ControlFontStyleRec labelStyle = LabelTextStyle();
     // The further texts of controls 1 to 4 serve the two-engine layouts only.
-    if (!IsStereoOrSurround()) {
-        for (const int p : kFurtherControlParameters)
-            for (const int k : kAUidFurtherValues)
-                SetupAU_QELValue(nullptr, AUidControl(p, k).id, &valueStyle);
-        for (const int p : kFurtherControlParameters)
-            for (const int k : kAUidFurtherLabels)
-                SetupAU_QELLabel(nullptr, AUidControl(p, k).id, &labelStyle);
+    switch (EngineLayout()) {
+        case VantaMode::dualStereo:
+            for (const int p : kFurtherControlParameters)
+                for (const int k : kAUidFurtherValues)
+                    SetupAU_QELValue(nullptr, AUidControl(p, k).id, &valueStyle);
+            for (const int p : kFurtherControlParameters)
+                for (const int k : kAUidFurtherLabels)
+                    SetupAU_QELLabel(nullptr, AUidControl(p, k).id, &labelStyle);
+            break;
+        case VantaMode::stereo:
+        case VantaMode::surround:
+            break;
     }
 
     // The 52 main texts: the two mixes, then each engine's labels and values alternately.

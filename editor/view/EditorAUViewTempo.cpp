@@ -84,18 +84,28 @@ void EditorAUViewVanta::UpdateTempo() {
             ArmTempoTimer(0, t);
         }
     }
-    // Engine 2 keys on its effect type (on the library's tempo flag, as engine 1 does, in the
-    // Stereo and Surround views, whose types are the whole-unit ones).
-    const auto type2 = ReadIndexParameter(XDeviceLibVanta::kSlotType2);
-    const bool tempo2 =
-        IsStereoOrSurround() ? lib->GetTempoFlag(1) : type2 && IsHalfTempoType(*type2);
-    if (tempo2) {
+    if (Engine2HasTempo(*lib)) {
         const int t = lib->GetTempo(1);
         if (t > 0 && t != mLastTempo1) {
             mLastTempo1 = t;
             ArmTempoTimer(1, t);
         }
     }
+}
+
+bool EditorAUViewVanta::Engine2HasTempo(XDeviceLibVanta& lib) const {
+    switch (EngineLayout()) {
+        case VantaMode::dualStereo: {
+            // Engine 2 keys on its effect type.
+            const auto type2 = ReadIndexParameter(XDeviceLibVanta::kSlotType2);
+            return type2 && IsHalfTempoType(*type2);
+        }
+        case VantaMode::stereo:
+        case VantaMode::surround:
+            // On the library's tempo flag, as engine 1 does: the types are the whole-unit ones.
+            return lib.GetTempoFlag(1);
+    }
+    return false;
 }
 
 void EditorAUViewVanta::TimerProc_Tempo0(void* view) {
@@ -107,12 +117,19 @@ void EditorAUViewVanta::TimerProc_Tempo1(void* view) {
 }
 
 void EditorAUViewVanta::BlinkTempoLights(int engine, bool on) {
-    // The Stereo and Surround views have one light per engine; the others five, all blinking
-    // together. PelkoEditor reads the state back from the first routing's light, the Vanta views
-    // from the engine's own light.
+    // The two-engine layouts have five lights per engine, all blinking together; the Stereo and
+    // Surround views one. PelkoEditor reads the state back from the first routing's light, the
+    // Vanta views from the engine's own light.
     const auto& lights = kEngineLights[engine];
-    const std::span<const int> blinking =
-        IsStereoOrSurround() ? std::span<const int>(&lights[1], 1) : std::span<const int>(lights);
+    std::span<const int> blinking(lights);
+    switch (EngineLayout()) {
+        case VantaMode::dualStereo:
+            break;
+        case VantaMode::stereo:
+        case VantaMode::surround:
+            blinking = blinking.subspan(1, 1);
+            break;
+    }
     const int readFrom = IsPelkoView() ? lights[0] : lights[1];
     std::uint32_t shown = TLedPushButton::kLedOff;
     GetControlDataByID_UInt32(controlID_TempoLed(readFrom), TLedPushButton::kLedStateTag, &shown);
@@ -132,19 +149,22 @@ void EditorAUViewVanta::DoTemp0() {
 void EditorAUViewVanta::DoTemp1() {
     XDeviceLibVanta* lib = DevLib();
     if (!lib) return;
-    if (IsStereoOrSurround()) {
-        // Engine 2's one light goes with engine 2: none while one effect runs over the unit.
-        const auto routing = ReadIndexParameter(XDeviceLibVanta::kSlotRouting);
-        if (routing && *routing == kRoutingWholeDNA) {
-            HideControlByID(controlID_TempoLed(1));
-            return;
+    switch (EngineLayout()) {
+        case VantaMode::dualStereo:
+            break;
+        case VantaMode::stereo:
+        case VantaMode::surround: {
+            // Engine 2's one light goes with engine 2: none while one effect runs over the unit.
+            const auto routing = ReadIndexParameter(XDeviceLibVanta::kSlotRouting);
+            if (routing && *routing == kRoutingWholeDNA) {
+                HideControlByID(controlID_TempoLed(1));
+                return;
+            }
+            ShowControlByID(controlID_TempoLed(1));
+            break;
         }
-        ShowControlByID(controlID_TempoLed(1));
-        BlinkTempoLights(1, lib->GetTempoFlag(1));
-        return;
     }
-    const auto type2 = ReadIndexParameter(XDeviceLibVanta::kSlotType2);
-    BlinkTempoLights(1, type2 && IsHalfTempoType(*type2));
+    BlinkTempoLights(1, Engine2HasTempo(*lib));
 }
 
 void EditorAUViewVanta::HandleTempoClick(int engine) {
@@ -156,12 +176,21 @@ void EditorAUViewVanta::UpdateNoteDisplay(ControlID, int, bool) {}
 void EditorAUViewVanta::UpdateNoteDisplays() {
     XDeviceLibVanta* lib = DevLib();
     if (!lib) return;
+    // The two-engine layouts show an engine's note in five displays, and engine 1's note hides
+    // engine 2's further ones; the Stereo and Surround views have one display per engine.
+    bool onePerEngine = false;
+    switch (EngineLayout()) {
+        case VantaMode::dualStereo:
+            break;
+        case VantaMode::stereo:
+        case VantaMode::surround:
+            onePerEngine = true;
+            break;
+    }
     for (int e = 0; e < 2; ++e) {
         std::int32_t& last = e == 0 ? mLastNote0 : mLastNote1;
-        // The Stereo and Surround views have one note display per engine.
-        const auto& notes = kEngineNotes[e];
         const std::span<const int> displays =
-            IsStereoOrSurround() ? std::span<const int>(&notes[0], 1) : std::span<const int>(notes);
+            std::span<const int>(kEngineNotes[e]).first(onePerEngine ? 1 : kEngineNotes[e].size());
         if (!lib->GetTempoFlag(e)) {
             for (const int d : displays)
                 HideControlByID(controlID_Note(d));
@@ -175,7 +204,7 @@ void EditorAUViewVanta::UpdateNoteDisplays() {
         if (n != last) {
             for (const int d : displays)
                 UpdateNoteDisplay(controlID_Note(d), n, true);
-            if (e == 0 && !IsStereoOrSurround())
+            if (e == 0 && !onePerEngine)
                 for (const int d : kEng2NotesHiddenByEng1)
                     HideControlByID(controlID_Note(d));
             last = n;
@@ -206,23 +235,13 @@ void EditorAUViewVanta::UpdatePresetControl() {
         if (popup->value() != target) popup->setValue(target);
     };
 
-    bool refill = false;
-    if (lib->GetNewNamesFlag()) {
-        refill = true;
-        lib->SetNewNamesFlag(false);
-    }
-    if (!mPresetMenuFilled && lib->GetNamesLoadedFlag()) refill = true;
-    if (refill && popup) {
+    if (PresetMenuTakesNames(*lib) && popup) {
         const ui::MenuRef menu = PopupMenu(controlID_PresetPopup);
         if (ViewBuild().presetPopupShowsToneName)
             popup->setData(TImagePopup::kDeviceLibraryTag, lib);
         std::vector<std::string> names;
         if (menu && lib->GetCombinedPresetNames(&names)) {
-            menu->deleteItems(1, popup->maximum());
-            menu->deleteItems(1, kPresetMenuExtraDeletes);
-            for (const std::string& name : names)
-                menu->appendItem(name);
-            popup->setMaximum(static_cast<std::int32_t>(names.size()));
+            ReplacePresetMenuItems(menu, *popup, names);
             // Filled once every name is in: the library knows, whatever its banks' sizes (the
             // Surround unit's two banks hold 50 names in all).
             if (static_cast<int>(names.size()) > kPresetMenuFilledCount ||
@@ -237,6 +256,25 @@ void EditorAUViewVanta::UpdatePresetControl() {
     }
     if (lib->GetNewPresetLoadedFlag()) showIndex(lib->GetPresetIndex_Combined());
     showIndex(lib->GetPresetIndex_Combined());
+}
+
+bool EditorAUViewVanta::PresetMenuTakesNames(XDeviceLibVanta& lib) {
+    bool refill = false;
+    if (lib.GetNewNamesFlag()) {
+        refill = true;
+        lib.SetNewNamesFlag(false);
+    }
+    if (!mPresetMenuFilled && lib.GetNamesLoadedFlag()) refill = true;
+    return refill;
+}
+
+void EditorAUViewVanta::ReplacePresetMenuItems(const ui::MenuRef& menu, View& popup,
+                                               const std::vector<std::string>& names) {
+    menu->deleteItems(1, popup.maximum());
+    menu->deleteItems(1, kPresetMenuExtraDeletes);
+    for (const std::string& name : names)
+        menu->appendItem(name);
+    popup.setMaximum(static_cast<std::int32_t>(names.size()));
 }
 
 void EditorAUViewVanta::DoPresetSelect() {

@@ -106,17 +106,6 @@ const editor_layout::EngineLayoutSet& EditorAUViewVanta::Layout() const {
     return IsPelkoView() ? editor_layout::kPelkoLayout : vanta_layout::kDualStereoLayout;
 }
 
-bool EditorAUViewVanta::IsStereoOrSurround() const {
-    switch (EngineLayout()) {
-        case VantaMode::dualStereo:
-            return false;
-        case VantaMode::stereo:
-        case VantaMode::surround:
-            break;
-    }
-    return true;
-}
-
 void EditorAUViewVanta::Update(bool inUIThread) {
     if (mWindowFinished) CAUCarbonViewNib::Update(inUIThread);
 }
@@ -175,17 +164,12 @@ void EditorAUViewVanta::Idle() {
         }
     }
 
-    // 3. A command word from the host (the Audio Unit clears it as it is read).
-    std::uint32_t word = 0;
-    std::uint32_t size = sizeof word;
-    if (au::getProperty(unit, kQovProperty_ViewCommand, au::kScopeGlobal, 0, &word, &size) ==
-            au::noErr &&
-        size != 0 && word != 0)
-        DoCommand(nullptr, word);
+    // 3. A command word from the host.
+    DoHostCommand(unit);
 
     // 4. Values changed on the unit (the flag is cleared as it is read).
     std::uint32_t changed = 0;
-    size = sizeof changed;
+    std::uint32_t size = sizeof changed;
     if (au::getProperty(unit, kQovProperty_ParamsChangedFlag, au::kScopeGlobal, 0, &changed,
                         &size) == au::noErr &&
         changed != 0) {
@@ -215,11 +199,7 @@ void EditorAUViewVanta::Idle() {
     UpdateTempo();
 
     // 8. A preset file chosen for opening.
-    if (mPendingPresetFile) {
-        const platform::cf::FileRef file = std::move(*mPendingPresetFile);
-        mPendingPresetFile.reset();
-        lib->OpenPresetFile(file);
-    }
+    OpenPendingPresetFile(*lib);
 
     // 9. The sheets of a running backup and of a firmware update.
     UpdateBulkDumpSheet(*lib);
@@ -247,6 +227,22 @@ void EditorAUViewVanta::Idle() {
     RefreshParameterTexts();
 
     if (mFunMode) DoFun();
+}
+
+void EditorAUViewVanta::DoHostCommand(au::ComponentInstance unit) {
+    std::uint32_t word = 0;
+    std::uint32_t size = sizeof word;
+    if (au::getProperty(unit, kQovProperty_ViewCommand, au::kScopeGlobal, 0, &word, &size) ==
+            au::noErr &&
+        size != 0 && word != 0)
+        DoCommand(nullptr, word);
+}
+
+void EditorAUViewVanta::OpenPendingPresetFile(XDeviceLibVanta& lib) {
+    if (!mPendingPresetFile) return;
+    const platform::cf::FileRef file = std::move(*mPendingPresetFile);
+    mPendingPresetFile.reset();
+    lib.OpenPresetFile(file);
 }
 
 // ---- commands

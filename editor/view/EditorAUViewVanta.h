@@ -305,8 +305,8 @@ private:
     VantaMode EngineLayout() const { return ViewBuild().vantaMode.value_or(VantaMode::dualStereo); }
     // PelkoEditor's view (at the Pelko unit's places).
     bool IsPelkoView() const { return !ViewBuild().vantaMode; }
-    // The Stereo and Surround views: one tempo light per engine.
-    bool IsStereoOrSurround() const;
+    // Whether engine 2 runs a tempo (its lights blink, its timer follows the unit's tempo).
+    bool Engine2HasTempo(XDeviceLibVanta& lib) const;
     // The places of the build's engine layouts.
     const editor_layout::EngineLayoutSet& Layout() const;
     // Counts the device check down and runs it on its tick.
@@ -328,6 +328,17 @@ protected:
     // Asks the Audio Unit for its library until it has it; the parameter texts are set up the
     // first time it is there.
     void FetchDevLib(platform::au::ComponentInstance unit);
+    // The idle tick's steps both views take: the command word the host left for the view (the
+    // Audio Unit clears it as it is read), and the preset file chosen for opening.
+    void DoHostCommand(platform::au::ComponentInstance unit);
+    void OpenPendingPresetFile(XDeviceLibVanta& lib);
+    // Whether the preset popup takes the names again: the library has new ones (its flag is
+    // cleared as it is read), or the popup was never filled and the names are in.
+    bool PresetMenuTakesNames(XDeviceLibVanta& lib);
+    // The names in place of the popup's items (and of as many again past its maximum, as the
+    // popup always deleted); its maximum follows them.
+    void ReplacePresetMenuItems(const platform::ui::MenuRef& menu, View& popup,
+                                const std::vector<std::string>& names);
     // One blink step of an engine's five lights.
     void BlinkTempoLights(int engine, bool on);
     // (Re)arms an engine's light timer for a tempo in ms; answers whether it runs.

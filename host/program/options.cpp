@@ -2,19 +2,17 @@
 
 #include <algorithm>
 
-namespace qvedit {
+#include "sim/unit_models.h"
 
-const std::vector<std::string>& simulatedModels() {
-    static const std::vector<std::string> models = {"pelko", "tarno", "vanta-stereo", "vanta-dual",
-                                                    "vanta-surround"};
-    return models;
-}
+namespace qvedit {
 
 std::string usage() {
     return "usage: QV-Edit [--simulate MODEL[,MODEL...]] [--display x11|headless|auto]\n"
            "               [--script FOLDER] [--screenshots FOLDER] [--bundle FOLDER]\n"
-           "  --simulate     attach simulated units: pelko, tarno, vanta-stereo, vanta-dual,\n"
-           "                 vanta-surround\n"
+           "  --simulate     attach simulated units:\n"
+           "                 " +
+           sim::unitModelList() +
+           "\n"
            "  --display      show the windows on the X display (x11), on none (headless), or\n"
            "                 on X11 when DISPLAY is set (auto); default: QV_DISPLAY, else auto\n"
            "  --script       run the scripted session without a display, screenshots in FOLDER\n"
@@ -43,7 +41,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             while (start <= list->size()) {
                 const std::size_t comma = std::min(list->find(',', start), list->size());
                 const std::string model = list->substr(start, comma - start);
-                const auto& known = simulatedModels();
+                const auto known = sim::unitModelNames();
                 if (std::find(known.begin(), known.end(), model) == known.end())
                     return fail("no simulated unit of model \"" + model + "\"");
                 o.simulate.push_back(model);

@@ -3,8 +3,8 @@
 //   QV-Edit [--simulate MODEL[,MODEL...]] [--display x11|headless|auto] [--script FOLDER]
 //           [--screenshots FOLDER] [--bundle FOLDER] [--help]
 //
-//   --simulate     attach simulated units on the virtual MIDI bus before start: pelko,
-//                  vanta-stereo, vanta-dual, vanta-surround (repeatable)
+//   --simulate     attach simulated units on the virtual MIDI bus before start, of the models
+//                  sim::unitModelNames names (repeatable)
 //   --display      where the windows go: x11, headless or auto (X11 when DISPLAY is set);
 //                  without it QV_DISPLAY decides, else auto
 //   --script       run the scripted session (never on a display), screenshots in FOLDER
@@ -27,9 +27,6 @@ struct Options {
     std::optional<std::filesystem::path> bundle;
     bool help = false;
 };
-
-// The models --simulate knows.
-const std::vector<std::string>& simulatedModels();
 
 // Nothing (and `error` set) when the arguments are not understood.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string* error);

@@ -75,9 +75,8 @@ detail::Backend& owner(ObjectRef ref) {
 }
 
 std::optional<BackendKind> parseBackendName(std::string_view name) {
-    if (name == "virtual") return BackendKind::virtualBus;
-    if (name == "alsa") return BackendKind::alsa;
-    if (name == "jack") return BackendKind::jack;
+    for (const BackendKind kind : backendKinds())
+        if (name == backendName(kind)) return kind;
     return std::nullopt;
 }
 
@@ -191,6 +190,12 @@ const char* backendName(BackendKind kind) {
             return "jack";
     }
     return "?";
+}
+
+std::span<const BackendKind> backendKinds() {
+    static constexpr BackendKind kinds[] = {BackendKind::virtualBus, BackendKind::alsa,
+                                            BackendKind::jack};
+    return kinds;
 }
 
 BackendChoice chooseBackend(std::string_view name) {

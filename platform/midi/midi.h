@@ -142,6 +142,8 @@ enum class BackendKind { virtualBus, alsa, jack };
 inline constexpr const char* kBackendVariable = "QV_MIDI_BACKEND";
 
 const char* backendName(BackendKind kind);  // "virtual", "alsa", "jack"
+// Every backend, in the order of BackendKind: what a program lists and takes by backendName.
+std::span<const BackendKind> backendKinds();
 
 struct BackendChoice {
     Status status = Status::ok;  // ok; invalidArgument for an unknown name; backendUnavailable

@@ -104,13 +104,8 @@ void EditorAUViewTarno::Idle() {
     // 5. The host asks the view to hide its control menu.
     if (lib->GetViewRequestFlag() == 1) HideControlByID(tarno::controlID_ConMenu);
 
-    // 6. A command word from the host (cleared as it is read).
-    std::uint32_t word = 0;
-    std::uint32_t size = sizeof word;
-    if (au::getProperty(unit, kQovProperty_ViewCommand, au::kScopeGlobal, 0, &word, &size) ==
-            au::noErr &&
-        size != 0 && word != 0)
-        DoCommand(nullptr, word);
+    // 6. A command word from the host.
+    DoHostCommand(unit);
 
     // 7. The library asks for a refresh.
     if (lib->GetRequestUpdateFlag()) Update(true);
@@ -120,11 +115,7 @@ void EditorAUViewTarno::Idle() {
     UpdateTempo();
 
     // 9. A preset file chosen for opening.
-    if (mPendingPresetFile) {
-        const platform::cf::FileRef file = std::move(*mPendingPresetFile);
-        mPendingPresetFile.reset();
-        lib->OpenPresetFile(file);
-    }
+    OpenPendingPresetFile(*lib);
 
     // 10. The sheet of a running backup.
     UpdateBulkDumpSheet(*lib);

@@ -71,22 +71,12 @@ void EditorAUViewTarno::UpdatePresetControl() {
                                                              std::max(0, popup->maximum()));
         if (popup->value() != target) popup->setValue(target);
     };
-    bool refill = false;
-    if (lib->GetNewNamesFlag()) {
-        refill = true;
-        lib->SetNewNamesFlag(false);
-    }
-    if (!mPresetMenuFilled && lib->GetNamesLoadedFlag()) refill = true;
-    if (refill) {
+    if (PresetMenuTakesNames(*lib)) {
         const ui::MenuRef menu = PopupMenu(tarno::controlID_PresetPopup);
         std::vector<std::string> names;
         if (menu && lib->GetCombinedPresetNames(&names)) {
-            menu->deleteItems(1, popup->maximum());
-            menu->deleteItems(1, kPresetMenuExtraDeletes);
-            for (const std::string& name : names)
-                menu->appendItem(name);
             popup->setMinimum(0);
-            popup->setMaximum(static_cast<std::int32_t>(names.size()));
+            ReplacePresetMenuItems(menu, *popup, names);
             if (static_cast<int>(names.size()) > kPresetMenuFilledCount) mPresetMenuFilled = true;
         }
         popup->setData(TImagePopup::kDeviceLibraryTag, lib);

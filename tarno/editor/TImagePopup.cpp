@@ -20,12 +20,7 @@ std::uint32_t TImagePopup::GetBehaviors() const {
 }
 
 void TImagePopup::CompatibleDraw(ui::GraphicsContext& g) {
-    if (mTitleImage) g.drawImage(*mTitleImage, Bounds());
-    if (mItemImageFlag) {
-        if (auto image = GetImageForValue()) g.drawImage(*image, Bounds());
-        return;
-    }
-    if (mItemText.empty()) return;
+    if (DrawPictures(g)) return;
     const ui::Font font = ui::Font::theme(ui::kThemeSmallSystemFont);
     ui::TextOptions o;
     if (mToneNameFlag) {

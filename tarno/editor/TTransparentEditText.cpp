@@ -1,9 +1,6 @@
 #include "tarno/editor/TTransparentEditText.h"
 
-#include "platform/au/component.h"
-
 namespace ui = platform::ui;
-namespace au = platform::au;
 
 namespace tarno {
 
@@ -17,18 +14,12 @@ bool TTransparentEditText::acceptsFocus() const {
 }
 
 ui::Status TTransparentEditText::SetData(ui::ControlDataTag tag, const ui::ControlData& data) {
-    if (tag == kAudioUnitTag) {
-        const auto unit = ui::pointerData<au::Instance>(data);
-        if (!unit) return ui::errDataSizeMismatch;
-        mSource.SetAudioUnit(*unit);
-        return ui::noErr;
-    }
-    if (tag == kSelectorTag) {
-        const auto selector = ui::wordData(data);
-        if (!selector) return ui::errDataSizeMismatch;
-        mSource.SetSelector(*selector);
-        // The text becomes the text buffer (no redraw).
-        return ui::TTransparentEditText::SetData(ui::kControlEditTextCFStringTag, mTextBuffer);
+    if (const auto taken = mSource.TakeData(tag, data)) {
+        // A new selector makes the text the one fetched last (no redraw).
+        if (tag == kSelectorTag && *taken == ui::noErr)
+            return ui::TTransparentEditText::SetData(ui::kControlEditTextCFStringTag,
+                                                     mSource.Text());
+        return *taken;
     }
     if (tag == kDeviceLibraryTag) {
         const auto lib = ui::pointerData<XDeviceLibVanta>(data);
@@ -44,12 +35,7 @@ ui::Status TTransparentEditText::SetData(ui::ControlDataTag tag, const ui::Contr
 }
 
 bool TTransparentEditText::RefreshText() {
-    if (!IsParameterText()) return false;
-    std::string text = mTextBuffer;
-    mSource.Fetch(text);
-    mFetched = true;
-    if (text == mTextBuffer) return false;
-    mTextBuffer = std::move(text);
+    if (!mSource.Refresh(*this)) return false;
     Invalidate();
     return true;
 }
@@ -60,18 +46,14 @@ void TTransparentEditText::CompatibleDraw(ui::GraphicsContext& g) {
         return;
     }
     ui::GraphicsContext::Saved saved(g);
-    // A drawing shows the text the last refresh fetched. A drawing may be clipped to another
-    // control, so a text taken here might never reach the screen while the next refresh, finding
-    // it unchanged, would not draw it again. Only the first drawing before any refresh fetches.
-    if (!mFetched) {
-        mSource.Fetch(mTextBuffer);
-        mFetched = true;
-    }
+    // The text the last refresh fetched (ParameterTextSource says why).
+    const std::string* shown = mSource.TextToDraw(*this);
+    if (!shown) return;
     g.setFillColor(mFillColor);
     ui::TextOptions o;
     o.justification = ui::TextJustification::center;
     o.wrap = true;
-    g.drawText(mTextBuffer, ui::Font::theme(ui::kThemeMiniSystemFont), Bounds(), o);
+    g.drawText(*shown, ui::Font::theme(ui::kThemeMiniSystemFont), Bounds(), o);
 }
 
 }  // namespace tarno

@@ -22,8 +22,9 @@ namespace tarno {
 class TTransparentEditText : public platform::ui::TTransparentEditText,
                              public ParameterTextControl {
 public:
-    static constexpr platform::ui::ControlDataTag kAudioUnitTag = platform::fourCharCode("EDAU");
-    static constexpr platform::ui::ControlDataTag kSelectorTag = platform::fourCharCode("QELT");
+    static constexpr platform::ui::ControlDataTag kAudioUnitTag =
+        ParameterTextSource::kAudioUnitTag;
+    static constexpr platform::ui::ControlDataTag kSelectorTag = ParameterTextSource::kSelectorTag;
     static constexpr platform::ui::ControlDataTag kDeviceLibraryTag =
         platform::fourCharCode("DVLB");
 
@@ -37,15 +38,13 @@ public:
     bool RefreshText() override;
     bool IsParameterText();
 
-    const std::string& ParameterText() const { return mTextBuffer; }
+    const std::string& ParameterText() const { return mSource.Text(); }
     const ParameterTextSource& Source() const { return mSource; }
     XDeviceLibVanta* DeviceLibrary() const { return mDevLib; }
 
 private:
     XDeviceLibVanta* mDevLib = nullptr;
     ParameterTextSource mSource;
-    std::string mTextBuffer;
-    bool mFetched = false;  // the buffer holds a fetched text
     platform::ui::Color mFillColor{1, 1, 1, 1};
 };
 

@@ -14,6 +14,7 @@
 #include "sim/tarno_personality.h"
 #include "sim/vanta_personality.h"
 #include "tests/editor/sheet_e2e_fixture.h"
+#include "tests/support/open_editor.h"
 
 namespace editor_test {
 namespace {
@@ -71,13 +72,8 @@ protected:
         return *mUnits.back();
     }
     au::ComponentInstance OpenUnit() {
-        au::ComponentInstance raw = nullptr;
-        const au::Component c = au::findComponentByName(GetParam().component);
-        EXPECT_TRUE(c) << GetParam().component;
-        EXPECT_EQ(au::openComponent(c, &raw), au::noErr);
-        EXPECT_EQ(au::initialize(raw), au::noErr);
-        mInstances.emplace_back(raw);
-        return raw;
+        mInstances.push_back(test_editors::openEditorNamed(GetParam().component));
+        return mInstances.back().get();
     }
     // The unit's view in a window wide enough for every build, as a host makes it.
     void OpenView(au::ComponentInstance unit) { ASSERT_EQ(OpenViewOfWidth(unit, 840), au::noErr); }

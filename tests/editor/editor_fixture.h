@@ -19,6 +19,7 @@
 #include "platform/trace/trace.h"
 #include "sim/personality.h"
 #include "sim/simulated_unit.h"
+#include "tests/support/open_editor.h"
 
 namespace editor_test {
 
@@ -45,13 +46,8 @@ protected:
     }
 
     au::ComponentInstance open() {
-        au::ComponentInstance raw = nullptr;
-        const au::Component c = au::findComponentByName(mEditorName);
-        EXPECT_TRUE(c);
-        EXPECT_EQ(au::openComponent(c, &raw), au::noErr);
-        EXPECT_EQ(au::initialize(raw), au::noErr);
-        mInstances.emplace_back(raw);
-        return raw;
+        mInstances.push_back(test_editors::openEditorNamed(mEditorName));
+        return mInstances.back().get();
     }
 
     static std::int32_t word(au::ComponentInstance unit, au::PropertyId id) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "boundary/EditorAUProperties.h"
+#include "boundary/connection_states.h"
 #include "platform/au/audio_unit.h"
 #include "platform/au/carbon_view_base.h"
 #include "platform/au/registry.h"
@@ -80,6 +81,18 @@ protected:
     template <class F>
     bool RunUntil(F&& done, int periods = 600) {
         return this->runUntil(std::forward<F>(done), periods);
+    }
+
+    // Runs until the view's library is connected to its unit and `more(library)` holds (the names
+    // in, what the view does with them), then four idle periods more; false when that never came.
+    template <class F>
+    bool RunUntilConnectedAnd(F&& more) {
+        const bool ok = RunUntil([&] {
+            auto* lib = mView->GetDevLib();
+            return lib && lib->GetMIDIConnState() == kMIDIConnState_Connected && more(*lib);
+        });
+        Tick(4);
+        return ok;
     }
 
     ui::View* Control(ControlID id) const { return this->control(id); }

@@ -34,13 +34,8 @@ protected:
         return *mUnits.back();
     }
     au::ComponentInstance openNamed(const char* name) {
-        au::ComponentInstance raw = nullptr;
-        const au::Component c = au::findComponentByName(name);
-        EXPECT_TRUE(c) << name;
-        EXPECT_EQ(au::openComponent(c, &raw), au::noErr);
-        EXPECT_EQ(au::initialize(raw), au::noErr);
-        mInstances.emplace_back(raw);
-        return raw;
+        mInstances.push_back(test_editors::openEditorNamed(name));
+        return mInstances.back().get();
     }
     // Connected, names in, and the unit's program arrived.
     bool started(au::ComponentInstance unit) {

@@ -74,14 +74,10 @@ protected:
 
     // Connected, names and program in, and the view has laid itself out for them.
     bool Ready() {
-        const bool ok = RunUntil([&] {
-            XDeviceLibVanta* lib = mView->GetDevLib();
-            return lib && lib->GetMIDIConnState() == kMIDIConnState_Connected &&
-                   lib->GetCombinedNamesCount() > 0 && mView->LastBackground() >= 0 &&
+        return RunUntilConnectedAnd([&](XDeviceLibVanta& lib) {
+            return lib.GetCombinedNamesCount() > 0 && mView->LastBackground() >= 0 &&
                    mView->LastListRouting() >= 0;
         });
-        Tick(4);
-        return ok;
     }
 
     XDeviceLibVanta* Lib() const { return mView ? mView->GetDevLib() : nullptr; }

@@ -7,6 +7,7 @@
 #include "editor/controls/TLedPushButton.h"
 #include "editor/controls/TStaticTextControl.h"
 #include "editor/controls/TTransparentEditText_Vanta.h"
+#include "tests/editor/hosted_control.h"
 #include "tests/editor/view_fixture.h"
 
 namespace view_test {
@@ -15,22 +16,14 @@ namespace {
 using ui::operator""_4cc;
 
 std::filesystem::path BundleResources() {
-    return std::filesystem::path(QV_PLUGIN_DIR_FOR_TESTS) / "PelkoEditor" / "Resources";
+    return control_test::BundleResources("PelkoEditor");
 }
 
 // A control of ours inside a window, drawing from the PelkoEditor bundle's images.
 template <class T>
-struct Hosted {
+struct Hosted : control_test::HostedControl<T> {
     explicit Hosted(ui::Rect frame = ui::Rect::make(10, 20, 106, 26))
-        : window(ui::WindowClass::document, 0, ui::Rect::make(40, 40, 300, 200)) {
-        window.setImageCache(std::make_shared<ui::ImageCache>(BundleResources()));
-        control = &window.rootView().emplaceSubview<T>();
-        control->setFrame(frame);
-        control->Initialize();
-        window.select();
-    }
-    ui::Window window;
-    T* control;
+        : control_test::HostedControl<T>(BundleResources(), frame) {}
 };
 
 class OwnControls : public ::testing::Test {

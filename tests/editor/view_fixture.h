@@ -31,14 +31,10 @@ class ViewFixture : public view_fixture::InProcessViewFixture<PelkoEditorBuild> 
 protected:
     // Connected, names and program in, and the view has laid both engines out for them.
     bool Ready() {
-        const bool ok = RunUntil([&] {
-            XDeviceLibVanta* lib = mView->GetDevLib();
-            return lib && lib->GetMIDIConnState() == kMIDIConnState_Connected &&
-                   mView->IsPresetMenuFilled() && mView->LastBackground() >= 0 &&
+        return RunUntilConnectedAnd([&](XDeviceLibVanta&) {
+            return mView->IsPresetMenuFilled() && mView->LastBackground() >= 0 &&
                    mView->LastEng1Type() >= 0 && mView->LastEng2Type() >= 0;
         });
-        Tick(4);
-        return ok;
     }
 
     XDeviceLibVanta* Lib() const { return mView ? mView->GetDevLib() : nullptr; }

@@ -22,6 +22,7 @@
 #include "platform/cf/file_ref.h"
 #include "platform/midi/virtual_bus.h"
 #include "platform/runloop/runloop.h"
+#include "tests/device/library/library_fakes.h"
 
 namespace fuzz::library {
 
@@ -43,16 +44,6 @@ struct CheckingOwner : device::LibraryOwner {
         if (index < 0 || index >= parameters) __builtin_trap();
     }
     int parameters;
-};
-
-struct Menu : device::MenuTarget {
-    std::vector<std::string> items;
-    int maximum = 0;
-    bool HasMenu() const override { return true; }
-    int GetMaximum() const override { return maximum; }
-    void SetMaximum(int m) override { maximum = m; }
-    void DeleteItems(int, int) override { items.clear(); }
-    void InsertItem(const std::string& text, int) override { items.push_back(text); }
 };
 
 // The unit's endpoints: what the editor sends goes nowhere; what the input says comes from the
@@ -142,7 +133,7 @@ inline void ReadOut(XDeviceLibVanta& library, const Model& model) {
     if (names.size() > 2 * kMaxPresetsPerBank) __builtin_trap();
     library.GetUserNames(&names);
     library.GetFactoryNames(&names);
-    Menu menu;
+    library_test::FakeMenu menu;
     library.PopulateAPresetMenu_CombinedNames(&menu);
     library.PopulateAPresetMenu_UserNames(&menu);
     library.PopulateADeviceMenu(&menu);

@@ -98,6 +98,40 @@ TEST_F(Browser, CurrentPresetToBankAndRow) {
     }
 }
 
+// Until the plug-in reports its names, a bank has the rows of the unit's banks in the mode the
+// open plug-in edits: 25 in the Vanta unit's Surround mode, the 99 placeholders otherwise.
+TEST_F(Browser, UntilTheNamesComeABankHasTheRowsOfTheOpenPluginsMode) {
+    struct Case {
+        const char* what;
+        std::optional<sim::VantaMode> mode;  // none: a Pelko unit
+        int rows;
+    };
+    const Case cases[] = {
+        {"Pelko", std::nullopt, 99},
+        {"Vanta in Dual Stereo", sim::VantaMode::dualStereo, 99},
+        {"Vanta in Stereo", sim::VantaMode::stereo, 99},
+        {"Vanta in Surround", sim::VantaMode::surround, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.mode)
+            addVanta(*c.mode);
+        else
+            addPelko();
+        ASSERT_NE(start(), nullptr);
+        pastSplash();
+        ASSERT_GE(tickUntil([&] { return recorder().count("open ") > 0; }), 0);
+        tick(10);
+        ASSERT_FALSE(mController->namesLoaded());
+        for (const int bank : {AppController::kUserBank, AppController::kFactoryBank})
+            EXPECT_EQ(mController->rowsInBank(bank), c.rows) << "bank " << bank;
+        app::Application::shared().reset();
+        platform::midi::bus::settle();
+        mUnits.clear();
+        recorder().reset();
+    }
+}
+
 TEST_F(Browser, PickedRowsSendTheirCombinedIndex) {
     struct Case {
         const char* what;

@@ -33,6 +33,7 @@
 #include "tests/platform/ui/x11/robot.h"
 #include "tests/platform/ui/x11/window_manager.h"
 #include "tests/platform/ui/x11/xvfb_server.h"
+#include "tests/support/image_difference.h"
 
 namespace host_test {
 namespace {
@@ -68,17 +69,7 @@ public:
 };
 const auto* const gEnvironment = ::testing::AddGlobalTestEnvironment(new ServerEnvironment);
 
-int maxPixelDifference(const ui::Image& a, const ui::Image& b) {
-    if (a.width() != b.width() || a.height() != b.height()) return 255;
-    int worst = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const ui::Color p = a.pixel(x, y), q = b.pixel(x, y);
-            for (double d : {p.red - q.red, p.green - q.green, p.blue - q.blue})
-                worst = std::max(worst, static_cast<int>(std::lround(std::abs(d) * 255)));
-        }
-    return worst;
-}
+using test_images::maxPixelDifference;
 
 // QV-Edit as the program starts it on a display: the display open and its screen reported before
 // the main nib, the quit triggers installed, the editor open on the simulated Pelko unit.

@@ -23,6 +23,7 @@
 #include "platform/ui/input.h"
 #include "sim/simulated_unit.h"
 #include "sim/vanta_personality.h"
+#include "tests/host/start_qv_edit.h"
 
 namespace host_test {
 
@@ -78,15 +79,9 @@ public:
 
     // Loads the main nib as the program does; the controller it makes.
     AppController* start() {
-        mControllerClass = app::registerObjectClass(
-            AppController::kClassName, [] { return std::make_unique<AppController>(); });
-        const app::MainBundle& bundle = *app::Application::shared().mainBundle();
-        auto nib = app::AppNib::load(bundle, bundle.mainNibName());
-        EXPECT_TRUE(nib) << nib.error();
-        if (!nib) return nullptr;
-        app::Application::shared().setMainNib(nib.take());
-        app::Application::shared().finishLaunching();
-        mController = app::Application::shared().mainNib()->object<AppController>();
+        std::string error;
+        mController = host_start::startQvEdit(mControllerClass, &error);
+        EXPECT_NE(mController, nullptr) << error;
         return mController;
     }
 

@@ -10,6 +10,7 @@
 #include "host/program/display_session.h"
 #include "host/program/options.h"
 #include "platform/ui/input.h"
+#include "sim/unit_models.h"
 
 namespace {
 
@@ -46,6 +47,27 @@ TEST(QvEditOptions, TheDisplayOptionTakesX11HeadlessOrAuto) {
         else
             EXPECT_FALSE(error.empty());
     }
+}
+
+// The models are the simulator's: --simulate takes every one, in a list too, and the usage shows
+// every one.
+TEST(QvEditOptions, TheSimulateOptionTakesAndShowsEveryModelTheSimulatorHas) {
+    const std::string usage = qvedit::usage();
+    std::string all;
+    for (const std::string_view model : sim::unitModelNames()) {
+        std::string error;
+        const auto options = qvedit::parseOptions({"--simulate", std::string(model)}, &error);
+        ASSERT_TRUE(options) << model << ": " << error;
+        EXPECT_EQ(options->simulate, Args{std::string(model)});
+        EXPECT_NE(usage.find(model), std::string::npos) << model;
+        all += (all.empty() ? "" : ",") + std::string(model);
+    }
+    std::string error;
+    const auto options = qvedit::parseOptions({"--simulate", all}, &error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->simulate.size(), sim::unitModelNames().size());
+    for (const char* refused : {"vanta", "pelko,", "Pelko"})
+        EXPECT_FALSE(qvedit::parseOptions({"--simulate", refused}, &error)) << refused;
 }
 
 // Sets or clears an environment variable for its lifetime.

@@ -4,13 +4,12 @@
 //
 //   qv_foreign_vst_host LIBRARY
 #include <dlfcn.h>
-#include <link.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "platform/vst/aeffect.h"
+#include "tools/vsthost/loaded_libraries.h"
 
 namespace vst = platform::vst;
 
@@ -52,16 +51,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < e->numParams; ++i)
         std::printf("  %2d  %s = %s\n", i, text(e, vst::effGetParamName, i).c_str(),
                     text(e, vst::effGetParamDisplay, i).c_str());
-    std::printf("libraries:\n");
-    ::dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void*) {
-            if (!info->dlpi_name || !*info->dlpi_name) return 0;
-            std::error_code ec;
-            const auto path = std::filesystem::weakly_canonical(info->dlpi_name, ec);
-            std::printf("  %s\n", ec ? info->dlpi_name : path.c_str());
-            return 0;
-        },
-        nullptr);
+    vsthost::printLoadedLibraries();
     e->dispatcher(e, vst::effClose, 0, 0, nullptr, 0);
     return 0;
 }

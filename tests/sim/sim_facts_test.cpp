@@ -10,6 +10,7 @@
 #include "device/tables/type_maps.h"
 #include "sim/personality.h"
 #include "sim/unit_facts.h"
+#include "tests/sim/facts_check.h"
 
 namespace {
 
@@ -56,13 +57,7 @@ TEST(UnitFacts, WholeRoutingTypesMatchTheEditorsMaps) {
 }
 
 TEST(UnitFacts, EveryRangeIsTheEditorsRow) {
-    for (const sim::ParamRange& range : facts.ranges) {
-        SCOPED_TRACE("device parameter " + std::to_string(range.id));
-        const QELParamInfo* row = EditorRow(range.id);
-        ASSERT_NE(row, nullptr);
-        EXPECT_EQ(row->minValue, 0.0f);
-        EXPECT_EQ(row->maxValue, static_cast<float>(range.max));
-    }
+    facts_check::ExpectEveryRangeIsTheEditorsRow(facts, &EditorRow);
 }
 
 TEST(UnitFacts, TheUnitKnowsEveryParameterTheEditorCanSend) {
@@ -73,9 +68,7 @@ TEST(UnitFacts, TheUnitKnowsEveryParameterTheEditorCanSend) {
             sent.insert(map.begin(), map.end());
     sent.insert(s_EngMapTapTempo.begin(), s_EngMapTapTempo.end());
     sent.insert(s_EngMapTapTempoWholeDNA.begin(), s_EngMapTapTempoWholeDNA.end());
-    sent.erase(0);
-    for (const std::uint32_t id : sent)
-        EXPECT_TRUE(facts.maxValue(static_cast<int>(id))) << "device parameter " << id;
+    facts_check::ExpectTheUnitKnows(facts, sent);
 }
 
 TEST(UnitFacts, EveryPresetHoldsOnlyParametersOfTheUnitInTheirRanges) {

@@ -10,6 +10,7 @@
 #include "tarno/tables/tarno_param_table.h"
 #include "tarno/tables/tarno_type_maps.h"
 #include "tarno/tables/tarno_value_strings.h"
+#include "tests/sim/facts_check.h"
 
 namespace {
 
@@ -53,13 +54,7 @@ TEST(TarnoFacts, EffectTypesMatchTheEditorsMaps) {
 }
 
 TEST(TarnoFacts, EveryRangeIsTheEditorsRow) {
-    for (const sim::ParamRange& range : facts.ranges) {
-        SCOPED_TRACE("device parameter " + std::to_string(range.id));
-        const QELParamInfo* row = EditorRow(range.id);
-        ASSERT_NE(row, nullptr);
-        EXPECT_EQ(row->minValue, 0.0f);
-        EXPECT_EQ(row->maxValue, static_cast<float>(range.max));
-    }
+    facts_check::ExpectEveryRangeIsTheEditorsRow(facts, &EditorRow);
 }
 
 TEST(TarnoFacts, TheUnitKnowsEveryParameterTheEditorCanSend) {
@@ -68,9 +63,7 @@ TEST(TarnoFacts, TheUnitKnowsEveryParameterTheEditorCanSend) {
     for (const ParamMap map : {ParamMap(tarno::s_EngParam1Map), ParamMap(tarno::s_EngParam2Map),
                                ParamMap(tarno::s_EngParam3Map), ParamMap(tarno::s_EngMapTapTempo)})
         sent.insert(map.begin(), map.end());
-    sent.erase(0);
-    for (const std::uint32_t id : sent)
-        EXPECT_TRUE(facts.maxValue(static_cast<int>(id))) << "device parameter " << id;
+    facts_check::ExpectTheUnitKnows(facts, sent);
 }
 
 TEST(TarnoFacts, EveryPresetHoldsOnlyParametersOfTheUnitInTheirRanges) {

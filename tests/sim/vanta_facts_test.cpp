@@ -11,6 +11,7 @@
 #include "device/tables/type_maps.h"
 #include "device/tables/vanta_tables.h"
 #include "sim/vanta_personality.h"
+#include "tests/sim/facts_check.h"
 
 namespace {
 
@@ -76,13 +77,7 @@ TEST_P(VantaFacts, RoutingsAndTypesAreTheEditorsForTheMode) {
 }
 
 TEST_P(VantaFacts, EveryRangeIsTheEditorsVantaRow) {
-    for (const sim::ParamRange& range : facts().ranges) {
-        SCOPED_TRACE("device parameter " + std::to_string(range.id));
-        const QELParamInfo* row = EditorRow(range.id);
-        ASSERT_NE(row, nullptr);
-        EXPECT_EQ(row->minValue, 0.0f);
-        EXPECT_EQ(row->maxValue, static_cast<float>(range.max));
-    }
+    facts_check::ExpectEveryRangeIsTheEditorsRow(facts(), [&](int id) { return EditorRow(id); });
 }
 
 TEST_P(VantaFacts, TheUnitKnowsEveryParameterTheEditorCanSendInTheMode) {
@@ -99,9 +94,7 @@ TEST_P(VantaFacts, TheUnitKnowsEveryParameterTheEditorCanSendInTheMode) {
         sent.insert(s_EngMapTapTempo.begin(), s_EngMapTapTempo.end());
         sent.insert(s_EngMapTapTempoWholeDNA.begin(), s_EngMapTapTempoWholeDNA.end());
     }
-    sent.erase(0);
-    for (const std::uint32_t id : sent)
-        EXPECT_TRUE(facts().maxValue(static_cast<int>(id))) << "device parameter " << id;
+    facts_check::ExpectTheUnitKnows(facts(), sent);
 }
 
 TEST_P(VantaFacts, EveryPresetHoldsOnlyParametersOfTheModeInTheirRanges) {

@@ -11,6 +11,7 @@
 #include "tarno/protocol/XDeviceMsgTarno.h"
 #include "tarno/tables/tarno_type_maps.h"
 #include "tarno_test_support.h"
+#include "tests/device/library/library_fakes.h"
 
 namespace tarno_test {
 namespace {
@@ -294,15 +295,7 @@ TEST_F(TarnoLibrary, NamesAndTheDeviceMenuAreTheTarnos) {
     auto lib = NewLibrary();
     std::vector<std::string> names;
     EXPECT_FALSE(lib->GetUserNames(&names));  // none yet
-    struct Menu : device::MenuTarget {
-        std::vector<std::string> items;
-        int maximum = 0;
-        bool HasMenu() const override { return true; }
-        int GetMaximum() const override { return maximum; }
-        void SetMaximum(int m) override { maximum = m; }
-        void DeleteItems(int, int) override { items.clear(); }
-        void InsertItem(const std::string& text, int) override { items.push_back(text); }
-    } menu;
+    library_test::FakeMenu menu;
     lib->PopulateADeviceMenu(&menu);
     EXPECT_THAT(menu.items, ElementsAre(" Tarno 0 ", " Tarno 1 "));
     lib->ConnectMIDIDeviceIndex(1);

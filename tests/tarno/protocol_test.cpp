@@ -9,6 +9,7 @@
 #include "tarno/protocol/XDeviceMsgTarno.h"
 #include "tarno/protocol/XMidiPortTarno.h"
 #include "tarno_test_support.h"
+#include "tests/device/protocol/protocol_test_support.h"
 
 namespace tarno_test {
 namespace {
@@ -25,18 +26,7 @@ public:
     }
 };
 
-// A frame on the wire from its bytes after the F0; the checksum and F7 follow the family's rule.
-Bytes Wire(std::initializer_list<std::uint8_t> afterStart) {
-    Bytes frame{0xF0};
-    std::uint8_t sum = 0;
-    for (std::uint8_t b : afterStart) {
-        frame.push_back(b);
-        sum ^= b;
-    }
-    frame.push_back(sum & 0x7F);
-    frame.push_back(0xF7);
-    return frame;
-}
+using protocol_test::Wire;
 
 class TarnoFrames : public ::testing::Test {
 protected:

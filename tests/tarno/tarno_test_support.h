@@ -18,6 +18,7 @@
 #include "tarno/library/XDeviceLibTarno.h"
 #include "tarno/params/XParamTarno.h"
 #include "tarno/params/tarno_param_bindings.h"
+#include "tests/device/library/library_fakes.h"
 
 namespace tarno_test {
 
@@ -26,13 +27,7 @@ namespace runloop = platform::runloop;
 namespace bus = platform::midi::bus;
 namespace slot = tarno::slot;
 
-struct RecordingOwner : device::LibraryOwner {
-    std::vector<int> notified;
-    void NotifyParamChangeFromDevice(int index) override { notified.push_back(index); }
-    bool WasNotified(int index) const {
-        return std::find(notified.begin(), notified.end(), index) != notified.end();
-    }
-};
+using library_test::RecordingOwner;
 
 inline void Settle() {
     ASSERT_TRUE(bus::settle()) << "the bus and the loop never settled";

@@ -31,13 +31,7 @@ class TarnoViewFixture : public view_fixture::InProcessViewFixture<TarnoEditorBu
 protected:
     // Connected, names and program in, the popup filled.
     bool Ready() {
-        const bool ok = RunUntil([&] {
-            XDeviceLibVanta* lib = mView->GetDevLib();
-            return lib && lib->GetMIDIConnState() == kMIDIConnState_Connected &&
-                   mView->IsPresetMenuFilled();
-        });
-        Tick(4);
-        return ok;
+        return RunUntilConnectedAnd([&](XDeviceLibVanta&) { return mView->IsPresetMenuFilled(); });
     }
 
     XDeviceLibTarno* Lib() const { return mView ? mView->GetTarnoDevLib() : nullptr; }

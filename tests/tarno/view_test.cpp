@@ -16,6 +16,7 @@
 #include "tarno/params/tarno_param_bindings.h"
 #include "tarno/tables/tarno_type_maps.h"
 #include "tarno_view_fixture.h"
+#include "tests/editor/hosted_control.h"
 #include "tests/editor/panel_look_check.h"
 #include "tests/editor/sheet_nib_check.h"
 #include "tests/editor/window_art_check.h"
@@ -455,21 +456,13 @@ TEST_F(TarnoView, ThePresetPopupListsThePresetsAndNamesTheCurrentOne) {
 // --- the controls ---
 
 std::filesystem::path BundleResources() {
-    return std::filesystem::path(QV_PLUGIN_DIR_FOR_TESTS) / "TarnoEditor" / "Resources";
+    return control_test::BundleResources("TarnoEditor");
 }
 
 template <class T>
-struct Hosted {
+struct Hosted : control_test::HostedControl<T> {
     explicit Hosted(ui::Rect frame = ui::Rect::make(10, 20, 120, 26))
-        : window(ui::WindowClass::document, 0, ui::Rect::make(40, 40, 300, 200)) {
-        window.setImageCache(std::make_shared<ui::ImageCache>(BundleResources()));
-        control = &window.rootView().emplaceSubview<T>();
-        control->setFrame(frame);
-        control->Initialize();
-        window.select();
-    }
-    ui::Window window;
-    T* control;
+        : control_test::HostedControl<T>(BundleResources(), frame) {}
 };
 
 class TarnoControls : public ::testing::Test {

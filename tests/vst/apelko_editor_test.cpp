@@ -26,7 +26,7 @@ TEST_F(ApelkoEditor, DrawnOffscreenAsTheReferencePicture) {
     const std::filesystem::path reference = std::string(QV_VST_TEST_DATA) + "/apelko_editor.png";
     auto expected = ui::Image::loadPng(reference);
     ASSERT_TRUE(expected) << "no reference picture " << reference;
-    const int difference = maxDifference(*image, *expected);
+    const int difference = maxPixelDifference(*image, *expected);
     if (difference > 40)
         image->writePng(std::filesystem::path(::testing::TempDir()) / "apelko_editor_actual.png");
     EXPECT_LE(difference, 40) << "the editor no longer looks as it did";

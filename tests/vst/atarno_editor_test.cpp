@@ -38,11 +38,11 @@ TEST_F(AtarnoEditor, DrawnOffscreenAsTheReferencePicture) {
     const int w = image->width(), h = image->height();
     if (expected->width() != w || expected->height() != h) FAIL() << "the size changed";
     const int difference =
-        std::max({maxDifference(*image, 0, 0, *expected, 0, 0, w, 70),
-                  maxDifference(*image, 0, 78, *expected, 0, 78, w, h - 78),
-                  maxDifference(*image, 0, 70, *expected, 0, 70, 290, 8),
-                  maxDifference(*image, 299, 70, *expected, 299, 70, 206, 8),
-                  maxDifference(*image, 514, 70, *expected, 514, 70, w - 514, 8)});
+        std::max({maxPixelDifference(*image, 0, 0, *expected, 0, 0, w, 70),
+                  maxPixelDifference(*image, 0, 78, *expected, 0, 78, w, h - 78),
+                  maxPixelDifference(*image, 0, 70, *expected, 0, 70, 290, 8),
+                  maxPixelDifference(*image, 299, 70, *expected, 299, 70, 206, 8),
+                  maxPixelDifference(*image, 514, 70, *expected, 514, 70, w - 514, 8)});
     if (difference > 40)
         image->writePng(std::filesystem::path(::testing::TempDir()) / "atarno_editor_actual.png");
     EXPECT_LE(difference, 40) << "the editor no longer looks as it did";
@@ -113,7 +113,7 @@ TEST_F(AtarnoEditor, TheRoutingPictureFollowsTheRouting) {
         for (int picture = 0; picture < 4; ++picture) {
             // Inside its rounded corners, where the panel does not show through.
             const int difference =
-                maxDifference(*image, 123, 77, *strip, 3, picture * 19 + 3, 40, 13);
+                maxPixelDifference(*image, 123, 77, *strip, 3, picture * 19 + 3, 40, 13);
             if (picture == routing)
                 EXPECT_LE(difference, 8) << "routing " << routing;
             else

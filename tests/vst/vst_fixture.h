@@ -26,6 +26,7 @@
 #include "platform/vst/gui/view.h"
 #include "platform/vst/loop_thread.h"
 #include "sim/simulated_unit.h"
+#include "tests/support/image_difference.h"
 #include "tools/vsthost/loop_control.h"
 #include "tools/vsthost/plugin_host.h"
 
@@ -92,27 +93,7 @@ inline void expectLitExactlyWhileBypassed(vsthost::PluginHost& host,
     }
 }
 
-// The largest difference of one colour channel (0..255) between the area of `a` at (ax, ay) and
-// the area of `b` at (bx, by), both w x h; 255 when either area does not fit.
-inline int maxDifference(const ui::Image& a, int ax, int ay, const ui::Image& b, int bx, int by,
-                         int w, int h) {
-    if (ax + w > a.width() || ay + h > a.height() || bx + w > b.width() || by + h > b.height())
-        return 255;
-    int worst = 0;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const ui::Color p = a.pixel(ax + x, ay + y), q = b.pixel(bx + x, by + y);
-            worst = std::max({worst, int(std::abs(p.red - q.red) * 255 + 0.5),
-                              int(std::abs(p.green - q.green) * 255 + 0.5),
-                              int(std::abs(p.blue - q.blue) * 255 + 0.5)});
-        }
-    return worst;
-}
-
-inline int maxDifference(const ui::Image& a, const ui::Image& b) {
-    if (a.width() != b.width() || a.height() != b.height()) return 255;
-    return maxDifference(a, 0, 0, b, 0, 0, a.width(), a.height());
-}
+using test_images::maxPixelDifference;
 
 class VstTest : public ::testing::Test {
 protected:

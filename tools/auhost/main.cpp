@@ -24,6 +24,7 @@
 #include "sim/unit_models.h"
 #include "tools/auhost/options.h"
 #include "tools/auhost/view_host.h"
+#include "tools/common/command_line.h"
 
 namespace au = platform::au;
 namespace cf = platform::cf;
@@ -110,8 +111,8 @@ public:
         if (backend == platform::midi::BackendKind::virtualBus)
             std::fprintf(stderr,
                          "qv-auhost: no unit found: the virtual MIDI bus has only the simulated "
-                         "units of --simulate MODEL (pelko, tarno, vanta-dual, vanta-stereo, "
-                         "vanta-surround)\n");
+                         "units of --simulate MODEL (%s)\n",
+                         sim::unitModelList().c_str());
         else
             std::fprintf(stderr,
                          "qv-auhost: no unit found on %s: attach one, or start qv-simunit\n",
@@ -396,17 +397,10 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string error;
-    const auto options =
-        auhost::parseOptions(std::vector<std::string>(argv + 1, argv + argc), &error);
-    if (!options) {
-        std::fprintf(stderr, "qv-auhost: %s\n%s", error.c_str(), auhost::usageText());
-        return 64;
-    }
-    if (options->help) {
-        std::printf("%s", auhost::usageText());
-        return 0;
-    }
+    int exitCode = 0;
+    const auto options = cmdline::takeCommandLine<auhost::Options>(
+        "qv-auhost", argc, argv, &auhost::parseOptions, &auhost::usageText, &exitCode);
+    if (!options) return exitCode;
     if (options->trace) {
         // Every diagnostic line, on standard output beside the report.
         platform::setTraceSink([](std::string_view line) {

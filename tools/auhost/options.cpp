@@ -1,25 +1,30 @@
 #include "tools/auhost/options.h"
 
 #include "platform/four_char_code.h"
+#include "sim/unit_models.h"
 #include "tools/common/command_line.h"
+#include "tools/common/midi_systems.h"
 
 namespace auhost {
 
 using cmdline::parseDouble;
 using cmdline::parseInt;
 
-const char* usageText() {
+std::string usageText() {
     return "usage: qv-auhost [options]\n"
            "  --list                 list the installed components\n"
            "  --open NAME            open the component with this name (default \"NORVANE: "
            "Pelko\")\n"
            "  --component T:S:M      open the first component of type, subtype and maker\n"
-           "  --midi SYSTEM          the MIDI system: virtual (the default, simulated units\n"
-           "                         only), alsa, jack or auto (ALSA where there is one, else\n"
-           "                         a running JACK server); also QV_MIDI_BACKEND\n"
-           "  --simulate MODEL       attach a simulated unit (pelko, tarno, vanta-dual,\n"
-           "                         vanta-stereo, vanta-surround; on the virtual bus);\n"
-           "                         repeatable\n"
+           "  --midi SYSTEM          the MIDI system: " +
+           cmdline::midiSystemNames(cmdline::MidiBackends::every) +
+           "\n"
+           "                         (default virtual: the simulated units only; auto: the\n"
+           "                         system's MIDI the machine has); also QV_MIDI_BACKEND\n"
+           "  --simulate MODEL       attach a simulated unit (on the virtual bus; repeatable):\n"
+           "                         " +
+           sim::unitModelList() +
+           "\n"
            "  --device N             talk to the N-th unit of the model (property 95014)\n"
            "  --wait SECONDS         run the main loop until the unit is connected and its\n"
            "                         preset names are loaded, at most SECONDS (on a display\n"
@@ -80,8 +85,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return fail("--component needs TYPE:SUBT:MANU");
             o.componentCodes = v;
         } else if (a == "--midi") {
-            if (!reader.value(&v) || (v != "virtual" && v != "alsa" && v != "jack" && v != "auto"))
-                return fail("--midi needs virtual, alsa, jack or auto");
+            using cmdline::MidiBackends;
+            if (!reader.value(&v) || !cmdline::takesMidiSystem(v, MidiBackends::every))
+                return fail("--midi needs " + cmdline::midiSystemNames(MidiBackends::every));
             o.midi = v;
         } else if (a == "--simulate") {
             if (!reader.value(&v)) return fail("--simulate needs a model");

@@ -22,7 +22,7 @@ struct Options {
     std::vector<std::uint32_t> commands;           // view command words (property 70001)
     std::optional<std::string> restoreFile;
     std::optional<std::string> saveFile;
-    std::optional<std::string> midi;  // virtual, alsa, jack or auto
+    std::optional<std::string> midi;  // a MIDI backend's name (platform::midi::backendName) or auto
     bool show = false;
     bool view = false;                   // open the unit's editor view in a window
     bool compositing = false;            // ... a compositing window
@@ -35,6 +35,6 @@ struct Options {
 
 // Parses the arguments; nothing (and `error` set) when they are not understood.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string* error);
-const char* usageText();
+std::string usageText();
 
 }  // namespace auhost

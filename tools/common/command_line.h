@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,6 +70,27 @@ template <typename Result>
 std::optional<Result> fail(std::string* error, const std::string& text) {
     if (error) *error = text;
     return std::nullopt;
+}
+
+// A tool's command line as the tools take it: arguments not understood end the tool with 64 (a
+// usage error), the reason and the usage on standard error; --help ends it with 0, the usage on
+// standard output. Nothing then, and `exitCode` set; else the options. `Options` has `help`.
+template <typename Options, typename Parse, typename Usage>
+std::optional<Options> takeCommandLine(const char* tool, int argc, char** argv, Parse parse,
+                                       Usage usage, int* exitCode) {
+    std::string error;
+    std::optional<Options> options = parse(std::vector<std::string>(argv + 1, argv + argc), &error);
+    if (!options) {
+        std::fprintf(stderr, "%s: %s\n%s", tool, error.c_str(), std::string(usage()).c_str());
+        *exitCode = 64;
+        return std::nullopt;
+    }
+    if (options->help) {
+        std::printf("%s", std::string(usage()).c_str());
+        *exitCode = 0;
+        return std::nullopt;
+    }
+    return options;
 }
 
 }  // namespace cmdline

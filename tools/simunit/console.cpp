@@ -106,7 +106,7 @@ bool Console::handle(const std::string& line) {
     if (command == "restart" && w.size() == 2) {
         auto personality = sim::personalityOfModel(w[1]);
         if (!personality) {
-            say("error: restart MODEL (pelko, tarno, vanta-dual, vanta-stereo, vanta-surround)");
+            say("error: restart MODEL (%s)", sim::unitModelList().c_str());
             return true;
         }
         if (mRestart)

@@ -16,6 +16,7 @@
 #include "sim/personality.h"
 #include "sim/simulated_unit.h"
 #include "sim/unit_models.h"
+#include "tools/common/command_line.h"
 #include "tools/simunit/bridge.h"
 #include "tools/simunit/console.h"
 #include "tools/simunit/options.h"
@@ -30,34 +31,24 @@ void onSignal(int) {
     gStop = 1;
 }
 
-// The MIDI system to appear on; the virtual bus is no way out of this process.
-std::optional<midi::BackendKind> systemFor(const std::string& wanted, std::string* error) {
-    if (wanted == "alsa") return midi::BackendKind::alsa;
-    if (wanted == "jack") return midi::BackendKind::jack;
-    return midi::system::availableSystem(error);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
+    int exitCode = 0;
+    const auto options = cmdline::takeCommandLine<simunit::Options>(
+        "qv-simunit", argc, argv, &simunit::parseOptions, &simunit::usageText, &exitCode);
+    if (!options) return exitCode;
     std::string error;
-    const auto options =
-        simunit::parseOptions(std::vector<std::string>(argv + 1, argv + argc), &error);
-    if (!options) {
-        std::fprintf(stderr, "qv-simunit: %s\n%s", error.c_str(), simunit::usageText());
-        return 64;
-    }
-    if (options->help) {
-        std::printf("%s", simunit::usageText());
-        return 0;
-    }
     // The unit's own traffic stays on this process's virtual bus, whatever QV_MIDI_BACKEND says.
     midi::chooseBackend("virtual");
     // Diagnostics as QV-Edit's terminal shows them, on standard error: standard output is the
     // console's.
     platform::setTraceSink([](std::string_view line) { platform::printTraceLine(line, stderr); });
 
-    const auto kind = systemFor(options->midi, &error);
+    // The system's MIDI named (the options take no virtual bus: it is no way out of this
+    // process), else the one the machine has.
+    const std::optional<midi::BackendKind> kind =
+        options->midi ? options->midi : midi::system::availableSystem(&error);
     if (!kind) {
         std::fprintf(stderr, "qv-simunit: no MIDI system to appear on: %s\n", error.c_str());
         return 69;
@@ -93,8 +84,7 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    std::printf("ready: %s on %s\n", name.c_str(),
-                *kind == midi::BackendKind::alsa ? "ALSA" : "JACK");
+    std::printf("ready: %s on %s\n", name.c_str(), midi::backendName(*kind));
 
     // A restart takes the ports away and opens them again under the same name, as a unit that
     // is switched off and on does.

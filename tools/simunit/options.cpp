@@ -2,6 +2,7 @@
 
 #include "sim/unit_models.h"
 #include "tools/common/command_line.h"
+#include "tools/common/midi_systems.h"
 
 namespace simunit {
 namespace {
@@ -35,15 +36,20 @@ std::optional<ProcRule> parseRule(const std::string& text, bool withAfter) {
 
 }  // namespace
 
-const char* usageText() {
+std::string usageText() {
+    using cmdline::MidiBackends;
     return "usage: qv-simunit [options]\n"
            "A simulated unit behind real MIDI ports, named as a unit's, answering the editors\n"
            "as the unit does. Commands on standard input turn its knobs and show its state.\n"
-           "  --midi alsa|jack|auto  the MIDI system to appear on (default auto: the ALSA\n"
-           "                         sequencer where there is one, else a running JACK server)\n"
-           "  --model MODEL          the unit: pelko (the default), tarno, or the Vanta unit in\n"
-           "                         one of its modes: vanta-dual (two engines, two editors),\n"
-           "                         vanta-stereo, vanta-surround\n"
+           "  --midi SYSTEM          the MIDI system to appear on: " +
+           cmdline::midiSystemNames(MidiBackends::systemOnly) +
+           "\n"
+           "                         (default auto: the system's MIDI the machine has)\n"
+           "  --model MODEL          the unit (default pelko; vanta-dual is the Vanta unit in\n"
+           "                         Dual Stereo mode, two engines with an editor each):\n"
+           "                         " +
+           sim::unitModelList() +
+           "\n"
            "  --name NAME            its name on MIDI (default the model's, as \"Norvane Pelko\n"
            "                         1\" or \"Norvane Vanta 1\")\n"
            "  --gui-mode             start in GUI mode, as another editor may leave it\n"
@@ -91,14 +97,13 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--midi") {
-            if (!reader.value(&v) || (v != "alsa" && v != "jack" && v != "auto"))
-                return fail("--midi needs alsa, jack or auto");
-            o.midi = v;
+            using cmdline::MidiBackends;
+            if (!reader.value(&v) || !cmdline::takesMidiSystem(v, MidiBackends::systemOnly))
+                return fail("--midi needs " + cmdline::midiSystemNames(MidiBackends::systemOnly));
+            o.midi = cmdline::midiBackendNamed(v, MidiBackends::systemOnly);
         } else if (a == "--model") {
             if (!reader.value(&v) || !sim::personalityOfModel(v))
-                return fail(
-                    "--model needs pelko, tarno, vanta-dual, vanta-stereo or "
-                    "vanta-surround");
+                return fail("--model needs one of " + sim::unitModelList());
             o.model = v;
         } else if (a == "--name") {
             if (!reader.value(&v) || v.empty()) return fail("--name needs a name");

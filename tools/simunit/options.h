@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/midi/midi.h"
 #include "sim/simulated_unit.h"
 #include "tools/common/command_line.h"
 
@@ -20,7 +21,8 @@ struct ProcRule {
 };
 
 struct Options {
-    std::string midi = "auto";        // alsa, jack or auto
+    // The system's MIDI to appear on; nothing: "auto", the one the machine has.
+    std::optional<platform::midi::BackendKind> midi;
     std::string model = "pelko";      // the personality
     std::optional<std::string> name;  // the unit's name on MIDI; the model's prefix + " 1"
     bool guiMode = false;
@@ -39,7 +41,7 @@ struct Options {
 
 // Parses the arguments; nothing (and `error` set) when they are not understood.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string* error);
-const char* usageText();
+std::string usageText();
 
 // A number as the console and the options take it: decimal, or hexadecimal after "0x".
 using cmdline::parseNumber;

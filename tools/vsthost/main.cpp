@@ -4,8 +4,6 @@
 // attached (they live in this process, on the virtual MIDI bus), and time can be virtual.
 //
 //   qv-vsthost PLUGIN [options]      PLUGIN: a library path, or APelko / ATarno of this build
-#include <link.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -22,6 +20,7 @@
 #include "sim/simulated_unit.h"
 #include "sim/tarno_personality.h"
 #include "tools/vsthost/host_window.h"
+#include "tools/vsthost/loaded_libraries.h"
 #include "tools/vsthost/loop_control.h"
 #include "tools/vsthost/options.h"
 #include "tools/vsthost/plugin_host.h"
@@ -44,20 +43,6 @@ std::string libraryOf(const std::string& plugin) {
         if (std::filesystem::exists(installed, ec)) return installed.string();
     }
     return std::string(QV_VST_DIR) + "/" + file;
-}
-
-// Every shared library loaded in this process, where the loader found it.
-void listLibraries() {
-    std::printf("libraries:\n");
-    ::dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void*) {
-            if (!info->dlpi_name || !*info->dlpi_name) return 0;
-            std::error_code ec;
-            const auto path = std::filesystem::weakly_canonical(info->dlpi_name, ec);
-            std::printf("  %s\n", ec ? info->dlpi_name : path.c_str());
-            return 0;
-        },
-        nullptr);
 }
 
 std::string fourChars(vst::VstInt32 id) {
@@ -218,7 +203,7 @@ int main(int argc, char** argv) {
         host->closeEditor();
     }
     if (o.windowSeconds && !showInWindow(*host, *o.windowSeconds, run)) status = 1;
-    if (o.libraries) listLibraries();
+    if (o.libraries) vsthost::printLoadedLibraries();
     host->close();
     host.reset();
     units.clear();

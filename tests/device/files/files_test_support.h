@@ -22,6 +22,7 @@
 #include "platform/runloop/runloop.h"
 #include "platform/trace/trace.h"
 #include "sim/simulated_unit.h"
+#include "tests/device/library/library_fakes.h"
 
 namespace files_test {
 
@@ -31,11 +32,7 @@ namespace bus = platform::midi::bus;
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-// The Audio Unit side: remembers every index it was told about.
-struct RecordingOwner : device::LibraryOwner {
-    std::vector<int> notified;
-    void NotifyParamChangeFromDevice(int index) override { notified.push_back(index); }
-};
+using library_test::RecordingOwner;
 
 // Runs everything in flight: MIDI deliveries, the unit's answers, posted input on the loop. A
 // firmware download is one round trip per chunk, hence the many rounds.

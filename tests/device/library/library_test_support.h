@@ -15,40 +15,13 @@
 #include "platform/runloop/runloop.h"
 #include "platform/trace/trace.h"
 #include "sim/simulated_unit.h"
+#include "tests/device/library/library_fakes.h"
 
 namespace library_test {
 
 using namespace std::chrono_literals;
 namespace runloop = platform::runloop;
 namespace bus = platform::midi::bus;
-
-// The Audio Unit side: remembers every index it was told about.
-struct RecordingOwner : device::LibraryOwner {
-    std::vector<int> notified;
-    void NotifyParamChangeFromDevice(int index) override { notified.push_back(index); }
-    bool WasNotified(int index) const {
-        return std::find(notified.begin(), notified.end(), index) != notified.end();
-    }
-};
-
-// A popup menu as the library fills it.
-struct FakeMenu : device::MenuTarget {
-    std::vector<std::string> items;
-    int maximum = 0;
-    bool hasMenu = true;
-    bool HasMenu() const override { return hasMenu; }
-    int GetMaximum() const override { return maximum; }
-    void SetMaximum(int m) override { maximum = m; }
-    void DeleteItems(int first, int last) override {
-        for (int i = last; i >= first; --i) {
-            if (i >= 1 && i <= static_cast<int>(items.size())) items.erase(items.begin() + i - 1);
-        }
-    }
-    void InsertItem(const std::string& text, int after) override {
-        after = std::clamp(after, 0, static_cast<int>(items.size()));
-        items.insert(items.begin() + after, text);
-    }
-};
 
 // Runs everything in flight: MIDI deliveries, the unit's answers, posted input on the loop.
 inline void Settle() {

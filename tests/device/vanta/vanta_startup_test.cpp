@@ -3,6 +3,7 @@
 #include "tests/device/vanta/vanta_test_support.h"
 
 #include "device/protocol/XDeviceMsgVanta.h"
+#include "tests/device/library/library_fakes.h"
 
 namespace vanta_test {
 namespace {
@@ -65,15 +66,7 @@ TEST_P(VantaEditorsTest, TheDeviceMenuNamesVantaUnits) {
     AddUnit(GetParam().unitMode);
     RecordingOwner owner;
     auto lib = NewLibrary(GetParam(), &owner);
-    struct Menu : device::MenuTarget {
-        std::vector<std::string> items;
-        int maximum = 0;
-        bool HasMenu() const override { return true; }
-        int GetMaximum() const override { return maximum; }
-        void SetMaximum(int m) override { maximum = m; }
-        void DeleteItems(int, int) override { items.clear(); }
-        void InsertItem(const std::string& text, int) override { items.push_back(text); }
-    } menu;
+    library_test::FakeMenu menu;
     lib->PopulateADeviceMenu(&menu);
     EXPECT_EQ(menu.items, (std::vector<std::string>{" Vanta 0 ", " Vanta 1 "}));
 }

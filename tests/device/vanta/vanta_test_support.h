@@ -19,6 +19,7 @@
 #include "platform/trace/trace.h"
 #include "sim/simulated_unit.h"
 #include "sim/vanta_personality.h"
+#include "tests/device/library/library_fakes.h"
 
 namespace vanta_test {
 
@@ -47,19 +48,7 @@ inline std::string EditorName(const ::testing::TestParamInfo<Editor>& info) {
     return info.param.name;
 }
 
-// The Audio Unit side: remembers every index it was told about.
-struct RecordingOwner : device::LibraryOwner {
-    std::vector<int> notified;
-    std::vector<int> kept;  // copies kept in step without a notice
-    void NotifyParamChangeFromDevice(int index) override { notified.push_back(index); }
-    void KeepParamValue(int index) override { kept.push_back(index); }
-    int Count(int index) const {
-        return static_cast<int>(std::count(notified.begin(), notified.end(), index));
-    }
-    int Kept(int index) const {
-        return static_cast<int>(std::count(kept.begin(), kept.end(), index));
-    }
-};
+using library_test::RecordingOwner;
 
 inline void Settle() {
     ASSERT_TRUE(bus::settle()) << "the bus and the loop never settled";

@@ -37,14 +37,7 @@ TEST_P(QvEditOnJack, ASignalQuitsAsTheMenuDoesAndTheUnitLeavesItsGuiMode) {
     ASSERT_TRUE(server.start(&error)) << error;
     simunit::UnitProcess& pelko = startUnit();
 
-    const char* jack = std::getenv("JACK_DEFAULT_SERVER");
-    const std::vector<EnvSetting> env = {
-        {"DISPLAY", server.display()},
-        {"QV_DISPLAY", std::nullopt},
-        {"QV_MIDI_BACKEND", "jack"},
-        {"JACK_DEFAULT_SERVER", jack ? std::optional<std::string>(jack) : std::nullopt},
-        {"XDG_STATE_HOME", mDirectory.string()},
-    };
+    const std::vector<EnvSetting> env = programEnvironment(server.display());
     Program qvEdit(QV_EDIT_PROGRAM, {"--display", "x11"}, env, mDirectory / "qv-edit.txt");
     ASSERT_TRUE(qvEdit.started());
     // The editor opened on the unit and switched it into GUI mode.

@@ -9,6 +9,7 @@
 #include "platform/app/application.h"
 #include "platform/app/main_nib.h"
 #include "platform/ui/dialogs.h"
+#include "tests/host/start_qv_edit.h"
 #include "tests/integration/real_midi/real_midi_fixture.h"
 
 namespace real_midi_test {
@@ -41,15 +42,10 @@ protected:
 
     // Loads the main nib as the program does; the controller it makes.
     AppController* start() {
-        mControllerClass = app::registerObjectClass(
-            AppController::kClassName, [] { return std::make_unique<AppController>(); });
-        const app::MainBundle& bundle = *app::Application::shared().mainBundle();
-        auto nib = app::AppNib::load(bundle, bundle.mainNibName());
-        EXPECT_TRUE(nib) << nib.error();
-        if (!nib) return nullptr;
-        app::Application::shared().setMainNib(nib.take());
-        app::Application::shared().finishLaunching();
-        return app::Application::shared().mainNib()->object<AppController>();
+        std::string error;
+        AppController* controller = host_start::startQvEdit(mControllerClass, &error);
+        EXPECT_NE(controller, nullptr) << error;
+        return controller;
     }
 
     // The main loop for `span` of the real clock: the controller's timer, MIDI, the editor.

@@ -23,6 +23,8 @@
 #include "platform/midi/midi.h"
 #include "platform/runloop/runloop.h"
 #include "platform/trace/trace.h"
+#include "tests/integration/program_runner.h"
+#include "tests/support/open_editor.h"
 #include "tools/simunit/unit_process.h"
 
 namespace real_midi_test {
@@ -64,6 +66,20 @@ protected:
         std::filesystem::remove_all(mDirectory, ec);
     }
 
+    // The environment of a program of ours started beside the test: on the test run's JACK
+    // server, on the X display `display` (nothing else chooses one), its state kept in the test's
+    // folder.
+    std::vector<program_test::EnvSetting> programEnvironment(const std::string& display) const {
+        const char* jack = std::getenv("JACK_DEFAULT_SERVER");
+        return {
+            {"DISPLAY", display},
+            {"QV_DISPLAY", std::nullopt},
+            {"QV_MIDI_BACKEND", "jack"},
+            {"JACK_DEFAULT_SERVER", jack ? std::optional<std::string>(jack) : std::nullopt},
+            {"XDG_STATE_HOME", mDirectory.string()},
+        };
+    }
+
     // Starts a simulated Pelko unit on JACK, with extra qv-simunit options.
     simunit::UnitProcess& startUnit(std::vector<std::string> options = {}) {
         return startUnitNamed(kUnitPrefix, std::move(options));
@@ -85,13 +101,8 @@ protected:
     }
 
     au::ComponentInstance open(const char* editor = "NORVANE: Pelko") {
-        au::ComponentInstance raw = nullptr;
-        const au::Component c = au::findComponentByName(editor);
-        EXPECT_TRUE(c);
-        EXPECT_EQ(au::openComponent(c, &raw), au::noErr);
-        EXPECT_EQ(au::initialize(raw), au::noErr);
-        mInstances.emplace_back(raw);
-        return raw;
+        mInstances.push_back(test_editors::openEditorNamed(editor));
+        return mInstances.back().get();
     }
 
     static std::int32_t word(au::ComponentInstance unit, au::PropertyId id) {

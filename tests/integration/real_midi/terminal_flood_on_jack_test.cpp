@@ -50,15 +50,9 @@ TEST_F(TerminalFloodOnJack, QvEditAndQvAuhostShowTheSameBoundedLines) {
     ASSERT_TRUE(server.start(&error)) << error;
     simunit::UnitProcess& pelko = startUnit();
 
-    const char* jack = std::getenv("JACK_DEFAULT_SERVER");
-    const std::vector<EnvSetting> env = {
-        {"DISPLAY", server.display()},
-        {"QV_DISPLAY", std::nullopt},
-        {"QV_MIDI_BACKEND", "jack"},
-        {"QV_TRACE", std::nullopt},
-        {"JACK_DEFAULT_SERVER", jack ? std::optional<std::string>(jack) : std::nullopt},
-        {"XDG_STATE_HOME", mDirectory.string()},
-    };
+    // The terminals' own rule, whatever the test's environment says.
+    std::vector<EnvSetting> env = programEnvironment(server.display());
+    env.emplace_back("QV_TRACE", std::nullopt);
     Program qvEdit(QV_EDIT_PROGRAM, {"--display", "x11"}, env, mDirectory / "qv-edit.txt");
     ASSERT_TRUE(qvEdit.started());
     // QV-Edit's editor opened on the unit and switched it into GUI mode.

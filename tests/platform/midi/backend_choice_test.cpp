@@ -25,6 +25,18 @@ protected:
     bool mJackOfTheTestRun = false;
 };
 
+// The list programs take the backends' names from holds every kind, in order: a kind past the
+// last one listed has no name.
+TEST_F(BackendChoice, EveryKindIsListedAndChosenByItsName) {
+    const auto kinds = midi::backendKinds();
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        EXPECT_EQ(static_cast<std::size_t>(kinds[i]), i);
+        const char* name = midi::backendName(kinds[i]);
+        EXPECT_NE(midi::chooseBackend(name).status, midi::Status::invalidArgument) << name;
+    }
+    EXPECT_STREQ(midi::backendName(static_cast<midi::BackendKind>(kinds.size())), "?");
+}
+
 TEST_F(BackendChoice, AnUnknownNameChangesNothing) {
     ASSERT_EQ(midi::chooseBackend("virtual").status, midi::Status::ok);
     for (const char* name : {"", "ALSA", "coremidi", "jack "}) {

@@ -34,12 +34,8 @@ protected:
     }
     // Connected, names and program in, the popups filled; everything drawn on the server.
     bool Ready() {
-        const bool ok = RunUntil([&] {
-            XDeviceLibVanta* lib = mView->GetDevLib();
-            return lib && lib->GetMIDIConnState() == kMIDIConnState_Connected &&
-                   mView->IsPresetMenuFilled();
-        });
-        Tick(4);
+        const bool ok =
+            RunUntilConnectedAnd([&](XDeviceLibVanta&) { return mView->IsPresetMenuFilled(); });
         settle();
         return ok;
     }

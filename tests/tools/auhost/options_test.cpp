@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "platform/four_char_code.h"
+#include "platform/midi/midi.h"
+#include "sim/unit_models.h"
+#include "tests/tools/usage_text.h"
 #include "tools/auhost/options.h"
 
 namespace {
@@ -117,6 +120,34 @@ TEST(AuhostOptions, RefusesWhatItDoesNotUnderstand) {
         EXPECT_FALSE(auhost::parseOptions(args, &error)) << args.front();
         EXPECT_FALSE(error.empty()) << args.front();
     }
+}
+
+// The MIDI systems are the platform's: every backend it names is taken and shown by that name,
+// so a backend the platform adds needs nothing here.
+TEST(AuhostOptions, TheMidiOptionTakesAndShowsEveryBackendByThePlatformsName) {
+    const std::string usage = tools_test::usageOfOption(auhost::usageText(), "--midi");
+    ASSERT_FALSE(usage.empty());
+    std::vector<std::string> names{"auto"};
+    for (const platform::midi::BackendKind kind : platform::midi::backendKinds())
+        names.emplace_back(platform::midi::backendName(kind));
+    for (const std::string& name : names) {
+        std::string error;
+        const auto o = auhost::parseOptions({"--midi", name}, &error);
+        ASSERT_TRUE(o) << name << ": " << error;
+        EXPECT_EQ(o->midi, name);
+        EXPECT_NE(usage.find(name), std::string::npos) << name << " in " << usage;
+    }
+    std::string error;
+    EXPECT_FALSE(auhost::parseOptions({"--midi", "virtual bus"}, &error));
+    for (const std::string& name : names)
+        EXPECT_NE(error.find(name), std::string::npos) << name << " in " << error;
+}
+
+// The simulated units' models are the simulator's: the usage shows every one.
+TEST(AuhostOptions, TheUsageShowsEverySimulatedModel) {
+    const std::string usage = tools_test::usageOfOption(auhost::usageText(), "--simulate");
+    for (const std::string_view model : sim::unitModelNames())
+        EXPECT_NE(usage.find(model), std::string::npos) << model << " in " << usage;
 }
 
 // Where the view's window goes: only a view has one.

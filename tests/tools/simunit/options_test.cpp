@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "platform/midi/midi.h"
+#include "sim/unit_models.h"
+#include "tests/tools/usage_text.h"
+
 namespace {
 
+namespace midi = platform::midi;
 using Args = std::vector<std::string>;
 
 TEST(SimunitOptions, ReadsEveryOption) {
@@ -41,7 +47,7 @@ TEST(SimunitOptions, ReadsEveryOption) {
                                           "--din"},
                                          &error);
     ASSERT_TRUE(o) << error;
-    EXPECT_EQ(o->midi, "jack");
+    EXPECT_EQ(o->midi, midi::BackendKind::jack);
     EXPECT_EQ(o->name, "Norvane Pelko 7");
     EXPECT_TRUE(o->guiMode && o->downloadMode && o->silent && o->realTimeBytes && o->din);
     EXPECT_FALSE(o->firmwareFinalAck);
@@ -64,7 +70,7 @@ TEST(SimunitOptions, ReadsEveryOption) {
 
     const auto defaults = simunit::parseOptions({}, &error);
     ASSERT_TRUE(defaults);
-    EXPECT_EQ(defaults->midi, "auto");
+    EXPECT_FALSE(defaults->midi);  // auto
     EXPECT_FALSE(defaults->name);
     EXPECT_EQ(defaults->splitPackets, 1);
     EXPECT_TRUE(defaults->firmwareFinalAck);
@@ -78,13 +84,46 @@ TEST(SimunitOptions, SimulatesATarnoToo) {
     EXPECT_EQ(o->model, "tarno");
 }
 
-TEST(SimunitOptions, SimulatesTheVantaUnitInEachOfItsModes) {
-    for (const char* model : {"vanta-dual", "vanta-stereo", "vanta-surround"}) {
+// The models are the simulator's: every one is taken and shown, the Vanta unit in each mode.
+TEST(SimunitOptions, SimulatesEveryModelTheSimulatorHas) {
+    const std::string usage = tools_test::usageOfOption(simunit::usageText(), "--model");
+    for (const char* model : {"vanta-dual", "vanta-stereo", "vanta-surround"})
+        EXPECT_NE(std::find(sim::unitModelNames().begin(), sim::unitModelNames().end(), model),
+                  sim::unitModelNames().end())
+            << model;
+    for (const std::string_view model : sim::unitModelNames()) {
         std::string error;
-        const auto o = simunit::parseOptions({"--model", model}, &error);
+        const auto o = simunit::parseOptions({"--model", std::string(model)}, &error);
         ASSERT_TRUE(o) << model << ": " << error;
         EXPECT_EQ(o->model, model);
+        EXPECT_NE(usage.find(model), std::string::npos) << model << " in " << usage;
     }
+}
+
+// The MIDI systems are the platform's: every backend of the system's MIDI it names is taken and
+// shown by that name, so a backend the platform adds needs nothing here. The virtual bus is no
+// way out of the process.
+TEST(SimunitOptions, TheMidiOptionTakesAndShowsEverySystemByThePlatformsName) {
+    const std::string usage = tools_test::usageOfOption(simunit::usageText(), "--midi");
+    ASSERT_FALSE(usage.empty());
+    for (const midi::BackendKind kind : midi::backendKinds()) {
+        const std::string name = midi::backendName(kind);
+        std::string error;
+        const auto o = simunit::parseOptions({"--midi", name}, &error);
+        if (kind == midi::BackendKind::virtualBus) {
+            EXPECT_FALSE(o) << name;
+            EXPECT_EQ(usage.find(name), std::string::npos) << usage;
+            continue;
+        }
+        ASSERT_TRUE(o) << name << ": " << error;
+        EXPECT_EQ(o->midi, kind);
+        EXPECT_NE(usage.find(name), std::string::npos) << name << " in " << usage;
+    }
+    std::string error;
+    const auto automatic = simunit::parseOptions({"--midi", "auto"}, &error);
+    ASSERT_TRUE(automatic) << error;
+    EXPECT_FALSE(automatic->midi);
+    EXPECT_NE(usage.find("auto"), std::string::npos);
 }
 
 // A command line is outside input: anything not understood is refused with a reason.

@@ -1,7 +1,5 @@
 #include "tests/platform/ui/x11/x11_test_support.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 namespace x11_test {
@@ -25,18 +23,6 @@ const auto* const gEnvironment = ::testing::AddGlobalTestEnvironment(new ServerE
 XvfbServer& server() {
     static XvfbServer s;
     return s;
-}
-
-int maxPixelDifference(const ui::Image& a, const ui::Image& b) {
-    if (a.width() != b.width() || a.height() != b.height()) return 255;
-    int worst = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const ui::Color p = a.pixel(x, y), q = b.pixel(x, y);
-            for (double d : {p.red - q.red, p.green - q.green, p.blue - q.blue})
-                worst = std::max(worst, static_cast<int>(std::lround(std::abs(d) * 255)));
-        }
-    return worst;
 }
 
 void DisplayTest::SetUp() {

@@ -16,6 +16,7 @@
 #include "tests/platform/ui/ui_test_support.h"
 #include "tests/platform/ui/x11/robot.h"
 #include "tests/platform/ui/x11/xvfb_server.h"
+#include "tests/support/image_difference.h"
 
 namespace x11_test {
 
@@ -30,7 +31,7 @@ using ui_test::dataDir;
 
 // The largest difference of any colour component between two images of one size, 0..255; 255
 // when the sizes differ.
-int maxPixelDifference(const ui::Image& a, const ui::Image& b);
+using test_images::maxPixelDifference;
 
 class DisplayTest : public ::testing::Test {
 protected:
